@@ -1,0 +1,4 @@
+// collect.cpp -- collect mode.
+#include "collect.h"
+
+int32_t CollectCount;

@@ -1,0 +1,6 @@
+// particles.cpp -- particle emitters (none yet).
+#include "particles.h"
+
+void ParticlesAdvanceTime(void) {}
+void ParticlesUpdateCar(int) {}
+void ParticlesRenderCar(int, int) {}

@@ -1,0 +1,5 @@
+// power.cpp -- power-ups (none in play yet).
+#include "power.h"
+
+void PowerUpdate(int) {}
+void PowerStep(int) {}

@@ -1,0 +1,6 @@
+// ai.cpp -- computer drivers (they do not drive yet).
+#include "ai.h"
+
+void AIUpdateAll(void) {}
+void AIResetVehicle(int, int) {}
+void AIResetAnt(int, int) {}

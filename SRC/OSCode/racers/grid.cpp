@@ -1,0 +1,6 @@
+// grid.cpp -- race start state.
+#include "grid.h"
+
+int32_t GridOrder[8];
+
+void ClearCarRaceState(int) {}

@@ -1,0 +1,5 @@
+// vehiclerender.cpp -- kart drawing (nothing to draw yet).
+#include "vehiclerender.h"
+
+void RacersClearDrawnFlags(void) {}
+int PortraitCameraCreate(void) { return 1; }

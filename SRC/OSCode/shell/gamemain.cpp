@@ -1,0 +1,123 @@
+// gamemain.cpp -- the main function: clear the game state, start the engine
+// and the main camera, run the main loop, shut down.
+#include "gamemain.h"
+
+#include "input.h"
+#include "mainloop.h"
+#include "misc.h"
+#include "registry.h"
+#include "winmain.h"
+
+#include "course/course.h"
+#include "effects/effects.h"
+#include "frontend/present.h"
+#include "racers/racers.h"
+#include "racers/views.h"
+
+#include "kit.h"
+#include "plat.h"
+
+#include <stdio.h>
+#include <string.h>
+
+RwCamera *MainCamera;
+RtCharset *DebugCharset;
+RwTexDictionary *PermTexDictionary;
+uint32_t LogoLoadTick;
+int32_t CurrentLanguage;
+int32_t LowDetail;
+
+void InitGameTables(void)
+{
+    MainLoopClearState();
+    MiscClearState();
+    InputClearState();
+    CourseClearState();
+    RacersClearState();
+    ViewsClearState();
+    PresentClearState();
+    CurrentLanguage = 0;
+    LowDetail = 0;
+}
+
+static int LanguageFromRegistry(const char *text)
+{
+    static const char *numbers[6] = {"9", "1036", "7", "10", "16", "9999"};
+    for (int i = 0; i < 6; i++)
+        if (strcmp(text, numbers[i]) == 0)
+            return i;
+    return 0;
+}
+
+static int GameStartUp(void)
+{
+    TimerInit();
+    if (RunMode == 1 || RunMode >= 3) {
+        DebugPrintf("Run mode %d is not available in this build\n", RunMode);
+        return 0;
+    }
+    if (!RwEngineInit() || !RwEngineOpen(nullptr) || !RwEngineStart()) {
+        PrintError("Could not start the rendering engine");
+        return 0;
+    }
+    PlatWindowShow(1);
+    CurrentLanguage = LanguageFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"));
+    if (RunMode == 2)
+        LowDetail = strcmp(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "LOD"), "0") == 0;
+    MainCamera = RwCameraCreate();
+    if (!MainCamera) {
+        PrintError("Could not create the main camera");
+        return 0;
+    }
+    RwCameraSetRaster(MainCamera, RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA));
+    RwCameraSetZRaster(MainCamera, RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER));
+    RwRGBA white = {255, 255, 255, 255}, clear = {0, 0, 0, 0};
+    DebugCharset = RtCharsetCreate(&white, &clear);
+    for (int v = 0; v < 4; v++)
+        Views[v].camera = MainCamera;
+    LogoLoadTick = TimerRead();
+    return 1;
+}
+
+static void QuitGame(void)
+{
+    DebugPrintf("Destroying course\n");
+    RtCharsetDestroy(DebugCharset);
+    DebugCharset = nullptr;
+    if (MainCamera) {
+        RwRasterDestroy(RwCameraGetRaster(MainCamera));
+        RwRasterDestroy(RwCameraGetZRaster(MainCamera));
+        RwCameraDestroy(MainCamera);
+        MainCamera = nullptr;
+    }
+    RwEngineStop();
+    RwEngineClose();
+    RwEngineTerm();
+}
+
+int GameMain(void)
+{
+    InitGameTables();
+    if (!GameStartUp())
+        return 0;
+    if (RunMode == 1 || RunMode >= 3)
+        return 0;
+    RegisterAllEffects();
+    MainLoop();
+    QuitGame();
+    return 0;
+}
+
+void DrawLogoScreen(void)
+{
+    if (RwCameraBeginUpdate(MainCamera))
+        RwCameraEndUpdate(MainCamera);
+    ShowCameraRaster(MainCamera);
+}
+
+void ShowCameraRaster(RwCamera *camera)
+{
+    RwCameraShowRaster(camera, nullptr, VSyncEnabled ? rwRASTERFLIPWAITVSYNC : 0);
+}
+
+void UpdateUnlocks(void) {}

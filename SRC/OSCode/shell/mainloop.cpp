@@ -1,0 +1,645 @@
+// mainloop.cpp -- the heart of the game at run time: one frame is game-mode
+// logic, input, update, render, sound and frame timing, in that order.
+#include "mainloop.h"
+
+#include "debughud.h"
+#include "gamemain.h"
+#include "input.h"
+#include "loaders.h"
+#include "misc.h"
+#include "raceend.h"
+#include "racestart.h"
+#include "rendertools.h"
+#include "sound.h"
+
+#include "course/course.h"
+#include "course/laps.h"
+#include "coursescripts/collect.h"
+#include "effects/effects.h"
+#include "effects/particles.h"
+#include "effects/power.h"
+#include "effects/sunflare.h"
+#include "effects/vehicleparticles.h"
+#include "frontend/charselect.h"
+#include "frontend/endgame.h"
+#include "frontend/loadscreen.h"
+#include "frontend/present.h"
+#include "racers/ai.h"
+#include "racers/antmodels.h"
+#include "racers/antphysics.h"
+#include "racers/grid.h"
+#include "racers/racers.h"
+#include "racers/vehicle.h"
+#include "racers/vehiclerender.h"
+#include "racers/views.h"
+
+#include "kit.h"
+
+#include <string.h>
+
+int32_t MainState;
+int32_t MenuState;
+int32_t SimulationRunning;
+int32_t GameType;
+int32_t QuitRequested;
+int32_t ChallengePending;
+int32_t RaceOver;
+int32_t RaceOverTime;
+int32_t EndGameActive;
+float EndGameSeconds;
+int32_t EndGameFinished;
+float LineUpClock;
+int32_t RaceCountdownTicks;
+int32_t FullScreenMenuShown;
+int32_t RaceSoundState;
+int32_t RacerCount;
+int32_t ViewCount;
+int32_t PlayerCount;
+int32_t TitlePageShown;
+int32_t RumbleEnabled;
+int32_t RequestedCourseNumber;
+int32_t RequestedVehicleTypes[8];
+int32_t PlayerCharacters[4];
+int32_t AttractCameraPreset;
+int32_t CurrentViewIndex;
+int32_t DebugOverlayOn;
+RwFrame *ReflectionFrame;
+RwTexture *InGameTexture;
+RwTexture *SlalomCrossTexture;
+int32_t FogEnabled;
+int32_t PlayVideo;
+int32_t VSyncEnabled = 1;
+int16_t Windowed;
+int32_t VideoModeIndex;
+
+static int32_t leafBorderLoaded;
+
+void MainLoopClearState(void)
+{
+    MainState = MenuState = SimulationRunning = GameType = QuitRequested = 0;
+    ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = 0;
+    EndGameSeconds = LineUpClock = 0.0f;
+    RaceCountdownTicks = FullScreenMenuShown = RaceSoundState = 0;
+    RacerCount = ViewCount = PlayerCount = TitlePageShown = RumbleEnabled = 0;
+    RequestedCourseNumber = AttractCameraPreset = CurrentViewIndex = DebugOverlayOn = 0;
+    memset(RequestedVehicleTypes, 0, sizeof(RequestedVehicleTypes));
+    memset(PlayerCharacters, 0, sizeof(PlayerCharacters));
+    ReflectionFrame = nullptr;
+    InGameTexture = SlalomCrossTexture = nullptr;
+    FogEnabled = PlayVideo = 0;
+    Windowed = 0;
+    VideoModeIndex = 0;
+    leafBorderLoaded = 0;
+}
+
+static int IsDemoType(int type) { return type == 28 || type == 48 || type == 68 || type == 88; }
+static int IsMultiplayerType(int type) { return type == 29 || type == 49 || type == 69 || type == 89; }
+
+int GameTypeFixedStep(int gameType)
+{
+    switch (gameType) {
+    case 10: case 30: case 36: case 50: case 70: case 76:
+        return STEP_TICKS;
+    default:
+        return 0;
+    }
+}
+
+static ChallengeRecord *CurrentChallenge(void)
+{
+    return &CurrentChallengeTable[CurrentChallengeIndex];
+}
+
+// Any human player newly pressing one of the given controls.
+static int AnyPlayerPressed(int count, int confirmOnly)
+{
+    for (int p = 0; p < count && p < CONTROL_RECORD_COUNT; p++) {
+        if (CONTROL_NEW(p, confirm))
+            return 1;
+        if (confirmOnly)
+            continue;
+        if (CONTROL_NEW(p, back) || CONTROL_NEW(p, pause) || CONTROL_NEW(p, fire) ||
+            CONTROL_NEW(p, secondAction) || CONTROL_NEW(p, accelerate))
+            return 1;
+    }
+    return 0;
+}
+
+void MainLoopInit(void)
+{
+    QuitRequested = 0;
+    FrameTime = 0;
+    AnimFrameCount = 0;
+    FrameCount = 0;
+    MenuIdleLimit = 75.0f;
+}
+
+int MainLoop(void)
+{
+    MainLoopInit();
+    while (!QuitRequested) {
+        UpdateGameMode();
+        ReadPlayerInput();
+        UpdateGameFrame();
+        RenderFrame();
+        SoundUpdate();
+        EndFrameTiming();
+    }
+    return 1;
+}
+
+static void StartPendingChallenge(void)
+{
+    MenuSoundCue = 7;
+    ChallengePending = 0;
+    InitiateChallenge();
+    if (!IsDemoType(GameType) && !IsMultiplayerType(GameType)) {
+        LineUpClock = 0.0f;
+        MainState = MAIN_LINE_UP;
+    }
+}
+
+static void UpdateRunningMode(void)
+{
+    SimulationRunning = (MenuState == 0 || TitlePageShown) ? 1 : 0;
+    if (ChallengePending) {
+        SimulationRunning = 0;
+        RaceOver = 0;
+        if (IsDemoType(CurrentChallenge()->gameType) || AnyPlayerPressed(PlayerCount, 0))
+            StartPendingChallenge();
+    }
+    if (EndGameActive) {
+        RaceOver = 0;
+        EndGameSeconds += FrameSeconds;
+        SimulationRunning = 0;
+        if (EndGameSeconds > 3.0f && CONTROL_NEW(0, confirm))
+            EndGameSeconds = 99999.0f;
+        RaceSoundState = 0;
+        if (EndGameSeconds >= 90.0f) {
+            PostLoadMenuRequest = 10;
+            EndGameFinished = 1;
+            ChallengeBrowserPosition = ChallengeBrowserTarget = 0.0f;
+            EndGameActive = 0;
+            EndGameSeconds = 0.0f;
+            SavedCharacterHighlight = 1;
+            StartFadeIn();
+            RaceSoundState = 0;
+        }
+    }
+    if (RaceOver) {
+        RaceOverTime += FrameTime;
+        if (RaceOverTime > 5000 && MenuState == 0) {
+            if (GameType == 255) {
+                ChallengePending = 0x100;
+                StartFadeOutOverMenus();
+            } else if (AnyPlayerPressed(PlayerCount, 1)) {
+                ChallengeRecord *record = CurrentChallenge();
+                if (GameType == 36) {
+                    if (CollectCount >= record->targetCount)
+                        InitiateNextChallengeMenu();
+                    else
+                        InitiateRetryMenu();
+                } else if (record->pointsWon == record->maxPoints) {
+                    if (GameType == 57) {
+                        EffectsReset();
+                        EndGameActive = 1;
+                    } else {
+                        InitiateNextChallengeMenu();
+                    }
+                } else {
+                    InitiateRetryMenu();
+                }
+            }
+        }
+    }
+    if (MenuState == 0 && ChallengePending == 0)
+        CheckRaceEnd();
+    DebugTuningValues[18] = MenuSeconds;
+    if (TitlePageShown)
+        CheckRaceEnd();
+}
+
+void UpdateGameMode(void)
+{
+    switch (MainState) {
+    case MAIN_FIRST_LOAD:
+        FullScreenMenuShown = MenuState = SimulationRunning = QuitRequested = 0;
+        break;
+    case MAIN_LOAD:
+        FullScreenMenuShown = MenuState = SimulationRunning = QuitRequested = 0;
+        UpdateLoadingScreen();
+        RenderLoadingScreen();
+        break;
+    case MAIN_LINE_UP:
+        if (MenuState == 0)
+            LineUpClock += 2.0f * FrameSeconds;
+        QuitRequested = FullScreenMenuShown = SimulationRunning = 0;
+        break;
+    case MAIN_RUNNING:
+        UpdateRunningMode();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadPlayerInput(void)
+{
+    for (int i = 0; i < InputDeviceCount && i < CONTROL_RECORD_COUNT; i++) {
+        ControlRecord *record = &ControlRecords[i];
+        int racer = i < RACER_COUNT_MAX ? i : RACER_COUNT_MAX - 1;
+        if (MenuState == 0 && RaceOver == 0) {
+            int riding = Ants[racer].inVehicle && i < PlayerCount;
+            int computer = riding ? Vehicles[racer].ai.enabled : Ants[racer].ai.enabled;
+            record->rumbleAllowed = computer ? 0 : RumbleEnabled;
+        } else {
+            record->rumbleKind = 0;
+        }
+        if (ChallengePending)
+            record->rumbleKind = 0;
+        if (RacerIsComputerDriven(racer))
+            record->rumbleAllowed = 0;
+    }
+    InputUpdate();
+    PadApplyDeadZones();
+}
+
+static void UpdateLineUp(void)
+{
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        ClearCarRaceState(i);
+    VehiclePostPhysics(FrameTime);
+    for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++)
+        UpdateLineUpCamera(&Views[v], v < RacerCount ? v : RacerCount - 1, LineUpClock);
+    int n = GameTypeFixedStep(GameType) ? 1 : RacerCount;
+    int pressed = 0;
+    for (int i = 0; i < InputDeviceCount && i < CONTROL_RECORD_COUNT; i++)
+        if (CONTROL_NEW(i, confirm) || CONTROL_NEW(i, accelerate) || CONTROL_NEW(i, secondAction))
+            pressed = 1;
+    if (LineUpClock > n * 3.0f - 0.01f || pressed) {
+        for (int i = 0; i < RACER_COUNT_MAX; i++)
+            Ants[i].lineUpPose[0] = Ants[i].lineUpPose[1] = 0.0f;
+        LineUpClock = 0.0f;
+        MainState = MAIN_RUNNING;
+    }
+}
+
+static void RunSimulationSteps(void)
+{
+    if (CONTROL_NEW(0, debugKey2)) {
+        AIResetVehicle(0, CurrentChallengeIndex);
+        AIResetAnt(0, CurrentChallengeIndex);
+        int enable = Vehicles[0].ai.enabled ? 0 : 1;
+        for (int i = 1; i < RacerCount && i < RACER_COUNT_MAX; i++)
+            Vehicles[i].ai.enabled = Ants[i].ai.enabled = enable;
+    }
+    int step = GameTypeFixedStep(GameType);
+    if (!step)
+        step = FrameTime;
+    int remaining = FrameTime;
+    while (remaining != 0 && remaining >= step) {
+        UpdateStartBug();
+        AIUpdateAll();
+        if (GameType == 12)
+            for (int i = 0; i < RacerCount; i++)
+                ControlRecords[0].accelerate = 255;
+        VehiclePhysicsUpdate(step);
+        AntPhysicsUpdate(step);
+        VehiclePostPhysics(step);
+        PowerUpdate(step);
+        PowerStep(step);
+        UpdateCourse(step, CurrentCourse);
+        ParticlesAdvanceTime();
+        remaining -= step;
+    }
+    SetUpSplitScreen();
+    int frameTime = FrameTime;
+    if (FrameTime == 0)
+        FrameTime = 50;
+    for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++)
+        UpdateViewCamera(&Views[v], v < RacerCount ? v : RacerCount - 1);
+    FrameTime = frameTime;
+}
+
+static int WantedVehicle(int racer)
+{
+    int want = RequestedVehicleTypes[racer];
+    if (SecondUnlockFlag && CurrentChallengeTable[(int)ChallengeBrowserPosition & 15].gameType == 11) {
+        int k = RacerChoice[racer];
+        if (k >= 0 && k < 8)
+            want = RequestedVehicleTypes[k];
+    }
+    return want;
+}
+
+static void LoadFirstTimeData(void)
+{
+    RumbleEnabled = 1;
+    ReflectionFrame = RwFrameCreate();
+    if (ReflectionFrame)
+        RwFrameSetIdentity(ReflectionFrame);
+    InGameTexture = RwTexDictionaryFindNamedTexture(PermTexDictionary, "ingame");
+    SlalomCrossTexture = RwTexDictionaryFindNamedTexture(PermTexDictionary, "slalomcross");
+    if (PermTexDictionary && !SlalomCrossTexture) {
+        DebugPrintf("Can't find slalom cross texture in ntsc.txd\n");
+        FatalExit(1);
+    }
+    if (InGameTexture)
+        TextureKeyBlackDim(InGameTexture, 0, 0, 0);
+    if (SlalomCrossTexture)
+        TextureKeyBlack(SlalomCrossTexture, 0, 0, 0);
+    PortraitCameraCreate();
+    CurrentChallengeTable = DemoChallengeTable;
+    for (int p = 0; p < 4; p++)
+        PlayerCharacters[p] = p;
+    for (int i = 0; i < 8; i++) {
+        RequestedVehicleTypes[i] = DemoChallengeTable[0].vehicleTypes[i];
+        Vehicles[i].vehicleType = VEHICLE_NONE;
+        Ants[i].inVehicle = 0;
+    }
+    RequestedCourseNumber = 6;
+    CurrentCourse->route = 0;
+    GameType = 10;
+    RacerCount = 1;
+}
+
+static void LoadAntsAndModels(void)
+{
+    static const int antModelOfRacer[8] = {0, 1, 2, 3, 5, 4, 6, 7};
+    DebugPrintf("\nLoading Ant(s)\n");
+    int loaded = LoadAntLumpFile("kivo.lmp");
+    DebugPrintf("Loaded %d models from lump file\n", loaded & 0xffff);
+    DebugPrintf("Loaded %d anims from lump file\n", (loaded >> 16) & 0xffff);
+    for (int n = 0; n < 6; n++)
+        AntModelSetUp(n, n);
+    for (int i = 0; i < 8; i++) {
+        Ants[i].model = antModelOfRacer[i];
+        AntSetupShadowTexture(i);
+    }
+    DebugPrintf("Ant(s) Loaded\n");
+    DebugPrintf("Loading Powerups\n");
+    LoadPowerupModels("power.lmp");
+    DebugPrintf("Powerups loaded\n");
+    DebugPrintf("Loading MTS Files for leaf border\n");
+    leafBorderLoaded = LoadMatrixList("leaves.mts", nullptr, 0);
+    DebugPrintf("leaf border MTS files loaded\n");
+    CharacterSelectSetUp(&SelectScene);
+    CharacterSelectSetActive(&SelectScene, 1);
+    static const int locks[6] = {0, 0, 1, 1, 1, 1};
+    memcpy(CharacterLocks, locks, sizeof(locks));
+    static const char *portraits[6] = {"dovramug", "pellmug", "velkormug", "rillamug", "hanrikmug", "gosselmug"};
+    for (int i = 0; i < 6; i++) {
+        RwTexture *texture = RwTexDictionaryFindNamedTexture(PermTexDictionary, portraits[i]);
+        if (texture)
+            TextureKeyBlackGrey(texture);
+    }
+    InitDigits();
+    RacerCount = 6;
+}
+
+static void RunLoadPath(void)
+{
+    int firstLoad = MainState == MAIN_FIRST_LOAD;
+    EffectsReset();
+    EffectsClear();
+    static const int gridOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
+    memcpy(GridOrder, gridOrder, sizeof(gridOrder));
+    if (firstLoad)
+        LoadFirstTimeData();
+    if (RequestedCourseNumber != CurrentCourse->courseId || CurrentCourse->builtRoute != CurrentCourse->route)
+        for (int i = 0; i < 8; i++)
+            Vehicles[i].vehicleType = VEHICLE_REBUILD;
+    if (!firstLoad) {
+        for (int i = 0; i < 8; i++) {
+            int want = WantedVehicle(i);
+            if (Vehicles[i].vehicleType == (uint8_t)want)
+                continue;
+            DebugPrintf("Loading vehicle [%d]\n", i);
+            if (Vehicles[i].vehicleType == VEHICLE_NONE) {
+                VehicleLoad(i, want);
+            } else if (RequestedVehicleTypes[i] != -1) {
+                RacerDetachFromVehicle(i);
+                VehicleDestroy(i);
+            }
+            DebugPrintf("Vehicle [%d] loaded\n\n", i);
+        }
+        DebugPrintf("Cars Loaded\n\n");
+    }
+    if (RequestedCourseNumber != CurrentCourse->courseId) {
+        if (!LoadCourse(CurrentCourse, RequestedCourseNumber)) {
+            DebugPrintf("ERROR Loading course\n");
+            FatalExit(-1);
+        }
+        CurrentCourse->builtRoute = CurrentCourse->route;
+        DebugPrintf("\nLevel Loaded\n");
+        RaceSoundState = 1;
+        CourseFirstPlacement = 1;
+    } else {
+        if (CurrentCourse->builtRoute != CurrentCourse->route) {
+            int requested = CurrentCourse->route;
+            CurrentCourse->route = CurrentCourse->builtRoute;
+            DestroyCourseSpecific(CurrentCourse);
+            CurrentCourse->route = requested;
+            CurrentCourse->builtRoute = requested;
+        }
+        RaceSoundState = 1;
+    }
+    InitCourse(CurrentCourse);
+    if (firstLoad)
+        LoadAntsAndModels();
+    for (int i = 0; i < 8; i++) {
+        int want = WantedVehicle(i);
+        if (Vehicles[i].vehicleType == (uint8_t)want)
+            continue;
+        DebugPrintf("Loading vehicle [%d]\n", i);
+        if (RequestedVehicleTypes[i] != -1)
+            VehicleLoad(i, want);
+        DebugPrintf("Vehicle [%d] loaded\n\n", i);
+    }
+    DebugPrintf("Cars Loaded\n\n");
+    ReloadVehicleSounds();
+    if (firstLoad) {
+        float t = 0.0f;
+        while (t < 2.0f) {
+            t += FrameSeconds < 0.05f ? FrameSeconds : 0.05f;
+            RenderFrame();
+            EndFrameTiming();
+        }
+    }
+    FpsLatchTick = TimerRead();
+    StartFadeOut();
+    RaceOver = 0;
+    GameType = 0;
+    if (firstLoad)
+        ChallengePending = 0;
+    DebugPrintf("\nRestarting current level\n");
+    RaceCountdownTicks = 0;
+    if (firstLoad) {
+        while ((uint32_t)(TimerRead() - LogoLoadTick) < 15000000u) {
+            UpdateLoadingScreen();
+            RenderLoadingScreen();
+        }
+        CurrentChallengeTable = DemoChallengeTable;
+        CurrentChallengeIndex = 0;
+        GameType = 28;
+        InitiateChallenge();
+        RaceCountdownTicks = 0;
+        for (int i = 0; i < 8; i++)
+            memset(Vehicles[i].ai.traits, 128, sizeof(Vehicles[i].ai.traits));
+        InitiateSingleMultiOptionsMenu();
+        CreateLoadingScreen();
+    } else {
+        StartFadeOutOverMenus();
+    }
+    DebugPrintf("\nGame playing...\n\n");
+    MainState = MAIN_RUNNING;
+    if (FadeTimer == 765000)
+        StartFadeInOverMenus();
+}
+
+void UpdateGameFrame(void)
+{
+    if (MainState == MAIN_LINE_UP)
+        UpdateLineUp();
+    if (MenuState != 0 && SimulationRunning == 0) {
+        if (FrameCount % 256 == 255)
+            AttractCameraPreset = (AttractCameraPreset + 1) & 3;
+        SetUpSplitScreen();
+        for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++) {
+            SetAttractCamera(v, CurrentCourse->courseId, AttractCameraPreset);
+            CameraUpdateFrame(&Views[v]);
+        }
+    }
+    if (SimulationRunning)
+        RunSimulationSteps();
+    if (PostLoadMenuRequest) {
+        if (!SelectScene.built || !SelectScene.active) {
+            CharacterSelectSetUp(&SelectScene);
+            CharacterSelectSetActive(&SelectScene, 1);
+        }
+        if (PostLoadMenuRequest > 1)
+            InitiatePostLoadMenu();
+        PostLoadMenuRequest = 0;
+    }
+    if (MainState == MAIN_FIRST_LOAD || MainState == MAIN_LOAD)
+        RunLoadPath();
+    UpdateUnlocks();
+}
+
+void RenderFrame(void)
+{
+    PumpMessages();
+    if (CONTROL_NEW(0, debugKey1))
+        DebugOverlayOn = !DebugOverlayOn;
+    RwRGBA black = {0, 0, 0, 255};
+    RwCameraClear(MainCamera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+    DebugTuningValues[17] = (float)MainState;
+    if (MainState == MAIN_FIRST_LOAD) {
+        DrawLogoScreen();
+        return;
+    }
+    if (MainState == MAIN_LOAD || ChallengePending == 1) {
+        UpdateLoadingScreen();
+        RenderLoadingScreen();
+        return;
+    }
+    RacersClearDrawnFlags();
+    if (FullScreenMenuShown != 1) {
+        EffectsSetUp();
+        for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++) {
+            RwCamera *camera = Views[v].camera;
+            ResetSpriteBatch();
+            CurrentViewIndex = v;
+            if (EndGameActive) {
+                Views[0].zoom = 1.0f;
+                CameraUpdateFrame(&Views[0]);
+                UpdateEndGame(camera);
+                RenderEndGame(camera);
+            } else {
+                RenderCourse(CurrentCourse, camera, v);
+            }
+            if (!RwCameraBeginUpdate(camera))
+                continue;
+            if (!LowDetail) {
+                for (int f = 0; f < 17; f++)
+                    UpdateSunFlare(v, f);
+                for (int f = 0; f < 17; f++)
+                    RenderSunFlare(v, f);
+            }
+            BatchEffectSprites(v, Views[v].zoom);
+            if (!LowDetail) {
+                VehicleParticlesUpdateAndRender(0.5f, v);
+                VehicleParticlesRenderBatch();
+            }
+            for (int r = RacerCount - 1; r >= 0; r--) {
+                ParticlesUpdateCar(r);
+                ParticlesRenderCar(r, v);
+            }
+            if (!LowDetail && Views[v].sunGlare == 1)
+                RenderSunGlare(v);
+            DrawScreenPulse(camera);
+            RwCameraEndUpdate(camera);
+        }
+    }
+    ReloadChangedAssets();
+    RenderOverlayAndMenus(MainCamera);
+    RenderMenuModel(MainCamera);
+    for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++) {
+        CurrentViewIndex = v;
+        DrawRaceStartCountdown(Views[v].camera, v);
+    }
+    DrawRaceMugs(Ants[0].model);
+    ShowCameraRaster(MainCamera);
+    FramesThisSecond += 1;
+}
+
+void RenderOverlayAndMenus(RwCamera *camera)
+{
+    RwCameraClear(camera, nullptr, rwCAMERACLEARZ);
+    if (RwCameraBeginUpdate(camera)) {
+        RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
+        PresentFrame();
+        if (DebugOverlayOn)
+            DrawDebugHud(camera);
+        RwCameraEndUpdate(camera);
+    }
+    if (MenuState == 5) {
+        if (NameEntryDone) {
+            MenuActivateOption();
+            ControlRecords[0].confirm = PreviousControlRecords[0].confirm = 1;
+            NameEntryDone = 0;
+        }
+        MenuUpdate(FrameTime);
+    }
+}
+
+void StartDemoChallenge(int n)
+{
+    CurrentChallengeTable = DemoChallengeTable;
+    DebugPrintf("starting demo challenge\n");
+    RaceSoundState = 0;
+    CurrentChallengeIndex = n & 15;
+    ChallengeRecord *record = CurrentChallenge();
+    RequestedCourseNumber = record->courseNumber;
+    for (int i = 0; i < 8; i++) {
+        RacerDetachFromVehicle(i);
+        ClearTrackState(&Ants[i].track);
+        ClearTrackState(&Vehicles[i].track);
+        Ants[i].model = record->characterModels[i];
+    }
+    for (int p = 0; p < PlayerCount && p < 4; p++) {
+        for (int j = p + 1; j < 8; j++) {
+            if (Ants[j].model == PlayerCharacters[p]) {
+                int model = Ants[p].model;
+                Ants[p].model = Ants[j].model;
+                Ants[j].model = model;
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < 8; i++)
+        RequestedVehicleTypes[i] = record->vehicleTypes[i];
+    CurrentCourse->route = record->route;
+    MainState = MAIN_LOAD;
+    ChallengePending = 1;
+}

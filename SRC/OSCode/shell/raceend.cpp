@@ -1,0 +1,4 @@
+// raceend.cpp -- race end rules. No race ends yet.
+#include "raceend.h"
+
+void CheckRaceEnd(void) {}

@@ -1,0 +1,9 @@
+// sound.cpp -- sound output. The game runs silent until the sound device is built.
+#include "sound.h"
+
+int32_t MenuSoundCue;
+
+int SoundInit(int, int) { return 0; }
+void SoundUpdate(void) { MenuSoundCue = 0; }
+void ReloadVehicleSounds(void) {}
+void SoundShutdown(void) {}

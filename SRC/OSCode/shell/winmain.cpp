@@ -1,0 +1,184 @@
+// winmain.cpp -- where the game program starts: command line, main window,
+// window messages, the keyboard hooks and the data path.
+#include "winmain.h"
+
+#include "gamemain.h"
+#include "input.h"
+#include "misc.h"
+#include "movie.h"
+#include "sound.h"
+
+#include "plat.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/utsname.h>
+
+int32_t RunMode = -1;
+char DataRoot[FOLDER_BYTES];
+char TargetFolder[FOLDER_BYTES];
+char AudioFolder[FOLDER_BYTES];
+char DataPathBuffer[FOLDER_BYTES];
+int32_t MainWindow;
+int32_t MoviePlaying;
+int32_t MovieSkipped;
+
+static int hookKind;   // 1 the low-level hook, 2 the plain keyboard hook, 0 none
+
+// A value runs to the end of the text or to a blank that stands before the
+// next option (" -C", " -S", " -T"); a '-' or 'T' inside a folder name stays.
+static int ValueLength(const char *value)
+{
+    int n = 0;
+    while (value[n]) {
+        if (value[n] == ' ' && value[n + 1] == '-' &&
+            (value[n + 2] == 'C' || value[n + 2] == 'S' || value[n + 2] == 'T'))
+            break;
+        n++;
+    }
+    return n;
+}
+
+int ParseCommandLine(const char *text)
+{
+    RunMode = -1;
+    if (!text)
+        return -1;
+    const char *p = text;
+    while (*p) {
+        if (*p != '-') {
+            p++;
+            continue;
+        }
+        char option = p[1];
+        if (option == 'C') {
+            char mode = p[2];
+            RunMode = (mode >= '0' && mode <= '5') ? mode - '0' : 0;
+            p += mode ? 3 : 2;
+            while (*p && *p != '-')
+                p++;
+        } else if (option == 'S' || option == 'T') {
+            const char *value = p + 2;
+            int length = ValueLength(value);
+            int limit = option == 'S' ? DATA_ROOT_MAX : TARGET_FOLDER_MAX;
+            if (length > limit) {
+                fprintf(stderr, "tarnwick: the -%c folder is longer than %d characters\n", option, limit);
+                RunMode = -1;
+                return -1;
+            }
+            if (option == 'S') {
+                memcpy(DataRoot, value, length);
+                DataRoot[length] = 0;
+                memcpy(AudioFolder, value, length);
+                AudioFolder[length] = 0;
+            } else {
+                memcpy(TargetFolder, value, length);
+                TargetFolder[length] = 0;
+            }
+            p = value + length;
+            if (*p)
+                p++;   // the blank before the next option
+        } else {
+            RunMode = -1;
+            return -1;
+        }
+    }
+    strcat(AudioFolder, "\\kivo_audio\\");
+    return RunMode;
+}
+
+int CreateMainWindow(void)
+{
+    if (!PlatWindowCreate("Tarnwick", 640, 480))
+        return 0;
+    MainWindow = 1;
+    return 1;
+}
+
+int MainWindowProc(int message, int wParam, int)
+{
+    if (MoviePlaying) {
+        if (message == WM_DESTROY)
+            PlatExit(0);
+        if (message == WM_KEYDOWN && (wParam == 13 || wParam == 27 || wParam == 32)) {
+            MovieSkipped = 1;
+            CutsceneStop();
+        }
+        return 0;
+    }
+    if (message == WM_DESTROY)
+        RequestQuit();
+    return 0;
+}
+
+char *MakeDataPath(const char *relativePath)
+{
+    int n = snprintf(DataPathBuffer, sizeof(DataPathBuffer), "%s%s", DataRoot, relativePath ? relativePath : "");
+    if (n < 0 || n >= (int)sizeof(DataPathBuffer)) {
+        DebugPrintf("ERROR : data path too long for %s\n", relativePath ? relativePath : "");
+        DataPathBuffer[0] = 0;
+        return nullptr;
+    }
+    return DataPathBuffer;
+}
+
+int GetWindowsVersion(void)
+{
+    struct utsname name;
+    if (uname(&name) != 0)
+        return 0;
+    DebugPrintf("%s %s (%s)\n", name.sysname, name.release, name.machine);
+    return 1;
+}
+
+int KeyboardHookProc(int, int virtualKey, int)
+{
+    return virtualKey == VK_MENU || virtualKey == VK_TAB || virtualKey == VK_F4;
+}
+
+int LowLevelKeyboardHookProc(int code, int, const KeyHookEvent *event)
+{
+    if (code != HC_ACTION || !event)
+        return 0;
+    if (event->vkCode == VK_ESCAPE && event->ctrlHeld)
+        return 1;
+    return (event->flags & LLKHF_ALTDOWN) != 0;
+}
+
+static int VirtualKeyOf(int key)
+{
+    switch (key) {
+    case PLAT_KEY_ALT: return VK_MENU;
+    case PLAT_KEY_TAB: return VK_TAB;
+    case PLAT_KEY_ESCAPE: return VK_ESCAPE;
+    case PLAT_KEY_F1 + 3: return VK_F4;
+    default: return key;
+    }
+}
+
+int KeyboardHookFilter(int message, int key, int mods)
+{
+    int vk = VirtualKeyOf(key);
+    if (hookKind == 1) {
+        KeyHookEvent event = {vk, (mods & PLAT_MOD_ALT) ? LLKHF_ALTDOWN : 0, (mods & PLAT_MOD_CTRL) != 0};
+        return LowLevelKeyboardHookProc(HC_ACTION, message, &event);
+    }
+    if (hookKind == 2)
+        return KeyboardHookProc(HC_ACTION, vk, 0);
+    return 0;
+}
+
+int WinMain(const char *commandLine)
+{
+    if (ParseCommandLine(commandLine) == -1)
+        return EXIT_COMMAND_LINE;
+    PlatSetCurrentDirectory(DataRoot);
+    if (!CreateMainWindow())
+        return 0;
+    SoundInit(MainWindow, 0);
+    hookKind = GetWindowsVersion() == 1 ? 1 : 2;
+    int status = GameMain();
+    PlatWindowDestroy();
+    PlatShutdown();
+    return status;
+}

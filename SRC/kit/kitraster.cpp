@@ -1,0 +1,267 @@
+// kitraster.cpp -- rasters with CPU pixels, textures and texture dictionaries.
+#include "kitraster.h"
+#include "kitbackend.h"
+
+#include <string.h>
+
+RwRaster *RwRasterCreate(RwInt32 width, RwInt32 height, RwInt32 depth, RwInt32 flags)
+{
+    if (width < 0 || height < 0 || width > 16384 || height > 16384)
+        return nullptr;
+    RwRaster *raster = (RwRaster *)RwCalloc(1, sizeof(RwRaster));
+    if (!raster)
+        return nullptr;
+    raster->parent = raster;
+    raster->width = width;
+    raster->height = height;
+    raster->depth = depth;
+    raster->type = flags & rwRASTERTYPEMASK;
+    raster->format = flags & ~(rwRASTERTYPEMASK | rwRASTERDONTALLOCATE);
+    raster->stride = width * 4;
+    raster->numLevels = 1;
+    raster->lockedLevel = -1;
+    raster->dirty = 1;
+    if (!(flags & rwRASTERDONTALLOCATE) && width > 0 && height > 0 && raster->type != rwRASTERTYPEZBUFFER) {
+        raster->cpuPixels = (RwUInt8 *)RwCalloc((size_t)width * height, 4);
+        if (!raster->cpuPixels) {
+            RwFree(raster);
+            return nullptr;
+        }
+    }
+    if (raster->format & (rwRASTERFORMATPAL8 | rwRASTERFORMATPAL4)) {
+        raster->palette = (RwUInt8 *)RwCalloc(256, 4);
+        raster->paletteIndices = (RwUInt8 *)RwCalloc((size_t)(width ? width : 1) * (height ? height : 1), 1);
+        if (!raster->palette || !raster->paletteIndices) {
+            RwRasterDestroy(raster);
+            return nullptr;
+        }
+    }
+    return raster;
+}
+
+RwBool RwRasterDestroy(RwRaster *raster)
+{
+    if (!raster)
+        return FALSE;
+    KitBackendRasterRelease(raster);
+    if (raster->parent == raster) {
+        RwFree(raster->cpuPixels);
+        RwFree(raster->palette);
+        RwFree(raster->paletteIndices);
+    }
+    RwFree(raster);
+    return TRUE;
+}
+
+RwRaster *RwRasterSubRaster(RwRaster *subRaster, RwRaster *raster, RwRect *rect)
+{
+    if (!subRaster || !raster || !rect)
+        return nullptr;
+    RwRaster *top = raster->parent;
+    subRaster->parent = top;
+    subRaster->nOffsetX = raster->nOffsetX + rect->x;
+    subRaster->nOffsetY = raster->nOffsetY + rect->y;
+    subRaster->width = rect->w;
+    subRaster->height = rect->h;
+    subRaster->depth = top->depth;
+    subRaster->type = top->type;
+    subRaster->format = top->format;
+    subRaster->stride = top->stride;
+    subRaster->cpuPixels = nullptr;
+    return subRaster;
+}
+
+RwInt32 RwRasterGetWidth(const RwRaster *raster) { return raster->width; }
+RwInt32 RwRasterGetHeight(const RwRaster *raster) { return raster->height; }
+RwInt32 RwRasterGetDepth(const RwRaster *raster) { return raster->depth; }
+RwInt32 RwRasterGetFormat(const RwRaster *raster) { return raster->format; }
+RwInt32 RwRasterGetStride(const RwRaster *raster) { return raster->stride; }
+
+RwUInt8 *RwRasterLock(RwRaster *raster, RwUInt8 level, RwInt32 lockMode)
+{
+    if (!raster || !raster->cpuPixels || level != 0)
+        return nullptr;
+    raster->lockedLevel = level;
+    if (lockMode & rwRASTERLOCKWRITE)
+        raster->dirty = 1;
+    return raster->cpuPixels;
+}
+
+RwRaster *RwRasterUnlock(RwRaster *raster)
+{
+    if (raster)
+        raster->lockedLevel = -1;
+    return raster;
+}
+
+RwUInt8 *RwRasterLockPalette(RwRaster *raster, RwInt32 lockMode)
+{
+    if (!raster || !raster->palette)
+        return nullptr;
+    if (lockMode & rwRASTERLOCKWRITE)
+        raster->dirty = 1;
+    return raster->palette;
+}
+
+RwRaster *RwRasterUnlockPalette(RwRaster *raster) { return raster; }
+
+RwTexture *RwTextureCreate(RwRaster *raster)
+{
+    RwTexture *texture = (RwTexture *)RwCalloc(1, sizeof(RwTexture));
+    if (!texture)
+        return nullptr;
+    texture->raster = raster;
+    texture->refCount = 1;
+    texture->filterAddressing = rwFILTERNEAREST | (rwTEXTUREADDRESSWRAP << 8) | (rwTEXTUREADDRESSWRAP << 12);
+    return texture;
+}
+
+RwBool RwTextureDestroy(RwTexture *texture)
+{
+    if (!texture)
+        return FALSE;
+    if (--texture->refCount > 0)
+        return TRUE;
+    if (texture->dict)
+        RwTexDictionaryRemoveTexture(texture);
+    RwRasterDestroy(texture->raster);
+    RwFree(texture);
+    return TRUE;
+}
+
+RwTexture *RwTextureAddRef(RwTexture *texture)
+{
+    texture->refCount++;
+    return texture;
+}
+
+static void CopyName(char *out, const char *name)
+{
+    size_t n = name ? strlen(name) : 0;
+    if (n > rwTEXTUREBASENAMELENGTH - 1)
+        n = rwTEXTUREBASENAMELENGTH - 1;
+    memcpy(out, name, n);
+    out[n] = 0;
+}
+
+RwTexture *RwTextureSetName(RwTexture *texture, const char *name)
+{
+    CopyName(texture->name, name);
+    return texture;
+}
+
+RwTexture *RwTextureSetMaskName(RwTexture *texture, const char *name)
+{
+    CopyName(texture->mask, name);
+    return texture;
+}
+
+const char *RwTextureGetName(const RwTexture *texture) { return texture->name; }
+RwRaster *RwTextureGetRaster(const RwTexture *texture) { return texture->raster; }
+
+RwTexture *RwTextureSetFilterMode(RwTexture *texture, RwInt32 filter)
+{
+    texture->filterAddressing = (texture->filterAddressing & ~0xffu) | (filter & 0xff);
+    return texture;
+}
+
+RwTexture *RwTextureSetAddressing(RwTexture *texture, RwInt32 addressing)
+{
+    RwTextureSetAddressingU(texture, addressing);
+    return RwTextureSetAddressingV(texture, addressing);
+}
+
+RwTexture *RwTextureSetAddressingU(RwTexture *texture, RwInt32 addressing)
+{
+    texture->filterAddressing = (texture->filterAddressing & ~0xf00u) | ((addressing & 0xf) << 8);
+    return texture;
+}
+
+RwTexture *RwTextureSetAddressingV(RwTexture *texture, RwInt32 addressing)
+{
+    texture->filterAddressing = (texture->filterAddressing & ~0xf000u) | ((addressing & 0xf) << 12);
+    return texture;
+}
+
+RwInt32 RwTextureGetFilterMode(const RwTexture *texture) { return texture->filterAddressing & 0xff; }
+RwInt32 RwTextureGetAddressingU(const RwTexture *texture) { return (texture->filterAddressing >> 8) & 0xf; }
+RwInt32 RwTextureGetAddressingV(const RwTexture *texture) { return (texture->filterAddressing >> 12) & 0xf; }
+
+RwTexDictionary *RwTexDictionaryCreate(void)
+{
+    return (RwTexDictionary *)RwCalloc(1, sizeof(RwTexDictionary));
+}
+
+RwBool RwTexDictionaryDestroy(RwTexDictionary *dict)
+{
+    if (!dict)
+        return FALSE;
+    while (dict->first) {
+        RwTexture *texture = dict->first;
+        RwTexDictionaryRemoveTexture(texture);
+        RwTextureDestroy(texture);
+    }
+    RwFree(dict);
+    return TRUE;
+}
+
+RwTexture *RwTexDictionaryAddTexture(RwTexDictionary *dict, RwTexture *texture)
+{
+    if (!dict || !texture)
+        return nullptr;
+    if (texture->dict)
+        RwTexDictionaryRemoveTexture(texture);
+    texture->dict = dict;
+    texture->dictNext = nullptr;
+    RwTexture **link = &dict->first;
+    while (*link)
+        link = &(*link)->dictNext;
+    *link = texture;
+    return texture;
+}
+
+RwTexture *RwTexDictionaryRemoveTexture(RwTexture *texture)
+{
+    if (!texture || !texture->dict)
+        return texture;
+    RwTexture **link = &texture->dict->first;
+    while (*link && *link != texture)
+        link = &(*link)->dictNext;
+    if (*link)
+        *link = texture->dictNext;
+    texture->dict = nullptr;
+    texture->dictNext = nullptr;
+    return texture;
+}
+
+RwTexture *RwTexDictionaryFindNamedTexture(RwTexDictionary *dict, const char *name)
+{
+    if (!dict || !name)
+        return nullptr;
+    for (RwTexture *t = dict->first; t; t = t->dictNext)
+        if (strncmp(t->name, name, rwTEXTUREBASENAMELENGTH) == 0)
+            return t;
+    return nullptr;
+}
+
+const RwTexDictionary *RwTexDictionaryForAllTextures(const RwTexDictionary *dict, RwTextureCallBack callback, void *data)
+{
+    if (!dict)
+        return nullptr;
+    RwTexture *t = dict->first;
+    while (t) {
+        RwTexture *next = t->dictNext;   // taken first: the callback may remove t
+        if (!callback(t, data))
+            break;
+        t = next;
+    }
+    return dict;
+}
+
+RwInt32 RwTexDictionaryCount(const RwTexDictionary *dict)
+{
+    RwInt32 n = 0;
+    for (RwTexture *t = dict ? dict->first : nullptr; t; t = t->dictNext)
+        n++;
+    return n;
+}

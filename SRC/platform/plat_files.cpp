@@ -1,0 +1,178 @@
+// plat_files.cpp -- Windows-style content paths on a case-sensitive file system.
+#include "plat_files.h"
+
+#include <ctype.h>
+#include <dirent.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+enum { PATH_MAX_BYTES = 1024 };
+
+static int PathExists(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+// Appends "/name" (or "name" when out is empty or "/") to out. 0 when it does not fit.
+static int AppendComponent(char *out, int size, const char *name, int nameLength)
+{
+    int length = (int)strlen(out);
+    int slash = length > 0 && out[length - 1] != '/';
+    if (length + slash + nameLength + 1 > size)
+        return 0;
+    if (slash)
+        out[length++] = '/';
+    memcpy(out + length, name, nameLength);
+    out[length + nameLength] = 0;
+    return 1;
+}
+
+// Looks in folder dir for an entry equal to name without regard to case.
+static int FindFolded(const char *dir, const char *name, int nameLength, char *found, int foundSize)
+{
+    DIR *d = opendir(dir[0] ? dir : ".");
+    if (!d)
+        return 0;
+    int ok = 0;
+    struct dirent *entry;
+    while ((entry = readdir(d)) != nullptr) {
+        if ((int)strlen(entry->d_name) == nameLength && strncasecmp(entry->d_name, name, nameLength) == 0 &&
+            nameLength < foundSize) {
+            memcpy(found, entry->d_name, nameLength + 1);
+            ok = 1;
+            break;
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
+int PlatResolvePath(const char *path, char *out, int size)
+{
+    if (!path || !out || size < 2)
+        return -1;
+    out[0] = 0;
+    const char *p = path;
+    // a drive letter names nothing here: "c:\x" is "/x"
+    if (isalpha((unsigned char)p[0]) && p[1] == ':')
+        p += 2;
+    if (*p == '\\' || *p == '/')
+        strcpy(out, "/");
+    int allFound = 1;
+    while (*p) {
+        while (*p == '\\' || *p == '/')
+            p++;
+        if (!*p)
+            break;
+        const char *start = p;
+        while (*p && *p != '\\' && *p != '/')
+            p++;
+        int length = (int)(p - start);
+        size_t before = strlen(out);
+        if (!AppendComponent(out, size, start, length))
+            return -1;
+        if (!allFound || (length == 1 && start[0] == '.') || (length == 2 && start[0] == '.' && start[1] == '.'))
+            continue;
+        if (PathExists(out))
+            continue;
+        char folded[256];
+        out[before] = 0;
+        char dir[PATH_MAX_BYTES];
+        snprintf(dir, sizeof(dir), "%s", out);
+        if (FindFolded(dir, start, length, folded, sizeof(folded))) {
+            if (!AppendComponent(out, size, folded, length))
+                return -1;
+        } else {
+            AppendComponent(out, size, start, length);
+            allFound = 0;
+        }
+    }
+    if (!out[0])
+        strcpy(out, ".");
+    return allFound && PathExists(out) ? 1 : 0;
+}
+
+FILE *PlatFileOpen(const char *path, const char *mode)
+{
+    char real[PATH_MAX_BYTES];
+    if (PlatResolvePath(path, real, sizeof(real)) < 0)
+        return nullptr;
+    return fopen(real, mode);
+}
+
+unsigned char *PlatFileLoad(const char *path, long maxSize, long *size)
+{
+    if (size)
+        *size = 0;
+    FILE *f = PlatFileOpen(path, "rb");
+    if (!f)
+        return nullptr;
+    unsigned char *buffer = nullptr;
+    long length = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+        length = ftell(f);
+    if (length >= 0 && length <= maxSize && fseek(f, 0, SEEK_SET) == 0) {
+        buffer = (unsigned char *)malloc(length ? length : 1);
+        if (buffer && (long)fread(buffer, 1, length, f) != length) {
+            free(buffer);
+            buffer = nullptr;
+        }
+    }
+    fclose(f);
+    if (buffer && size)
+        *size = length;
+    return buffer;
+}
+
+void PlatFileFree(unsigned char *buffer) { free(buffer); }
+
+int PlatFileExists(const char *path)
+{
+    char real[PATH_MAX_BYTES];
+    return PlatResolvePath(path, real, sizeof(real)) == 1;
+}
+
+int PlatFileDelete(const char *path)
+{
+    char real[PATH_MAX_BYTES];
+    if (PlatResolvePath(path, real, sizeof(real)) != 1)
+        return 0;
+    return unlink(real) == 0;
+}
+
+int PlatFileRename(const char *from, const char *to)
+{
+    char realFrom[PATH_MAX_BYTES], realTo[PATH_MAX_BYTES];
+    if (PlatResolvePath(from, realFrom, sizeof(realFrom)) != 1 || PlatResolvePath(to, realTo, sizeof(realTo)) < 0)
+        return 0;
+    return rename(realFrom, realTo) == 0;
+}
+
+int PlatMakeDirectory(const char *path)
+{
+    char real[PATH_MAX_BYTES];
+    if (PlatResolvePath(path, real, sizeof(real)) < 0)
+        return 0;
+    // create each missing folder along the way
+    for (char *s = real + 1; *s; s++) {
+        if (*s == '/') {
+            *s = 0;
+            mkdir(real, 0755);
+            *s = '/';
+        }
+    }
+    return mkdir(real, 0755) == 0 || errno == EEXIST;
+}
+
+int PlatSetCurrentDirectory(const char *path)
+{
+    char real[PATH_MAX_BYTES];
+    if (PlatResolvePath(path, real, sizeof(real)) != 1)
+        return 0;
+    return chdir(real) == 0;
+}

@@ -1,0 +1,26 @@
+// plat_files.h -- content files by Windows-style paths.
+// "c:\Data\Foo.TXD" style paths are turned into Linux paths: backslashes become
+// slashes, a drive letter is dropped, and a component that does not exist with
+// its exact name is matched without regard to letter case.
+#ifndef PLAT_FILES_H
+#define PLAT_FILES_H
+
+#include <stdio.h>
+
+// Resolves a path into out (size bytes). Returns 1 when the resolved path
+// exists, 0 when it does not (out then holds the best guess, with the
+// components found so far in their real case), -1 when it does not fit.
+int PlatResolvePath(const char *path, char *out, int size);
+// fopen through the resolver. Null on failure.
+FILE *PlatFileOpen(const char *path, const char *mode);
+// Reads a whole file into a new buffer (free with PlatFileFree). Returns the
+// buffer and its size, or null. maxSize bounds what is accepted.
+unsigned char *PlatFileLoad(const char *path, long maxSize, long *size);
+void PlatFileFree(unsigned char *buffer);
+int PlatFileExists(const char *path);
+int PlatFileDelete(const char *path);
+int PlatFileRename(const char *from, const char *to);
+int PlatMakeDirectory(const char *path);
+int PlatSetCurrentDirectory(const char *path);
+
+#endif

@@ -1,0 +1,24 @@
+// plat_registry.h -- the settings store shared with the launcher.
+// A text file in the style of a .reg export: "[KEY\PATH]" lines, then
+// "name"="text" (REG_SZ) or "name"=dword:0000002a (REG_DWORD) values.
+// Its path is TARNWICK_REGISTRY, else $XDG_CONFIG_HOME/tarnwick/registry.reg
+// (~/.config/tarnwick/registry.reg). Key names compare without case.
+#ifndef PLAT_REGISTRY_H
+#define PLAT_REGISTRY_H
+
+enum { PLAT_REG_NONE = 0, PLAT_REG_SZ = 1, PLAT_REG_DWORD = 4 };
+
+// The file the store lives in.
+const char *PlatRegistryPath(void);
+// 1 when the key exists.
+int PlatRegKeyExists(const char *key);
+// Creates a key (and its file when needed). Returns 1 or 0.
+int PlatRegCreateKey(const char *key);
+// Reads a value: returns its type (PLAT_REG_SZ or PLAT_REG_DWORD) or
+// PLAT_REG_NONE when the key or value is missing. Strings are cut to fit size.
+int PlatRegRead(const char *key, const char *name, char *text, int size, unsigned *dword);
+// Writes a value, creating key and file. Returns 1 or 0.
+int PlatRegWriteString(const char *key, const char *name, const char *text);
+int PlatRegWriteDword(const char *key, const char *name, unsigned value);
+
+#endif

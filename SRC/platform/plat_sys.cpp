@@ -1,0 +1,115 @@
+// plat_sys.cpp -- SDL start-up, test settings, the counter, debug output and exit.
+#include "plat_sys.h"
+
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static int sysStarted;
+static int counterOverridden;
+static uint64_t counterValue;
+static uint64_t counterFrequency = 1000000000ull;
+
+const char *PlatSetting(const char *name)
+{
+    char full[96];
+    snprintf(full, sizeof(full), "TARNWICK_%s", name);
+    const char *value = getenv(full);
+    if (!value || !value[0])
+        return nullptr;
+    return value;
+}
+
+int PlatHeadless(void)
+{
+    const char *video = PlatSetting("VIDEO");
+    return video && strcmp(video, "null") == 0;
+}
+
+static int PlatClockFixed(void)
+{
+    const char *clock = PlatSetting("CLOCK");
+    return clock && strcmp(clock, "fixed") == 0;
+}
+
+int PlatInit(void)
+{
+    if (sysStarted)
+        return 1;
+    if (PlatHeadless())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        fprintf(stderr, "platform: SDL could not start: %s\n", SDL_GetError());
+        return 0;
+    }
+    if (PlatClockFixed() && !counterOverridden) {
+        counterOverridden = 1;
+        counterValue = 0;
+        counterFrequency = 3000000;
+    }
+    sysStarted = 1;
+    return 1;
+}
+
+void PlatShutdown(void)
+{
+    if (!sysStarted)
+        return;
+    SDL_Quit();
+    sysStarted = 0;
+}
+
+void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency)
+{
+    counterOverridden = enabled;
+    counterValue = value;
+    if (frequency)
+        counterFrequency = frequency;
+}
+
+// Called by the pump: the fixed clock moves one sixtieth of a second.
+void PlatCounterStep(void)
+{
+    if (counterOverridden && PlatClockFixed())
+        counterValue += counterFrequency / 60;
+}
+
+uint64_t PlatCounterRead(void)
+{
+    if (counterOverridden || PlatClockFixed())
+        return counterValue;
+    return SDL_GetPerformanceCounter();
+}
+
+uint64_t PlatCounterFrequency(void)
+{
+    if (counterOverridden || PlatClockFixed())
+        return counterFrequency;
+    return SDL_GetPerformanceFrequency();
+}
+
+void PlatDebugOutput(const char *text)
+{
+    fputs(text, stderr);
+}
+
+void PlatStdOut(const char *text)
+{
+    fputs(text, stdout);
+    fflush(stdout);
+}
+
+void PlatExit(int code)
+{
+    fflush(stdout);
+    fflush(stderr);
+    _exit(code & 0xff);
+}
+
+void PlatSleep(int milliseconds)
+{
+    if (milliseconds > 0)
+        SDL_Delay((Uint32)milliseconds);
+}

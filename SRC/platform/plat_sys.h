@@ -1,0 +1,35 @@
+// plat_sys.h -- start and stop of the platform, test settings, clock, debug output, exit.
+#ifndef PLAT_SYS_H
+#define PLAT_SYS_H
+
+#include <stdint.h>
+
+// Starts SDL for video and events (the dummy video driver when TARNWICK_VIDEO=null).
+// Returns 1 or 0.
+int PlatInit(void);
+void PlatShutdown(void);
+
+// A test setting from the environment ("TARNWICK_" + name), or null when unset or empty.
+const char *PlatSetting(const char *name);
+// 1 when TARNWICK_VIDEO=null: no window on a display, no GL.
+int PlatHeadless(void);
+
+// The high-resolution counter and its frequency (ticks a second). With
+// TARNWICK_CLOCK=fixed the counter stands still and moves 1/60 s at each pump.
+uint64_t PlatCounterRead(void);
+uint64_t PlatCounterFrequency(void);
+// Lets a test put the counter where it wants (any mode).
+void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency);
+
+// One line of debug text to standard error.
+void PlatDebugOutput(const char *text);
+// A line to standard output.
+void PlatStdOut(const char *text);
+
+// Ends the process with the code. Linux keeps the low 8 bits of the code.
+[[noreturn]] void PlatExit(int code);
+
+// Sleeps a number of milliseconds.
+void PlatSleep(int milliseconds);
+
+#endif

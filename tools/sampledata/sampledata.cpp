@@ -1,0 +1,47 @@
+// sampledata.cpp -- writes a small but valid data root for the game.
+// Usage: sampledata OUTPUT_FOLDER
+// Each kind of content has its writer in a file of its own here; the table
+// below runs them in order.
+#include "sampledata.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+static const SampleWriter sampleWriters[] = {
+    {"folders", SampleWriteFolders},
+};
+
+int SampleWriteFolders(const char *root)
+{
+    char path[1024];
+    static const char *folders[] = {"", "/kivotexdic", "/kivo_audio"};
+    for (const char *folder : folders) {
+        snprintf(path, sizeof(path), "%s%s", root, folder);
+        if (mkdir(path, 0755) != 0 && !SampleIsDirectory(path))
+            return 0;
+    }
+    return 1;
+}
+
+int SampleIsDirectory(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "usage: sampledata OUTPUT_FOLDER\n");
+        return 2;
+    }
+    for (const SampleWriter &writer : sampleWriters) {
+        if (!writer.write(argv[1])) {
+            fprintf(stderr, "sampledata: writing %s failed\n", writer.name);
+            return 1;
+        }
+    }
+    printf("sample data written to %s\n", argv[1]);
+    return 0;
+}

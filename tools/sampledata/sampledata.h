@@ -1,0 +1,13 @@
+// sampledata.h -- the writers of the sample data root, one per kind of content.
+#ifndef SAMPLEDATA_H
+#define SAMPLEDATA_H
+
+struct SampleWriter {
+    const char *name;
+    int (*write)(const char *root);   // 1 or 0
+};
+
+int SampleWriteFolders(const char *root);
+int SampleIsDirectory(const char *path);
+
+#endif
