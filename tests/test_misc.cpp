@@ -3,6 +3,7 @@
 
 #include "shell/gamemain.h"
 #include "shell/mainloop.h"
+#include "shell/input.h"
 #include "shell/misc.h"
 
 #include "plat.h"
@@ -146,6 +147,67 @@ TEST(Strings, UpperFindAndReplace)
     EXPECT_EQ(StrReplace(out, sizeof(out), "abc", pattern, replacement, 1, 0), 1);
     EXPECT_STREQ(pattern, "b");
     EXPECT_STREQ(out, "AQC");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FatalExitDeathTest, EndsWithTheLowByteOfTheCode)
+{
+    EXPECT_EXIT(FatalExit(-666), ::testing::ExitedWithCode(102), "exiting kivo racing with exit\\(-666\\)");
+    EXPECT_EXIT(FatalExit(-1), ::testing::ExitedWithCode(255), "exit\\(-1\\)");
+}
+
+struct LineUpCase {
+    int gameType;
+    int racers;
+    float endsAfter;    // line-up clock seconds
+};
+
+TEST(MainLoopLineUp, EndsWhenTheClockRunsOutOrOnConfirm)
+{
+    const LineUpCase cases[] = {{11, 5, 14.99f}, {10, 5, 2.99f}, {36, 8, 2.99f}, {11, 1, 2.99f}};
+    for (const LineUpCase &c : cases) {
+        SCOPED_TRACE(c.gameType);
+        InitGameTables();
+        MainState = MAIN_LINE_UP;
+        GameType = c.gameType;
+        RacerCount = c.racers;
+        FrameSeconds = 0.005f;   // the line-up clock runs at double speed: 0.01 a frame
+        int frames = 0;
+        while (MainState == MAIN_LINE_UP && frames < 10000) {
+            UpdateGameMode();
+            UpdateGameFrame();
+            frames++;
+        }
+        EXPECT_NEAR(frames * 0.01f, c.endsAfter, 0.011f);
+        EXPECT_EQ(MainState, MAIN_RUNNING);
+        EXPECT_EQ(LineUpClock, 0.0f);
+    }
+    // a menu stops the line-up clock; a confirm press ends the line-up at once
+    InitGameTables();
+    MainState = MAIN_LINE_UP;
+    RacerCount = 3;
+    InputDeviceCount = 1;
+    MenuState = 5;
+    FrameSeconds = 1.0f;
+    UpdateGameMode();
+    EXPECT_EQ(LineUpClock, 0.0f);
+    MenuState = 0;
+    ControlRecords[0].confirm = 1;
+    UpdateGameFrame();
+    EXPECT_EQ(MainState, MAIN_RUNNING);
+}
+
+TEST(MainLoopSteps, ClockRacesUseFixedSteps)
+{
+    const int fixed[] = {10, 30, 36, 50, 70, 76};
+    for (int type : fixed)
+        EXPECT_EQ(GameTypeFixedStep(type), 50) << type;
+    const int whole[] = {11, 12, 28, 31, 57, 89, 0};
+    for (int type : whole)
+        EXPECT_EQ(GameTypeFixedStep(type), 0) << type;
 }
 
 } // namespace

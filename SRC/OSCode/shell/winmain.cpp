@@ -42,6 +42,7 @@ static int ValueLength(const char *value)
 int ParseCommandLine(const char *text)
 {
     RunMode = -1;
+    DataRoot[0] = TargetFolder[0] = AudioFolder[0] = 0;
     if (!text)
         return -1;
     const char *p = text;

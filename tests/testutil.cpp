@@ -1,0 +1,68 @@
+// testutil.cpp -- helpers shared by the tests.
+#include "testutil.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
+                      const std::vector<std::string> &env)
+{
+    ProgramRun run = {-1, ""};
+    char outPath[] = "/tmp/tarnwick-run-XXXXXX";
+    int fd = mkstemp(outPath);
+    if (fd < 0)
+        return run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        for (const std::string &e : env)
+            putenv(strdup(e.c_str()));
+        std::vector<char *> argv;
+        argv.push_back(strdup(program.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(strdup(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    lseek(fd, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+        run.output.append(buffer, n);
+    close(fd);
+    unlink(outPath);
+    return run;
+}
+
+std::string MakeScratchFolder(const char *tag)
+{
+    std::string pattern = std::string("/tmp/tarnwick-") + tag + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    if (!mkdtemp(buffer.data()))
+        return "";
+    return buffer.data();
+}
+
+bool WriteTextFile(const std::string &path, const std::string &text)
+{
+    for (size_t i = 1; i < path.size(); i++)
+        if (path[i] == '/')
+            mkdir(path.substr(0, i).c_str(), 0755);
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && ok;
+}
