@@ -22,10 +22,8 @@ RwMatrix *RwMatrixSetIdentity(RwMatrix *matrix)
 
 void RwDebugMessage(const char *format, ...)
 {
-    char line[256];
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
+    PlatDebugVPrintf(format, args);
     va_end(args);
-    PlatDebugOutput(line);
 }

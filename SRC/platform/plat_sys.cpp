@@ -95,6 +95,13 @@ void PlatDebugOutput(const char *text)
     fputs(text, stderr);
 }
 
+void PlatDebugVPrintf(const char *format, va_list args)
+{
+    char line[256];
+    vsnprintf(line, sizeof(line), format, args);
+    PlatDebugOutput(line);
+}
+
 void PlatStdOut(const char *text)
 {
     fputs(text, stdout);

@@ -2,6 +2,7 @@
 #ifndef PLAT_SYS_H
 #define PLAT_SYS_H
 
+#include <stdarg.h>
 #include <stdint.h>
 
 // Starts SDL for video and events (the dummy video driver when TARNWICK_VIDEO=null).
@@ -23,6 +24,8 @@ void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency);
 
 // One line of debug text to standard error.
 void PlatDebugOutput(const char *text);
+// Formats one debug line (at most 255 characters; longer output is cut) and writes it.
+void PlatDebugVPrintf(const char *format, va_list args);
 // A line to standard output.
 void PlatStdOut(const char *text);
 

@@ -106,12 +106,10 @@ void EndFrameTiming(void)
 
 void DebugPrintf(const char *format, ...)
 {
-    char line[256];
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof(line), format, args);
+    PlatDebugVPrintf(format, args);
     va_end(args);
-    PlatDebugOutput(line);
 }
 
 void AddDebugLine(const char *text)

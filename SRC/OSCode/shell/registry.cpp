@@ -53,20 +53,21 @@ void RegCloseKeys(void)
     regSubOpen = 0;
 }
 
-const char *RegGetMachineString(const char *baseKey, const char *subKey, const char *valueName)
+static const char *ReadOnce(const char *root, const char *baseKey, const char *subKey, const char *valueName)
 {
-    RegSetBaseKey(baseKey, HKEY_LOCAL_MACHINE);
+    RegSetBaseKey(baseKey, root);
     RegOpenSubKey(subKey);
     const char *text = RegReadString(valueName, "c:\\kivo");
     RegCloseKeys();
     return text;
 }
 
+const char *RegGetMachineString(const char *baseKey, const char *subKey, const char *valueName)
+{
+    return ReadOnce(HKEY_LOCAL_MACHINE, baseKey, subKey, valueName);
+}
+
 const char *RegGetString(const char *baseKey, const char *subKey, const char *valueName)
 {
-    RegSetBaseKey(baseKey, regRoot);
-    RegOpenSubKey(subKey);
-    const char *text = RegReadString(valueName, "c:\\kivo");
-    RegCloseKeys();
-    return text;
+    return ReadOnce(regRoot, baseKey, subKey, valueName);
 }
