@@ -314,4 +314,85 @@ TEST_F(GLRender, DirtyTexturesAreUploadedAgainAndDepthRangeIsNearToFar)
     RwRasterDestroy(texture);
 }
 
+TEST_F(GLRender, MipmapsAddressingFogAndAlphaTest)
+{
+    // a 64 x 64 checkerboard of red and blue, shrunk to 4 x 4: a texel of the
+    // mip level of that size is purple; a 2 x 1 texture (red, green) stretched over u 0..2
+    RwRaster *checker = RwRasterCreate(64, 64, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888 | rwRASTERFORMATAUTOMIPMAP);
+    for (int i = 0; i < 64 * 64; i++) {
+        RwUInt8 *p = checker->cpuPixels + i * 4;
+        int red = ((i % 64) + (i / 64)) % 2 == 0;
+        p[0] = red ? 255 : 0;
+        p[1] = 0;
+        p[2] = red ? 0 : 255;
+        p[3] = 255;
+    }
+    RwRaster *pair = RwRasterCreate(2, 1, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
+    const RwUInt8 texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    memcpy(pair->cpuPixels, texels, 8);
+    RwIm2DVertex q[4];
+    ClearAll(0, 0, 0);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)checker);
+    SetState(rwRENDERSTATETEXTUREFILTER, rwFILTERMIPNEAREST);   // one texel of the chosen level
+    DrawQuad(0, 0, 4, 4, 0.0f, Argb(255, 255, 255, 255));
+    SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)pair);
+    SetState(rwRENDERSTATETEXTUREFILTER, rwFILTERNEAREST);
+    const RwInt32 modes[2] = {rwTEXTUREADDRESSWRAP, rwTEXTUREADDRESSCLAMP};
+    for (int m = 0; m < 2; m++) {
+        SetState(rwRENDERSTATETEXTUREADDRESS, modes[m]);
+        Quad(q, 10, 10 + 20 * m, 50, 20 + 20 * m, 0.0f, Argb(255, 255, 255, 255));
+        q[1].u = q[3].u = 2.0f;
+        ASSERT_TRUE(RwIm2DRenderPrimitive(rwPRIMTYPETRISTRIP, q, 4));
+    }
+    SetState(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSWRAP);
+    SetState(rwRENDERSTATETEXTURERASTER, 0);
+
+    // linear fog between the camera's fog distance and far plane, by 1 / rhw
+    RwCameraSetFogDistance(camera, 5.0f);
+    RwCameraSetFarClipPlane(camera, 10.0f);
+    SetState(rwRENDERSTATEFOGENABLE, 1);
+    SetState(rwRENDERSTATEFOGTYPE, rwFOGTYPELINEAR);
+    SetState(rwRENDERSTATEFOGCOLOR, (intptr_t)Argb(255, 255, 255, 255));
+    const float distances[3] = {2.0f, 7.5f, 10.0f};
+    for (int d = 0; d < 3; d++) {
+        Quad(q, 100 + 20 * d, 10, 110 + 20 * d, 20, 0.0f, Argb(255, 0, 0, 0));
+        for (int k = 0; k < 4; k++)
+            q[k].rhw = 1.0f / distances[d];
+        ASSERT_TRUE(RwIm2DRenderPrimitive(rwPRIMTYPETRISTRIP, q, 4));
+    }
+    SetState(rwRENDERSTATEFOGENABLE, 0);
+
+    // blending with the alpha test (greater than 0): a fully transparent
+    // additive quad adds nothing, one of alpha 1 does
+    SetState(rwRENDERSTATEVERTEXALPHAENABLE, 1);
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDONE);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDONE);
+    DrawQuad(200, 10, 210, 20, 0.0f, Argb(0, 255, 0, 0));
+    DrawQuad(220, 10, 230, 20, 0.0f, Argb(1, 255, 0, 0));
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    SetState(rwRENDERSTATEVERTEXALPHAENABLE, 0);
+    RwCameraEndUpdate(camera);
+    Show();
+
+    const RwUInt8 *purple = Pixel(2, 2);
+    EXPECT_NEAR(purple[0], 128, 24);
+    EXPECT_NEAR(purple[2], 128, 24);
+    EXPECT_TRUE(PixelIs(Pixel(12, 15), 255, 0, 0));    // wrap: red green red green
+    EXPECT_TRUE(PixelIs(Pixel(22, 15), 0, 255, 0));
+    EXPECT_TRUE(PixelIs(Pixel(32, 15), 255, 0, 0));
+    EXPECT_TRUE(PixelIs(Pixel(47, 15), 0, 255, 0));
+    EXPECT_TRUE(PixelIs(Pixel(12, 35), 255, 0, 0));    // clamp: red, then green to the end
+    EXPECT_TRUE(PixelIs(Pixel(32, 35), 0, 255, 0));
+    EXPECT_TRUE(PixelIs(Pixel(47, 35), 0, 255, 0));
+    EXPECT_TRUE(PixelIs(Pixel(105, 15), 0, 0, 0));      // nearer than the fog distance
+    EXPECT_TRUE(PixelIs(Pixel(125, 15), 128, 128, 128, 4));
+    EXPECT_TRUE(PixelIs(Pixel(145, 15), 255, 255, 255));
+    EXPECT_TRUE(PixelIs(Pixel(205, 15), 0, 0, 0));
+    EXPECT_TRUE(PixelIs(Pixel(225, 15), 255, 0, 0));
+    RwRasterDestroy(checker);
+    RwRasterDestroy(pair);
+}
+
 }  // namespace

@@ -24,7 +24,6 @@ struct GLRect { int x, y, w, h; };   // window pixels, GL's bottom-left origin
 static int glOpen;
 static GLint glMaxTexture = 2048;
 static int glSwapInterval = -1;
-static RwCamera *glCamera;            // the camera between begin and end of update
 static PFNGLFOGCOORDFPROC glFogCoord;
 static PFNGLPROVOKINGVERTEXPROC glProvoking;
 
@@ -89,7 +88,6 @@ static int GLOpen(void)
 static void GLClose(void)
 {
     glOpen = 0;
-    glCamera = nullptr;
 }
 
 static void GLClear(RwCamera *camera, const RwRGBA *colour, RwInt32 clearMode)
@@ -110,8 +108,9 @@ static void GLClear(RwCamera *camera, const RwRGBA *colour, RwInt32 clearMode)
         return;
     ScissorTo(camera->frameBuffer);
     glClear(bits);
-    if (glCamera && glCamera->frameBuffer)
-        ScissorTo(glCamera->frameBuffer);
+    RwCamera *current = RwCameraGetCurrentCamera();
+    if (current && current->frameBuffer)
+        ScissorTo(current->frameBuffer);
 }
 
 static int GLBeginUpdate(RwCamera *camera)
@@ -130,15 +129,10 @@ static int GLBeginUpdate(RwCamera *camera)
     glOrtho(0.0, raster->width, raster->height, 0.0, 0.0, -1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glCamera = camera;
     return 1;
 }
 
-static void GLEndUpdate(RwCamera *camera)
-{
-    if (glCamera == camera)
-        glCamera = nullptr;
-}
+static void GLEndUpdate(RwCamera *) {}
 
 // Reads the back buffer into the kept frame, top row first, opaque.
 static void CaptureFrame(void)
@@ -391,10 +385,11 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
                   const RwUInt16 *indices, RwInt32 numIndices)
 {
     GLenum mode = PrimitiveMode(primType);
-    if (!glOpen || !glCamera || mode == (GLenum)-1)
+    RwCamera *camera = RwCameraGetCurrentCamera();   // drawing happens inside a camera's update
+    if (!glOpen || !camera || mode == (GLenum)-1)
         return 0;
     const KitRenderStates *states = KitRenderStatesCurrent();
-    int textured = ApplyRenderStates(states, glCamera);
+    int textured = ApplyRenderStates(states, camera);
     int fog = states->fogEnable && glFogCoord;
     // With a reciprocal depth on every vertex the texture is interpolated in
     // perspective (projective coordinates u/w, v/w, 1/w).
