@@ -1,6 +1,8 @@
 // kitbackend.cpp -- renderer selection and the null renderer, which draws nothing.
 #include "kitbackend.h"
 
+#include "plat_image.h"
+
 static int NullOpen(void) { return 1; }
 static void NullClose(void) {}
 static void NullClear(RwCamera *, const RwRGBA *, RwInt32) {}
@@ -10,9 +12,10 @@ static void NullShow(RwCamera *, RwUInt32) {}
 static int NullIm2D(RwInt32, const RwIm2DVertex *, RwInt32, const RwUInt16 *, RwInt32) { return 1; }
 static void NullRelease(RwRaster *) {}
 static int NullRead(RwUInt8 *, RwInt32, RwInt32) { return 0; }
+static RwInt32 NullMaxTexture(void) { return 2048; }
 
 const KitBackend KitNullBackend = {
-    "null", NullOpen, NullClose, NullClear, NullBegin, NullEnd, NullShow, NullIm2D, NullRelease, NullRead,
+    "null", NullOpen, NullClose, NullClear, NullBegin, NullEnd, NullShow, NullIm2D, NullRelease, NullRead, NullMaxTexture,
 };
 
 static const KitBackend *currentBackend = &KitNullBackend;
@@ -34,4 +37,9 @@ void KitBackendRasterRelease(RwRaster *raster)
 {
     currentBackend->rasterRelease(raster);
 }
-const KitBackend *KitGLBackend = nullptr;
+
+static int frameCapture;
+
+void KitBackendSetFrameCapture(int on) { frameCapture = on; }
+
+int KitBackendFrameCapture(void) { return frameCapture || PlatScreenshotWanted(); }

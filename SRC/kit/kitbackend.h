@@ -22,10 +22,11 @@ struct KitBackend {
     void (*rasterRelease)(RwRaster *raster);
     // Reads the last shown frame as RGBA rows, top row first. 1 or 0.
     int (*readFrame)(RwUInt8 *rgba, RwInt32 width, RwInt32 height);
+    RwInt32 (*maxTextureSize)(void);
 };
 
 extern const KitBackend KitNullBackend;
-// Set by the OpenGL renderer's module when it is linked in; null otherwise.
+// The OpenGL renderer (kitgl.cpp).
 extern const KitBackend *KitGLBackend;
 
 // The renderer in use (the null one until the engine opens another).
@@ -36,5 +37,10 @@ void KitBackendSelect(const KitBackend *backend);
 int KitBackendIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
                    const RwUInt16 *indices, RwInt32 numIndices);
 void KitBackendRasterRelease(RwRaster *raster);
+
+// Asks the renderer to keep a CPU copy of every shown frame (for readFrame);
+// frames are kept anyway when a screenshot file is asked for.
+void KitBackendSetFrameCapture(int on);
+int KitBackendFrameCapture(void);
 
 #endif

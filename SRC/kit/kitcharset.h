@@ -6,7 +6,7 @@
 #include "kitraster.h"
 
 struct RtCharset {
-    RwRaster *raster;        // the glyphs, 16 x 8 cells
+    RwRaster *raster;        // the glyphs, 16 x 8 cells of 8 x 8 pixels (cell n = character n)
     RwRGBA foreground;
     RwRGBA background;
     RwInt32 charWidth, charHeight;

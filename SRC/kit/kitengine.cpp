@@ -65,4 +65,6 @@ RwBool RwEngineTerm(void)
 
 RwBool RwEngineIsStarted(void) { return engineStage == 3; }
 
-RwInt32 RwEngineGetMaxTextureSize(void) { return 2048; }
+RwInt32 RwEngineGetMaxTextureSize(void) { return KitBackendCurrent()->maxTextureSize(); }
+
+RwInt32 RwEngineGetCurrentVideoMode(void) { return 0; }

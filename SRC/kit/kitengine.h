@@ -19,5 +19,7 @@ RwBool RwEngineTerm(void);
 // 1 between a successful RwEngineStart and RwEngineStop.
 RwBool RwEngineIsStarted(void);
 RwInt32 RwEngineGetMaxTextureSize(void);
+// The number of the video mode in use (one windowed mode for now: 0).
+RwInt32 RwEngineGetCurrentVideoMode(void);
 
 #endif

@@ -1,5 +1,6 @@
 // plat_sys.cpp -- SDL start-up, test settings, the counter, debug output and exit.
 #include "plat_sys.h"
+#include "plat_image.h"
 
 #include <SDL.h>
 #include <stdio.h>
@@ -110,6 +111,7 @@ void PlatStdOut(const char *text)
 
 void PlatExit(int code)
 {
+    PlatScreenshotWrite();
     fflush(stdout);
     fflush(stderr);
     _exit(code & 0xff);

@@ -6,6 +6,8 @@
 
 #include "course/laps.h"
 
+struct RwMatrix;
+
 enum { RACER_COUNT_MAX = 8 };
 enum { VEHICLE_NONE = 255, VEHICLE_REBUILD = 254 };
 
@@ -19,6 +21,8 @@ struct Vehicle {
     int32_t launched;
     AIDriverState ai;
     TrackState track;
+    RwMatrix *poseMatrices[2];   // the pose slots; poseMatrices[currentSlot] is the current pose
+    int32_t currentSlot;
 };
 
 struct Ant {

@@ -1,0 +1,94 @@
+// plat_image.cpp -- PNG writing through libpng and the kept last frame that
+// becomes the screenshot file at exit.
+#include "plat_image.h"
+#include "plat_sys.h"
+
+#include <png.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static unsigned char *framePixels;
+static int frameWidth, frameHeight;
+static int frameKept;
+static int exitHookSet;
+static int shotWritten;
+
+int PlatWritePng(const char *path, const unsigned char *rgba, int width, int height)
+{
+    if (!path || !rgba || width <= 0 || height <= 0)
+        return 0;
+    FILE *file = fopen(path, "wb");
+    if (!file) {
+        fprintf(stderr, "platform: cannot write %s\n", path);
+        return 0;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        fclose(file);
+        return 0;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(file);
+        fprintf(stderr, "platform: PNG write failed for %s\n", path);
+        return 0;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; y++)
+        png_write_row(png, (png_const_bytep)(rgba + (size_t)y * width * 4));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (fclose(file) != 0) {
+        fprintf(stderr, "platform: cannot finish %s\n", path);
+        return 0;
+    }
+    return 1;
+}
+
+static void ScreenshotAtExit(void) { PlatScreenshotWrite(); }
+
+unsigned char *PlatFrameStore(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return nullptr;
+    if (width != frameWidth || height != frameHeight || !framePixels) {
+        unsigned char *pixels = (unsigned char *)realloc(framePixels, (size_t)width * height * 4);
+        if (!pixels)
+            return nullptr;
+        framePixels = pixels;
+        frameWidth = width;
+        frameHeight = height;
+    }
+    frameKept = 1;
+    if (!exitHookSet && PlatScreenshotWanted()) {
+        exitHookSet = 1;
+        atexit(ScreenshotAtExit);
+    }
+    return framePixels;
+}
+
+int PlatFrameGet(const unsigned char **rgba, int *width, int *height)
+{
+    if (!frameKept)
+        return 0;
+    *rgba = framePixels;
+    *width = frameWidth;
+    *height = frameHeight;
+    return 1;
+}
+
+int PlatScreenshotWanted(void) { return PlatSetting("SCREENSHOT") != nullptr; }
+
+void PlatScreenshotWrite(void)
+{
+    const char *path = PlatSetting("SCREENSHOT");
+    if (!path || !frameKept || shotWritten)
+        return;
+    shotWritten = 1;
+    PlatWritePng(path, framePixels, frameWidth, frameHeight);
+}

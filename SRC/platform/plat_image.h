@@ -1,0 +1,22 @@
+// plat_image.h -- PNG files and the kept copy of the last shown frame.
+// The renderer hands each shown frame here when frames are kept (always when
+// TARNWICK_SCREENSHOT=FILE.png is set); the frame is written to that file
+// when the program ends, by PlatExit or by the normal return from main.
+#ifndef PLAT_IMAGE_H
+#define PLAT_IMAGE_H
+
+// Writes width x height RGBA pixels, top row first, as an 8-bit RGBA PNG.
+// Returns 1 or 0 (with a line on standard error).
+int PlatWritePng(const char *path, const unsigned char *rgba, int width, int height);
+
+// Storage for the next kept frame, width x height RGBA bytes, top row first.
+// Returns null when the size is not sensible or memory is short.
+unsigned char *PlatFrameStore(int width, int height);
+// The last kept frame. Returns 1 with the pointer and size filled, 0 when none.
+int PlatFrameGet(const unsigned char **rgba, int *width, int *height);
+// 1 when a screenshot file was asked for (TARNWICK_SCREENSHOT).
+int PlatScreenshotWanted(void);
+// Writes the kept frame to the screenshot file, once. Called at exit.
+void PlatScreenshotWrite(void);
+
+#endif
