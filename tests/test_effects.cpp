@@ -275,6 +275,23 @@ TEST_F(EffectsTest, ScreenDirectionsOfTheCamera)
     EXPECT_NEAR(sideX, 320.0f - 32.0f, 1e-3);
 }
 
+TEST_F(EffectsTest, TurnedAndRaisedCameraSeesAlongItsAtAxis)
+{
+    // the camera at (5, 3, 0) looking along +x; its right axis is then -z
+    RwMatrix *m = RwFrameGetMatrix(frame);
+    m->right = At(0, 0, -1);
+    m->up = At(0, 1, 0);
+    m->at = At(1, 0, 0);
+    m->pos = At(5, 3, 0);
+    PlaceSprite(511, At(15, 3, 0), 1.0f);
+    PlaceSprite(510, At(5, 3, 10), 1.0f);   // beside the camera: not drawn
+    BatchEffectSprites(-1, 1.0f);
+    ASSERT_EQ(SpriteBatchCount, 1);
+    EXPECT_NEAR((SpriteVertexBuffer[0].x + SpriteVertexBuffer[1].x) / 2, 320.0f, 1e-3);
+    EXPECT_NEAR((SpriteVertexBuffer[0].y + SpriteVertexBuffer[2].y) / 2, 240.0f, 1e-3);
+    EXPECT_NEAR(SpriteVertexBuffer[0].rhw, 0.1f, 1e-6);
+}
+
 TEST_F(EffectsTest, EdgesCutTheTextureInProportion)
 {
     struct Row {
