@@ -9,5 +9,7 @@
 #include "kitrender.h"
 #include "kitengine.h"
 #include "kitcharset.h"
+#include "kitview.h"
+#include "kitrandom.h"
 
 #endif

@@ -22,6 +22,7 @@ struct RwCamera {
     RwInt32 projection;
     RwInt32 inUpdate;
     void *world;             // the world the camera was added to, or null
+    RwMatrix viewMatrix;     // world to view space, made by RwCameraGetViewMatrix (kitview.h)
 };
 
 RwCamera *RwCameraCreate(void);

@@ -14,6 +14,7 @@ struct Course {
     int32_t builtRoute;      // the route the course-specific part was built for
     RpWorld *world;          // the main world, null when none is loaded
     float worldOrigin[3];
+    RpWorld *groundWorld;    // the world effects probe for the ground, null when none
 };
 
 extern Course CourseRecord;

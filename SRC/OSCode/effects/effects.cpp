@@ -1,9 +1,350 @@
-// effects.cpp -- the effect registry (no effect types yet).
+// effects.cpp -- the effect pool with its free stack, the type table, starting
+// and advancing effects, the presets, and the sprite batch of one view.
 #include "effects.h"
+#include "effecttypes.h"
+#include "spritestore.h"
 
-void RegisterAllEffects(void) {}
-void EffectsReset(void) {}
-void EffectsClear(void) {}
-void EffectsSetUp(void) {}
-void ResetSpriteBatch(void) {}
-void BatchEffectSprites(int, float) {}
+#include "racers/views.h"
+#include "shell/gamemain.h"
+#include "shell/misc.h"
+#include "shell/rendertools.h"
+
+#include "kit.h"
+
+#include <stdint.h>
+
+EffectInstance EffectPool[EFFECT_POOL_SIZE];
+EffectFreeStackRecord EffectFreeStack;
+EffectTypeTableRecord EffectTypeTable;
+RwTexture *EffectsTexture;
+int32_t SpriteBatchCount;
+RwRaster *SpriteBatchRaster;
+
+// ---------------------------------------------------------------------------
+// Free stack
+
+int PopFreeEffect(void)
+{
+    if (EffectFreeStack.top <= 0)
+        return -1;
+    EffectFreeStack.top -= 1;
+    return EffectFreeStack.indices[EffectFreeStack.top];
+}
+
+int PushFreeEffect(int index)
+{
+    if (EffectFreeStack.top < 0) {
+        DebugPrintf("\nERROR : PushFreeEffect(), free stack top %d\n", EffectFreeStack.top);
+        FatalExit(-42);
+    }
+    if (EffectFreeStack.top >= EFFECT_POOL_SIZE)
+        return 0;
+    EffectFreeStack.indices[EffectFreeStack.top] = index;
+    EffectFreeStack.top += 1;
+    return 1;
+}
+
+void ResetFreeEffects(void)
+{
+    EffectFreeStack.top = 0;
+    for (int i = 0; i < EFFECT_POOL_SIZE; i++)
+        PushFreeEffect(i);
+}
+
+// ---------------------------------------------------------------------------
+// Registry
+
+int RegisterEffect(int effectId, EffectTriggerCallback trigger, EffectUpdateCallback update)
+{
+    if (effectId < 1 || effectId > EFFECT_ID_MAX)
+        return 0;
+    EffectTypeTable.trigger[effectId] = trigger;
+    EffectTypeTable.update[effectId] = update;
+    return 1;
+}
+
+void RegisterAllEffects(void)
+{
+    ResetFreeEffects();
+    for (int id = 1; id <= EFFECT_ID_MAX; id++)
+        RegisterEffect(id, EffectTypeList[id - 1].trigger, EffectTypeList[id - 1].update);
+}
+
+// The callbacks of an id, or null for an id outside the table.
+static EffectTriggerCallback TriggerOf(int effectId)
+{
+    return effectId >= 1 && effectId <= EFFECT_ID_MAX ? EffectTypeTable.trigger[effectId] : nullptr;
+}
+
+static EffectUpdateCallback UpdateOf(int effectId)
+{
+    return effectId >= 1 && effectId <= EFFECT_ID_MAX ? EffectTypeTable.update[effectId] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Presets: markers drawn for one frame, ids -6..0
+
+struct EffectPreset {
+    uint8_t red, green, blue, alpha;
+    float uLeft, uRight, vTop, vBottom;
+    int32_t depthTested;
+};
+
+static const EffectPreset effectPresets[1 - EFFECT_PRESET_MIN] = {
+    {255, 255, 255, 255, 0.25f, 0.5f, 0.125f, 0.25f, 0},   // -6
+    {255, 128, 0, 255, 0.0f, 0.25f, 0.0f, 0.125f, 0},      // -5
+    {0, 255, 255, 255, 0.0f, 0.25f, 0.0f, 0.125f, 0},      // -4
+    {255, 255, 0, 255, 0.0f, 0.25f, 0.0f, 0.125f, 0},      // -3
+    {0, 0, 255, 255, 0.0f, 0.25f, 0.0f, 0.125f, 0},        // -2
+    {0, 255, 0, 64, 0.0f, 0.25f, 0.0f, 0.125f, 0},         // -1
+    {255, 255, 255, 255, 0.0f, 1.0f, 0.0f, 0.5f, 1},       // 0
+};
+
+static void ApplyPreset(EffectInstance *e)
+{
+    if (e->effectId < EFFECT_PRESET_MIN)
+        return;   // no preset: the generic set-up and the template's look only
+    const EffectPreset *p = &effectPresets[e->effectId - EFFECT_PRESET_MIN];
+    e->red = p->red;
+    e->green = p->green;
+    e->blue = p->blue;
+    e->alpha = p->alpha;
+    e->uLeft = p->uLeft;
+    e->uRight = p->uRight;
+    e->vTop = p->vTop;
+    e->vBottom = p->vBottom;
+    e->depthTested = p->depthTested;
+}
+
+// ---------------------------------------------------------------------------
+// Starting, advancing, resetting
+
+static void ReportUnregistered(const char *where, int effectId)
+{
+    DebugPrintf("\nERROR : %s Effect %d not registered\n", where, effectId);
+    FatalExit(-666);
+}
+
+void EffectsTriggerEffect(int effectId, RwV3d position, float size, const EffectInstance *tmpl)
+{
+    int index = PopFreeEffect();
+    if (index < 0)
+        return;
+    EffectInstance *e = &EffectPool[index];
+    e->effectId = effectId;
+    e->position = position;
+    e->size = size;
+    e->age = 0;
+    e->active = 1;
+    e->alphaStep = 0;
+    e->random0 = RandomFloatRange(-1.0f, 1.0f);
+    e->random1 = RandomFloatRange(-1.0f, 1.0f);
+    e->growth = RandomFloatRange(-1.0f, 1.0f);
+    e->depthTested = 1;
+    if (tmpl) {
+        e->velocity = tmpl->velocity;
+        e->drift = tmpl->drift;
+        e->alphaStep = tmpl->alphaStep;
+        e->variant = tmpl->variant;
+        e->red = tmpl->red;
+        e->green = tmpl->green;
+        e->blue = tmpl->blue;
+        e->alpha = tmpl->alpha;
+        e->uRight = tmpl->uRight;
+        e->vBottom = tmpl->vBottom;
+        e->uLeft = tmpl->uLeft;
+        e->vTop = tmpl->vTop;
+    }
+    if (effectId > 0) {
+        EffectTriggerCallback trigger = TriggerOf(effectId);
+        if (!trigger)
+            ReportUnregistered("EffectsTriggerEffect(),", effectId);
+        trigger(e);
+    } else {
+        ApplyPreset(e);
+    }
+}
+
+void EffectsSetUp(void)
+{
+    for (int i = EFFECT_POOL_SIZE - 1; i >= 0; i--) {
+        EffectInstance *e = &EffectPool[i];
+        if (!e->active)
+            continue;
+        int32_t lifetime = 1;
+        if (e->effectId <= 0) {
+            e->alpha = (uint8_t)(e->alpha - 8);
+        } else {
+            EffectUpdateCallback update = UpdateOf(e->effectId);
+            if (!update)
+                ReportUnregistered("EffectsSetUp()", e->effectId);
+            update(e, &lifetime);
+        }
+        e->active = e->age < lifetime;
+        e->age += 1;
+        if (!e->active)
+            PushFreeEffect(i);
+    }
+}
+
+void EffectsReset(void)
+{
+    for (int i = 0; i < EFFECT_POOL_SIZE; i++) {
+        EffectPool[i].active = 0;
+        EffectPool[i].effectId = 0;
+    }
+    ResetFreeEffects();
+}
+
+void EffectsClear(void)
+{
+    for (int i = 0; i < EFFECT_POOL_SIZE; i++)
+        EffectPool[i].active = 0;
+    SpriteBatchRaster = EffectsTexture ? RwTextureGetRaster(EffectsTexture) : nullptr;
+    ResetFreeEffects();
+}
+
+void MoveEffectInstance(EffectInstance *e)
+{
+    e->alpha = (uint8_t)(e->alpha + (int8_t)(e->alphaStep & 0xFF));
+    e->size += e->growth;
+    e->position.x += e->drift.x;
+    e->position.y += e->drift.y;
+    e->position.z += e->drift.z;
+}
+
+// ---------------------------------------------------------------------------
+// The sprite batch
+
+void ResetSpriteBatch(void) { SpriteBatchCount = 0; }
+
+// A screen quad before it is stored: edges in pixels and texture coordinates.
+struct SpriteQuad {
+    float left, right, top, bottom;
+    float uLeft, uRight, vTop, vBottom;
+};
+
+// Cuts the quad at the screen edges, cutting its texture in the same proportion.
+static void ClipSpriteQuad(SpriteQuad *q, const EffectInstance *e, float w, float h, float hw, float hh)
+{
+    if (q->top < 0.0f) {
+        float f = (0.0f - q->top) / (2.0f * hh);
+        q->vTop = e->vBottom - (1.0f - f) * (e->vBottom - e->vTop);
+        q->top = 0.0f;
+    }
+    if (q->bottom > h) {
+        float f = (q->bottom - h) / (2.0f * hh);
+        q->vBottom = e->vBottom - f * (e->vBottom - e->vTop);
+        q->bottom = h;
+    }
+    if (q->right > w) {
+        float f = (q->right - w) / (2.0f * hw);
+        q->uRight = e->uRight - f * (e->uRight - e->uLeft);
+        q->right = w;
+    }
+    if (q->left < 0.0f) {
+        float f = (0.0f - q->left) / (2.0f * hw);
+        q->uLeft = e->uRight - (1.0f - f) * (e->uRight - e->uLeft);
+        q->left = 0.0f;
+    }
+}
+
+// A quad still spanning from below 10% to above 90% of the screen both ways
+// would veil the whole view.
+static int SpriteQuadCoversScreen(const SpriteQuad *q)
+{
+    float sw = (float)ScreenWidth, sh = (float)ScreenHeight;
+    return q->left < 0.1f * sw && q->right > 0.9f * sw && q->top < 0.1f * sh && q->bottom > 0.9f * sh;
+}
+
+static void SetSpriteVertex(RwIm2DVertex *v, float x, float y, float z, float rhw, RwUInt32 colour, float u,
+                            float tv)
+{
+    v->x = x;
+    v->y = y;
+    v->z = z;
+    v->rhw = rhw;
+    v->emissiveColor = colour;
+    v->u = u;
+    v->v = tv;
+}
+
+static RwCamera *ViewCamera(int view)
+{
+    if (view == -1)
+        return MainCamera;
+    if (view >= 0 && view < VIEW_COUNT_MAX)
+        return Views[view].camera;
+    return nullptr;
+}
+
+void BatchEffectSprites(int view, float zoom)
+{
+    RwCamera *camera = ViewCamera(view);
+    RwRaster *raster = camera ? RwCameraGetRaster(camera) : nullptr;
+    if (!raster) {
+        FlushSpriteBatch();
+        return;
+    }
+    float w = (float)RwRasterGetWidth(raster), h = (float)RwRasterGetHeight(raster);
+    float nearPlane = camera->nearPlane, farPlane = camera->farPlane;
+    float nearZ = RwIm2DGetNearScreenZ(), farZ = RwIm2DGetFarScreenZ();
+    float scaleX = (w / 2.0f) * 1.6f / zoom;
+    float scaleY = (h / 2.0f) * 1.6f / zoom;
+    float aspect = w / h;
+    const RwMatrix *viewMatrix = RwCameraGetViewMatrix(camera);
+
+    for (int i = EFFECT_POOL_SIZE - 1; i >= 0 && SpriteBatchCount < SPRITE_STORE_QUADS; i--) {
+        const EffectInstance *e = &EffectPool[i];
+        if (!e->active)
+            continue;
+        RwV3d p;
+        RwV3dTransformPoints(&p, &e->position, 1, viewMatrix);
+        if (!(p.z > nearPlane && p.z < farPlane))
+            continue;
+        float r = 1.0f / p.z;
+        float sx = r * w * p.x, sy = r * h * p.y;
+        float hw = r * e->size * scaleX * aspect;
+        float hh = r * e->size * scaleY;
+        if (!(-hw < sx && sx < w + hw && -hh < sy && sy < h + hh))
+            continue;
+        SpriteQuad q = {sx - hw, sx + hw, sy - hh, sy + hh, e->uLeft, e->uRight, e->vTop, e->vBottom};
+        ClipSpriteQuad(&q, e, w, h, hw, hh);
+        if (SpriteQuadCoversScreen(&q))
+            continue;
+        float z = nearZ + (float)e->depthTested * (farZ - nearZ) / (farPlane - nearPlane) * (p.z - nearPlane) *
+                              (farPlane / p.z);
+        int a = 2 * e->alpha;
+        if (a > 255)
+            a = 255;
+        RwUInt32 colour = (RwUInt32)a << 24 | (RwUInt32)e->red << 16 | (RwUInt32)e->green << 8 | e->blue;
+        RwIm2DVertex *v = &SpriteVertexBuffer[4 * SpriteBatchCount];
+        SetSpriteVertex(&v[0], q.left, q.top, z, r, colour, q.uLeft, q.vTop);
+        SetSpriteVertex(&v[1], q.right, q.top, z, r, colour, q.uRight, q.vTop);
+        SetSpriteVertex(&v[2], q.left, q.bottom, z, r, colour, q.uLeft, q.vBottom);
+        SetSpriteVertex(&v[3], q.right, q.bottom, z, r, colour, q.uRight, q.vBottom);
+        SpriteBatchCount += 1;
+    }
+    FlushSpriteBatch();
+}
+
+void FlushSpriteBatch(void)
+{
+    if (SpriteBatchCount <= 0)
+        return;
+    int32_t quads = SpriteBatchCount < SPRITE_STORE_QUADS ? SpriteBatchCount : SPRITE_STORE_QUADS;
+    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, SpriteBatchRaster);
+    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
+    RwInt32 cullMode = rwCULLMODECULLBACK, fogEnable = 0;
+    RwRenderStateGet(rwRENDERSTATECULLMODE, &cullMode);
+    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)rwCULLMODECULLNONE);
+    RwRenderStateGet(rwRENDERSTATEFOGENABLE, &fogEnable);
+    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)0);
+    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
+    RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, 4 * quads, QuadIndices, 6 * quads);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)cullMode);
+    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)fogEnable);
+}

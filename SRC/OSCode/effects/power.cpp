@@ -3,3 +3,4 @@
 
 void PowerUpdate(int) {}
 void PowerStep(int) {}
+int PowerMarkerModelPosition(RwV3d *) { return 0; }

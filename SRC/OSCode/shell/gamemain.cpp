@@ -10,6 +10,7 @@
 
 #include "course/course.h"
 #include "effects/effects.h"
+#include "effects/spritestore.h"
 #include "frontend/present.h"
 #include "racers/racers.h"
 #include "racers/views.h"
@@ -17,6 +18,7 @@
 #include "kit.h"
 #include "plat.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -26,6 +28,9 @@ RwTexDictionary *PermTexDictionary;
 uint32_t LogoLoadTick;
 int32_t CurrentLanguage;
 int32_t LowDetail;
+int16_t ScreenWidth = 640, ScreenHeight = 480;
+float SineTable[SINE_TABLE_SIZE];
+float CosineTable[SINE_TABLE_SIZE];
 
 void InitGameTables(void)
 {
@@ -38,6 +43,12 @@ void InitGameTables(void)
     PresentClearState();
     CurrentLanguage = 0;
     LowDetail = 0;
+    for (int i = 0; i < SINE_TABLE_SIZE; i++) {
+        double a = 2.0 * M_PI * i / SINE_TABLE_SIZE;
+        SineTable[i] = (float)sin(a);
+        CosineTable[i] = (float)cos(a);
+    }
+    BuildQuadIndices();
 }
 
 static int LanguageFromRegistry(const char *text)
