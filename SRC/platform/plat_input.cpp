@@ -156,7 +156,7 @@ static void PadReleased(PlatPadState *state)
 // Converting SDL readings
 
 // A stick axis (-32768..32767) to 0..511 with the dead zone round 256.
-static int32_t StickAxis(int value)
+int32_t PlatInputScaleStick(int value)
 {
     if (value < -32767)
         value = -32767;
@@ -195,7 +195,7 @@ static uint32_t PovFromDirections(int up, int right, int down, int left)
     return table[1 - y][x + 1];
 }
 
-static uint32_t PovFromHat(Uint8 hat)
+uint32_t PlatInputHatToPov(int hat)
 {
     return PovFromDirections(hat & SDL_HAT_UP, hat & SDL_HAT_RIGHT, hat & SDL_HAT_DOWN, hat & SDL_HAT_LEFT);
 }
@@ -215,10 +215,10 @@ static void ReadController(PadSlot *slot)
     SDL_GameController *c = slot->controller;
     PlatPadState *s = &slot->state;
     PadReleased(s);
-    s->x = StickAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
-    s->y = StickAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
-    s->rx = StickAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
-    s->ry = StickAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+    s->x = PlatInputScaleStick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
+    s->y = PlatInputScaleStick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    s->rx = PlatInputScaleStick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
+    s->ry = PlatInputScaleStick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
     int left = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     int right = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     s->z = TriggerAxis(left);
@@ -244,9 +244,9 @@ static void ReadJoystick(PadSlot *slot)
     int32_t *axes[8] = {&s->x, &s->y, &s->z, &s->rx, &s->ry, &s->rz, &s->sliders[0], &s->sliders[1]};
     int axisCount = SDL_JoystickNumAxes(j);
     for (int a = 0; a < axisCount && a < 8; a++)
-        *axes[a] = StickAxis(SDL_JoystickGetAxis(j, a));
+        *axes[a] = PlatInputScaleStick(SDL_JoystickGetAxis(j, a));
     for (int h = 0; h < slot->povCount; h++)
-        s->pov[h] = PovFromHat(SDL_JoystickGetHat(j, h));
+        s->pov[h] = PlatInputHatToPov(SDL_JoystickGetHat(j, h));
     for (int b = 0; b < slot->buttonCount; b++)
         if (SDL_JoystickGetButton(j, b))
             s->buttons[b] = 0x80;
@@ -653,8 +653,9 @@ int PlatInputOpen(int grabMouse)
     PlayScriptUpTo(frameNumber);
     NoticePads();
     padCountAtOpen = 0;
-    while (padCountAtOpen < PLAT_PAD_SLOTS && pads[padCountAtOpen].kind != SLOT_EMPTY)
-        padCountAtOpen++;
+    for (int i = 0; i < PLAT_PAD_SLOTS; i++)
+        if (pads[i].kind != SLOT_EMPTY)
+            padCountAtOpen = i + 1;
     return 1;
 }
 

@@ -93,8 +93,9 @@ int PlatInputReadMouse(PlatMouseState *state);
 // centred, no buttons) when no pad is in the slot.
 int PlatInputReadPad(int slot, PlatPadState *state);
 
-// Pads in slots 0 .. count - 1 when the layer was opened (later arrivals fill
-// free slots but do not change this count).
+// One more than the highest slot holding a pad when the layer was opened (an
+// empty slot below reads as released; later arrivals fill free slots but do
+// not change this count).
 int PlatInputPadCount(void);
 int PlatInputPadAttached(int slot);
 int PlatInputPadButtonCount(int slot);
@@ -107,6 +108,11 @@ const char *PlatInputPadName(int slot);
 int PlatInputPadRumble(int slot, int low, int high, int milliseconds);
 // The last rumble asked of a slot (for tests): intensities and length.
 void PlatInputPadLastRumble(int slot, int *low, int *high, int *milliseconds);
+
+// A stick reading (-32768..32767) as 0..511 with the dead zone; a hat's
+// direction bits (SDL's: 1 up, 2 right, 4 down, 8 left) as a POV reading.
+int32_t PlatInputScaleStick(int value);
+uint32_t PlatInputHatToPov(int hat);
 
 // The name of a scan code ("A", "Left", "Num 7", ...), or null when it has none.
 const char *PlatKeyName(int code);
