@@ -83,10 +83,10 @@ void ControllerConfigDefaults(uint8_t image[CONTROLLER_CONFIG_BYTES])
 
 // Offset of value k of the named entry, or -1. The scan walks 4-byte cells up
 // to the terminator; a name must end inside the image, and the value must lie
-// wholly before the terminator.
+// wholly before the terminator. An empty name names nothing.
 static int ValueOffset(const char *name, int32_t k)
 {
-    if (!name || k < 0 || k >= BINDING_SLOTS)
+    if (!name || !name[0] || k < 0 || k >= BINDING_SLOTS)
         return -1;
     size_t length = strlen(name) + 1;
     for (int cell = 0; cell < CONFIG_TERMINATOR_OFFSET; cell += 4) {
