@@ -2,6 +2,7 @@
 // input script of TARNWICK_INPUT.
 #include "plat_input.h"
 #include "plat_sys.h"
+#include "plat_window.h"
 
 #include <SDL.h>
 #include <ctype.h>
@@ -644,7 +645,8 @@ int PlatInputOpen(int grabMouse)
         fprintf(stderr, "input: no game pads: %s\n", SDL_GetError());
     }
     SDL_AddEventWatch(WheelWatch, nullptr);
-    if (grabMouse && !PlatHeadless())
+    SDL_Window *window = (SDL_Window *)PlatWindowHandle();
+    if (grabMouse && !PlatHeadless() && window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
         SDL_SetRelativeMouseMode(SDL_TRUE);
     int discard;
     SDL_GetRelativeMouseState(&discard, &discard);

@@ -73,7 +73,7 @@ static_assert(sizeof(PlatPadState) == 272, "pad state layout");
 
 // Opens the devices: starts SDL's joystick, game-controller and haptic parts
 // and puts the pads found into slots 0 up. grabMouse keeps the pointer in the
-// window (relative mode). Loads the TARNWICK_INPUT script the first time.
+// main window (relative mode) when that window is full screen. Loads the TARNWICK_INPUT script the first time.
 // Returns 1, or 0 when the input layer cannot start.
 int PlatInputOpen(int grabMouse);
 // Closes every pad and lets the mouse go. The script position is kept.
