@@ -291,10 +291,15 @@ static int WasRefused(SDL_JoystickID instance)
     return 0;
 }
 
+// Devices that would not open are not tried again each frame; the list is a
+// ring, so the oldest refusal is forgotten first.
 static void Refuse(SDL_JoystickID instance)
 {
+    static int next;
+    refused[next] = instance;
+    next = (next + 1) % REFUSED_MAX;
     if (refusedCount < REFUSED_MAX)
-        refused[refusedCount++] = instance;
+        refusedCount++;
 }
 
 // Opens device index into a free slot: as a mapped controller when SDL knows
