@@ -9,5 +9,6 @@
 #include "plat_registry.h"
 #include "plat_dialog.h"
 #include "plat_image.h"
+#include "plat_input.h"
 
 #endif

@@ -72,6 +72,7 @@ static int GameStartUp(void)
         return 0;
     }
     PlatWindowShow(1);
+    InputInit(0, MainWindow);
     CurrentLanguage = LanguageFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"));
     if (RunMode == 2)
         LowDetail = strcmp(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "LOD"), "0") == 0;

@@ -529,8 +529,10 @@ void UpdateGameFrame(void)
 void RenderFrame(void)
 {
     PumpMessages();
-    if (CONTROL_NEW(0, debugKey1))
+    if (CONTROL_NEW(0, debugKey1)) {
         DebugOverlayOn = !DebugOverlayOn;
+        DebugPrintf("Debug overlay %s\n", DebugOverlayOn ? "on" : "off");
+    }
     RwRGBA black = {0, 0, 0, 255};
     RwCameraClear(MainCamera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
     DebugTuningValues[17] = (float)MainState;

@@ -1,0 +1,236 @@
+// ctrlconfig.cpp -- the controller file: its image, defaults, named-entry
+// access, loading into the device and binding tables, and writing it back.
+#include "ctrlconfig.h"
+
+#include "input.h"
+#include "mainloop.h"
+#include "misc.h"
+#include "winmain.h"
+
+#include "plat.h"
+
+#include <stdio.h>
+#include <string.h>
+
+uint8_t ControllerConfig[CONTROLLER_CONFIG_BYTES];
+int32_t BindingTables[BINDING_TABLE_COUNT][BINDING_SLOTS];
+
+const char *const DeviceEntryNames[BINDING_TABLE_COUNT] = {"Keyboard", "Mouse", "Joy1", "Joy2", "Joy3", "Joy4"};
+const char *const PlayerEntryNames[4] = {"Player1", "Player2", "Player3", "Player4"};
+
+static const int32_t keyboardDefaults[BINDING_SLOTS] = {203, 205, 200, 208, 30, 44, 46, 57, 32, 25, 31, 45, 0, 0};
+static const int32_t mouseDefaults[BINDING_SLOTS] = {4000, 4001, 4002, 4003, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009};
+static const int32_t joystickDefaults[BINDING_SLOTS] = {4000, 4001, 4002, 4003, 1001, 1000, 1003, 1005, 1004, 1009, 1006, 1007, 1008, 1005};
+
+const int32_t RestoreDefaultBindings[3][BINDING_SLOTS] = {
+    {203, 205, 200, 208, 30, 44, 46, 57, 32, 25, 31, 45, 0, 0},
+    {4000, 4001, 4002, 4003, 1000, 1001, 1003, 1005, 1004, 1009, 1006, 1007, 1008, 1005},
+    {4000, 4001, 4002, 4003, 1001, 1000, 1003, 1005, 1004, 1009, 1006, 1007, 1008, 1005},
+};
+
+const int32_t MouseFallbackKeys[BINDING_SLOTS - 4] = {30, 44, 24, 38, 23, 25, 22, 45, 0, 0};
+const int32_t JoystickFallbackKeys[BINDING_SLOTS - 4] = {30, 44, 46, 57, 32, 25, 31, 45, 0, 0};
+
+// The image's entries in order: name offset, value count, default values.
+struct ConfigEntry {
+    const char *name;
+    int offset;
+    int count;
+    const int32_t *defaults;
+};
+
+static const int32_t playerDefaults[4] = {1, 2, 3, 4};
+static const int32_t videoDefault[1] = {1};
+
+static const ConfigEntry configEntries[] = {
+    {"Player1", 0, 1, &playerDefaults[0]},
+    {"Player2", 36, 1, &playerDefaults[1]},
+    {"Player3", 72, 1, &playerDefaults[2]},
+    {"Player4", 108, 1, &playerDefaults[3]},
+    {"Keyboard", 144, BINDING_SLOTS, keyboardDefaults},
+    {"Mouse", 232, BINDING_SLOTS, mouseDefaults},
+    {"Joy1", 320, BINDING_SLOTS, joystickDefaults},
+    {"Joy2", 408, BINDING_SLOTS, joystickDefaults},
+    {"Joy3", 496, BINDING_SLOTS, joystickDefaults},
+    {"Joy4", 584, BINDING_SLOTS, joystickDefaults},
+    {"Video", 672, 1, videoDefault},
+};
+
+static void PutInt32(uint8_t *at, int32_t value)
+{
+    uint32_t v = (uint32_t)value;
+    at[0] = (uint8_t)v;
+    at[1] = (uint8_t)(v >> 8);
+    at[2] = (uint8_t)(v >> 16);
+    at[3] = (uint8_t)(v >> 24);
+}
+
+static int32_t GetInt32(const uint8_t *at)
+{
+    return (int32_t)((uint32_t)at[0] | (uint32_t)at[1] << 8 | (uint32_t)at[2] << 16 | (uint32_t)at[3] << 24);
+}
+
+void ControllerConfigDefaults(uint8_t image[CONTROLLER_CONFIG_BYTES])
+{
+    memset(image, 0, CONTROLLER_CONFIG_BYTES);
+    for (const ConfigEntry &e : configEntries) {
+        memcpy(image + e.offset, e.name, strlen(e.name));
+        for (int k = 0; k < e.count; k++)
+            PutInt32(image + e.offset + CONFIG_NAME_BYTES + 4 * k, e.defaults[k]);
+    }
+    image[CONFIG_TERMINATOR_OFFSET] = '#';
+}
+
+// Offset of value k of the named entry, or -1. The scan walks 4-byte cells up
+// to the terminator; a name must end inside the image, and the value must lie
+// wholly before the terminator. An empty name names nothing.
+static int ValueOffset(const char *name, int32_t k)
+{
+    if (!name || !name[0] || k < 0 || k >= BINDING_SLOTS)
+        return -1;
+    size_t length = strlen(name) + 1;
+    for (int cell = 0; cell < CONFIG_TERMINATOR_OFFSET; cell += 4) {
+        if (cell + length > CONFIG_TERMINATOR_OFFSET)
+            return -1;
+        if (memcmp(ControllerConfig + cell, name, length) != 0)
+            continue;
+        int at = cell + CONFIG_NAME_BYTES + 4 * k;
+        return at + 4 <= CONFIG_TERMINATOR_OFFSET ? at : -1;
+    }
+    return -1;
+}
+
+int32_t ControllerConfigGet(const char *name, int32_t k)
+{
+    int at = ValueOffset(name, k);
+    return at < 0 ? 0 : GetInt32(ControllerConfig + at);
+}
+
+void ControllerConfigSet(const char *name, int32_t k, int32_t value)
+{
+    int at = ValueOffset(name, k);
+    if (at >= 0)
+        PutInt32(ControllerConfig + at, value);
+}
+
+int BindingValueInRange(int32_t value)
+{
+    return (value >= 0 && value <= BINDING_KEY_MAX) ||
+           (value >= BINDING_BUTTON && value <= BINDING_BUTTON_LAST) ||
+           (value >= BINDING_STICK_LEFT && value <= BINDING_STICK_DOWN);
+}
+
+void ValidateJoystickBindings(void)
+{
+    for (int t = BINDING_TABLE_MOUSE; t < BINDING_TABLE_COUNT; t++) {
+        int buttons = t == BINDING_TABLE_MOUSE ? PLAT_MOUSE_BUTTONS : JoystickButtonCount[t - BINDING_TABLE_JOY1];
+        const int32_t *fallback = t == BINDING_TABLE_MOUSE ? MouseFallbackKeys : JoystickFallbackKeys;
+        for (int slot = 4; slot < BINDING_SLOTS; slot++) {
+            int32_t value = BindingTables[t][slot];
+            if (value >= BINDING_BUTTON && value - BINDING_BUTTON >= buttons)
+                BindingTables[t][slot] = fallback[slot - 4];
+        }
+    }
+}
+
+static int ConfigPath(char *path, int size)
+{
+    int n = snprintf(path, size, "%s/controller.ini", TargetFolder);
+    return n > 0 && n < size;
+}
+
+int32_t WriteBufferToFile(const char *path, const char *mode, const void *buffer, int32_t size)
+{
+    if (!path || !mode || (!buffer && size) || size < 0)
+        return 0;
+    char temporary[1100];
+    int viaTemporary = mode[0] == 'w';
+    if (viaTemporary) {
+        int n = snprintf(temporary, sizeof(temporary), "%s.tmp", path);
+        if (n <= 0 || n >= (int)sizeof(temporary))
+            return 0;
+    }
+    FILE *f = PlatFileOpen(viaTemporary ? temporary : path, mode);
+    if (!f)
+        return 0;
+    int ok = size == 0 || fwrite(buffer, 1, (size_t)size, f) == (size_t)size;
+    if (fclose(f) != 0)
+        ok = 0;
+    if (!viaTemporary)
+        return ok;
+    if (!ok || !PlatFileRename(temporary, path)) {
+        PlatFileDelete(temporary);
+        return 0;
+    }
+    return 1;
+}
+
+int32_t WriteControllerConfig(void)
+{
+    char path[FOLDER_BYTES + 32];
+    if (!ConfigPath(path, sizeof(path)))
+        return 0;
+    return WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
+}
+
+// Reads the file into the image. 1 when it was a whole, well-formed image.
+static int ReadConfigFile(const char *path)
+{
+    FILE *f = PlatFileOpen(path, "rb");
+    if (!f) {
+        DebugPrintf("controller.ini not found: writing the defaults\n");
+        return 0;
+    }
+    uint8_t image[CONTROLLER_CONFIG_BYTES + 1];
+    size_t got = fread(image, 1, sizeof(image), f);
+    fclose(f);
+    if (got != CONTROLLER_CONFIG_BYTES) {
+        DebugPrintf("controller.ini is %s than %d bytes: using the defaults\n",
+                    got < CONTROLLER_CONFIG_BYTES ? "shorter" : "longer", CONTROLLER_CONFIG_BYTES);
+        return 0;
+    }
+    const uint8_t *end = image + CONFIG_TERMINATOR_OFFSET;
+    if (end[0] != '#' || end[1] || end[2] || end[3]) {
+        DebugPrintf("controller.ini has no terminator: using the defaults\n");
+        return 0;
+    }
+    memcpy(ControllerConfig, image, CONTROLLER_CONFIG_BYTES);
+    return 1;
+}
+
+int32_t LoadControllerConfig(void)
+{
+    char path[FOLDER_BYTES + 32];
+    if (!ConfigPath(path, sizeof(path)) || !ReadConfigFile(path)) {
+        ControllerConfigDefaults(ControllerConfig);
+        WriteControllerConfig();
+    }
+    for (int p = 0; p < HUMAN_PLAYERS; p++) {
+        int64_t v = ControllerConfigGet(PlayerEntryNames[p], 0);
+        PlayerDevice *device = &PlayerDeviceTable[p];
+        device->slot = 0;
+        if (v >= 0 && v < 3)
+            device->kind = (int32_t)v;
+        else if (v >= 3 && v - 2 <= JoystickCount) {
+            device->kind = INPUT_DEVICE_JOYSTICK;
+            device->slot = (int32_t)(v - 3);
+        } else {
+            device->kind = INPUT_DEVICE_KEYBOARD;
+        }
+    }
+    for (int t = 0; t < BINDING_TABLE_COUNT; t++)
+        for (int k = 0; k < BINDING_SLOTS; k++) {
+            int32_t value = ControllerConfigGet(DeviceEntryNames[t], k);
+            BindingTables[t][k] = BindingValueInRange(value) ? value : BINDING_NONE;
+        }
+    ValidateJoystickBindings();
+    InputDeviceCount = JoystickCount + 2;
+    int32_t video = ControllerConfigGet("Video", 0);
+    if (video < 1 || video > VIDEO_POSITION_MAX) {
+        DebugPrintf("controller.ini video mode %d is out of range: using 1\n", (int)video);
+        video = 1;
+        ControllerConfigSet("Video", 0, video);
+    }
+    VideoModeIndex = video;
+    return video;
+}

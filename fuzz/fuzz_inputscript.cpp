@@ -1,0 +1,33 @@
+// Fuzzes the input-script reader and its playback into the input state.
+#include "plat_input.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static char path[64];
+    if (!path[0]) {
+        snprintf(path, sizeof(path), "/tmp/fuzz_inputscript_XXXXXX");
+        int fd = mkstemp(path);
+        if (fd < 0)
+            abort();
+        close(fd);
+    }
+    FILE *f = fopen(path, "wb");
+    if (!f)
+        return 0;
+    fwrite(data, 1, size, f);
+    fclose(f);
+    PlatInputReset();
+    if (PlatInputScriptLoad(path) < 0)
+        abort();
+    for (int frame = 0; frame < 8; frame++)
+        PlatInputPoll();
+    PlatPadState pad;
+    for (int slot = 0; slot < PLAT_PAD_SLOTS; slot++)
+        PlatInputReadPad(slot, &pad);
+    return 0;
+}

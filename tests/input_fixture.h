@@ -1,0 +1,84 @@
+// A fixture for the input tests: a fresh game state, an empty target folder
+// for controller.ini, and the input layer fed through injected events.
+#ifndef INPUT_FIXTURE_H
+#define INPUT_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include "shell/ctrlconfig.h"
+#include "shell/gamemain.h"
+#include "shell/input.h"
+#include "shell/mainloop.h"
+#include "shell/winmain.h"
+
+#include "plat.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+
+struct InputFixture : ::testing::Test {
+    char folder[64];
+
+    void SetUp() override
+    {
+        setenv("TARNWICK_VIDEO", "null", 1);
+        unsetenv("TARNWICK_INPUT");
+        PlatInputReset();
+        InitGameTables();
+        snprintf(folder, sizeof(folder), "/tmp/tarnwick_input_XXXXXX");
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder);
+    }
+    void TearDown() override
+    {
+        InputShutDown();
+        PlatInputReset();
+        std::string command = std::string("rm -rf ") + folder;
+        if (system(command.c_str()) != 0)
+            ADD_FAILURE() << "could not remove " << folder;
+    }
+    std::string ConfigPath() const { return std::string(folder) + "/controller.ini"; }
+    void WriteFile(const void *bytes, size_t size) const
+    {
+        FILE *f = fopen(ConfigPath().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes, 1, size, f);
+        fclose(f);
+    }
+    long FileSize() const
+    {
+        FILE *f = fopen(ConfigPath().c_str(), "rb");
+        if (!f)
+            return -1;
+        fseek(f, 0, SEEK_END);
+        long n = ftell(f);
+        fclose(f);
+        return n;
+    }
+    // The file's bytes (empty when missing).
+    std::string FileBytes() const
+    {
+        std::string out;
+        FILE *f = fopen(ConfigPath().c_str(), "rb");
+        if (!f)
+            return out;
+        char buffer[1024];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+            out.append(buffer, n);
+        fclose(f);
+        return out;
+    }
+    // A default image with one value changed.
+    static void DefaultsWith(uint8_t *image, int offset, int32_t value)
+    {
+        ControllerConfigDefaults(image);
+        uint32_t v = (uint32_t)value;
+        for (int i = 0; i < 4; i++)
+            image[offset + i] = (uint8_t)(v >> (8 * i));
+    }
+};
+
+#endif
