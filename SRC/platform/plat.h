@@ -8,5 +8,6 @@
 #include "plat_files.h"
 #include "plat_registry.h"
 #include "plat_dialog.h"
+#include "plat_display.h"
 
 #endif
