@@ -62,7 +62,7 @@ static const PlatControlTemplate startControls[] = {
     {PLAT_CONTROL_BUTTON, START_EXIT, "Exit Game", 180, 139, 72, 16, PLAT_CONTROL_DEFAULT},
 };
 
-static const PlatDialogTemplate startTemplate = {
+const PlatDialogTemplate StartDialogTemplate = {
     START_DIALOG, "Brightforge Presents:", 271, 165,
     startControls, (int)(sizeof(startControls) / sizeof(startControls[0])),
     START_GAME, START_EXIT,
@@ -226,7 +226,7 @@ int SelectVideoMode(void)
         if (!RwEngineGetSubSystemInfo(&SubSystemInfos[i], i))
             snprintf(SubSystemInfos[i].name, sizeof(SubSystemInfos[i].name), "Display %d", i + 1);
     CurrentSubSystem = RwEngineGetCurrentSubSystem();
-    if (!PlatDialogCreate(&StartDialog, &startTemplate, VideoModeDialogProc)) {
+    if (!PlatDialogCreate(&StartDialog, &StartDialogTemplate, VideoModeDialogProc)) {
         EngineStartFailed("the start dialog could not be made");
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "kit.h"
 
 struct PlatDialog;
+struct PlatDialogTemplate;
 
 enum { MAX_SUBSYSTEMS = 16 };
 enum { EXIT_START_UP = 2 };   // exit status when the engine cannot start
@@ -37,6 +38,7 @@ extern int32_t HardwareVertexProcessing;
 extern int16_t ScreenWidth;
 extern int16_t ScreenHeight;
 extern PlatDialog StartDialog;
+extern const PlatDialogTemplate StartDialogTemplate;
 
 // 1 when the engine runs and the game may go on; 0 when it cannot start, the
 // player left with "Exit Game", or the run mode ends here.
