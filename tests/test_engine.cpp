@@ -12,6 +12,7 @@
 #include "kit.h"
 #include "plat.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -356,7 +357,7 @@ TEST_F(EngineOpen, ControllerNumberMapsToFullScreenModes)
         int mode;
     };
     // positions count the full-screen modes 640 to 1279 wide: kit modes 3 to 8
-    const Case cases[] = {{1, 3}, {2, 4}, {6, 8}, {0, 3}, {-5, 3}, {100, 3}, {1000000, 3}};
+    const Case cases[] = {{1, 3}, {2, 4}, {6, 8}, {0, 3}, {-5, 3}, {100, 3}, {1000000, 3}, {INT_MIN, 3}, {INT_MAX, 3}};
     for (const Case &c : cases)
         EXPECT_EQ(MapVideoModeNumber(c.number), c.mode) << c.number;
 

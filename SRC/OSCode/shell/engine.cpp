@@ -191,7 +191,7 @@ int MapVideoModeNumber(int number)
     int count = RwEngineGetNumVideoModes();
     if (!RwEngineGetVideoModeInfo(&first, 0))
         return 0;
-    int target = number - 1, position = 0, chosen = number, firstUsable = -1;
+    int target = number > 0 ? number - 1 : -1, position = 0, chosen = number, firstUsable = -1;
     for (int k = 0; k < count; k++) {
         if (!RwEngineGetVideoModeInfo(&mode, k) || !ModeListed(&mode, 1))
             continue;
