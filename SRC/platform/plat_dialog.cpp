@@ -174,7 +174,7 @@ void PlatDialogCloseBox(PlatDialog *dialog)
         PlatDialogSend(dialog, PLAT_DLG_COMMAND, dialog->cancelId, PLAT_NOTIFY_CLICKED);
 }
 
-static int DefaultButton(PlatDialog *dialog)
+int PlatDialogDefaultButton(PlatDialog *dialog)
 {
     for (int i = 0; i < dialog->controlCount; i++)
         if (dialog->controls[i].type == PLAT_CONTROL_BUTTON && (dialog->controls[i].flags & PLAT_CONTROL_DEFAULT))
@@ -188,7 +188,7 @@ int PlatDialogAnswer(PlatDialog *dialog, const char *answer)
         return 0;
     if (dialog->ended)
         return dialog->result;
-    int id = DefaultButton(dialog);
+    int id = PlatDialogDefaultButton(dialog);
     if (answer && strcmp(answer, "yes") == 0)
         id = dialog->okId;
     else if (answer && strcmp(answer, "no") == 0)

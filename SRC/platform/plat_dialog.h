@@ -141,6 +141,8 @@ int PlatDialogChoose(PlatDialog *dialog, int id, int index);
 int PlatDialogAnswer(PlatDialog *dialog, const char *answer);
 // Closes as the close box does: the procedure's PLAT_DLG_CLOSE, else the cancel button.
 void PlatDialogCloseBox(PlatDialog *dialog);
+// The button Return and "default" press: the first default push button, else okId.
+int PlatDialogDefaultButton(PlatDialog *dialog);
 // Ends the dialog with a result (the procedure calls this).
 void PlatDialogEnd(PlatDialog *dialog, int result);
 

@@ -148,14 +148,6 @@ static void DrawDialog(PlatDialog *dialog, DialogAction *action)
     ImGui::End();
 }
 
-static int DefaultButtonId(PlatDialog *dialog)
-{
-    for (int i = 0; i < dialog->controlCount; i++)
-        if (dialog->controls[i].type == PLAT_CONTROL_BUTTON && (dialog->controls[i].flags & PLAT_CONTROL_DEFAULT))
-            return dialog->controls[i].id;
-    return dialog->okId;
-}
-
 static void RunTimers(PlatDialog *dialog)
 {
     Uint32 now = SDL_GetTicks();
@@ -234,7 +226,7 @@ int PlatDialogWindowRun(PlatDialog *dialog)
                 if (e.key.keysym.sym == SDLK_ESCAPE)
                     action.kind = ACTION_CLOSE;
                 else if (e.key.keysym.sym == SDLK_RETURN)
-                    action = {ACTION_CLICK, DefaultButtonId(dialog), 0};
+                    action = {ACTION_CLICK, PlatDialogDefaultButton(dialog), 0};
             }
             ImGui_ImplSDL2_ProcessEvent(&e);
         }
