@@ -10,5 +10,6 @@
 #include "plat_dialog.h"
 #include "plat_image.h"
 #include "plat_input.h"
+#include "plat_display.h"
 
 #endif

@@ -214,3 +214,9 @@ int PlatWindowSetGammaRamp(const unsigned short *red, const unsigned short *gree
         return 0;
     return SDL_SetWindowGammaRamp(mainWindow, red, green, blue) == 0;
 }
+
+void PlatWindowShowCursor(int show)
+{
+    if (!PlatHeadless())
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}

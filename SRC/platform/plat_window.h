@@ -56,6 +56,9 @@ int PlatGLSetSwapInterval(int vsync);
 void PlatGLSwap(void);
 void *PlatGLGetProcAddress(const char *name);
 
+// Shows or hides the mouse cursor over the windows.
+void PlatWindowShowCursor(int show);
+
 // Gamma ramp of the window: three tables of 256 16-bit values. Returns 1 or 0.
 int PlatWindowSetGammaRamp(const unsigned short *red, const unsigned short *green, const unsigned short *blue);
 

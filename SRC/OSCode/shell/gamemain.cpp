@@ -2,6 +2,8 @@
 // and the main camera, run the main loop, shut down.
 #include "gamemain.h"
 
+#include "dialogtexts.h"
+#include "engine.h"
 #include "input.h"
 #include "mainloop.h"
 #include "misc.h"
@@ -28,7 +30,7 @@ RwTexDictionary *PermTexDictionary;
 uint32_t LogoLoadTick;
 int32_t CurrentLanguage;
 int32_t LowDetail;
-int16_t ScreenWidth = 640, ScreenHeight = 480;
+
 float SineTable[SINE_TABLE_SIZE];
 float CosineTable[SINE_TABLE_SIZE];
 
@@ -62,15 +64,12 @@ static int LanguageFromRegistry(const char *text)
 
 static int GameStartUp(void)
 {
+    LoadDialogTexts();
     TimerInit();
-    if (RunMode == 1 || RunMode >= 3) {
-        DebugPrintf("Run mode %d is not available in this build\n", RunMode);
+    if (!StartRenderWare(0) || RunMode > 2)
         return 0;
-    }
-    if (!RwEngineInit() || !RwEngineOpen(nullptr) || !RwEngineStart()) {
-        PrintError("Could not start the rendering engine");
-        return 0;
-    }
+    RwVideoMode mode;
+    Windowed = !(RwEngineGetVideoModeInfo(&mode, RwEngineGetCurrentVideoMode()) && (mode.flags & rwVIDEOMODEEXCLUSIVE));
     PlatWindowShow(1);
     InputInit(0, MainWindow);
     CurrentLanguage = LanguageFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"));
@@ -79,10 +78,11 @@ static int GameStartUp(void)
     MainCamera = RwCameraCreate();
     if (!MainCamera) {
         PrintError("Could not create the main camera");
+        EngineStartFailed("the main camera could not be created");
         return 0;
     }
-    RwCameraSetRaster(MainCamera, RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA));
-    RwCameraSetZRaster(MainCamera, RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER));
+    RwCameraSetRaster(MainCamera, RwRasterCreate(ScreenWidth, ScreenHeight, 0, rwRASTERTYPECAMERA));
+    RwCameraSetZRaster(MainCamera, RwRasterCreate(ScreenWidth, ScreenHeight, 0, rwRASTERTYPEZBUFFER));
     RwRGBA white = {255, 255, 255, 255}, clear = {0, 0, 0, 0};
     DebugCharset = RtCharsetCreate(&white, &clear);
     for (int v = 0; v < 4; v++)
@@ -110,10 +110,10 @@ static void QuitGame(void)
 int GameMain(void)
 {
     InitGameTables();
-    if (!GameStartUp())
-        return 0;
-    if (RunMode == 1 || RunMode >= 3)
-        return 0;
+    if (!GameStartUp()) {
+        TerminateRenderWare();
+        return StartUpExitStatus();
+    }
     RegisterAllEffects();
     MainLoop();
     QuitGame();

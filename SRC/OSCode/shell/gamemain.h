@@ -14,7 +14,8 @@ extern RwTexDictionary *PermTexDictionary;
 extern uint32_t LogoLoadTick;      // clock tick at which the title logo was loaded
 extern int32_t CurrentLanguage;
 extern int32_t LowDetail;
-// The screen in pixels (640 x 480 unless a full-screen mode changes it at start-up).
+// The screen in pixels (640 x 480 unless a full-screen mode changes it at
+// start-up); set by the engine start-up.
 extern int16_t ScreenWidth, ScreenHeight;
 // sin and cos of 2 pi i / 1024, built by InitGameTables.
 enum { SINE_TABLE_SIZE = 1024 };

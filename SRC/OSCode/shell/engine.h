@@ -1,0 +1,74 @@
+// engine.h -- bringing the rendering kit up: the run mode's question or
+// build, the start dialog with the display adapter, video mode and options,
+// the set-up dialogs, the logo movies and the screen size; and the gamma ramp.
+#ifndef ENGINE_H
+#define ENGINE_H
+
+#include <stdint.h>
+
+#include "kit.h"
+
+struct PlatDialog;
+struct PlatDialogTemplate;
+
+enum { MAX_SUBSYSTEMS = 16 };
+enum { EXIT_START_UP = 2 };   // exit status when the engine cannot start
+
+// Start dialog 101 and its controls.
+enum {
+    START_DIALOG = 101,
+    START_ADAPTER_LIST = 1000,
+    START_MODE_LIST = 1001,
+    START_GAME = 1,
+    START_EXIT = 1002,
+    START_VSYNC = 1003,
+    START_SELECT_CONTROLLERS = 1035,
+    START_RECONFIGURE = 1039,
+    START_LOW_DETAIL = 1054,
+    START_FOG = 1055,
+    START_PLAY_VIDEO = 1056,
+};
+
+extern RwSubSystemInfo SubSystemInfos[MAX_SUBSYSTEMS];
+extern int32_t SubSystemCount;
+extern int32_t CurrentSubSystem;
+extern int32_t SelectControllersRequested;
+extern int32_t ReconfigureRequested;
+extern int32_t HardwareVertexProcessing;
+extern int16_t ScreenWidth;
+extern int16_t ScreenHeight;
+extern PlatDialog StartDialog;
+extern const PlatDialogTemplate StartDialogTemplate;
+
+// 1 when the engine runs and the game may go on; 0 when it cannot start, the
+// player left with "Exit Game", or the run mode ends here.
+int StartRenderWare(int unused);
+// Sub-system and video mode from the start dialog. 1 or 0.
+int SelectVideoMode(void);
+// Stops, closes and ends the kit from whatever stage it reached.
+void TerminateRenderWare(void);
+
+// The start dialog (the dialog is created by SelectVideoMode).
+int VideoModeDialogProc(PlatDialog *dialog, int message, int id, int value);
+void VideoModeDialogInit(PlatDialog *dialog);
+void VideoAdapterChanged(PlatDialog *dialog);
+// Adds the kit's modes 640 to 1279 pixels wide (full-screen ones only when
+// exclusive is set) to a combo or list, each with its mode number.
+void FillVideoModeCombo(PlatDialog *dialog, int id, int exclusive);
+// The kit's mode number for the 1-based "Video" number of controller.ini; a
+// number that names no usable mode gives the first usable one.
+int MapVideoModeNumber(int number);
+
+// 1 when the ramp was set, 0 when gamma is 0 or less or the display has no
+// gamma ramp.
+int SetGamma(float gamma, float brightness);
+// The ramp SetGamma sets: 256 values 0..65535. 1, or 0 for a gamma of 0 or less.
+int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256]);
+
+// Records why the engine could not start (the first reason counts).
+void EngineStartFailed(const char *reason);
+// 0 when start-up ended without a fault (set-up run mode, "Exit Game"), else
+// EXIT_START_UP after telling standard error why.
+int StartUpExitStatus(void);
+
+#endif
