@@ -56,6 +56,18 @@ TEST_F(Timing, StepQuantisationWithRemainder)
     EXPECT_EQ(FrameTime, 50);
 }
 
+TEST_F(Timing, ShortFramesAddUpToSteps)
+{
+    // frames of 30 clock ticks (10 microseconds) must still make time pass
+    FrameAt(0);
+    int steps = 0;
+    for (int i = 1; i <= 10000; i++) {
+        FrameAt(i * 30);
+        steps += FrameTime / 50;
+    }
+    EXPECT_EQ(steps, 6);   // 300,000 ticks: 300 sim ticks, 6 steps
+}
+
 TEST_F(Timing, StallIsClampedToFourSteps)
 {
     FrameAt(0);

@@ -65,9 +65,11 @@ uint32_t TimerRead(void)
 
 void UpdateFrameTimer(void)
 {
-    uint32_t now = TimerRead() + tickRemainder;
+    // The remainder is carried on top of the measured time; the clock
+    // reading itself is kept as it is, so short frames add up to steps.
+    uint32_t now = TimerRead();
+    FrameTicks = (int32_t)(now - LastFrameTick + tickRemainder);
     tickRemainder = 0;
-    FrameTicks = (int32_t)(now - LastFrameTick);
     if (MenuState == 0 && FastGameEnabled)
         FrameTicks = (int32_t)((int64_t)FrameTicks * 3 / 2);
     if (FrameTicks < 0)
