@@ -16,6 +16,9 @@ static_assert(sizeof(RwUInt32) == 4 && sizeof(RwReal) == 4, "stream layout assum
 enum { kitMAXFILESIZE = 512 * 1024 * 1024 };
 
 static char lastError[256];
+static RwBool errorEcho = TRUE;
+
+void RwStreamSetErrorEcho(RwBool echo) { errorEcho = echo; }
 
 void RwStreamError(const char *format, ...)
 {
@@ -23,7 +26,8 @@ void RwStreamError(const char *format, ...)
     va_start(args, format);
     vsnprintf(lastError, sizeof(lastError), format, args);
     va_end(args);
-    RwDebugMessage("kit stream: %s\n", lastError);
+    if (errorEcho)
+        RwDebugMessage("kit stream: %s\n", lastError);
 }
 
 const char *RwStreamGetLastError(void) { return lastError; }

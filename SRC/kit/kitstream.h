@@ -98,6 +98,8 @@ RwBool RwStreamFindChunk(RwStream *stream, RwUInt32 type, RwUInt32 *lengthOut, R
 void RwStreamError(const char *format, ...);
 const char *RwStreamGetLastError(void);
 void RwStreamClearError(void);
+// Whether failures also go to the debug output (on by default; fuzzing turns it off).
+void RwStreamSetErrorEcho(RwBool echo);
 
 // ---- helpers for the kit's chunk readers and writers ----
 
