@@ -304,7 +304,7 @@ static RwBool WriteFrameList(RwStream *stream, RwFrame **frames, RwInt32 count)
             RwStreamError("clump write: frame %d comes before its parent", (int)i);
             return FALSE;
         }
-        RwUInt32 flags = m->flags;
+        RwUInt32 flags = m->flags & rwMATRIXTYPEORTHONORMAL;   // the matrix type; in-memory bits stay out
         ok = RwStreamWrite(stream, v, sizeof(v)) && RwStreamWrite(stream, &parent, 4) && RwStreamWrite(stream, &flags, 4);
     }
     ok = ok && KitStreamEndChunk(stream, body);
