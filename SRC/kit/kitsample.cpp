@@ -191,8 +191,9 @@ static RpSector *BuildPlanes(RpWorld *world, RwInt32 first, RwInt32 count, RwRea
 
 RpWorld *KitSampleWorld(RwInt32 numTriangles)
 {
-    // sectors of g x g quads, at most 16384 triangles (and 65536 vertices) each
-    RwInt32 sectors = 1;
+    // sectors of g x g quads, at most 16384 triangles (and 65536 vertices) each; one sector
+    // for a tiny world, else at least four
+    RwInt32 sectors = numTriangles < 64 ? 1 : 4;
     while (numTriangles / sectors > 16384)
         sectors *= 2;
     RwInt32 g = 1;
