@@ -21,7 +21,7 @@ typedef int (*FuzzReadFn)(RwStream *stream);
 typedef int (*FuzzSeedFn)(RwStream *stream);
 
 template <typename T>
-static int FuzzRoundTrip(T *object, RwUInt32 type, const T *(*write)(const T *, RwStream *), T *(*read)(RwStream *),
+static inline int FuzzRoundTrip(T *object, RwUInt32 type, const T *(*write)(const T *, RwStream *), T *(*read)(RwStream *),
                          RwBool (*destroy)(T *))
 {
     if (!object)
@@ -43,47 +43,47 @@ static int FuzzRoundTrip(T *object, RwUInt32 type, const T *(*write)(const T *, 
     return 1;
 }
 
-static RwBool FuzzMatrixDestroy(RwMatrix *m) { return RwMatrixDestroy(m); }
-static RwMatrix *FuzzMatrixRead(RwStream *s) { return RwMatrixStreamRead(s, nullptr); }
+static inline RwBool FuzzMatrixDestroy(RwMatrix *m) { return RwMatrixDestroy(m); }
+static inline RwMatrix *FuzzMatrixRead(RwStream *s) { return RwMatrixStreamRead(s, nullptr); }
 
-static int FuzzTexDict(RwStream *s)
+static inline int FuzzTexDict(RwStream *s)
 {
     return FuzzRoundTrip(RwTexDictionaryStreamRead(s), rwID_TEXDICTIONARY, RwTexDictionaryStreamWrite,
                          RwTexDictionaryStreamRead, RwTexDictionaryDestroy);
 }
-static int FuzzImage(RwStream *s)
+static inline int FuzzImage(RwStream *s)
 {
     return FuzzRoundTrip(RwImageStreamRead(s), rwID_IMAGE, RwImageStreamWrite, RwImageStreamRead, RwImageDestroy);
 }
-static int FuzzMatrix(RwStream *s)
+static inline int FuzzMatrix(RwStream *s)
 {
     return FuzzRoundTrip(RwMatrixStreamRead(s, nullptr), rwID_MATRIX, RwMatrixStreamWrite, FuzzMatrixRead, FuzzMatrixDestroy);
 }
-static int FuzzSpline(RwStream *s)
+static inline int FuzzSpline(RwStream *s)
 {
     return FuzzRoundTrip(RpSplineStreamRead(s), rwID_SPLINE, RpSplineStreamWrite, RpSplineStreamRead, RpSplineDestroy);
 }
-static int FuzzAnimation(RwStream *s)
+static inline int FuzzAnimation(RwStream *s)
 {
     return FuzzRoundTrip(RpHAnimAnimationStreamRead(s), rwID_HANIMANIMATION, RpHAnimAnimationStreamWrite,
                          RpHAnimAnimationStreamRead, RpHAnimAnimationDestroy);
 }
-static int FuzzClump(RwStream *s)
+static inline int FuzzClump(RwStream *s)
 {
     return FuzzRoundTrip(RpClumpStreamRead(s), rwID_CLUMP, RpClumpStreamWrite, RpClumpStreamRead, RpClumpDestroy);
 }
-static int FuzzAtomic(RwStream *s)
+static inline int FuzzAtomic(RwStream *s)
 {
     return FuzzRoundTrip(RpAtomicStreamRead(s), rwID_ATOMIC, RpAtomicStreamWrite, RpAtomicStreamRead, RpAtomicDestroy);
 }
-static int FuzzWorld(RwStream *s)
+static inline int FuzzWorld(RwStream *s)
 {
     return FuzzRoundTrip(RpWorldStreamRead(s), rwID_WORLD, RpWorldStreamWrite, RpWorldStreamRead, RpWorldDestroy);
 }
 
 // ---- seeds ----
 
-static int SeedTexDict(RwStream *s)
+static inline int SeedTexDict(RwStream *s)
 {
     RwTexDictionary *dict = RwTexDictionaryCreate();
     static const RwUInt32 formats[][2] = {{0x0100, 0}, {0x0200, 0}, {0x0300, 0}, {0x0400, 0}, {0x0500, 0},
@@ -101,7 +101,7 @@ static int SeedTexDict(RwStream *s)
     return ok;
 }
 
-static int SeedImage(RwStream *s)
+static inline int SeedImage(RwStream *s)
 {
     RwImage *image = RwImageCreate(3, 2, 8);
     int ok = image && RwImageAllocatePixels(image);
@@ -112,7 +112,7 @@ static int SeedImage(RwStream *s)
     return ok;
 }
 
-static int SeedMatrix(RwStream *s)
+static inline int SeedMatrix(RwStream *s)
 {
     RwMatrix m;
     RwMatrixSetIdentity(&m);
@@ -120,7 +120,7 @@ static int SeedMatrix(RwStream *s)
     return RwMatrixStreamWrite(&m, s) != nullptr;
 }
 
-static int SeedSpline(RwStream *s)
+static inline int SeedSpline(RwStream *s)
 {
     RwV3d points[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}};
     RpSpline *spline = RpSplineCreate(4, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
@@ -129,7 +129,7 @@ static int SeedSpline(RwStream *s)
     return ok;
 }
 
-static int SeedAnimation(RwStream *s)
+static inline int SeedAnimation(RwStream *s)
 {
     RpHAnimAnimation *a = RpHAnimAnimationCreate(rpHANIMSTDKEYFRAMETYPEID, 6, 0, 1.0f);
     if (!a)
@@ -145,7 +145,7 @@ static int SeedAnimation(RwStream *s)
     return ok;
 }
 
-static int SeedClump(RwStream *s)
+static inline int SeedClump(RwStream *s)
 {
     RpClump *clump = KitSampleClump();
     int ok = clump && RpClumpStreamWrite(clump, s);
@@ -153,7 +153,7 @@ static int SeedClump(RwStream *s)
     return ok;
 }
 
-static int SeedAtomic(RwStream *s)
+static inline int SeedAtomic(RwStream *s)
 {
     RpAtomic *atomic = RpAtomicCreate();
     RpGeometry *cube = KitSampleCube(1.0f);
@@ -163,7 +163,7 @@ static int SeedAtomic(RwStream *s)
     return ok;
 }
 
-static int SeedWorld(RwStream *s)
+static inline int SeedWorld(RwStream *s)
 {
     RpWorld *world = KitSampleWorld(64);
     int ok = world && RpWorldStreamWrite(world, s);
@@ -189,7 +189,7 @@ static const FuzzReader fuzzReaders[] = {
     {"world", rwID_WORLD, FuzzWorld, SeedWorld},
 };
 
-static const FuzzReader *FuzzFindReader(const char *name)
+static inline const FuzzReader *FuzzFindReader(const char *name)
 {
     for (const FuzzReader &r : fuzzReaders)
         if (strcmp(r.name, name) == 0)
@@ -198,7 +198,7 @@ static const FuzzReader *FuzzFindReader(const char *name)
 }
 
 // Finds the reader's chunk in the bytes and reads it. Returns 1 when read.
-static int FuzzReadBytes(const FuzzReader *reader, const uint8_t *data, size_t size)
+static inline int FuzzReadBytes(const FuzzReader *reader, const uint8_t *data, size_t size)
 {
     RwMemory memory = {(RwUInt8 *)data, (RwUInt32)size};
     RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
