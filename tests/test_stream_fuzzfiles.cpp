@@ -69,7 +69,8 @@ TEST(FuzzFiles, RegressionsStayHarmless)
         for (const std::string &file : FilesIn(std::string(TARNWICK_SOURCE_DIR) + "/fuzz/regressions/" + reader.name)) {
             Bytes b = Load(file);
             uint8_t *copy = (uint8_t *)malloc(b.size() ? b.size() : 1);   // exact size for the sanitizers
-            memcpy(copy, b.data(), b.size());
+            if (!b.empty())
+                memcpy(copy, b.data(), b.size());
             FuzzReadBytes(&reader, copy, b.size());
             free(copy);
             SUCCEED() << file;

@@ -19,7 +19,8 @@ bool Reads(const char *name, const Bytes &b)
 {
     // copied into a buffer of exactly its size, so the sanitizers see any overrun
     uint8_t *copy = (uint8_t *)malloc(b.size() ? b.size() : 1);
-    memcpy(copy, b.data(), b.size());
+    if (!b.empty())
+        memcpy(copy, b.data(), b.size());
     RwStreamClearError();
     bool ok = FuzzReadBytes(FuzzFindReader(name), copy, b.size()) != 0;
     free(copy);
