@@ -48,6 +48,7 @@ RwBool RwRasterDestroy(RwRaster *raster)
         RwFree(raster->cpuPixels);
         RwFree(raster->palette);
         RwFree(raster->paletteIndices);
+        RwFree(raster->nativeLevels);
     }
     RwFree(raster);
     return TRUE;

@@ -53,6 +53,12 @@ struct RwRaster {
     RwUInt32 backendHandle;  // the renderer's texture name, 0 when not uploaded
     RwInt32 dirty;           // pixels changed since the last upload
     RwInt32 hasAlpha;
+    // What a texture dictionary stored for this raster, kept so that writing it
+    // back gives the same bytes: the level data (each level's int32 byte count
+    // and bytes, from level 0 down) and the DXT compression (0 none, 1-5).
+    RwUInt8 *nativeLevels;
+    RwUInt32 nativeLevelsSize;
+    RwInt32 compression;
 };
 
 RwRaster *RwRasterCreate(RwInt32 width, RwInt32 height, RwInt32 depth, RwInt32 flags);

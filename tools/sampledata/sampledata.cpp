@@ -10,6 +10,7 @@
 
 static const SampleWriter sampleWriters[] = {
     {"folders", SampleWriteFolders},
+    {"kit", SampleWriteKit},
 };
 
 int SampleWriteFolders(const char *root)

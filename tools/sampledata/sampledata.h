@@ -9,5 +9,7 @@ struct SampleWriter {
 
 int SampleWriteFolders(const char *root);
 int SampleIsDirectory(const char *path);
+// A sample texture dictionary, clump and world in textures/, models/ and worlds/ (sd_kit.cpp).
+int SampleWriteKit(const char *root);
 
 #endif

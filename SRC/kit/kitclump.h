@@ -1,0 +1,83 @@
+// kitclump.h -- clumps: a frame hierarchy with atomics (a geometry placed on a
+// frame), lights and cameras, and their Clump, Atomic, Light and Camera chunks
+// in streams.
+#ifndef KITCLUMP_H
+#define KITCLUMP_H
+
+#include "kitcamera.h"
+#include "kitframe.h"
+#include "kitgeometry.h"
+
+enum RpAtomicFlag { rpATOMICCOLLISIONTEST = 0x01, rpATOMICRENDER = 0x04 };
+enum RpLightType {
+    rpLIGHTDIRECTIONAL = 1, rpLIGHTAMBIENT = 2, rpLIGHTPOINT = 0x80, rpLIGHTSPOT = 0x81, rpLIGHTSPOTSOFT = 0x82
+};
+enum RpLightFlag { rpLIGHTLIGHTATOMICS = 0x01, rpLIGHTLIGHTWORLD = 0x02 };
+
+struct RpClump;
+
+struct RpAtomic {
+    RwFrame *frame;
+    RpGeometry *geometry;    // the atomic holds a reference
+    RpClump *clump;
+    RwUInt32 flags;          // low byte: RpAtomicFlag; other bits kept
+    RpAtomic *next;          // next in the clump's list
+};
+
+struct RpLight {
+    RwReal radius;
+    RwRGBAReal color;
+    RwReal minusCosAngle;
+    RwInt32 type;            // RpLightType
+    RwUInt32 flags;          // RpLightFlag
+    RwFrame *frame;
+    RpLight *next;           // next in the clump's list
+};
+
+struct RpClumpCamera {
+    RwCamera *camera;
+    RpClumpCamera *next;
+};
+
+struct RpClump {
+    RwFrame *frame;          // frame 0 of the frame list
+    RpAtomic *atomics;       // most recently added first
+    RpLight *lights;
+    RpClumpCamera *cameras;
+    RwFrame **frameList;     // frames a read clump owns (else the hierarchy under frame)
+    RwInt32 numFrames;
+};
+
+RpAtomic *RpAtomicCreate(void);
+RwBool RpAtomicDestroy(RpAtomic *atomic);
+RpAtomic *RpAtomicSetGeometry(RpAtomic *atomic, RpGeometry *geometry);   // takes a reference
+RpAtomic *RpAtomicSetFrame(RpAtomic *atomic, RwFrame *frame);
+
+RpLight *RpLightCreate(RwInt32 type);
+RwBool RpLightDestroy(RpLight *light);
+
+RpClump *RpClumpCreate(void);
+// Destroys the clump, its atomics, lights, cameras and frames.
+RwBool RpClumpDestroy(RpClump *clump);
+RpClump *RpClumpSetFrame(RpClump *clump, RwFrame *frame);
+// Each goes to the front of its list.
+RpClump *RpClumpAddAtomic(RpClump *clump, RpAtomic *atomic);
+RpClump *RpClumpAddLight(RpClump *clump, RpLight *light);
+RpClump *RpClumpAddCamera(RpClump *clump, RwCamera *camera);
+RwInt32 RpClumpGetNumAtomics(const RpClump *clump);
+typedef RpAtomic *(*RpAtomicCallBack)(RpAtomic *atomic, void *data);
+// Visits the atomics from the front of the list; stops when a callback returns null.
+RpClump *RpClumpForAllAtomics(RpClump *clump, RpAtomicCallBack callback, void *data);
+
+// Readers expect the stream just after their chunk's header.
+RpClump *RpClumpStreamRead(RwStream *stream);
+const RpClump *RpClumpStreamWrite(const RpClump *clump, RwStream *stream);
+// A standalone atomic with its own geometry (no frame).
+RpAtomic *RpAtomicStreamRead(RwStream *stream);
+const RpAtomic *RpAtomicStreamWrite(const RpAtomic *atomic, RwStream *stream);
+RpLight *RpLightStreamRead(RwStream *stream);
+const RpLight *RpLightStreamWrite(const RpLight *light, RwStream *stream);
+RwCamera *RwCameraStreamRead(RwStream *stream);
+const RwCamera *RwCameraStreamWrite(const RwCamera *camera, RwStream *stream);
+
+#endif

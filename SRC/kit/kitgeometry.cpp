@@ -1,0 +1,274 @@
+// kitgeometry.cpp -- geometries and Geometry chunks. The arrays are copied
+// from the stream in bulk; only the triangles are reordered in place.
+#include "kitgeometry.h"
+
+#include <string.h>
+
+RwInt32 KitFormatTexCoordSets(RwUInt32 flags)
+{
+    RwInt32 sets = (flags >> 16) & 0xFF;
+    if (sets)
+        return sets;
+    return (flags & rpGEOMETRYTEXTURED2) ? 2 : (flags & rpGEOMETRYTEXTURED) ? 1 : 0;
+}
+
+RwUInt32 KitFormatKeptFlags(RwUInt32 flags, RwInt32 numSets)
+{
+    RwUInt32 kept = flags & (0x01 | 0x02 | 0x08 | 0x10 | 0x20 | 0x40 | rpGEOMETRYNATIVE | rpWORLDSECTORSOVERLAP);
+    if (numSets == 1)
+        kept |= rpGEOMETRYTEXTURED;
+    else if (numSets >= 2)
+        kept |= rpGEOMETRYTEXTURED2;
+    return kept;
+}
+
+static void *Array(size_t count, size_t size, RwBool *ok)
+{
+    if (!*ok || !count)
+        return nullptr;
+    void *p = RwCalloc(count, size);
+    if (!p)
+        *ok = FALSE;
+    return p;
+}
+
+// Allocates the arrays of a geometry whose counts and flags are set.
+static RwBool AllocateArrays(RpGeometry *g, RwBool native)
+{
+    RwBool ok = TRUE;
+    size_t v = (size_t)g->numVertices;
+    g->morphTarget = (RpMorphTarget *)Array((size_t)g->numMorphTargets, sizeof(RpMorphTarget), &ok);
+    if (native)
+        return ok;
+    if (g->flags & rpGEOMETRYPRELIT)
+        g->preLitLum = (RwRGBA *)Array(v, sizeof(RwRGBA), &ok);
+    for (RwInt32 i = 0; i < g->numTexCoordSets; i++)
+        g->texCoords[i] = (RwTexCoords *)Array(v, sizeof(RwTexCoords), &ok);
+    g->triangles = (RpTriangle *)Array((size_t)g->numTriangles, sizeof(RpTriangle), &ok);
+    return ok;
+}
+
+RpGeometry *RpGeometryCreate(RwInt32 numVerts, RwInt32 numTriangles, RwUInt32 format)
+{
+    if (numVerts < 0 || numVerts > rpGEOMETRYMAXVERTICES || numTriangles < 0)
+        return nullptr;
+    RpGeometry *g = (RpGeometry *)RwCalloc(1, sizeof(RpGeometry));
+    if (!g)
+        return nullptr;
+    g->refCount = 1;
+    g->numVertices = numVerts;
+    g->numTriangles = numTriangles;
+    g->numMorphTargets = 1;
+    g->numTexCoordSets = KitFormatTexCoordSets(format);
+    g->flags = KitFormatKeptFlags(format, g->numTexCoordSets);
+    g->surfaceProps = {1.0f, 1.0f, 1.0f};
+    RwBool ok = g->numTexCoordSets <= rwMAXTEXTURECOORDS && AllocateArrays(g, FALSE);
+    if (ok) {
+        g->morphTarget[0].parentGeom = g;
+        g->morphTarget[0].verts = (RwV3d *)Array((size_t)numVerts, sizeof(RwV3d), &ok);
+        if (format & rpGEOMETRYNORMALS)
+            g->morphTarget[0].normals = (RwV3d *)Array((size_t)numVerts, sizeof(RwV3d), &ok);
+    }
+    if (!ok) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    return g;
+}
+
+RwBool RpGeometryDestroy(RpGeometry *g)
+{
+    if (!g)
+        return FALSE;
+    if (--g->refCount > 0)
+        return TRUE;
+    RwFree(g->preLitLum);
+    for (RwInt32 i = 0; i < rwMAXTEXTURECOORDS; i++)
+        RwFree(g->texCoords[i]);
+    RwFree(g->triangles);
+    for (RwInt32 i = 0; g->morphTarget && i < g->numMorphTargets; i++) {
+        RwFree(g->morphTarget[i].verts);
+        RwFree(g->morphTarget[i].normals);
+    }
+    RwFree(g->morphTarget);
+    KitMaterialListDeinitialise(&g->matList);
+    KitMeshDestroy(g->mesh);
+    RwFree(g);
+    return TRUE;
+}
+
+RpGeometry *RpGeometryAddRef(RpGeometry *g)
+{
+    g->refCount++;
+    return g;
+}
+
+RpGeometry *RpGeometryBuildMeshes(RpGeometry *g)
+{
+    KitMeshDestroy(g->mesh);
+    g->mesh = KitMeshBuild(g->triangles, g->triangles ? g->numTriangles : 0, 0, &g->matList, g->flags & rpGEOMETRYTRISTRIP);
+    return g->mesh ? g : nullptr;
+}
+
+struct GeometryHeader {
+    RwUInt32 format;
+    RwInt32 numTriangles;
+    RwInt32 numVertices;
+    RwInt32 numMorphTargets;
+    RwSurfaceProperties surfaceProps;
+};
+static_assert(sizeof(GeometryHeader) == 28, "geometry Struct starts with 28 bytes");
+
+struct MorphTargetHeader {
+    RwSphere boundingSphere;
+    RwInt32 hasVerts;
+    RwInt32 hasNormals;
+};
+static_assert(sizeof(MorphTargetHeader) == 24, "morph target record is 24 bytes");
+
+static RwBool ReadBulk(RwStream *stream, void *dst, size_t bytes, const char *what)
+{
+    return KitStreamReadExact(stream, dst, bytes, what);
+}
+
+// Reads the Geometry Struct; the stream is bounded by the Struct body.
+static RpGeometry *ReadGeometryStruct(RwStream *stream)
+{
+    GeometryHeader h;
+    if (!ReadBulk(stream, &h, sizeof(h), "geometry"))
+        return nullptr;
+    RwBool native = (h.format & rpGEOMETRYNATIVE) != 0;
+    RwInt32 sets = KitFormatTexCoordSets(h.format);
+    if (h.numVertices < 0 || h.numVertices > rpGEOMETRYMAXVERTICES || h.numTriangles < 0 || h.numMorphTargets < 1 ||
+        sets > rwMAXTEXTURECOORDS) {
+        RwStreamError("geometry: %d vertices, %d triangles, %d morph targets, %d texture sets refused",
+                      (int)h.numVertices, (int)h.numTriangles, (int)h.numMorphTargets, (int)sets);
+        return nullptr;
+    }
+    uint64_t v = (uint64_t)h.numVertices, arrays = 0;
+    if (!native && v > 0)
+        arrays = ((h.format & rpGEOMETRYPRELIT) ? 4 * v : 0) + 8 * v * sets + 8 * (uint64_t)h.numTriangles;
+    if (arrays + 24 * (uint64_t)h.numMorphTargets > KitStreamRemaining(stream)) {
+        RwStreamError("geometry: arrays of %d vertices and %d triangles overrun the Struct", (int)h.numVertices,
+                      (int)h.numTriangles);
+        return nullptr;
+    }
+    RpGeometry *g = (RpGeometry *)RwCalloc(1, sizeof(RpGeometry));
+    if (!g)
+        return nullptr;
+    g->refCount = 1;
+    g->numVertices = h.numVertices;
+    g->numTriangles = h.numTriangles;
+    g->numMorphTargets = h.numMorphTargets;
+    g->numTexCoordSets = sets;
+    g->flags = KitFormatKeptFlags(h.format, sets);
+    g->surfaceProps = h.surfaceProps;
+    RwBool ok = AllocateArrays(g, native || v == 0);
+    if (ok && !native && v > 0) {
+        if (g->preLitLum)
+            ok = ReadBulk(stream, g->preLitLum, 4 * v, "geometry prelit colours");
+        for (RwInt32 i = 0; ok && i < sets; i++)
+            ok = ReadBulk(stream, g->texCoords[i], 8 * v, "geometry texture coordinates");
+        ok = ok && ReadBulk(stream, g->triangles, 8 * (size_t)g->numTriangles, "geometry triangles");
+        // stored as second vertex, first vertex, material, third vertex
+        for (RwInt32 i = 0; ok && i < g->numTriangles; i++) {
+            RwUInt16 *t = (RwUInt16 *)&g->triangles[i];
+            RwUInt16 second = t[0], first = t[1], material = t[2];
+            t[0] = first, t[1] = second, t[2] = t[3], t[3] = material;
+            if (t[0] >= v || t[1] >= v || t[2] >= v) {
+                RwStreamError("geometry: triangle %d refers to a vertex beyond %d", (int)i, (int)h.numVertices);
+                ok = FALSE;
+            }
+        }
+    }
+    for (RwInt32 i = 0; ok && i < g->numMorphTargets; i++) {
+        MorphTargetHeader m;
+        RpMorphTarget *target = &g->morphTarget[i];
+        target->parentGeom = g;
+        ok = ReadBulk(stream, &m, sizeof(m), "morph target");
+        if (!ok)
+            break;
+        target->boundingSphere = m.boundingSphere;
+        if (m.hasVerts && v) {
+            ok = (target->verts = (RwV3d *)Array(v, sizeof(RwV3d), &ok)) &&
+                 ReadBulk(stream, target->verts, 12 * v, "morph target positions");
+        }
+        if (ok && m.hasNormals && v) {
+            ok = (target->normals = (RwV3d *)Array(v, sizeof(RwV3d), &ok)) &&
+                 ReadBulk(stream, target->normals, 12 * v, "morph target normals");
+        }
+    }
+    if (!ok) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    return g;
+}
+
+RpGeometry *RpGeometryStreamRead(RwStream *stream)
+{
+    size_t outer = KitStreamEnter(stream);
+    RpGeometry *g = nullptr;
+    if (RwStreamFindChunk(stream, rwID_STRUCT, nullptr, nullptr)) {
+        size_t inner = KitStreamEnter(stream);
+        g = ReadGeometryStruct(stream);
+        KitStreamLeave(stream, inner, g != nullptr);
+    } else {
+        RwStreamError("geometry: no Struct chunk");
+    }
+    RwBool ok = g && KitMaterialListStreamRead(stream, &g->matList);
+    for (RwInt32 i = 0; ok && g->triangles && i < g->numTriangles; i++) {
+        RwInt32 m = g->triangles[i].matIndex;
+        if (m < -1 || m >= g->matList.numMaterials) {
+            RwStreamError("geometry: triangle %d has material %d of %d", (int)i, (int)m, (int)g->matList.numMaterials);
+            ok = FALSE;
+        }
+    }
+    ok = ok && KitStreamReadExtension(stream, kitOWNERGEOMETRY, g);
+    if (ok && !g->mesh && !(g->flags & rpGEOMETRYNATIVE))
+        ok = RpGeometryBuildMeshes(g) != nullptr;
+    if (!ok && g) {
+        RpGeometryDestroy(g);
+        g = nullptr;
+    }
+    KitStreamLeave(stream, outer, ok);
+    return g;
+}
+
+static RwBool WriteArray(RwStream *stream, const void *data, size_t bytes)
+{
+    return !bytes || (data && RwStreamWrite(stream, data, (RwUInt32)bytes));
+}
+
+const RpGeometry *RpGeometryStreamWrite(const RpGeometry *g, RwStream *stream)
+{
+    if (!g || !stream)
+        return nullptr;
+    RwBool native = (g->flags & rpGEOMETRYNATIVE) != 0;
+    size_t v = (size_t)g->numVertices;
+    GeometryHeader h = {(g->flags & 0xFF00FFFFu) | ((RwUInt32)g->numTexCoordSets << 16), g->numTriangles,
+                        g->numVertices, g->numMorphTargets, g->surfaceProps};
+    size_t chunk = KitStreamBeginChunk(stream, rwID_GEOMETRY);
+    size_t body = KitStreamBeginChunk(stream, rwID_STRUCT);
+    RwBool ok = RwStreamWrite(stream, &h, sizeof(h)) != nullptr;
+    if (ok && !native && v > 0) {
+        if (g->flags & rpGEOMETRYPRELIT)
+            ok = WriteArray(stream, g->preLitLum, 4 * v);
+        for (RwInt32 i = 0; ok && i < g->numTexCoordSets; i++)
+            ok = WriteArray(stream, g->texCoords[i], 8 * v);
+        for (RwInt32 i = 0; ok && i < g->numTriangles; i++) {
+            const RpTriangle &t = g->triangles[i];
+            RwUInt16 out[4] = {t.vertIndex[1], t.vertIndex[0], (RwUInt16)t.matIndex, t.vertIndex[2]};
+            ok = RwStreamWrite(stream, out, sizeof(out)) != nullptr;
+        }
+    }
+    for (RwInt32 i = 0; ok && i < g->numMorphTargets; i++) {
+        const RpMorphTarget &target = g->morphTarget[i];
+        MorphTargetHeader m = {target.boundingSphere, target.verts && v, target.normals && v};
+        ok = RwStreamWrite(stream, &m, sizeof(m)) && (!m.hasVerts || WriteArray(stream, target.verts, 12 * v)) &&
+             (!m.hasNormals || WriteArray(stream, target.normals, 12 * v));
+    }
+    ok = ok && KitStreamEndChunk(stream, body) && KitMaterialListStreamWrite(&g->matList, stream) &&
+         KitStreamWriteExtension(stream, kitOWNERGEOMETRY, g) && KitStreamEndChunk(stream, chunk);
+    return ok ? g : nullptr;
+}

@@ -1,0 +1,66 @@
+// kitgeometry.h -- geometries: vertices (positions and normals in morph
+// targets, prelit colours, texture coordinate sets), triangles, a material
+// list and meshes, and their Geometry chunks in streams. Also the format
+// flags geometries share with worlds.
+#ifndef KITGEOMETRY_H
+#define KITGEOMETRY_H
+
+#include "kitmaterial.h"
+
+enum RpGeometryFlag {
+    rpGEOMETRYTRISTRIP = 0x01,
+    rpGEOMETRYPOSITIONS = 0x02,
+    rpGEOMETRYTEXTURED = 0x04,
+    rpGEOMETRYPRELIT = 0x08,
+    rpGEOMETRYNORMALS = 0x10,
+    rpGEOMETRYLIGHT = 0x20,
+    rpGEOMETRYMODULATEMATERIALCOLOR = 0x40,
+    rpGEOMETRYTEXTURED2 = 0x80,
+    rpGEOMETRYNATIVE = 0x01000000,
+    rpWORLDSECTORSOVERLAP = 0x40000000,
+};
+enum { rwMAXTEXTURECOORDS = 8, rpGEOMETRYMAXVERTICES = 65535 };
+
+struct RpGeometry;
+
+struct RpMorphTarget {
+    RpGeometry *parentGeom;
+    RwSphere boundingSphere;
+    RwV3d *verts;            // null when the target has no positions
+    RwV3d *normals;          // null when it has no normals
+};
+
+struct RpGeometry {
+    RwUInt32 flags;          // RpGeometryFlag bits (without the set count)
+    RwInt32 numTriangles;
+    RwInt32 numVertices;
+    RwInt32 numMorphTargets;
+    RwInt32 numTexCoordSets;
+    RwSurfaceProperties surfaceProps;
+    RwRGBA *preLitLum;
+    RwTexCoords *texCoords[rwMAXTEXTURECOORDS];
+    RpTriangle *triangles;
+    RpMorphTarget *morphTarget;
+    RpMaterialList matList;
+    RpMeshHeader *mesh;
+    RwInt32 refCount;
+};
+
+// Texture coordinate sets named by format flags, and the flags a reader keeps.
+RwInt32 KitFormatTexCoordSets(RwUInt32 flags);
+RwUInt32 KitFormatKeptFlags(RwUInt32 flags, RwInt32 numSets);
+
+// Makes a geometry with one morph target holding positions (and normals with
+// rpGEOMETRYNORMALS), prelit colours with rpGEOMETRYPRELIT, and the texture
+// coordinate sets the flags name.
+RpGeometry *RpGeometryCreate(RwInt32 numVerts, RwInt32 numTriangles, RwUInt32 format);
+RwBool RpGeometryDestroy(RpGeometry *geometry);   // drops one reference
+RpGeometry *RpGeometryAddRef(RpGeometry *geometry);
+// Rebuilds the meshes from the triangles.
+RpGeometry *RpGeometryBuildMeshes(RpGeometry *geometry);
+
+// Reads after the Geometry header.
+RpGeometry *RpGeometryStreamRead(RwStream *stream);
+const RpGeometry *RpGeometryStreamWrite(const RpGeometry *geometry, RwStream *stream);
+
+#endif

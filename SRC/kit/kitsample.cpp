@@ -1,0 +1,250 @@
+// kitsample.cpp -- sample kit objects made in code.
+#include "kitsample.h"
+#include "kitpixels.h"
+
+#include <string.h>
+
+RwTexture *KitSampleTexture(const char *name, RwUInt32 format, RwInt32 compression, RwInt32 width, RwInt32 height,
+                            RwInt32 levels)
+{
+    RwInt32 depth = compression ? (compression == 1 ? 16 : 32) : KitPixelFormatDepth(format);
+    if (!depth || levels < 1 || levels > 16)
+        return nullptr;
+    size_t total = 0;
+    for (RwInt32 i = 0; i < levels; i++) {
+        RwInt32 w = width >> i > 0 ? width >> i : 1, h = height >> i > 0 ? height >> i : 1;
+        total += 4 + (size_t)KitPixelLevelSize(format, compression, w, h);
+    }
+    RwRaster *raster = RwRasterCreate(width, height, depth, rwRASTERTYPETEXTURE | (RwInt32)(format & 0xFF00));
+    RwUInt8 *bytes = (RwUInt8 *)RwMalloc(total);
+    if (!raster || !bytes) {
+        RwRasterDestroy(raster);
+        RwFree(bytes);
+        return nullptr;
+    }
+    RwUInt8 *p = bytes, *level0 = bytes + 4;
+    for (RwInt32 i = 0; i < levels; i++) {
+        RwInt32 w = width >> i > 0 ? width >> i : 1, h = height >> i > 0 ? height >> i : 1;
+        RwUInt32 size = (RwUInt32)KitPixelLevelSize(format, compression, w, h);
+        memcpy(p, &size, 4);
+        for (RwUInt32 k = 0; k < size; k++)
+            p[4 + k] = (RwUInt8)(k * 7 + i * 13 + (k >> 5) * 3);
+        p += 4 + size;
+    }
+    if (raster->palette) {
+        RwInt32 entries = (format & rwRASTERFORMATPAL4) ? 32 : 256;
+        for (RwInt32 i = 0; i < entries * 4; i++)
+            raster->palette[i] = (RwUInt8)(i * 5 + 1);
+        RwUInt32 size;
+        memcpy(&size, bytes, 4);
+        for (RwInt32 y = 0; y < height; y++)
+            memcpy(raster->paletteIndices + (size_t)y * width, level0 + (size_t)y * (size / height), width);
+    }
+    raster->format = (RwInt32)format;
+    raster->numLevels = levels;
+    raster->compression = compression;
+    raster->hasAlpha = (format & 0x0F00) == rwRASTERFORMAT8888 || (format & 0x0F00) == rwRASTERFORMAT1555 ||
+                       (format & 0x0F00) == rwRASTERFORMAT4444 || compression > 1;
+    raster->nativeLevels = bytes;
+    raster->nativeLevelsSize = (RwUInt32)total;
+    RwUInt32 size0;
+    memcpy(&size0, bytes, 4);
+    KitPixelDecode(format, compression, level0, size0, width, height, raster->palette, raster->cpuPixels);
+    RwTexture *texture = RwTextureCreate(raster);
+    if (!texture) {
+        RwRasterDestroy(raster);
+        return nullptr;
+    }
+    RwTextureSetName(texture, name);
+    texture->filterAddressing = rwFILTERLINEAR | (rwTEXTUREADDRESSWRAP << 8) | (rwTEXTUREADDRESSWRAP << 12);
+    return texture;
+}
+
+RwTexture *KitSampleChecker(const char *name, RwInt32 size, RwRGBA a, RwRGBA b)
+{
+    RwRaster *raster = RwRasterCreate(size, size, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
+    RwTexture *texture = raster ? RwTextureCreate(raster) : nullptr;
+    if (!texture) {
+        RwRasterDestroy(raster);
+        return nullptr;
+    }
+    for (RwInt32 y = 0; y < size; y++)
+        for (RwInt32 x = 0; x < size; x++)
+            memcpy(raster->cpuPixels + ((size_t)y * size + x) * 4, ((x / 4 + y / 4) & 1) ? &a : &b, 4);
+    raster->hasAlpha = a.alpha != 255 || b.alpha != 255;
+    RwTextureSetName(texture, name);
+    return texture;
+}
+
+RwTexDictionary *KitSampleTexDictionary(void)
+{
+    RwTexDictionary *dict = RwTexDictionaryCreate();
+    RwTexture *textures[3] = {
+        KitSampleChecker("checker", 16, {200, 40, 40, 255}, {240, 240, 240, 255}),
+        KitSampleTexture("grass", rwRASTERFORMAT565 | rwRASTERFORMATMIPMAP, 1, 16, 16, 3),
+        KitSampleTexture("leaf", rwRASTERFORMAT8888 | rwRASTERFORMATPAL8, 0, 8, 8, 1),
+    };
+    for (RwTexture *t : textures) {
+        if (!dict || !t) {
+            RwTexDictionaryDestroy(dict);
+            for (RwTexture *u : textures)
+                if (u && !u->dict)
+                    RwTextureDestroy(u);
+            return nullptr;
+        }
+        RwTexDictionaryAddTexture(dict, t);
+    }
+    return dict;
+}
+
+RpGeometry *KitSampleCube(RwReal size)
+{
+    RpGeometry *g = RpGeometryCreate(8, 12, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS | rpGEOMETRYTEXTURED | rpGEOMETRYLIGHT |
+                                                rpGEOMETRYPOSITIONS);
+    RpMaterial *materials[2] = {RpMaterialCreate(), RpMaterialCreate()};
+    RwTexture *texture = KitSampleChecker("checker", 4, {0, 0, 0, 255}, {255, 255, 255, 255});
+    RwBool ok = g && materials[0] && materials[1] && texture;
+    if (ok) {
+        RpMaterialSetTexture(materials[0], texture);
+        materials[1]->color = {60, 120, 200, 255};
+        ok = KitMaterialListAppend(&g->matList, materials[0]) && KitMaterialListAppend(&g->matList, materials[1]);
+    }
+    RwTextureDestroy(texture);
+    RpMaterialDestroy(materials[0]);
+    RpMaterialDestroy(materials[1]);
+    if (!ok) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    RpMorphTarget *target = &g->morphTarget[0];
+    for (RwInt32 i = 0; i < 8; i++) {
+        RwV3d p = {(i & 1) ? size : -size, (i & 2) ? size : -size, (i & 4) ? size : -size};
+        target->verts[i] = p;
+        target->normals[i] = {p.x / size * 0.57735f, p.y / size * 0.57735f, p.z / size * 0.57735f};
+        g->preLitLum[i] = {(RwUInt8)(i * 30), 128, 255, 255};
+        g->texCoords[0][i] = {(RwReal)(i & 1), (RwReal)((i >> 1) & 1)};
+    }
+    static const RwUInt16 faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (RwInt32 f = 0; f < 6; f++) {
+        RpTriangle *t = &g->triangles[f * 2];
+        t[0] = {{faces[f][0], faces[f][1], faces[f][2]}, (RwInt16)(f & 1)};
+        t[1] = {{faces[f][0], faces[f][2], faces[f][3]}, (RwInt16)(f & 1)};
+    }
+    target->boundingSphere = {{0.0f, 0.0f, 0.0f}, size * 1.7320508f};
+    RpGeometryBuildMeshes(g);
+    return g;
+}
+
+RpClump *KitSampleClump(void)
+{
+    RpClump *clump = RpClumpCreate();
+    RwFrame *frames[3] = {RwFrameCreate(), RwFrameCreate(), RwFrameCreate()};
+    RpGeometry *cube = KitSampleCube(1.0f);
+    RpAtomic *atomics[2] = {RpAtomicCreate(), RpAtomicCreate()};
+    RpLight *light = RpLightCreate(rpLIGHTDIRECTIONAL);
+    RwCamera *camera = RwCameraCreate();
+    RwBool ok = clump && frames[0] && frames[1] && frames[2] && cube && atomics[0] && atomics[1] && light && camera;
+    if (!ok) {
+        RwFree(clump);
+        for (RwFrame *f : frames)
+            RwFrameDestroy(f);
+        RpGeometryDestroy(cube);
+        RpAtomicDestroy(atomics[0]);
+        RpAtomicDestroy(atomics[1]);
+        RpLightDestroy(light);
+        RwCameraDestroy(camera);
+        return nullptr;
+    }
+    RpClumpSetFrame(clump, frames[0]);
+    RwFrameAddChild(frames[0], frames[1]);
+    RwFrameAddChild(frames[0], frames[2]);
+    frames[1]->modelling.pos = {-2.0f, 0.0f, 0.0f};
+    frames[2]->modelling.pos = {2.0f, 0.0f, 0.0f};
+    for (RwInt32 i = 0; i < 2; i++) {
+        RpAtomicSetFrame(atomics[i], frames[1 + i]);
+        RpAtomicSetGeometry(atomics[i], cube);
+        RpClumpAddAtomic(clump, atomics[i]);
+    }
+    RpGeometryDestroy(cube);
+    light->frame = frames[0];
+    light->color = {1.0f, 0.9f, 0.8f, 1.0f};
+    RpClumpAddLight(clump, light);
+    RwCameraSetFrame(camera, frames[0]);
+    if (!RpClumpAddCamera(clump, camera))
+        RwCameraDestroy(camera);
+    return clump;
+}
+
+// Builds the plane tree over sectors [first, first + count) along x; count is a power of two.
+static RpSector *BuildPlanes(RpWorld *world, RwInt32 first, RwInt32 count, RwReal sectorWidth)
+{
+    if (count == 1)
+        return (RpSector *)&world->atomicSectors[first];
+    RpPlaneSector *plane = KitWorldTakePlane(world);
+    RwInt32 half = count / 2;
+    plane->type = 0;
+    plane->value = plane->leftValue = plane->rightValue = (RwReal)(first + half) * sectorWidth;
+    plane->leftSubTree = BuildPlanes(world, first, half, sectorWidth);
+    plane->rightSubTree = BuildPlanes(world, first + half, half, sectorWidth);
+    return (RpSector *)plane;
+}
+
+RpWorld *KitSampleWorld(RwInt32 numTriangles)
+{
+    // sectors of g x g quads, at most 16384 triangles (and 65536 vertices) each; one sector
+    // for a tiny world, else at least four
+    RwInt32 sectors = numTriangles < 64 ? 1 : 4;
+    while (numTriangles / sectors > 16384)
+        sectors *= 2;
+    RwInt32 g = 1;
+    while (2 * (g + 1) * (g + 1) * sectors <= numTriangles)
+        g++;
+    RwInt32 verts = (g + 1) * (g + 1), tris = 2 * g * g;
+    RpWorld *world = KitWorldCreate(sectors - 1, sectors, verts * sectors, tris * sectors,
+                                    rpGEOMETRYTEXTURED | rpGEOMETRYPRELIT | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT);
+    RpMaterial *materials[2] = {RpMaterialCreate(), RpMaterialCreate()};
+    RwBool ok = world && materials[0] && materials[1];
+    if (ok) {
+        materials[0]->color = {90, 160, 60, 255};
+        materials[1]->color = {0, 64, 0, 255};
+        ok = KitMaterialListAppend(&world->matList, materials[0]) && KitMaterialListAppend(&world->matList, materials[1]);
+    }
+    RpMaterialDestroy(materials[0]);
+    RpMaterialDestroy(materials[1]);
+    const RwReal cell = 1.0f;
+    for (RwInt32 s = 0; ok && s < sectors; s++) {
+        RpWorldSector *sector = KitWorldTakeSector(world, verts, tris);
+        if (!(ok = sector != nullptr))
+            break;
+        sector->matListWindowBase = s & 1;
+        RwReal x0 = (RwReal)s * g * cell;
+        for (RwInt32 z = 0; z <= g; z++) {
+            for (RwInt32 x = 0; x <= g; x++) {
+                RwInt32 i = z * (g + 1) + x;
+                sector->vertices[i] = {x0 + x * cell, (RwReal)((x * 7 + z * 3) % 5) * 0.1f, z * cell};
+                sector->normals[i] = {0, 127, 0, 0};
+                sector->preLitLum[i] = {(RwUInt8)(x * 3), (RwUInt8)(z * 3), 128, 255};
+                sector->texCoords[0][i] = {(RwReal)x, (RwReal)z};
+            }
+        }
+        for (RwInt32 z = 0, t = 0; z < g; z++) {
+            for (RwInt32 x = 0; x < g; x++) {
+                RwUInt16 a = (RwUInt16)(z * (g + 1) + x), b = (RwUInt16)(a + 1), c = (RwUInt16)(a + g + 1),
+                         d = (RwUInt16)(c + 1);
+                sector->triangles[t++] = {{a, c, b}, 0};
+                sector->triangles[t++] = {{b, c, d}, 0};
+            }
+        }
+        sector->boundingBox.inf = {x0, 0.0f, 0.0f};
+        sector->boundingBox.sup = {x0 + g * cell, 0.4f, g * cell};
+    }
+    if (ok) {
+        world->rootSector = BuildPlanes(world, 0, sectors, g * cell);
+        ok = KitWorldFinish(world) != nullptr;
+    }
+    if (!ok) {
+        RpWorldDestroy(world);
+        return nullptr;
+    }
+    return world;
+}

@@ -1,0 +1,29 @@
+// kitsample.h -- small objects made in code for the sample data, the tests,
+// the fuzz seeds and the benchmarks: textures in any stored format, a texture
+// dictionary, a clump and a grid world of a chosen size.
+#ifndef KITSAMPLE_H
+#define KITSAMPLE_H
+
+#include "kitclump.h"
+#include "kittexdict.h"
+#include "kitworld.h"
+
+// A texture whose stored levels (levels of them) are a pattern in the given
+// raster format and compression, decoded into its RGBA pixels like a read one.
+RwTexture *KitSampleTexture(const char *name, RwUInt32 format, RwInt32 compression, RwInt32 width, RwInt32 height,
+                            RwInt32 levels);
+// A texture with a checker of two colours in 32-bit colour and no stored levels.
+RwTexture *KitSampleChecker(const char *name, RwInt32 size, RwRGBA a, RwRGBA b);
+// "checker", "grass" (DXT1) and "leaf" (palettised).
+RwTexDictionary *KitSampleTexDictionary(void);
+// A root frame with two children, a textured cube on each child (one shared
+// geometry), a light and a camera.
+RpClump *KitSampleClump(void);
+// A cube of 8 vertices and 12 triangles with two materials (the first
+// textured "checker").
+RpGeometry *KitSampleCube(RwReal size);
+// A flat grid world of sectors along x (a power of two of them) under a tree of
+// plane sectors, about numTriangles triangles in all.
+RpWorld *KitSampleWorld(RwInt32 numTriangles);
+
+#endif

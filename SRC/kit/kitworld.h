@@ -1,0 +1,82 @@
+// kitworld.h -- worlds: a material list and a tree of plane sectors whose
+// leaves are atomic sectors holding the static triangles, and their World,
+// Plane sector and Atomic sector chunks in streams.
+#ifndef KITWORLD_H
+#define KITWORLD_H
+
+#include "kitgeometry.h"
+
+enum { rpSECTORATOMIC = -1, kitLEGACYCOLLISIONSIZE = 384 };
+
+// Both kinds of sector begin with their type: rpSECTORATOMIC, or the plane's
+// axis as the byte offset of the coordinate (0 x, 4 y, 8 z).
+struct RpSector {
+    RwInt32 type;
+};
+
+struct RpPlaneSector {
+    RwInt32 type;
+    RwReal value;
+    RpSector *leftSubTree, *rightSubTree;
+    RwReal leftValue;        // upper boundary of the left child
+    RwReal rightValue;       // lower boundary of the right child
+};
+
+struct RpVertexNormal {
+    RwInt8 x, y, z;          // component x 128
+    RwUInt8 pad;
+};
+
+struct RpWorld;
+
+struct RpWorldSector {
+    RwInt32 type;            // rpSECTORATOMIC
+    RpWorld *world;
+    RwInt32 matListWindowBase;
+    RwInt32 numTriangles;
+    RwInt32 numVertices;
+    RwV3d *vertices;
+    RpVertexNormal *normals;
+    RwRGBA *preLitLum;
+    RwTexCoords *texCoords[rwMAXTEXTURECOORDS];
+    RpTriangle *triangles;   // material indices relative to the window base
+    RwBBox boundingBox;
+    RwUInt8 *legacyCollision;   // kitLEGACYCOLLISIONSIZE bytes, or null
+    RwInt32 reserved;
+    RpMeshHeader *mesh;
+};
+
+struct RpWorld {
+    RwUInt32 flags;          // format flags as kept by the reader
+    RwInt32 numTexCoordSets;
+    RwV3d invOrigin;
+    RwSurfaceProperties surfaceProps;
+    RpMaterialList matList;
+    RpSector *rootSector;
+    RwInt32 numTriangles, numVertices;
+    RwInt32 numPlaneSectors, numAtomicSectors;
+    RwInt32 colSectorSize;
+    RwBBox boundingBox;
+    // storage: the sectors and their arrays, each sized from the totals
+    RpPlaneSector *planeSectors;
+    RpWorldSector *atomicSectors;
+    void *storage;
+};
+
+// Makes a world whose storage holds the given numbers of sectors, vertices and
+// triangles (with normals, prelit colours and texture sets per format); the
+// caller then builds the tree with KitWorldTakeSector and KitWorldTakePlane.
+RpWorld *KitWorldCreate(RwInt32 numPlaneSectors, RwInt32 numAtomicSectors, RwInt32 numVertices, RwInt32 numTriangles,
+                        RwUInt32 format);
+// The next unused sector with room for its arrays, or null when the storage is used up.
+RpWorldSector *KitWorldTakeSector(RpWorld *world, RwInt32 numVertices, RwInt32 numTriangles);
+RpPlaneSector *KitWorldTakePlane(RpWorld *world);
+// Bounding box from the sectors and meshes for the sectors without them.
+RpWorld *KitWorldFinish(RpWorld *world);
+RwBool RpWorldDestroy(RpWorld *world);
+
+// Reads after the World header.
+RpWorld *RpWorldStreamRead(RwStream *stream);
+const RpWorld *RpWorldStreamWrite(const RpWorld *world, RwStream *stream);
+
+#endif

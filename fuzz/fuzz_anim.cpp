@@ -1,0 +1,9 @@
+// fuzz_anim.cpp -- libFuzzer target: arbitrary bytes through the anim reader.
+#include "fuzz_readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const FuzzReader *reader = (RwStreamSetErrorEcho(FALSE), FuzzFindReader("anim"));
+    FuzzReadBytes(reader, data, size);
+    return 0;
+}

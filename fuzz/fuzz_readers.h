@@ -1,0 +1,212 @@
+// fuzz_readers.h -- the stream readers under fuzzing, one line each: the chunk
+// a file starts with, how to read and free it, and how to write a seed for it.
+// Shared by the fuzz targets, the seed writer and the regression replay test.
+#ifndef FUZZ_READERS_H
+#define FUZZ_READERS_H
+
+#include "kitanim.h"
+#include "kitclump.h"
+#include "kitimage.h"
+#include "kitmatrix.h"
+#include "kitsample.h"
+#include "kitspline.h"
+#include "kittexdict.h"
+#include "kitworld.h"
+
+#include <string.h>
+
+// Reads one object after its header; writes it back and reads that again
+// (the writers must give bytes their readers take). Returns 1 when read.
+typedef int (*FuzzReadFn)(RwStream *stream);
+typedef int (*FuzzSeedFn)(RwStream *stream);
+
+template <typename T>
+static inline int FuzzRoundTrip(T *object, RwUInt32 type, const T *(*write)(const T *, RwStream *), T *(*read)(RwStream *),
+                         RwBool (*destroy)(T *))
+{
+    if (!object)
+        return 0;
+    RwMemory memory = {nullptr, 0};
+    RwStream *out = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMWRITE, &memory);
+    int written = write(object, out) != nullptr;
+    RwStreamClose(out, &memory);
+    destroy(object);
+    if (written) {
+        RwStream *in = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
+        T *again = RwStreamFindChunk(in, type, nullptr, nullptr) ? read(in) : nullptr;
+        if (!again)
+            __builtin_trap();   // a writer made bytes its reader refuses
+        destroy(again);
+        RwStreamClose(in, nullptr);
+    }
+    RwFree(memory.start);
+    return 1;
+}
+
+static inline RwBool FuzzMatrixDestroy(RwMatrix *m) { return RwMatrixDestroy(m); }
+static inline RwMatrix *FuzzMatrixRead(RwStream *s) { return RwMatrixStreamRead(s, nullptr); }
+
+static inline int FuzzTexDict(RwStream *s)
+{
+    return FuzzRoundTrip(RwTexDictionaryStreamRead(s), rwID_TEXDICTIONARY, RwTexDictionaryStreamWrite,
+                         RwTexDictionaryStreamRead, RwTexDictionaryDestroy);
+}
+static inline int FuzzImage(RwStream *s)
+{
+    return FuzzRoundTrip(RwImageStreamRead(s), rwID_IMAGE, RwImageStreamWrite, RwImageStreamRead, RwImageDestroy);
+}
+static inline int FuzzMatrix(RwStream *s)
+{
+    return FuzzRoundTrip(RwMatrixStreamRead(s, nullptr), rwID_MATRIX, RwMatrixStreamWrite, FuzzMatrixRead, FuzzMatrixDestroy);
+}
+static inline int FuzzSpline(RwStream *s)
+{
+    return FuzzRoundTrip(RpSplineStreamRead(s), rwID_SPLINE, RpSplineStreamWrite, RpSplineStreamRead, RpSplineDestroy);
+}
+static inline int FuzzAnimation(RwStream *s)
+{
+    return FuzzRoundTrip(RpHAnimAnimationStreamRead(s), rwID_HANIMANIMATION, RpHAnimAnimationStreamWrite,
+                         RpHAnimAnimationStreamRead, RpHAnimAnimationDestroy);
+}
+static inline int FuzzClump(RwStream *s)
+{
+    return FuzzRoundTrip(RpClumpStreamRead(s), rwID_CLUMP, RpClumpStreamWrite, RpClumpStreamRead, RpClumpDestroy);
+}
+static inline int FuzzAtomic(RwStream *s)
+{
+    return FuzzRoundTrip(RpAtomicStreamRead(s), rwID_ATOMIC, RpAtomicStreamWrite, RpAtomicStreamRead, RpAtomicDestroy);
+}
+static inline int FuzzWorld(RwStream *s)
+{
+    return FuzzRoundTrip(RpWorldStreamRead(s), rwID_WORLD, RpWorldStreamWrite, RpWorldStreamRead, RpWorldDestroy);
+}
+
+// ---- seeds ----
+
+static inline int SeedTexDict(RwStream *s)
+{
+    RwTexDictionary *dict = RwTexDictionaryCreate();
+    static const RwUInt32 formats[][2] = {{0x0100, 0}, {0x0200, 0}, {0x0300, 0}, {0x0400, 0}, {0x0500, 0},
+                                          {0x0600, 0}, {0x0A00, 0}, {0x2500, 0}, {0x4500, 0}, {0x8200, 1},
+                                          {0x0500, 3}, {0x0500, 5}};
+    int n = 0;
+    for (const auto &f : formats) {
+        char name[8] = {'t', (char)('a' + n++), 0};
+        RwTexture *t = KitSampleTexture(name, f[0], (RwInt32)f[1], 4, 4, (f[0] & 0x8000) ? 3 : 1);
+        if (t)
+            RwTexDictionaryAddTexture(dict, t);
+    }
+    int ok = RwTexDictionaryStreamWrite(dict, s) != nullptr;
+    RwTexDictionaryDestroy(dict);
+    return ok;
+}
+
+static inline int SeedImage(RwStream *s)
+{
+    RwImage *image = RwImageCreate(3, 2, 8);
+    int ok = image && RwImageAllocatePixels(image);
+    for (int i = 0; ok && i < 6; i++)
+        image->cpPixels[(i / 3) * image->stride + i % 3] = (RwUInt8)i;
+    ok = ok && RwImageStreamWrite(image, s);
+    RwImageDestroy(image);
+    return ok;
+}
+
+static inline int SeedMatrix(RwStream *s)
+{
+    RwMatrix m;
+    RwMatrixSetIdentity(&m);
+    m.pos = {1.0f, 2.0f, 3.0f};
+    return RwMatrixStreamWrite(&m, s) != nullptr;
+}
+
+static inline int SeedSpline(RwStream *s)
+{
+    RwV3d points[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}};
+    RpSpline *spline = RpSplineCreate(4, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
+    int ok = spline && RpSplineSetName(spline, "route") && RpSplineStreamWrite(spline, s);
+    RpSplineDestroy(spline);
+    return ok;
+}
+
+static inline int SeedAnimation(RwStream *s)
+{
+    RpHAnimAnimation *a = RpHAnimAnimationCreate(rpHANIMSTDKEYFRAMETYPEID, 6, 0, 1.0f);
+    if (!a)
+        return 0;
+    RpHAnimStdKeyFrame *f = (RpHAnimStdKeyFrame *)a->pFrames;
+    for (int i = 0; i < 6; i++) {
+        f[i].time = i < 2 ? 0.0f : (i < 4 ? 0.5f : 1.0f);
+        f[i].q.real = 1.0f;
+        f[i].prevFrame = i < 2 ? &f[i] : &f[i - 2];
+    }
+    int ok = RpHAnimAnimationStreamWrite(a, s) != nullptr;
+    RpHAnimAnimationDestroy(a);
+    return ok;
+}
+
+static inline int SeedClump(RwStream *s)
+{
+    RpClump *clump = KitSampleClump();
+    int ok = clump && RpClumpStreamWrite(clump, s);
+    RpClumpDestroy(clump);
+    return ok;
+}
+
+static inline int SeedAtomic(RwStream *s)
+{
+    RpAtomic *atomic = RpAtomicCreate();
+    RpGeometry *cube = KitSampleCube(1.0f);
+    int ok = atomic && cube && RpAtomicSetGeometry(atomic, cube) && RpAtomicStreamWrite(atomic, s);
+    RpGeometryDestroy(cube);
+    RpAtomicDestroy(atomic);
+    return ok;
+}
+
+static inline int SeedWorld(RwStream *s)
+{
+    RpWorld *world = KitSampleWorld(64);
+    int ok = world && RpWorldStreamWrite(world, s);
+    RpWorldDestroy(world);
+    return ok;
+}
+
+struct FuzzReader {
+    const char *name;
+    RwUInt32 type;
+    FuzzReadFn read;
+    FuzzSeedFn seed;
+};
+
+static const FuzzReader fuzzReaders[] = {
+    {"texdict", rwID_TEXDICTIONARY, FuzzTexDict, SeedTexDict},
+    {"image", rwID_IMAGE, FuzzImage, SeedImage},
+    {"matrix", rwID_MATRIX, FuzzMatrix, SeedMatrix},
+    {"spline", rwID_SPLINE, FuzzSpline, SeedSpline},
+    {"anim", rwID_HANIMANIMATION, FuzzAnimation, SeedAnimation},
+    {"clump", rwID_CLUMP, FuzzClump, SeedClump},
+    {"atomic", rwID_ATOMIC, FuzzAtomic, SeedAtomic},
+    {"world", rwID_WORLD, FuzzWorld, SeedWorld},
+};
+
+static inline const FuzzReader *FuzzFindReader(const char *name)
+{
+    for (const FuzzReader &r : fuzzReaders)
+        if (strcmp(r.name, name) == 0)
+            return &r;
+    return nullptr;
+}
+
+// Finds the reader's chunk in the bytes and reads it. Returns 1 when read.
+static inline int FuzzReadBytes(const FuzzReader *reader, const uint8_t *data, size_t size)
+{
+    RwMemory memory = {(RwUInt8 *)data, (RwUInt32)size};
+    RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
+    if (!stream)
+        return 0;
+    int ok = RwStreamFindChunk(stream, reader->type, nullptr, nullptr) && reader->read(stream);
+    RwStreamClose(stream, nullptr);
+    return ok;
+}
+
+#endif

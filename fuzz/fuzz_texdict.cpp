@@ -1,0 +1,9 @@
+// fuzz_texdict.cpp -- libFuzzer target: arbitrary bytes through the texdict reader.
+#include "fuzz_readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const FuzzReader *reader = (RwStreamSetErrorEcho(FALSE), FuzzFindReader("texdict"));
+    FuzzReadBytes(reader, data, size);
+    return 0;
+}

@@ -1,0 +1,49 @@
+// The sample data root: its kit files read back through the path resolver.
+#include <gtest/gtest.h>
+
+#include "kitsample.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+
+TEST(SampleData, KitFilesReadBack)
+{
+    char dir[] = "/tmp/sampledataXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string command = std::string(SAMPLEDATA_BIN) + " " + dir + " > /dev/null";
+    ASSERT_EQ(system(command.c_str()), 0);
+    struct File {
+        const char *path;
+        RwUInt32 type;
+    } files[] = {{"\\Textures\\SAMPLE.TXD", rwID_TEXDICTIONARY}, {"\\models\\sample.dff", rwID_CLUMP},
+                 {"\\worlds\\sample.bsp", rwID_WORLD}};
+    RwTexDictionary *dict = nullptr;
+    for (const File &f : files) {
+        std::string path = std::string(dir) + f.path;
+        RwStream *stream = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, path.c_str());
+        ASSERT_NE(stream, nullptr) << f.path;
+        ASSERT_TRUE(RwStreamFindChunk(stream, f.type, nullptr, nullptr)) << f.path;
+        if (f.type == rwID_TEXDICTIONARY) {
+            dict = RwTexDictionaryStreamRead(stream);
+            ASSERT_NE(dict, nullptr);
+            EXPECT_EQ(RwTexDictionaryCount(dict), 3);
+            RwTexDictionarySetCurrent(dict);
+        } else if (f.type == rwID_CLUMP) {
+            RpClump *clump = RpClumpStreamRead(stream);
+            ASSERT_NE(clump, nullptr);
+            EXPECT_EQ(clump->atomics->geometry->matList.materials[0]->texture,
+                      RwTexDictionaryFindNamedTexture(dict, "checker"));
+            RpClumpDestroy(clump);
+        } else {
+            RpWorld *world = RpWorldStreamRead(stream);
+            ASSERT_NE(world, nullptr);
+            EXPECT_GT(world->numTriangles, 1000);
+            RpWorldDestroy(world);
+        }
+        RwStreamClose(stream, nullptr);
+    }
+    RwTexDictionarySetCurrent(nullptr);
+    RwTexDictionaryDestroy(dict);
+    system((std::string("rm -rf ") + dir).c_str());
+}
