@@ -1,5 +1,7 @@
-// A camera of 640 x 480 looking down +z from the origin, a renderer that
-// records what the 2D calls draw, and a clean effect pool.
+// Effects on a camera of 640 x 480 looking down +z from the origin: the stage
+// every effects test sets up (game tables, the 37 types, a clean pool, the
+// camera as the main camera and view 0's), and a fixture drawing through a
+// renderer that records what the 2D calls draw.
 #ifndef EFFECTS_FIXTURE_H
 #define EFFECTS_FIXTURE_H
 
@@ -48,13 +50,53 @@ inline int RecordIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 nu
 
 inline KitBackend RecordingBackend;
 
+// Every slot zeroed, as at start-up, and the free stack full.
+inline void EffectsClearPool(void)
+{
+    memset(EffectPool, 0, sizeof(EffectPool));
+    EffectsReset();
+}
+
+// Readies the game for effects drawn with camera: the game tables, the 37
+// types, a clean pool and an empty batch, a fixed random seed and a 60 Hz
+// frame. The camera gets a new frame at the origin looking down +z and clip
+// planes 0.22 and 1500, and becomes the main camera and view 0's. Returns the frame.
+inline RwFrame *EffectsStageOpen(RwCamera *camera)
+{
+    InitGameTables();
+    RwFrame *frame = RwFrameCreate();
+    RwCameraSetFrame(camera, frame);
+    RwCameraSetNearClipPlane(camera, 0.22f);
+    RwCameraSetFarClipPlane(camera, 1500.0f);
+    MainCamera = camera;
+    Views[0].camera = camera;
+    Views[0].zoom = 1.0f;
+    FrameSeconds = 1.0f / 60.0f;
+    RpRandomSeed(12345);
+    RegisterAllEffects();
+    EffectsClearPool();
+    ResetSpriteBatch();
+    return frame;
+}
+
+// Undoes EffectsStageOpen: the camera loses its frame and its roles.
+inline void EffectsStageClose(RwCamera *camera)
+{
+    for (int v = 0; v < VIEW_COUNT_MAX; v++)
+        if (Views[v].camera == camera)
+            Views[v].camera = nullptr;
+    if (MainCamera == camera)
+        MainCamera = nullptr;
+    RwFrameDestroy(RwCameraGetFrame(camera));
+    RwCameraSetFrame(camera, nullptr);
+}
+
 struct EffectsTest : ::testing::Test {
     RwCamera *camera = nullptr;
     RwFrame *frame = nullptr;
 
     void SetUp() override
     {
-        InitGameTables();
         KitRenderStatesReset();
         RecordingBackend = KitNullBackend;
         RecordingBackend.name = "recording";
@@ -62,37 +104,19 @@ struct EffectsTest : ::testing::Test {
         KitBackendSelect(&RecordingBackend);
         memset(&Recorded, 0, sizeof(Recorded));
         camera = RwCameraCreate();
-        frame = RwFrameCreate();
-        RwCameraSetFrame(camera, frame);
         RwCameraSetRaster(camera, RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA));
-        RwCameraSetNearClipPlane(camera, 0.22f);
-        RwCameraSetFarClipPlane(camera, 1500.0f);
-        MainCamera = camera;
-        Views[0].camera = camera;
-        Views[0].zoom = 1.0f;
-        FrameSeconds = 1.0f / 60.0f;
-        RpRandomSeed(12345);
-        RegisterAllEffects();
-        ClearPool();
-        ResetSpriteBatch();
+        frame = EffectsStageOpen(camera);
     }
 
     void TearDown() override
     {
         KitBackendSelect(nullptr);
-        MainCamera = nullptr;
-        Views[0].camera = nullptr;
+        EffectsStageClose(camera);
         RwRasterDestroy(RwCameraGetRaster(camera));
         RwCameraDestroy(camera);
-        RwFrameDestroy(frame);
     }
 
-    // Every slot zeroed, as at start-up, and the free stack full.
-    static void ClearPool()
-    {
-        memset(EffectPool, 0, sizeof(EffectPool));
-        EffectsReset();
-    }
+    static void ClearPool() { EffectsClearPool(); }
 
     static RwV3d At(float x, float y, float z) { return RwV3d{x, y, z}; }
 
