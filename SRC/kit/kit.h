@@ -20,8 +20,10 @@
 #include "kitgeometry.h"
 #include "kitclump.h"
 #include "kitworld.h"
+#include "kitimagefile.h"
 #include "kitview.h"
 #include "kitrandom.h"
+#include "kitimagefile.h"
 #include "kitview.h"
 #include "kitrandom.h"
 

@@ -1,4 +1,4 @@
-// plat_image.cpp -- PNG writing through libpng and the kept last frame that
+// plat_image.cpp -- PNG reading and writing through libpng and the kept last frame that
 // becomes the screenshot file at exit.
 #include "plat_image.h"
 #include "plat_sys.h"
@@ -6,6 +6,7 @@
 #include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static unsigned char *framePixels;
 static int frameWidth, frameHeight;
@@ -48,6 +49,31 @@ int PlatWritePng(const char *path, const unsigned char *rgba, int width, int hei
         return 0;
     }
     return 1;
+}
+
+unsigned char *PlatReadPng(const unsigned char *data, long size, int maxSide, int *width, int *height)
+{
+    if (!data || size <= 0 || !width || !height)
+        return nullptr;
+    png_image image;
+    memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, (size_t)size))
+        return nullptr;
+    if (image.width == 0 || image.height == 0 || image.width > (png_uint_32)maxSide || image.height > (png_uint_32)maxSide) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    unsigned char *pixels = (unsigned char *)malloc(PNG_IMAGE_SIZE(image));
+    if (!pixels || !png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) {
+        png_image_free(&image);
+        free(pixels);
+        return nullptr;
+    }
+    *width = (int)image.width;
+    *height = (int)image.height;
+    return pixels;
 }
 
 static void ScreenshotAtExit(void) { PlatScreenshotWrite(); }

@@ -9,6 +9,11 @@
 // Returns 1 or 0 (with a line on standard error).
 int PlatWritePng(const char *path, const unsigned char *rgba, int width, int height);
 
+// Decodes a PNG file held in memory into width x height RGBA pixels, top row
+// first (free them with free()). Null for a damaged file or one whose sides
+// are above maxSide.
+unsigned char *PlatReadPng(const unsigned char *data, long size, int maxSide, int *width, int *height);
+
 // Storage for the next kept frame, width x height RGBA bytes, top row first.
 // Returns null when the size is not sensible or memory is short.
 unsigned char *PlatFrameStore(int width, int height);
