@@ -124,8 +124,8 @@ TEST_F(Dialogs, ReconfigureStepsDevicesAndOpensBinding)
 TEST_F(Dialogs, TextsComeFromTheLanguage)
 {
     const char *texts[DIALOG_TEXT_COUNT] = {};
-    texts[TEXT_RECONFIGURE_TITLE] = "Neu konfigurieren";
-    texts[TEXT_FIRE] = "Feuer";
+    texts[DIALOG_TEXT_RECONFIGURE_TITLE] = "Neu konfigurieren";
+    texts[DIALOG_TEXT_FIRE] = "Feuer";
     ASSERT_TRUE(CtrlDialogOpen(&d, DIALOG_KEY_BINDING, texts, nullptr));
     EXPECT_STREQ(CtrlDialogControl(&d, 1024)->text, "Neu konfigurieren");
     EXPECT_STREQ(CtrlDialogControl(&d, 1035)->text, "Feuer");
