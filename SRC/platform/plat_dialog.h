@@ -37,6 +37,7 @@ enum {
     PLAT_CONTROL_DEFAULT = 1,    // the default push button (Return presses it)
     PLAT_CONTROL_DISABLED = 2,
     PLAT_CONTROL_HIDDEN = 4,
+    PLAT_CONTROL_CENTRED = 8,    // a text centred in its box
 };
 
 // Messages to a dialog procedure.

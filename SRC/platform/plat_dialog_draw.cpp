@@ -63,11 +63,18 @@ static void DrawControl(PlatDialog *dialog, PlatDialogControl *c, DialogAction *
     ImGui::SetCursorPos(at);
     ImGui::BeginDisabled((c->flags & PLAT_CONTROL_DISABLED) != 0);
     switch (c->type) {
-    case PLAT_CONTROL_STATIC:
+    case PLAT_CONTROL_STATIC: {
+        ImVec2 textSize = ImGui::CalcTextSize(c->text);
+        if ((c->flags & PLAT_CONTROL_CENTRED) && textSize.x <= size.x) {
+            ImGui::SetCursorPos(ImVec2(at.x + (size.x - textSize.x) * 0.5f, at.y));
+            ImGui::TextUnformatted(c->text);
+            break;
+        }
         ImGui::PushTextWrapPos(at.x + size.x);
         ImGui::TextUnformatted(c->text);
         ImGui::PopTextWrapPos();
         break;
+    }
     case PLAT_CONTROL_GROUP: {
         ImVec2 a(origin.x + at.x, origin.y + at.y + 6.0f), b(origin.x + at.x + size.x, origin.y + at.y + size.y);
         draw->AddRect(a, b, ImGui::GetColorU32(ImGuiCol_Border));

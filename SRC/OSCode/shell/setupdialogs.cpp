@@ -67,7 +67,8 @@ PlatDialog *SetupDialogCreate(int dialogId)
         count = DIALOG_CONTROLS_MAX;
     for (int i = 0; i < count; i++) {
         const DialogControlTemplate *t = &layout->controls[i];
-        controls[i] = {controlTypes[t->kind], t->id, t->text, t->x, t->y, t->width, t->height, 0};
+        int flags = t->kind == DIALOG_TEXT ? PLAT_CONTROL_CENTRED : 0;
+        controls[i] = {controlTypes[t->kind], t->id, t->text, t->x, t->y, t->width, t->height, flags};
     }
     const PlatDialogTemplate dialogTemplate = {
         dialogId, DialogTexts[s->titleRole], layout->width, layout->height, controls, count, s->okId, s->cancelId,
