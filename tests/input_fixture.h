@@ -71,6 +71,17 @@ struct InputFixture : ::testing::Test {
         fclose(f);
         return out;
     }
+    // The little-endian value at offset of the file, -1 when the file is shorter.
+    int32_t FileValue(int offset) const
+    {
+        std::string bytes = FileBytes();
+        if (bytes.size() < (size_t)offset + 4)
+            return -1;
+        uint32_t v = 0;
+        for (int i = 0; i < 4; i++)
+            v |= (uint32_t)(uint8_t)bytes[offset + i] << (8 * i);
+        return (int32_t)v;
+    }
     // A default image with one value changed.
     static void DefaultsWith(uint8_t *image, int offset, int32_t value)
     {

@@ -1,5 +1,6 @@
 // The set-up dialogs without drawing: device swaps and wraps, the binding
 // capture rules and pictures, and what confirm and cancel write.
+#include "ctrldialog_cases.h"
 #include "input_fixture.h"
 
 #include "shell/ctrldialogs.h"
@@ -18,16 +19,6 @@ struct Dialogs : InputFixture {
         int kinds[4] = {k0, k1, k2, k3};
         for (int p = 0; p < 4; p++)
             PlayerDeviceTable[p] = {kinds[p], 0};
-    }
-    int32_t FileValue(int offset)
-    {
-        std::string bytes = FileBytes();
-        if (bytes.size() < (size_t)offset + 4)
-            return -1;
-        uint32_t v = 0;
-        for (int i = 0; i < 4; i++)
-            v |= (uint32_t)(uint8_t)bytes[offset + i] << (8 * i);
-        return (int32_t)v;
     }
     // Ticks until the capture ends or the limit runs out; the ticks taken.
     int TickUntilTaken(int limit)
@@ -75,12 +66,7 @@ TEST_F(Dialogs, ControllersWithoutPadsSwapKeyboardAndMouse)
 TEST_F(Dialogs, ControllersWrapAndDisableByDeviceCount)
 {
     LoadControllerConfig();
-    struct Case { int joysticks; int leftOfKeyboard; int player3, player4; } cases[] = {
-        {1, 2, 1, 0},
-        {2, 3, 1, 1},
-        {4, 5, 1, 1},
-    };
-    for (const Case &c : cases) {
+    for (const DeviceCountCase &c : deviceCountCases) {
         SCOPED_TRACE(c.joysticks);
         JoystickCount = c.joysticks;
         Players(INPUT_DEVICE_KEYBOARD, INPUT_DEVICE_MOUSE, INPUT_DEVICE_NONE, INPUT_DEVICE_NONE);
@@ -124,8 +110,8 @@ TEST_F(Dialogs, ReconfigureStepsDevicesAndOpensBinding)
 TEST_F(Dialogs, TextsComeFromTheLanguage)
 {
     const char *texts[DIALOG_TEXT_COUNT] = {};
-    texts[TEXT_RECONFIGURE_TITLE] = "Neu konfigurieren";
-    texts[TEXT_FIRE] = "Feuer";
+    texts[DIALOG_TEXT_RECONFIGURE_TITLE] = "Neu konfigurieren";
+    texts[DIALOG_TEXT_FIRE] = "Feuer";
     ASSERT_TRUE(CtrlDialogOpen(&d, DIALOG_KEY_BINDING, texts, nullptr));
     EXPECT_STREQ(CtrlDialogControl(&d, 1024)->text, "Neu konfigurieren");
     EXPECT_STREQ(CtrlDialogControl(&d, 1035)->text, "Feuer");
@@ -135,17 +121,7 @@ TEST_F(Dialogs, TextsComeFromTheLanguage)
 
 TEST_F(Dialogs, KeyPictures)
 {
-    struct Case { int device; int32_t value; int32_t picture; const char *name; } cases[] = {
-        {0, 30, 147, "A"}, {0, 57, 375, "Space"}, {0, 28, 176, "Return"}, {0, 203, 148, "Left"},
-        {0, 205, 149, "Right"}, {0, 200, 150, "Up"}, {0, 208, 151, "Down"},
-        {0, 1, PICTURE_NONE, nullptr}, {0, 59, PICTURE_NONE, nullptr}, {0, 42, PICTURE_NONE, nullptr},
-        {0, 1002, PICTURE_NONE, nullptr}, {0, 4000, PICTURE_NONE, nullptr}, {0, 0, PICTURE_NONE, nullptr},
-        {1, 4000, 224, "Stick Left"}, {1, 4001, 225, nullptr}, {1, 4002, 227, nullptr}, {1, 4003, 226, nullptr},
-        {1, 1000, 228, "B1"}, {1, 1002, 232, "B3"}, {1, 1009, 230, "B10"},
-        {3, 1010, PICTURE_NONE, nullptr}, {3, 1127, PICTURE_NONE, nullptr}, {3, 999, PICTURE_NONE, nullptr},
-        {3, 30, 147, "A"}, {3, -5, PICTURE_NONE, nullptr},
-    };
-    for (const Case &c : cases) {
+    for (const KeyPictureCase &c : keyPictureCases) {
         ConfigDevice = c.device;
         EXPECT_EQ(KeyPictureId(c.value), c.picture) << c.device << " " << c.value;
         if (c.picture == PICTURE_NONE || c.name) {

@@ -2,6 +2,7 @@
 // mapping, the dialog texts, the gamma ramp and the run modes of the program.
 #include <gtest/gtest.h>
 
+#include "shell/ctrlconfig.h"
 #include "shell/dialogtexts.h"
 #include "shell/engine.h"
 #include "shell/gamemain.h"
@@ -18,6 +19,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -640,9 +642,23 @@ TEST_F(Program, BuildModeEndsWithoutTheStartDialog)
 
 TEST_F(Program, PlayModeFallsBackToAUsableVideoMode)
 {
-    // no controller.ini: the video number 0 names no full-screen mode
+    // no controller.ini: the defaults name the first full-screen mode
     EXPECT_EQ(Run("-C2", nullptr), 0) << err;
-    EXPECT_TRUE(Logged("Video mode 0 of controller.ini is not available: using mode 3\n")) << err;
+    EXPECT_TRUE(Logged("controller.ini not found: writing the defaults")) << err;
+    EXPECT_TRUE(Logged("SETTING VIDEO MODE NUMBER 3,1024,768")) << err;
+    EXPECT_TRUE(Logged("SCREEN 1024 768\n")) << err;
+    // a video number that names no full-screen mode
+    uint8_t image[CONTROLLER_CONFIG_BYTES];
+    ControllerConfigDefaults(image);
+    image[704] = 100;
+    std::string target = std::string(folder) + "/generated";
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    FILE *file = fopen((target + "/controller.ini").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(fwrite(image, 1, sizeof(image), file), sizeof(image));
+    fclose(file);
+    EXPECT_EQ(Run("-C2", nullptr), 0) << err;
+    EXPECT_TRUE(Logged("Video mode 100 of controller.ini is not available: using mode 3\n")) << err;
     EXPECT_TRUE(Logged("SCREEN 1024 768\n")) << err;
     EXPECT_FALSE(Logged("could not start")) << err;
 }

@@ -400,3 +400,12 @@ void PlatDialogKillTimer(PlatDialog *dialog, int timerId)
         if (dialog->timers[i].id == timerId)
             dialog->timers[i].id = 0;
 }
+
+void PlatBeep(void)
+{
+    if (PlatHeadless())
+        return;
+    SDL_Window *window = SDL_GetKeyboardFocus();
+    if (window)
+        SDL_FlashWindow(window, SDL_FLASH_BRIEFLY);
+}

@@ -37,6 +37,7 @@ enum {
     PLAT_CONTROL_DEFAULT = 1,    // the default push button (Return presses it)
     PLAT_CONTROL_DISABLED = 2,
     PLAT_CONTROL_HIDDEN = 4,
+    PLAT_CONTROL_CENTRED = 8,    // a text centred in its box
 };
 
 // Messages to a dialog procedure.
@@ -122,6 +123,7 @@ struct PlatDialog {
     int focusId;
     int ended;
     int result;
+    int keysCaptured;   // set by the procedure: Return and Escape press no button (it reads the keys itself)
 };
 
 // Fills a dialog from its template. Returns 1, or 0 when the template has
@@ -168,6 +170,9 @@ const char *PlatDialogItemText(PlatDialog *dialog, int id, int index);  // null 
 // Selects an item without telling the procedure (-1 selects none).
 void PlatDialogSetSelection(PlatDialog *dialog, int id, int index);
 int PlatDialogGetSelection(PlatDialog *dialog, int id);
+
+// A short warning to the person (the focused window flashes).
+void PlatBeep(void);
 
 // Timers: PLAT_DLG_TIMER with the id every period milliseconds while the dialog runs.
 int PlatDialogSetTimer(PlatDialog *dialog, int timerId, int period);

@@ -46,8 +46,10 @@ static const char *ButtonLabel(const PlatDialogControl *c, char *buffer, int siz
 {
     if (c->text[0])
         snprintf(buffer, size, "%s##%d", c->text, c->id);
-    else
+    else if (c->picture)
         snprintf(buffer, size, "#%d##%d", c->picture, c->id);
+    else
+        snprintf(buffer, size, "##%d", c->id);
     return buffer;
 }
 
@@ -61,11 +63,18 @@ static void DrawControl(PlatDialog *dialog, PlatDialogControl *c, DialogAction *
     ImGui::SetCursorPos(at);
     ImGui::BeginDisabled((c->flags & PLAT_CONTROL_DISABLED) != 0);
     switch (c->type) {
-    case PLAT_CONTROL_STATIC:
+    case PLAT_CONTROL_STATIC: {
+        ImVec2 textSize = ImGui::CalcTextSize(c->text);
+        if ((c->flags & PLAT_CONTROL_CENTRED) && textSize.x <= size.x) {
+            ImGui::SetCursorPos(ImVec2(at.x + (size.x - textSize.x) * 0.5f, at.y));
+            ImGui::TextUnformatted(c->text);
+            break;
+        }
         ImGui::PushTextWrapPos(at.x + size.x);
         ImGui::TextUnformatted(c->text);
         ImGui::PopTextWrapPos();
         break;
+    }
     case PLAT_CONTROL_GROUP: {
         ImVec2 a(origin.x + at.x, origin.y + at.y + 6.0f), b(origin.x + at.x + size.x, origin.y + at.y + size.y);
         draw->AddRect(a, b, ImGui::GetColorU32(ImGuiCol_Border));
@@ -78,8 +87,12 @@ static void DrawControl(PlatDialog *dialog, PlatDialogControl *c, DialogAction *
     case PLAT_CONTROL_PICTURE: {
         ImVec2 a(origin.x + at.x, origin.y + at.y), b(a.x + size.x, a.y + size.y);
         draw->AddRectFilled(a, b, ImGui::GetColorU32(ImGuiCol_FrameBg));
-        if (c->text[0])
+        if (c->text[0]) {
+            // the picture's name, centred where the bitmap would be
+            ImVec2 textSize = ImGui::CalcTextSize(c->text);
+            ImGui::SetCursorPos(ImVec2(at.x + (size.x - textSize.x) * 0.5f, at.y + (size.y - textSize.y) * 0.5f));
             ImGui::TextUnformatted(c->text);
+        }
         break;
     }
     case PLAT_CONTROL_BUTTON: {
@@ -137,13 +150,16 @@ static void DrawDialog(PlatDialog *dialog, DialogAction *action)
     ImGui::Begin("##dialog", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus);
-    for (int i = 0; i < dialog->controlCount; i++) {
-        PlatDialogControl *c = &dialog->controls[i];
-        if (c->flags & PLAT_CONTROL_HIDDEN)
-            continue;
-        ImGui::PushID(i);
-        DrawControl(dialog, c, action);
-        ImGui::PopID();
+    // pictures first: the other controls lie on them
+    for (int pass = 0; pass < 2; pass++) {
+        for (int i = 0; i < dialog->controlCount; i++) {
+            PlatDialogControl *c = &dialog->controls[i];
+            if ((c->flags & PLAT_CONTROL_HIDDEN) || (c->type == PLAT_CONTROL_PICTURE) != (pass == 0))
+                continue;
+            ImGui::PushID(i);
+            DrawControl(dialog, c, action);
+            ImGui::PopID();
+        }
     }
     ImGui::End();
 }
@@ -222,7 +238,8 @@ int PlatDialogWindowRun(PlatDialog *dialog)
                 continue;   // the main window waits while the dialog runs
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
                 action.kind = ACTION_CLOSE;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && !dialog->keysCaptured &&
+                !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
                 if (e.key.keysym.sym == SDLK_ESCAPE)
                     action.kind = ACTION_CLOSE;
                 else if (e.key.keysym.sym == SDLK_RETURN)

@@ -21,82 +21,102 @@ const int32_t DevicePictures[6] = {119, 120, 122, 123, 132, 133};
 
 enum { PICTURE_TICK = 125, PICTURE_CROSS = 124, PICTURE_ARROW_LEFT = 127, PICTURE_ARROW_RIGHT = 128, PICTURE_RESTORE = 371 };
 
+// What the dialogs' own pictures show where the bitmaps are not available.
+struct PictureName {
+    int32_t picture;
+    const char *name;
+};
+static const PictureName pictureNames[] = {
+    {119, "Keyboard"}, {120, "Mouse"}, {122, "Joystick 1"}, {123, "Joystick 2"}, {132, "Joystick 3"}, {133, "Joystick 4"},
+    {357, "1"}, {355, "2"}, {356, "3"}, {354, "4"},
+    {PICTURE_ARROW_LEFT, "<"}, {PICTURE_ARROW_RIGHT, ">"},
+    {PICTURE_TICK, "OK"}, {PICTURE_CROSS, "Cancel"}, {PICTURE_RESTORE, "Defaults"},
+};
+
+const char *DialogPictureName(int32_t picture)
+{
+    for (const PictureName &p : pictureNames)
+        if (p.picture == picture)
+            return p.name;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Layouts
 
 static const DialogControlTemplate controllersControls[] = {
-    {1023, DIALOG_PICTURE, 7, 3, 172, 171, 353, TEXT_NONE, nullptr},
-    {1024, DIALOG_TEXT, 40, 7, 106, 22, PICTURE_NONE, TEXT_CONTROLLERS_TITLE, "Player Controllers"},
-    {1025, DIALOG_PICTURE, 15, 32, 28, 26, 357, TEXT_NONE, nullptr},
-    {1026, DIALOG_PICTURE, 15, 57, 28, 26, 355, TEXT_NONE, nullptr},
-    {1027, DIALOG_PICTURE, 15, 82, 28, 26, 356, TEXT_NONE, nullptr},
-    {1028, DIALOG_PICTURE, 15, 107, 28, 26, 354, TEXT_NONE, nullptr},
-    {1008, DIALOG_BUTTON, 57, 35, 22, 20, PICTURE_ARROW_LEFT, TEXT_NONE, nullptr},
-    {1009, DIALOG_BUTTON, 57, 60, 22, 20, PICTURE_ARROW_LEFT, TEXT_NONE, nullptr},
-    {1010, DIALOG_BUTTON, 57, 85, 22, 20, PICTURE_ARROW_LEFT, TEXT_NONE, nullptr},
-    {1011, DIALOG_BUTTON, 57, 111, 22, 20, PICTURE_ARROW_LEFT, TEXT_NONE, nullptr},
-    {1031, DIALOG_PICTURE, 85, 32, 49, 26, 119, TEXT_NONE, nullptr},
-    {1032, DIALOG_PICTURE, 85, 58, 49, 26, 120, TEXT_NONE, nullptr},
-    {1033, DIALOG_PICTURE, 85, 83, 49, 26, 122, TEXT_NONE, nullptr},
-    {1034, DIALOG_PICTURE, 85, 108, 49, 26, 123, TEXT_NONE, nullptr},
-    {1007, DIALOG_BUTTON, 141, 35, 22, 20, PICTURE_ARROW_RIGHT, TEXT_NONE, nullptr},
-    {1012, DIALOG_BUTTON, 141, 60, 22, 20, PICTURE_ARROW_RIGHT, TEXT_NONE, nullptr},
-    {1013, DIALOG_BUTTON, 141, 85, 22, 20, PICTURE_ARROW_RIGHT, TEXT_NONE, nullptr},
-    {1014, DIALOG_BUTTON, 141, 111, 22, 20, PICTURE_ARROW_RIGHT, TEXT_NONE, nullptr},
-    {1029, DIALOG_BUTTON, 44, 138, 42, 27, PICTURE_TICK, TEXT_NONE, nullptr},
-    {1030, DIALOG_BUTTON, 105, 138, 42, 27, PICTURE_CROSS, TEXT_NONE, nullptr},
+    {1023, DIALOG_PICTURE, 7, 3, 172, 171, 353, DIALOG_TEXT_NONE, nullptr},
+    {1024, DIALOG_TEXT, 40, 7, 106, 22, PICTURE_NONE, DIALOG_TEXT_CONTROLLERS_TITLE, "Player Controllers"},
+    {1025, DIALOG_PICTURE, 15, 32, 28, 26, 357, DIALOG_TEXT_NONE, nullptr},
+    {1026, DIALOG_PICTURE, 15, 57, 28, 26, 355, DIALOG_TEXT_NONE, nullptr},
+    {1027, DIALOG_PICTURE, 15, 82, 28, 26, 356, DIALOG_TEXT_NONE, nullptr},
+    {1028, DIALOG_PICTURE, 15, 107, 28, 26, 354, DIALOG_TEXT_NONE, nullptr},
+    {1008, DIALOG_BUTTON, 57, 35, 22, 20, PICTURE_ARROW_LEFT, DIALOG_TEXT_NONE, nullptr},
+    {1009, DIALOG_BUTTON, 57, 60, 22, 20, PICTURE_ARROW_LEFT, DIALOG_TEXT_NONE, nullptr},
+    {1010, DIALOG_BUTTON, 57, 85, 22, 20, PICTURE_ARROW_LEFT, DIALOG_TEXT_NONE, nullptr},
+    {1011, DIALOG_BUTTON, 57, 111, 22, 20, PICTURE_ARROW_LEFT, DIALOG_TEXT_NONE, nullptr},
+    {1031, DIALOG_PICTURE, 85, 32, 49, 26, 119, DIALOG_TEXT_NONE, nullptr},
+    {1032, DIALOG_PICTURE, 85, 58, 49, 26, 120, DIALOG_TEXT_NONE, nullptr},
+    {1033, DIALOG_PICTURE, 85, 83, 49, 26, 122, DIALOG_TEXT_NONE, nullptr},
+    {1034, DIALOG_PICTURE, 85, 108, 49, 26, 123, DIALOG_TEXT_NONE, nullptr},
+    {1007, DIALOG_BUTTON, 141, 35, 22, 20, PICTURE_ARROW_RIGHT, DIALOG_TEXT_NONE, nullptr},
+    {1012, DIALOG_BUTTON, 141, 60, 22, 20, PICTURE_ARROW_RIGHT, DIALOG_TEXT_NONE, nullptr},
+    {1013, DIALOG_BUTTON, 141, 85, 22, 20, PICTURE_ARROW_RIGHT, DIALOG_TEXT_NONE, nullptr},
+    {1014, DIALOG_BUTTON, 141, 111, 22, 20, PICTURE_ARROW_RIGHT, DIALOG_TEXT_NONE, nullptr},
+    {1029, DIALOG_BUTTON, 44, 138, 42, 27, PICTURE_TICK, DIALOG_TEXT_NONE, nullptr},
+    {1030, DIALOG_BUTTON, 105, 138, 42, 27, PICTURE_CROSS, DIALOG_TEXT_NONE, nullptr},
 };
 
 static const DialogControlTemplate reconfigureControls[] = {
-    {-1, DIALOG_PICTURE, 7, 7, 172, 80, 364, TEXT_NONE, nullptr},
-    {1024, DIALOG_TEXT, 39, 7, 106, 22, PICTURE_NONE, TEXT_RECONFIGURE_TITLE, "Reconfigure"},
-    {1040, DIALOG_BUTTON, 36, 34, 22, 21, PICTURE_ARROW_LEFT, TEXT_NONE, nullptr},
-    {1041, DIALOG_BUTTON, 129, 34, 22, 20, PICTURE_ARROW_RIGHT, TEXT_NONE, nullptr},
-    {1036, DIALOG_PICTURE, 69, 32, 49, 26, 119, TEXT_NONE, nullptr},
-    {1042, DIALOG_BUTTON, 38, 60, 40, 27, PICTURE_TICK, TEXT_NONE, nullptr},
-    {1043, DIALOG_BUTTON, 110, 60, 40, 27, PICTURE_CROSS, TEXT_NONE, nullptr},
+    {-1, DIALOG_PICTURE, 7, 7, 172, 80, 364, DIALOG_TEXT_NONE, nullptr},
+    {1024, DIALOG_TEXT, 39, 7, 106, 22, PICTURE_NONE, DIALOG_TEXT_RECONFIGURE_TITLE, "Reconfigure"},
+    {1040, DIALOG_BUTTON, 36, 34, 22, 21, PICTURE_ARROW_LEFT, DIALOG_TEXT_NONE, nullptr},
+    {1041, DIALOG_BUTTON, 129, 34, 22, 20, PICTURE_ARROW_RIGHT, DIALOG_TEXT_NONE, nullptr},
+    {1036, DIALOG_PICTURE, 69, 32, 49, 26, 119, DIALOG_TEXT_NONE, nullptr},
+    {1042, DIALOG_BUTTON, 38, 60, 40, 27, PICTURE_TICK, DIALOG_TEXT_NONE, nullptr},
+    {1043, DIALOG_BUTTON, 110, 60, 40, 27, PICTURE_CROSS, DIALOG_TEXT_NONE, nullptr},
 };
 
 static const DialogControlTemplate keyBindingControls[] = {
-    {-1, DIALOG_PICTURE, 7, 7, 367, 213, 370, TEXT_NONE, nullptr},
-    {1024, DIALOG_TEXT, 125, 7, 132, 18, PICTURE_NONE, TEXT_RECONFIGURE_TITLE, "Reconfigure"},
-    {1025, DIALOG_TEXT, 7, 25, 114, 16, PICTURE_NONE, TEXT_ACTION_HEADER, "Action"},
-    {1026, DIALOG_TEXT, 122, 25, 70, 16, PICTURE_NONE, TEXT_KEY_HEADER, "Key/Button"},
-    {1027, DIALOG_TEXT, 193, 25, 114, 16, PICTURE_NONE, TEXT_ACTION_HEADER, "Action"},
-    {1028, DIALOG_TEXT, 309, 25, 65, 16, PICTURE_NONE, TEXT_KEY_HEADER, "Key/Button"},
-    {1029, DIALOG_TEXT, 7, 44, 114, 23, PICTURE_NONE, TEXT_LEFT, "Left"},
-    {1053, DIALOG_BUTTON, 145, 46, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1030, DIALOG_TEXT, 7, 68, 114, 23, PICTURE_NONE, TEXT_RIGHT, "Right"},
-    {1041, DIALOG_BUTTON, 145, 70, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1031, DIALOG_TEXT, 7, 92, 114, 23, PICTURE_NONE, TEXT_UP, "Up"},
-    {1042, DIALOG_BUTTON, 145, 94, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1032, DIALOG_TEXT, 7, 116, 114, 23, PICTURE_NONE, TEXT_DOWN, "Down"},
-    {1043, DIALOG_BUTTON, 145, 118, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1033, DIALOG_TEXT, 7, 140, 114, 23, PICTURE_NONE, TEXT_ACCELERATE, "Accelerate/Confirm"},
-    {1046, DIALOG_BUTTON, 145, 142, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1039, DIALOG_TEXT, 7, 164, 114, 23, PICTURE_NONE, TEXT_POSITION_ICONS, "Show Position Icons"},
-    {1054, DIALOG_BUTTON, 145, 166, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1035, DIALOG_TEXT, 193, 47, 114, 23, PICTURE_NONE, TEXT_FIRE, "Fire"},
-    {1048, DIALOG_BUTTON, 333, 47, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1036, DIALOG_TEXT, 193, 71, 114, 23, PICTURE_NONE, TEXT_CAMERA, "Camera View"},
-    {1049, DIALOG_BUTTON, 333, 71, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1037, DIALOG_TEXT, 193, 95, 114, 23, PICTURE_NONE, TEXT_PAUSE, "Pause"},
-    {1050, DIALOG_BUTTON, 333, 95, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1038, DIALOG_TEXT, 193, 119, 114, 23, PICTURE_NONE, TEXT_REVERSE_CAMERA, "Reverse Camera"},
-    {1051, DIALOG_BUTTON, 333, 119, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1034, DIALOG_TEXT, 193, 143, 114, 23, PICTURE_NONE, TEXT_BRAKE, "Brake"},
-    {1047, DIALOG_BUTTON, 333, 143, 24, 22, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1045, DIALOG_BUTTON, 97, 193, 40, 25, PICTURE_TICK, TEXT_NONE, nullptr},
-    {1052, DIALOG_BUTTON, 182, 193, 40, 25, PICTURE_RESTORE, TEXT_NONE, nullptr},
-    {1044, DIALOG_BUTTON, 267, 192, 40, 26, PICTURE_CROSS, TEXT_NONE, nullptr},
+    {-1, DIALOG_PICTURE, 7, 7, 367, 213, 370, DIALOG_TEXT_NONE, nullptr},
+    {1024, DIALOG_TEXT, 125, 7, 132, 18, PICTURE_NONE, DIALOG_TEXT_RECONFIGURE_TITLE, "Reconfigure"},
+    {1025, DIALOG_TEXT, 7, 25, 114, 16, PICTURE_NONE, DIALOG_TEXT_ACTION_HEADER, "Action"},
+    {1026, DIALOG_TEXT, 122, 25, 70, 16, PICTURE_NONE, DIALOG_TEXT_KEY_HEADER, "Key/Button"},
+    {1027, DIALOG_TEXT, 193, 25, 114, 16, PICTURE_NONE, DIALOG_TEXT_ACTION_HEADER, "Action"},
+    {1028, DIALOG_TEXT, 309, 25, 65, 16, PICTURE_NONE, DIALOG_TEXT_KEY_HEADER, "Key/Button"},
+    {1029, DIALOG_TEXT, 7, 44, 114, 23, PICTURE_NONE, DIALOG_TEXT_LEFT, "Left"},
+    {1053, DIALOG_BUTTON, 145, 46, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1030, DIALOG_TEXT, 7, 68, 114, 23, PICTURE_NONE, DIALOG_TEXT_RIGHT, "Right"},
+    {1041, DIALOG_BUTTON, 145, 70, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1031, DIALOG_TEXT, 7, 92, 114, 23, PICTURE_NONE, DIALOG_TEXT_UP, "Up"},
+    {1042, DIALOG_BUTTON, 145, 94, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1032, DIALOG_TEXT, 7, 116, 114, 23, PICTURE_NONE, DIALOG_TEXT_DOWN, "Down"},
+    {1043, DIALOG_BUTTON, 145, 118, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1033, DIALOG_TEXT, 7, 140, 114, 23, PICTURE_NONE, DIALOG_TEXT_ACCELERATE, "Accelerate/Confirm"},
+    {1046, DIALOG_BUTTON, 145, 142, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1039, DIALOG_TEXT, 7, 164, 114, 23, PICTURE_NONE, DIALOG_TEXT_POSITION_ICONS, "Show Position Icons"},
+    {1054, DIALOG_BUTTON, 145, 166, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1035, DIALOG_TEXT, 193, 47, 114, 23, PICTURE_NONE, DIALOG_TEXT_FIRE, "Fire"},
+    {1048, DIALOG_BUTTON, 333, 47, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1036, DIALOG_TEXT, 193, 71, 114, 23, PICTURE_NONE, DIALOG_TEXT_CAMERA, "Camera View"},
+    {1049, DIALOG_BUTTON, 333, 71, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1037, DIALOG_TEXT, 193, 95, 114, 23, PICTURE_NONE, DIALOG_TEXT_PAUSE, "Pause"},
+    {1050, DIALOG_BUTTON, 333, 95, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1038, DIALOG_TEXT, 193, 119, 114, 23, PICTURE_NONE, DIALOG_TEXT_REVERSE_CAMERA, "Reverse Camera"},
+    {1051, DIALOG_BUTTON, 333, 119, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1034, DIALOG_TEXT, 193, 143, 114, 23, PICTURE_NONE, DIALOG_TEXT_BRAKE, "Brake"},
+    {1047, DIALOG_BUTTON, 333, 143, 24, 22, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1045, DIALOG_BUTTON, 97, 193, 40, 25, PICTURE_TICK, DIALOG_TEXT_NONE, nullptr},
+    {1052, DIALOG_BUTTON, 182, 193, 40, 25, PICTURE_RESTORE, DIALOG_TEXT_NONE, nullptr},
+    {1044, DIALOG_BUTTON, 267, 192, 40, 26, PICTURE_CROSS, DIALOG_TEXT_NONE, nullptr},
 };
 
 static const DialogControlTemplate videoModeControls[] = {
-    {1024, DIALOG_TEXT, 25, 15, 128, 8, PICTURE_NONE, TEXT_VIDEO_TITLE, "Choose A Video Mode"},
-    {-1, DIALOG_PICTURE, 5, 7, 169, 78, 364, TEXT_NONE, nullptr},
-    {1001, DIALOG_LIST, 23, 25, 132, 74, PICTURE_NONE, TEXT_NONE, nullptr},
-    {1042, DIALOG_BUTTON, 37, 50, 40, 27, PICTURE_TICK, TEXT_NONE, nullptr},
-    {1043, DIALOG_BUTTON, 109, 49, 40, 27, PICTURE_CROSS, TEXT_NONE, nullptr},
+    {1024, DIALOG_TEXT, 25, 15, 128, 8, PICTURE_NONE, DIALOG_TEXT_VIDEO_TITLE, "Choose A Video Mode"},
+    {-1, DIALOG_PICTURE, 5, 7, 169, 78, 364, DIALOG_TEXT_NONE, nullptr},
+    {1001, DIALOG_LIST, 23, 25, 132, 74, PICTURE_NONE, DIALOG_TEXT_NONE, nullptr},
+    {1042, DIALOG_BUTTON, 37, 50, 40, 27, PICTURE_TICK, DIALOG_TEXT_NONE, nullptr},
+    {1043, DIALOG_BUTTON, 109, 49, 40, 27, PICTURE_CROSS, DIALOG_TEXT_NONE, nullptr},
 };
 
 #define LAYOUT(id, w, h, controls) {id, w, h, controls, (int16_t)(sizeof(controls) / sizeof(controls[0]))}
@@ -221,8 +241,10 @@ DialogControl *CtrlDialogControl(ControllerDialog *d, int controlId)
 static void SetPicture(ControllerDialog *d, int controlId, int picture)
 {
     DialogControl *c = CtrlDialogControl(d, controlId);
-    if (c)
+    if (c) {
         c->picture = picture;
+        c->text = DialogPictureName(picture);
+    }
 }
 
 static void SetEnabled(ControllerDialog *d, int controlId, int enabled)
@@ -367,16 +389,21 @@ static int32_t *EditedTable(void)
     return BindingTables[device];
 }
 
+// A row button shows a binding value: its picture, and the key's name in its place.
+static void ShowBinding(ControllerDialog *d, int button, int32_t value)
+{
+    DialogControl *c = CtrlDialogControl(d, button);
+    if (!c)
+        return;
+    c->picture = KeyPictureId(value);
+    c->text = KeyPictureName(value);
+}
+
 void ShowBindingPictures(ControllerDialog *d)
 {
     const int32_t *table = EditedTable();
-    for (const BindingRow &row : bindingRows) {
-        DialogControl *c = CtrlDialogControl(d, row.button);
-        if (!c)
-            continue;
-        c->picture = KeyPictureId(table[row.slot]);
-        c->text = KeyPictureName(table[row.slot]);
-    }
+    for (const BindingRow &row : bindingRows)
+        ShowBinding(d, row.button, table[row.slot]);
 }
 
 static void KeyBindingOpen(ControllerDialog *d)
@@ -473,10 +500,7 @@ void CtrlDialogTimer(ControllerDialog *d)
     const BindingRow *row = RowOfButton(BindingCaptureRow);
     if (row) {
         EditedTable()[row->slot] = value;
-        SetPicture(d, row->button, KeyPictureId(value));
-        DialogControl *c = CtrlDialogControl(d, row->button);
-        if (c)
-            c->text = KeyPictureName(value);
+        ShowBinding(d, row->button, value);
     }
     BindingBlinkOn = 1;
     BindingCaptureActive = 0;
@@ -567,7 +591,7 @@ int CtrlDialogOpen(ControllerDialog *d, int dialogId, const char *const *texts, 
         c->picture = t->picture;
         c->enabled = 1;
         c->visible = 1;
-        c->text = t->text;
+        c->text = t->text ? t->text : DialogPictureName(t->picture);
         if (texts && t->textRole >= 0 && t->textRole < DIALOG_TEXT_COUNT && texts[t->textRole])
             c->text = texts[t->textRole];
     }

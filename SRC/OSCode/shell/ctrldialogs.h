@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include "dialogtexts.h"
+
 enum { DIALOG_CONTROLLERS = 109, DIALOG_RECONFIGURE = 138, DIALOG_KEY_BINDING = 140, DIALOG_VIDEO_MODE = 373 };
 
 enum DialogControlKind { DIALOG_PICTURE = 0, DIALOG_TEXT, DIALOG_BUTTON, DIALOG_LIST };
@@ -17,20 +19,12 @@ enum {
     DIALOG_CONTROLS_MAX = 40,
     DIALOG_LIST_MAX = 64,
     DIALOG_LIST_TEXT_BYTES = 48,
-    DIALOG_TEXT_COUNT = 19,
     PICTURE_NONE = 0,
     PICTURE_BLANK = 365,
     BINDING_TIMER_ID = 4000,
+    BINDING_TIMER_MS = 20,   // the capture timer's period
     BINDING_ROWS = 11,
-};
-
-// Roles of the localised dialog texts, in the order of the texts table.
-enum DialogTextRole {
-    TEXT_NONE = -1,
-    TEXT_BUILD_TITLE = 0, TEXT_CONTROLLERS_TITLE, TEXT_RECONFIGURE_TITLE, TEXT_ACTION_HEADER, TEXT_KEY_HEADER,
-    TEXT_LEFT, TEXT_RIGHT, TEXT_UP, TEXT_DOWN, TEXT_ACCELERATE, TEXT_BRAKE, TEXT_FIRE, TEXT_CAMERA,
-    TEXT_PAUSE, TEXT_REVERSE_CAMERA, TEXT_POSITION_ICONS, TEXT_ACTION_HEADER2, TEXT_KEY_HEADER2,
-    TEXT_VIDEO_TITLE,
+    DIALOG_TEXT_NONE = -1,   // a control whose text no localised text replaces
 };
 
 // A control of a dialog's layout, in dialog units.
@@ -75,7 +69,7 @@ struct ControllerDialog {
     int32_t running;       // 1 until the dialog ends
     int32_t result;
     int32_t focus;         // id of the control with the keyboard focus, 0 none
-    int32_t timerRunning;  // the capture timer BINDING_TIMER_ID (20 ms)
+    int32_t timerRunning;  // the capture timer BINDING_TIMER_ID (BINDING_TIMER_MS)
     int32_t beeps;         // warning beeps asked for
     int32_t childDialog;   // a dialog to run modally now (138 asks for 140); the host clears it
     int32_t deviceCount;   // devices offered: JoystickCount + 2
@@ -109,6 +103,9 @@ int DialogListAdd(DialogList *list, const char *text, int32_t data);
 int32_t KeyPictureId(int32_t value);
 // The name shown where that picture is not available, or null when it has none.
 const char *KeyPictureName(int32_t value);
+// The name shown in place of one of the dialogs' own pictures (devices,
+// player numbers, arrows, tick, cross, restore), or null.
+const char *DialogPictureName(int32_t picture);
 // The row buttons of dialog 140 show the bindings of ConfigDevice.
 void ShowBindingPictures(ControllerDialog *d);
 

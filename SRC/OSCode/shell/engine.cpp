@@ -3,6 +3,7 @@
 #include "engine.h"
 
 #include "gamemain.h"
+#include "input.h"
 #include "mainloop.h"
 #include "misc.h"
 #include "movie.h"
@@ -272,14 +273,14 @@ static void RunSetUpDialogs(void)
         if (!dialog.wanted)
             continue;
         if (!inputOpen)
-            SetupDialogsInputInit();
+            InputInit(0, MainWindow);
         inputOpen = 1;
         dialog.run();
         if (dialog.endsProgram)
             QuitRequested = 1;
     }
     if (inputOpen)
-        SetupDialogsInputShutDown();
+        InputShutDown();   // play opens the devices anew
 }
 
 static void PlayLogoMovies(void)

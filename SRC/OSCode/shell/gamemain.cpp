@@ -2,6 +2,7 @@
 // and the main camera, run the main loop, shut down.
 #include "gamemain.h"
 
+#include "ctrlconfig.h"
 #include "dialogtexts.h"
 #include "engine.h"
 #include "input.h"
@@ -66,6 +67,8 @@ static int GameStartUp(void)
 {
     LoadDialogTexts();
     TimerInit();
+    if (RunMode == 2)
+        LoadControllerConfig();   // the video mode is known before the engine starts
     if (!StartRenderWare(0) || RunMode > 2)
         return 0;
     RwVideoMode mode;
@@ -116,6 +119,7 @@ int GameMain(void)
     }
     RegisterAllEffects();
     MainLoop();
+    InputShutDown();
     QuitGame();
     return 0;
 }
