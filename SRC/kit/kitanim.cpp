@@ -2,6 +2,7 @@
 // schemes (only the standard one here).
 #include "kitanim.h"
 
+#include <math.h>
 #include <string.h>
 
 enum { kitSTDKEYFRAMESTREAMSIZE = 36 };
@@ -130,4 +131,48 @@ const RpHAnimAnimation *RpHAnimAnimationStreamWrite(const RpHAnimAnimation *anim
     size_t chunk = KitStreamBeginChunk(stream, rwID_HANIMANIMATION);
     RwBool ok = RwStreamWrite(stream, h, sizeof(h)) && scheme->write(stream, animation) && KitStreamEndChunk(stream, chunk);
     return ok ? animation : nullptr;
+}
+
+RwMatrix *RpHAnimStdKeyFrameToMatrix(RwMatrix *matrix, const RpHAnimStdKeyFrame *keyFrame)
+{
+    RwReal x = keyFrame->q.imag.x, y = keyFrame->q.imag.y, z = keyFrame->q.imag.z, w = keyFrame->q.real;
+    RwReal norm = x * x + y * y + z * z + w * w;
+    RwReal s = norm > 0.0f ? 2.0f / norm : 0.0f;
+    RwMatrixSetIdentity(matrix);
+    // each row is the image of a unit axis under the rotation
+    matrix->right = {1.0f - s * (y * y + z * z), s * (x * y + w * z), s * (x * z - w * y)};
+    matrix->up = {s * (x * y - w * z), 1.0f - s * (x * x + z * z), s * (y * z + w * x)};
+    matrix->at = {s * (x * z + w * y), s * (y * z - w * x), 1.0f - s * (x * x + y * y)};
+    matrix->pos = keyFrame->t;
+    matrix->flags = rwMATRIXTYPEORTHONORMAL;
+    return matrix;
+}
+
+RpHAnimStdKeyFrame *RpHAnimStdKeyFrameInterpolate(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
+                                                  const RpHAnimStdKeyFrame *b, RwReal time)
+{
+    RwReal span = b->time - a->time;
+    RwReal f = span > 0.0f ? (time - a->time) / span : 0.0f;
+    f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+    RwReal qa[4] = {a->q.imag.x, a->q.imag.y, a->q.imag.z, a->q.real};
+    RwReal qb[4] = {b->q.imag.x, b->q.imag.y, b->q.imag.z, b->q.real};
+    RwReal cosom = qa[0] * qb[0] + qa[1] * qb[1] + qa[2] * qb[2] + qa[3] * qb[3];
+    if (cosom < 0.0f) {   // the shorter way round
+        cosom = -cosom;
+        for (RwReal &v : qb)
+            v = -v;
+    }
+    RwReal wa = 1.0f - f, wb = f;
+    if (cosom < 0.9999f) {
+        RwReal omega = acosf(cosom), sinom = sinf(omega);
+        wa = sinf((1.0f - f) * omega) / sinom;
+        wb = sinf(f * omega) / sinom;
+    }
+    RpHAnimStdKeyFrame r;
+    r.prevFrame = nullptr;
+    r.time = time;
+    r.q = {{wa * qa[0] + wb * qb[0], wa * qa[1] + wb * qb[1], wa * qa[2] + wb * qb[2]}, wa * qa[3] + wb * qb[3]};
+    r.t = {a->t.x + (b->t.x - a->t.x) * f, a->t.y + (b->t.y - a->t.y) * f, a->t.z + (b->t.z - a->t.z) * f};
+    *out = r;
+    return out;
 }

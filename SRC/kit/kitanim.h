@@ -28,6 +28,13 @@ struct RpHAnimAnimation {
 
 RpHAnimAnimation *RpHAnimAnimationCreate(RwInt32 typeID, RwInt32 numFrames, RwInt32 flags, RwReal duration);
 RwBool RpHAnimAnimationDestroy(RpHAnimAnimation *animation);
+// Standard keyframes: the matrix of a keyframe (the rotation of its unit
+// quaternion, then its translation), and the keyframe between two at a time
+// (rotation by spherical interpolation along the shorter arc, translation
+// linearly; a time outside a..b is clamped to them).
+RwMatrix *RpHAnimStdKeyFrameToMatrix(RwMatrix *matrix, const RpHAnimStdKeyFrame *keyFrame);
+RpHAnimStdKeyFrame *RpHAnimStdKeyFrameInterpolate(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
+                                                  const RpHAnimStdKeyFrame *b, RwReal time);
 // The reader expects the stream just after the Animation chunk's header.
 RpHAnimAnimation *RpHAnimAnimationStreamRead(RwStream *stream);
 const RpHAnimAnimation *RpHAnimAnimationStreamWrite(const RpHAnimAnimation *animation, RwStream *stream);

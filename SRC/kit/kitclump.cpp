@@ -60,21 +60,6 @@ RwBool RpLightDestroy(RpLight *light)
 
 RpClump *RpClumpCreate(void) { return (RpClump *)RwCalloc(1, sizeof(RpClump)); }
 
-// Destroys a frame and everything below it without recursion.
-static void DestroyHierarchy(RwFrame *root)
-{
-    RwFrame *f = root;
-    while (f) {
-        if (f->child) {
-            f = f->child;
-            continue;
-        }
-        RwFrame *parent = f == root ? nullptr : f->parent;
-        RwFrameDestroy(f);
-        f = parent;
-    }
-}
-
 RwBool RpClumpDestroy(RpClump *clump)
 {
     if (!clump)
@@ -100,7 +85,7 @@ RwBool RpClumpDestroy(RpClump *clump)
             RwFrameDestroy(clump->frameList[i]);
         RwFree(clump->frameList);
     } else {
-        DestroyHierarchy(clump->frame);
+        KitFrameDestroyHierarchy(clump->frame);
     }
     RwFree(clump);
     return TRUE;
@@ -136,6 +121,97 @@ RpClump *RpClumpAddCamera(RpClump *clump, RwCamera *camera)
     link->next = clump->cameras;
     clump->cameras = link;
     return clump;
+}
+
+RpAtomic *RpAtomicClone(RpAtomic *atomic)
+{
+    if (!atomic)
+        return nullptr;
+    RpAtomic *copy = RpAtomicCreate();
+    if (!copy)
+        return nullptr;
+    copy->flags = atomic->flags;
+    RpAtomicSetGeometry(copy, atomic->geometry);
+    return copy;
+}
+
+// The copy of a source frame: the frame at the same place in the walk of the
+// copied tree, or the copy's root for a frame outside the source tree.
+static RwFrame *MatchingFrame(RwFrame *const *sources, RwFrame *const *copies, RwInt32 count, const RwFrame *frame)
+{
+    for (RwInt32 i = 0; i < count; i++)
+        if (sources[i] == frame)
+            return copies[i];
+    return count ? copies[0] : nullptr;
+}
+
+// Adds copies of the atomics (kept in the source's order) and lights.
+static RwBool CloneContents(RpClump *copy, RpClump *clump, RwFrame *const *sources)
+{
+    RwInt32 n = copy->numFrames;
+    RwInt32 numAtomics = RpClumpGetNumAtomics(clump);
+    for (RwInt32 k = numAtomics - 1; k >= 0; k--) {   // the list is built at the front
+        RpAtomic *a = clump->atomics;
+        for (RwInt32 j = 0; j < k; j++)
+            a = a->next;
+        RpAtomic *atomic = RpAtomicClone(a);
+        if (!atomic)
+            return FALSE;
+        RpAtomicSetFrame(atomic, MatchingFrame(sources, copy->frameList, n, a->frame));
+        RpClumpAddAtomic(copy, atomic);
+    }
+    RwInt32 numLights = 0;
+    for (RpLight *l = clump->lights; l; l = l->next)
+        numLights++;
+    for (RwInt32 k = numLights - 1; k >= 0; k--) {
+        RpLight *l = clump->lights;
+        for (RwInt32 j = 0; j < k; j++)
+            l = l->next;
+        RpLight *light = RpLightCreate(l->type);
+        if (!light)
+            return FALSE;
+        *light = *l;
+        light->next = nullptr;
+        light->frame = MatchingFrame(sources, copy->frameList, n, l->frame);
+        RpClumpAddLight(copy, light);
+    }
+    return TRUE;
+}
+
+RpClump *RpClumpClone(RpClump *clump)
+{
+    if (!clump)
+        return nullptr;
+    RpClump *copy = RpClumpCreate();
+    if (!copy)
+        return nullptr;
+    RwFrame **sources = nullptr;
+    RwBool ok = TRUE;
+    if (clump->frame) {
+        RwInt32 n = 0;
+        for (RwFrame *f = clump->frame; f; f = KitFrameNextInTree(f, clump->frame))
+            n++;
+        copy->frame = RwFrameCloneHierarchy(clump->frame);
+        sources = (RwFrame **)RwMalloc(sizeof(RwFrame *) * (size_t)n);
+        copy->frameList = (RwFrame **)RwMalloc(sizeof(RwFrame *) * (size_t)n);
+        ok = copy->frame && sources && copy->frameList;
+        if (ok) {
+            RwFrame *s = clump->frame, *d = copy->frame;
+            for (RwInt32 i = 0; i < n; i++, s = KitFrameNextInTree(s, clump->frame), d = KitFrameNextInTree(d, copy->frame))
+                sources[i] = s, copy->frameList[i] = d;
+            copy->numFrames = n;
+        } else {
+            RwFree(copy->frameList);
+            copy->frameList = nullptr;
+        }
+    }
+    ok = ok && CloneContents(copy, clump, sources);
+    RwFree(sources);
+    if (!ok) {
+        RpClumpDestroy(copy);
+        return nullptr;
+    }
+    return copy;
 }
 
 RwInt32 RpClumpGetNumAtomics(const RpClump *clump)

@@ -52,6 +52,9 @@ RpAtomic *RpAtomicCreate(void);
 RwBool RpAtomicDestroy(RpAtomic *atomic);
 RpAtomic *RpAtomicSetGeometry(RpAtomic *atomic, RpGeometry *geometry);   // takes a reference
 RpAtomic *RpAtomicSetFrame(RpAtomic *atomic, RwFrame *frame);
+// A new atomic sharing the geometry (a reference taken), with the same flags,
+// no frame and no clump.
+RpAtomic *RpAtomicClone(RpAtomic *atomic);
 
 RpLight *RpLightCreate(RwInt32 type);
 RwBool RpLightDestroy(RpLight *light);
@@ -64,6 +67,10 @@ RpClump *RpClumpSetFrame(RpClump *clump, RwFrame *frame);
 RpClump *RpClumpAddAtomic(RpClump *clump, RpAtomic *atomic);
 RpClump *RpClumpAddLight(RpClump *clump, RpLight *light);
 RpClump *RpClumpAddCamera(RpClump *clump, RwCamera *camera);
+// A copy of the clump: its own frame tree (local matrices copied), atomics
+// sharing the geometries on the matching frames, and lights copied; cameras
+// are not copied. The clone owns its frames.
+RpClump *RpClumpClone(RpClump *clump);
 RwInt32 RpClumpGetNumAtomics(const RpClump *clump);
 typedef RpAtomic *(*RpAtomicCallBack)(RpAtomic *atomic, void *data);
 // Visits the atomics from the front of the list; stops when a callback returns null.

@@ -1,6 +1,8 @@
 // kitframe.cpp -- frame trees and their world matrices.
 #include "kitframe.h"
 
+#include "kitmatrix.h"
+
 #include <string.h>
 
 RwFrame *RwFrameCreate(void)
@@ -10,6 +12,7 @@ RwFrame *RwFrameCreate(void)
         return nullptr;
     RwMatrixSetIdentity(&frame->modelling);
     RwMatrixSetIdentity(&frame->ltm);
+    frame->dirty = 1;
     return frame;
 }
 
@@ -31,37 +34,23 @@ RwBool RwFrameDestroy(RwFrame *frame)
 RwFrame *RwFrameSetIdentity(RwFrame *frame)
 {
     RwMatrixSetIdentity(&frame->modelling);
-    frame->dirty = 1;
-    return frame;
+    return RwFrameUpdateObjects(frame);
 }
 
-RwMatrix *RwFrameGetMatrix(RwFrame *frame) { return &frame->modelling; }
-
-static void MatrixMultiply(RwMatrix *out, const RwMatrix *a, const RwMatrix *b)
+RwMatrix *RwFrameGetMatrix(RwFrame *frame)
 {
-    // out = a * b with row vectors: a's axes expressed in b's space
-    const RwV3d *ra[4] = {&a->right, &a->up, &a->at, &a->pos};
-    RwV3d *ro[4] = {&out->right, &out->up, &out->at, &out->pos};
-    for (int i = 0; i < 4; i++) {
-        const RwV3d v = *ra[i];
-        ro[i]->x = v.x * b->right.x + v.y * b->up.x + v.z * b->at.x;
-        ro[i]->y = v.x * b->right.y + v.y * b->up.y + v.z * b->at.y;
-        ro[i]->z = v.x * b->right.z + v.y * b->up.z + v.z * b->at.z;
-    }
-    out->pos.x += b->pos.x;
-    out->pos.y += b->pos.y;
-    out->pos.z += b->pos.z;
-    out->flags = 0;
+    RwFrameUpdateObjects(frame);
+    return &frame->modelling;
 }
 
 RwMatrix *RwFrameGetLTM(RwFrame *frame)
 {
-    if (frame->parent) {
-        RwMatrix *parent = RwFrameGetLTM(frame->parent);
-        MatrixMultiply(&frame->ltm, &frame->modelling, parent);
-    } else {
+    if (!frame->dirty)
+        return &frame->ltm;
+    if (frame->parent)
+        RwMatrixMultiply(&frame->ltm, &frame->modelling, RwFrameGetLTM(frame->parent));
+    else
         frame->ltm = frame->modelling;
-    }
     frame->dirty = 0;
     return &frame->ltm;
 }
@@ -75,6 +64,7 @@ RwFrame *RwFrameAddChild(RwFrame *parent, RwFrame *child)
     child->parent = parent;
     child->next = parent->child;
     parent->child = child;
+    RwFrameUpdateObjects(child);
     return parent;
 }
 
@@ -90,11 +80,115 @@ RwFrame *RwFrameRemoveChild(RwFrame *child)
         *link = child->next;
     child->parent = nullptr;
     child->next = nullptr;
-    return child;
+    return RwFrameUpdateObjects(child);
+}
+
+RwFrame *KitFrameNextInTree(RwFrame *frame, const RwFrame *root)
+{
+    if (frame->child)
+        return frame->child;
+    while (frame != root) {
+        if (frame->next)
+            return frame->next;
+        frame = frame->parent;
+    }
+    return nullptr;
 }
 
 RwFrame *RwFrameUpdateObjects(RwFrame *frame)
 {
-    frame->dirty = 1;
+    for (RwFrame *f = frame; f; f = KitFrameNextInTree(f, frame))
+        f->dirty = 1;
     return frame;
+}
+
+RwFrame *RwFrameRotate(RwFrame *frame, const RwV3d *axis, RwReal angle, RwInt32 combine)
+{
+    return RwMatrixRotate(&frame->modelling, axis, angle, combine) ? RwFrameUpdateObjects(frame) : nullptr;
+}
+
+RwFrame *RwFrameTranslate(RwFrame *frame, const RwV3d *translation, RwInt32 combine)
+{
+    return RwMatrixTranslate(&frame->modelling, translation, combine) ? RwFrameUpdateObjects(frame) : nullptr;
+}
+
+RwFrame *RwFrameScale(RwFrame *frame, const RwV3d *scale, RwInt32 combine)
+{
+    return RwMatrixScale(&frame->modelling, scale, combine) ? RwFrameUpdateObjects(frame) : nullptr;
+}
+
+RwFrame *RwFrameTransform(RwFrame *frame, const RwMatrix *transform, RwInt32 combine)
+{
+    return RwMatrixTransform(&frame->modelling, transform, combine) ? RwFrameUpdateObjects(frame) : nullptr;
+}
+
+RwFrame *RwFrameOrthoNormalize(RwFrame *frame)
+{
+    RwMatrixOrthoNormalize(&frame->modelling, &frame->modelling);
+    return RwFrameUpdateObjects(frame);
+}
+
+RwFrame *RwFrameForAllChildren(RwFrame *frame, RwFrameCallBack callback, void *data)
+{
+    for (RwFrame *c = frame->child; c;) {
+        RwFrame *next = c->next;
+        if (!callback(c, data))
+            break;
+        c = next;
+    }
+    return frame;
+}
+
+void KitFrameDestroyHierarchy(RwFrame *root)
+{
+    RwFrame *f = root;
+    while (f) {
+        if (f->child) {
+            f = f->child;
+            continue;
+        }
+        RwFrame *parent = f == root ? nullptr : f->parent;
+        RwFrameDestroy(f);
+        f = parent;
+    }
+}
+
+// A new frame with the source's local matrix, added last among parent's children.
+static RwFrame *CopyFrameUnder(const RwFrame *source, RwFrame *parent)
+{
+    RwFrame *copy = RwFrameCreate();
+    if (!copy)
+        return nullptr;
+    copy->modelling = source->modelling;
+    if (parent) {
+        RwFrame **link = &parent->child;
+        while (*link)
+            link = &(*link)->next;
+        *link = copy;
+        copy->parent = parent;
+    }
+    return copy;
+}
+
+RwFrame *RwFrameCloneHierarchy(RwFrame *root)
+{
+    RwFrame *copyRoot = CopyFrameUnder(root, nullptr);
+    // walk the source depth first, keeping the copy of the current frame
+    RwFrame *src = root, *dst = copyRoot;
+    while (dst) {
+        if (src->child) {
+            src = src->child;
+            dst = CopyFrameUnder(src, dst);
+            continue;
+        }
+        while (src != root && !src->next)
+            src = src->parent, dst = dst->parent;
+        if (src == root)
+            return copyRoot;
+        src = src->next;
+        dst = CopyFrameUnder(src, dst->parent);
+    }
+    // out of memory: dst is null; drop what was made
+    KitFrameDestroyHierarchy(copyRoot);
+    return nullptr;
 }

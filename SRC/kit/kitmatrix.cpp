@@ -1,4 +1,4 @@
-// kitmatrix.cpp -- Matrix chunks and orthonormalising.
+// kitmatrix.cpp -- matrix and vector operations, orthonormalising and Matrix chunks.
 #include "kitmatrix.h"
 
 #include <math.h>
@@ -14,6 +14,160 @@ RwBool RwMatrixDestroy(RwMatrix *matrix)
 {
     RwFree(matrix);
     return matrix != nullptr;
+}
+
+RwMatrix *RwMatrixCopy(RwMatrix *out, const RwMatrix *in)
+{
+    *out = *in;
+    return out;
+}
+
+RwV3d *RwV3dAdd(RwV3d *out, const RwV3d *a, const RwV3d *b)
+{
+    *out = {a->x + b->x, a->y + b->y, a->z + b->z};
+    return out;
+}
+
+RwV3d *RwV3dSub(RwV3d *out, const RwV3d *a, const RwV3d *b)
+{
+    *out = {a->x - b->x, a->y - b->y, a->z - b->z};
+    return out;
+}
+
+RwV3d *RwV3dScale(RwV3d *out, const RwV3d *in, RwReal scale)
+{
+    *out = {in->x * scale, in->y * scale, in->z * scale};
+    return out;
+}
+
+RwReal RwV3dDotProduct(const RwV3d *a, const RwV3d *b) { return a->x * b->x + a->y * b->y + a->z * b->z; }
+
+RwV3d *RwV3dCrossProduct(RwV3d *out, const RwV3d *a, const RwV3d *b)
+{
+    *out = {a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z, a->x * b->y - a->y * b->x};
+    return out;
+}
+
+RwReal RwV3dLength(const RwV3d *v) { return sqrtf(RwV3dDotProduct(v, v)); }
+
+RwReal RwV3dNormalize(RwV3d *out, const RwV3d *in)
+{
+    RwReal length = RwV3dLength(in);
+    if (!(length > 0.0f)) {
+        *out = {0.0f, 0.0f, 0.0f};
+        return 0.0f;
+    }
+    RwV3dScale(out, in, 1.0f / length);
+    return length;
+}
+
+RwV3d *RwV3dTransformVector(RwV3d *out, const RwV3d *in, const RwMatrix *m)
+{
+    RwV3d v = *in;
+    *out = {v.x * m->right.x + v.y * m->up.x + v.z * m->at.x, v.x * m->right.y + v.y * m->up.y + v.z * m->at.y,
+            v.x * m->right.z + v.y * m->up.z + v.z * m->at.z};
+    return out;
+}
+
+RwV3d *RwV3dTransformPoint(RwV3d *out, const RwV3d *in, const RwMatrix *m)
+{
+    RwV3dTransformVector(out, in, m);
+    return RwV3dAdd(out, out, &m->pos);
+}
+
+RwMatrix *RwMatrixMultiply(RwMatrix *out, const RwMatrix *a, const RwMatrix *b)
+{
+    RwMatrix r;
+    memset(&r, 0, sizeof(r));
+    RwV3dTransformVector(&r.right, &a->right, b);
+    RwV3dTransformVector(&r.up, &a->up, b);
+    RwV3dTransformVector(&r.at, &a->at, b);
+    RwV3dTransformPoint(&r.pos, &a->pos, b);
+    // the product of two orthonormal matrices stays orthonormal
+    r.flags = a->flags & b->flags & rwMATRIXTYPEORTHONORMAL;
+    *out = r;
+    return out;
+}
+
+// Puts the operation x into the matrix as the combine mode says.
+static RwMatrix *Combine(RwMatrix *matrix, const RwMatrix *x, RwInt32 combine)
+{
+    switch (combine) {
+    case rwCOMBINEREPLACE:
+        *matrix = *x;
+        return matrix;
+    case rwCOMBINEPRECONCAT:
+        return RwMatrixMultiply(matrix, x, matrix);
+    case rwCOMBINEPOSTCONCAT:
+        return RwMatrixMultiply(matrix, matrix, x);
+    }
+    return nullptr;
+}
+
+RwMatrix *RwMatrixRotate(RwMatrix *matrix, const RwV3d *axis, RwReal angle, RwInt32 combine)
+{
+    RwV3d k;
+    if (RwV3dNormalize(&k, axis) == 0.0f)
+        return nullptr;
+    RwReal radians = angle * (3.14159265358979f / 180.0f);
+    RwReal c = cosf(radians), s = sinf(radians), t = 1.0f - c;
+    RwMatrix r;
+    RwMatrixSetIdentity(&r);
+    // each row is the image of a unit axis (Rodrigues' formula)
+    r.right = {t * k.x * k.x + c, t * k.x * k.y + s * k.z, t * k.x * k.z - s * k.y};
+    r.up = {t * k.x * k.y - s * k.z, t * k.y * k.y + c, t * k.y * k.z + s * k.x};
+    r.at = {t * k.x * k.z + s * k.y, t * k.y * k.z - s * k.x, t * k.z * k.z + c};
+    r.flags = rwMATRIXTYPEORTHONORMAL;
+    return Combine(matrix, &r, combine);
+}
+
+RwMatrix *RwMatrixTranslate(RwMatrix *matrix, const RwV3d *translation, RwInt32 combine)
+{
+    RwMatrix r;
+    RwMatrixSetIdentity(&r);
+    r.pos = *translation;
+    r.flags = rwMATRIXTYPEORTHONORMAL;
+    return Combine(matrix, &r, combine);
+}
+
+RwMatrix *RwMatrixScale(RwMatrix *matrix, const RwV3d *scale, RwInt32 combine)
+{
+    RwMatrix r;
+    RwMatrixSetIdentity(&r);
+    r.right.x = scale->x, r.up.y = scale->y, r.at.z = scale->z;
+    r.flags = 0;
+    return Combine(matrix, &r, combine);
+}
+
+RwMatrix *RwMatrixTransform(RwMatrix *matrix, const RwMatrix *transform, RwInt32 combine)
+{
+    RwMatrix r = *transform;
+    return Combine(matrix, &r, combine);
+}
+
+RwMatrix *RwMatrixInvert(RwMatrix *out, const RwMatrix *in)
+{
+    const RwV3d &a = in->right, &b = in->up, &c = in->at;
+    RwV3d bc, ca, ab;
+    RwV3dCrossProduct(&bc, &b, &c);
+    RwV3dCrossProduct(&ca, &c, &a);
+    RwV3dCrossProduct(&ab, &a, &b);
+    RwReal det = RwV3dDotProduct(&a, &bc);
+    if (!(fabsf(det) > 1e-20f))
+        return nullptr;
+    RwReal inv = 1.0f / det;
+    RwMatrix r;
+    memset(&r, 0, sizeof(r));
+    // the inverse of the 3x3 part has the cross products as its columns
+    r.right = {bc.x * inv, ca.x * inv, ab.x * inv};
+    r.up = {bc.y * inv, ca.y * inv, ab.y * inv};
+    r.at = {bc.z * inv, ca.z * inv, ab.z * inv};
+    RwV3d p;
+    RwV3dTransformVector(&p, &in->pos, &r);
+    r.pos = {-p.x, -p.y, -p.z};
+    r.flags = in->flags & rwMATRIXTYPEORTHONORMAL;
+    *out = r;
+    return out;
 }
 
 static RwV3d Cross(const RwV3d &a, const RwV3d &b)

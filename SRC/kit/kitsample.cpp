@@ -248,3 +248,52 @@ RpWorld *KitSampleWorld(RwInt32 numTriangles)
     }
     return world;
 }
+
+RpGeometry *KitSamplePanel(RwInt32 numQuads, const RwInt16 *quadMaterials, RwInt32 numMaterials, RwBool prelit)
+{
+    RpGeometry *g = RpGeometryCreate(4 * numQuads, 2 * numQuads, rpGEOMETRYPOSITIONS | (prelit ? rpGEOMETRYPRELIT : 0));
+    if (!g)
+        return nullptr;
+    for (RwInt32 m = 0; m < numMaterials; m++) {
+        RpMaterial *material = RpMaterialCreate();
+        RwBool ok = material && KitMaterialListAppend(&g->matList, material);
+        RpMaterialDestroy(material);
+        if (!ok) {
+            RpGeometryDestroy(g);
+            return nullptr;
+        }
+    }
+    RpMorphTarget *target = &g->morphTarget[0];
+    for (RwInt32 q = 0; q < numQuads; q++) {
+        for (RwInt32 k = 0; k < 4; k++) {
+            RwInt32 i = 4 * q + k;
+            target->verts[i] = {(RwReal)q + (RwReal)(k & 1), (RwReal)(k >> 1), 0.0f};
+            if (prelit)
+                g->preLitLum[i] = {(RwUInt8)(40 * k), (RwUInt8)(20 * q), 200, 255};
+        }
+        RwUInt16 b = (RwUInt16)(4 * q);
+        g->triangles[2 * q] = {{b, (RwUInt16)(b + 1), (RwUInt16)(b + 2)}, quadMaterials[q]};
+        g->triangles[2 * q + 1] = {{(RwUInt16)(b + 1), (RwUInt16)(b + 3), (RwUInt16)(b + 2)}, quadMaterials[q]};
+    }
+    target->boundingSphere = {{(RwReal)numQuads / 2, 0.5f, 0.0f}, (RwReal)numQuads};
+    RpGeometryBuildMeshes(g);
+    return g;
+}
+
+RpClump *KitSampleSingleAtomicClump(RpGeometry *geometry)
+{
+    RpClump *clump = RpClumpCreate();
+    RwFrame *frame = RwFrameCreate();
+    RpAtomic *atomic = RpAtomicCreate();
+    if (!clump || !frame || !atomic || !geometry) {
+        RwFree(clump);
+        RwFrameDestroy(frame);
+        RpAtomicDestroy(atomic);
+        return nullptr;
+    }
+    RpClumpSetFrame(clump, frame);
+    RpAtomicSetFrame(atomic, frame);
+    RpAtomicSetGeometry(atomic, geometry);
+    RpClumpAddAtomic(clump, atomic);
+    return clump;
+}

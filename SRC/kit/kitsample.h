@@ -25,5 +25,12 @@ RpGeometry *KitSampleCube(RwReal size);
 // A flat grid world of sectors along x (a power of two of them) under a tree of
 // plane sectors, about numTriangles triangles in all.
 RpWorld *KitSampleWorld(RwInt32 numTriangles);
+// A flat panel of numQuads unit quads side by side along x (y from 0 to 1,
+// z 0), two triangles a quad, quad q's triangles with material index
+// quadMaterials[q]; numMaterials untextured materials, and prelit colours
+// when prelit is set.
+RpGeometry *KitSamplePanel(RwInt32 numQuads, const RwInt16 *quadMaterials, RwInt32 numMaterials, RwBool prelit);
+// A clump of one frame and one atomic holding the geometry (a reference taken).
+RpClump *KitSampleSingleAtomicClump(RpGeometry *geometry);
 
 #endif

@@ -1,6 +1,9 @@
 // kitspline.cpp -- splines and Spline chunks.
 #include "kitspline.h"
 
+#include "kitmatrix.h"
+
+#include <math.h>
 #include <string.h>
 
 enum { kitSPLINEMAXPOINTS = 1 << 24 };
@@ -87,4 +90,72 @@ const RpSpline *RpSplineStreamWrite(const RpSpline *spline, RwStream *stream)
                 RwStreamWrite(stream, spline->ctrlPoints, (RwUInt32)(12 * spline->numCtrlPoints)) &&
                 KitStreamEndChunk(stream, chunk);
     return ok ? spline : nullptr;
+}
+
+// Control point i of the spline, with the ends of an open one repeated.
+static const RwV3d *SplinePoint(const RpSpline *spline, RwInt32 i)
+{
+    RwInt32 n = spline->numCtrlPoints;
+    if (spline->splineType == rpSPLINETYPECLOSEDLOOPBSPLINE)
+        i = ((i % n) + n) % n;
+    else
+        i = i < 0 ? 0 : (i >= n ? n - 1 : i);
+    return &spline->ctrlPoints[i];
+}
+
+RwReal RpSplineFindPosition(const RpSpline *spline, RwInt32 path, RwReal where, RwV3d *position, RwV3d *tangent)
+{
+    if (!spline || path != rpSPLINEPATHSMOOTH || !isfinite(where) || spline->numCtrlPoints <= 0)
+        return -1.0f;
+    RwInt32 n = spline->numCtrlPoints;
+    RwReal used;
+    if (spline->splineType == rpSPLINETYPECLOSEDLOOPBSPLINE) {
+        used = fmodf(where, (RwReal)n);
+        if (used < 0.0f)
+            used += (RwReal)n;
+        if (used >= (RwReal)n)   // a tiny negative where rounds up to n
+            used = 0.0f;
+    } else {
+        used = where < 0.0f ? 0.0f : (where > (RwReal)(n - 1) ? (RwReal)(n - 1) : where);
+    }
+    RwInt32 segment = (RwInt32)floorf(used);
+    if (spline->splineType != rpSPLINETYPECLOSEDLOOPBSPLINE && segment >= n - 1)
+        segment = n > 1 ? n - 2 : 0;   // the end point is the end of the last segment
+    RwReal t = used - (RwReal)segment;
+    const RwV3d *p0 = SplinePoint(spline, segment - 1), *p1 = SplinePoint(spline, segment);
+    const RwV3d *p2 = SplinePoint(spline, segment + 1), *p3 = SplinePoint(spline, segment + 2);
+    // Catmull-Rom in Hermite form: tangents m1 = (p2 - p0) / 2, m2 = (p3 - p1) / 2
+    RwReal t2 = t * t, t3 = t2 * t;
+    RwReal h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+    RwReal d00 = 6 * t2 - 6 * t, d10 = 3 * t2 - 4 * t + 1, d01 = -6 * t2 + 6 * t, d11 = 3 * t2 - 2 * t;
+    const RwReal *a = &p0->x, *b = &p1->x, *c = &p2->x, *d = &p3->x;
+    RwReal pos[3], tan[3];
+    for (int k = 0; k < 3; k++) {
+        RwReal m1 = 0.5f * (c[k] - a[k]), m2 = 0.5f * (d[k] - b[k]);
+        pos[k] = h00 * b[k] + h10 * m1 + h01 * c[k] + h11 * m2;
+        tan[k] = d00 * b[k] + d10 * m1 + d01 * c[k] + d11 * m2;
+    }
+    if (position)
+        *position = {pos[0], pos[1], pos[2]};
+    if (tangent)
+        *tangent = {tan[0], tan[1], tan[2]};
+    return used;
+}
+
+RwReal RpSplineFindMatrix(const RpSpline *spline, RwInt32 path, RwReal where, const RwV3d *up, RwMatrix *matrix)
+{
+    RwV3d position, tangent;
+    RwReal used = RpSplineFindPosition(spline, path, where, &position, &tangent);
+    if (used < 0.0f || !matrix)
+        return used < 0.0f ? used : -1.0f;
+    RwMatrix m;
+    RwMatrixSetIdentity(&m);
+    if (RwV3dNormalize(&m.at, &tangent) == 0.0f)
+        m.at = {0.0f, 0.0f, 1.0f};
+    m.up = up ? *up : RwV3d{0.0f, 1.0f, 0.0f};
+    m.flags = 0;
+    RwMatrixOrthoNormalize(&m, &m);
+    m.pos = position;
+    *matrix = m;
+    return used;
 }

@@ -8,6 +8,7 @@
 
 enum RpSplineType { rpSPLINETYPEOPENLOOPBSPLINE = 1, rpSPLINETYPECLOSEDLOOPBSPLINE = 2 };
 enum { rpSPLINENAMELENGTH = 32 };
+enum RpSplinePath { rpSPLINEPATHSMOOTH = 10 };
 
 struct RpSpline {
     char name[rpSPLINENAMELENGTH];
@@ -21,6 +22,22 @@ struct RpSpline {
 RpSpline *RpSplineCreate(RwInt32 numCtrlPoints, RwInt32 type, const RwV3d *ctrlPoints);
 RwBool RpSplineDestroy(RpSpline *spline);
 RpSpline *RpSplineSetName(RpSpline *spline, const char *name);
+// Evaluating a spline along path type 10 (rpSPLINEPATHSMOOTH): a smooth
+// curve through every control point (Catmull-Rom, tangents from the
+// neighbouring points). The parameter where counts control points: where = i
+// is point i, and where runs from 0 to N - 1 on an open spline, 0 to N on a
+// closed one (where = N is point 0 again). A closed spline repeats with
+// period N for any where; an open one holds its end point (with the last
+// segment's tangent) past N - 1 and its first point before 0; at the ends of
+// an open spline the missing neighbour is the end point itself.
+// RpSplineFindPosition gives the point and the tangent (the derivative along
+// where; either may be null) and returns the parameter used, or -1.0 for an
+// unknown path type or a where that is not a finite number.
+RwReal RpSplineFindPosition(const RpSpline *spline, RwInt32 path, RwReal where, RwV3d *position, RwV3d *tangent);
+// A matrix at the point: at along the tangent, right = up x at, up
+// completing the axes (all unit length), pos the point. Where the tangent is
+// zero (one control point) at stays the z axis. Returns as RpSplineFindPosition.
+RwReal RpSplineFindMatrix(const RpSpline *spline, RwInt32 path, RwReal where, const RwV3d *up, RwMatrix *matrix);
 // The reader expects the stream just after the Spline chunk's header.
 RpSpline *RpSplineStreamRead(RwStream *stream);
 const RpSpline *RpSplineStreamWrite(const RpSpline *spline, RwStream *stream);

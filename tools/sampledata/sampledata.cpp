@@ -11,6 +11,7 @@
 static const SampleWriter sampleWriters[] = {
     {"folders", SampleWriteFolders},
     {"kit", SampleWriteKit},
+    {"loaders", SampleWriteLoaders},
 };
 
 int SampleWriteFolders(const char *root)

@@ -9,7 +9,16 @@ struct SampleWriter {
 
 int SampleWriteFolders(const char *root);
 int SampleIsDirectory(const char *path);
+struct RwStream;
+// Opens ROOT/relative (made of backslash-separated folders) for writing,
+// making the folders on the way.
+RwStream *SampleOpenForWriting(const char *root, const char *relative);
+// Closes the stream; 1 when it closed and ok is set.
+int SampleFinish(RwStream *stream, int ok);
 // A sample texture dictionary, clump and world in textures/, models/ and worlds/ (sd_kit.cpp).
 int SampleWriteKit(const char *root);
+// power.lmp, leaves.mts, the twelve interface models, a spline, an
+// animation, an "fnt" image and a world in each "BSPS" folder (sd_loaders.cpp).
+int SampleWriteLoaders(const char *root);
 
 #endif

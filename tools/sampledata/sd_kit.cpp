@@ -8,9 +8,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
-// Opens ROOT/relative (made of backslash-separated folders) for writing,
-// making the folders on the way.
-static RwStream *OpenForWriting(const char *root, const char *relative)
+RwStream *SampleOpenForWriting(const char *root, const char *relative)
 {
     char path[1024];
     snprintf(path, sizeof(path), "%s/%s", root, relative);
@@ -24,7 +22,7 @@ static RwStream *OpenForWriting(const char *root, const char *relative)
     return RwStreamOpen(rwSTREAMFILENAME, rwSTREAMWRITE, path);
 }
 
-static int Finish(RwStream *stream, int ok)
+int SampleFinish(RwStream *stream, int ok)
 {
     return RwStreamClose(stream, nullptr) && ok;
 }
@@ -36,16 +34,16 @@ int SampleWriteKit(const char *root)
     RpWorld *world = KitSampleWorld(2048);
     int ok = dict && clump && world;
     RwStream *stream;
-    if (ok && (stream = OpenForWriting(root, "textures\\sample.txd")))
-        ok = Finish(stream, RwTexDictionaryStreamWrite(dict, stream) != nullptr);
+    if (ok && (stream = SampleOpenForWriting(root, "textures\\sample.txd")))
+        ok = SampleFinish(stream, RwTexDictionaryStreamWrite(dict, stream) != nullptr);
     else
         ok = 0;
-    if (ok && (stream = OpenForWriting(root, "models\\sample.dff")))
-        ok = Finish(stream, RpClumpStreamWrite(clump, stream) != nullptr);
+    if (ok && (stream = SampleOpenForWriting(root, "models\\sample.dff")))
+        ok = SampleFinish(stream, RpClumpStreamWrite(clump, stream) != nullptr);
     else
         ok = 0;
-    if (ok && (stream = OpenForWriting(root, "worlds\\sample.bsp")))
-        ok = Finish(stream, RpWorldStreamWrite(world, stream) != nullptr);
+    if (ok && (stream = SampleOpenForWriting(root, "worlds\\sample.bsp")))
+        ok = SampleFinish(stream, RpWorldStreamWrite(world, stream) != nullptr);
     else
         ok = 0;
     RwTexDictionaryDestroy(dict);

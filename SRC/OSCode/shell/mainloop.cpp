@@ -381,7 +381,7 @@ static void LoadAntsAndModels(void)
     LoadPowerupModels("power.lmp");
     DebugPrintf("Powerups loaded\n");
     DebugPrintf("Loading MTS Files for leaf border\n");
-    leafBorderLoaded = LoadMatrixList("leaves.mts", nullptr, 0);
+    leafBorderLoaded = LoadMatrixList("leaves.mts", LeafBorderMatrices, LEAF_BORDER_LEAVES);
     DebugPrintf("leaf border MTS files loaded\n");
     CharacterSelectSetUp(&SelectScene);
     CharacterSelectSetActive(&SelectScene, 1);

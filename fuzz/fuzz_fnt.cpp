@@ -1,0 +1,37 @@
+// Fuzzes the "fnt" image reader: any bytes as an .fnt file, and an image read
+// from it written back and read again.
+#include "kit.h"
+#include "shell/loaders.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static char path[96], copy[96];
+    if (!path[0]) {
+        char folder[64] = "/tmp/fuzz_fnt_XXXXXX";
+        if (!mkdtemp(folder))
+            abort();
+        snprintf(path, sizeof(path), "%s/in.fnt", folder);
+        snprintf(copy, sizeof(copy), "%s/copy.fnt", folder);
+        RwStreamSetErrorEcho(FALSE);
+    }
+    FILE *f = fopen(path, "wb");
+    if (!f)
+        return 0;
+    fwrite(data, 1, size, f);
+    fclose(f);
+    RwImage *image = FntImageRead(path);
+    if (image) {
+        if (!FntImageWrite(image, copy))
+            abort();   // an image read must write
+        RwImage *again = FntImageRead(copy);
+        if (!again)
+            abort();   // and read back
+        RwImageDestroy(again);
+        RwImageDestroy(image);
+    }
+    return 0;
+}

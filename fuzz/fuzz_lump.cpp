@@ -1,0 +1,31 @@
+// Fuzzes the lump reader: any bytes as power.lmp (the model count, the clumps
+// and the sets cloned from them), and the same bytes as a matrix list.
+#include "kit.h"
+#include "shell/loaders.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static char path[96];
+    if (!path[0]) {
+        char folder[64] = "/tmp/fuzz_lump_XXXXXX";
+        if (!mkdtemp(folder))
+            abort();
+        snprintf(path, sizeof(path), "%s/power.lmp", folder);
+        RwStreamSetErrorEcho(FALSE);
+    }
+    FILE *f = fopen(path, "wb");
+    if (!f)
+        return 0;
+    fwrite(data, 1, size, f);
+    fclose(f);
+    LoadPowerupModels(path);
+    DestroyPowerupModels();
+    RwMatrix matrices[4];
+    LoadMatrixList(path, matrices, 4);
+    return 0;
+}
