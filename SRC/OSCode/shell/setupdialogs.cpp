@@ -1,7 +1,6 @@
 // setupdialogs.cpp -- stand-ins for the set-up dialogs until their own
 // modules land: each shows its title with a tick and a cross (the video-mode
-// dialog also its list of full-screen modes; the build dialog a bar that
-// ends on its first timer message) and changes nothing.
+// dialog also its list of full-screen modes) and changes nothing.
 #include "setupdialogs.h"
 
 #include "dialogtexts.h"
@@ -12,25 +11,17 @@
 
 #include <stdio.h>
 
-enum { STANDIN_TITLE = 1024, STANDIN_LIST = 1001, STANDIN_TICK = 1042, STANDIN_CROSS = 1043, STANDIN_BAR = 1000 };
-enum { STANDIN_TIMER = 1 };
+enum { STANDIN_TITLE = 1024, STANDIN_LIST = 1001, STANDIN_TICK = 1042, STANDIN_CROSS = 1043 };
 
 static const PlatControlTemplate standInControls[] = {
     {PLAT_CONTROL_STATIC, STANDIN_TITLE, "", 25, 10, 132, 10, 0},
     {PLAT_CONTROL_COMBO, STANDIN_LIST, "", 23, 25, 132, 74, PLAT_CONTROL_HIDDEN},
-    {PLAT_CONTROL_PROGRESS, STANDIN_BAR, "", 23, 25, 132, 10, PLAT_CONTROL_HIDDEN},
     {PLAT_CONTROL_BUTTON, STANDIN_TICK, "OK", 37, 50, 40, 27, PLAT_CONTROL_DEFAULT},
     {PLAT_CONTROL_BUTTON, STANDIN_CROSS, "Cancel", 109, 50, 40, 27, 0},
 };
 
 static int StandInProc(PlatDialog *dialog, int message, int id, int)
 {
-    if (message == PLAT_DLG_TIMER && id == STANDIN_TIMER) {
-        PlatDialogKillTimer(dialog, STANDIN_TIMER);
-        DebugPrintf("Texture dictionaries are not built by this version\n");
-        PlatDialogEnd(dialog, 0);
-        return 1;
-    }
     if (message == PLAT_DLG_COMMAND && (id == STANDIN_TICK || id == STANDIN_CROSS)) {
         PlatDialogEnd(dialog, id == STANDIN_TICK);
         return 1;
@@ -55,12 +46,6 @@ static int RunStandIn(int resource, int title, int shown)
         FillVideoModeCombo(&standIn, STANDIN_LIST, 1);
         PlatDialogShow(&standIn, STANDIN_LIST, 1);
     }
-    if (shown == STANDIN_BAR) {
-        PlatDialogShow(&standIn, STANDIN_BAR, 1);
-        PlatDialogShow(&standIn, STANDIN_TICK, 0);
-        PlatDialogShow(&standIn, STANDIN_CROSS, 0);
-        PlatDialogSetTimer(&standIn, STANDIN_TIMER, 1000);
-    }
     DebugPrintf("Dialog %d stands in for the set-up dialog\n", resource);
     return PlatDialogRun(&standIn);
 }
@@ -68,7 +53,6 @@ static int RunStandIn(int resource, int title, int shown)
 int RunControllerSelectDialog(void) { return RunStandIn(109, DIALOG_TEXT_CONTROLLERS_TITLE, 0); }
 int RunReconfigureDialog(void) { return RunStandIn(138, DIALOG_TEXT_RECONFIGURE_TITLE, 0); }
 int RunVideoModeOnlyDialog(void) { return RunStandIn(373, DIALOG_TEXT_VIDEO_TITLE, STANDIN_LIST); }
-int RunTextureBuildDialog(void) { return RunStandIn(372, DIALOG_TEXT_BUILD_TITLE, STANDIN_BAR); }
 
 void SetupDialogsInputInit(void) {}
 void SetupDialogsInputShutDown(void) {}

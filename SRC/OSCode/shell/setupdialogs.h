@@ -1,6 +1,6 @@
 // setupdialogs.h -- the set-up dialogs engine start-up opens before play:
-// controller selection (109), reconfiguration (138), the video mode alone
-// (373) and the texture-dictionary build (372), and the input devices they use.
+// controller selection (109), reconfiguration (138) and the video mode alone
+// (373), and the input devices they use.
 #ifndef SETUPDIALOGS_H
 #define SETUPDIALOGS_H
 
@@ -8,7 +8,6 @@
 int RunControllerSelectDialog(void);
 int RunReconfigureDialog(void);
 int RunVideoModeOnlyDialog(void);
-int RunTextureBuildDialog(void);
 
 // Opens the input devices for the dialogs, and closes them after.
 void SetupDialogsInputInit(void);
