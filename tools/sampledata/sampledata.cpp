@@ -11,6 +11,7 @@
 static const SampleWriter sampleWriters[] = {
     {"folders", SampleWriteFolders},
     {"kit", SampleWriteKit},
+    {"texture lists", SampleWriteTextureLists},
 };
 
 int SampleWriteFolders(const char *root)

@@ -11,5 +11,7 @@ int SampleWriteFolders(const char *root);
 int SampleIsDirectory(const char *path);
 // A sample texture dictionary, clump and world in textures/, models/ and worlds/ (sd_kit.cpp).
 int SampleWriteKit(const char *root);
+// Texture lists with their BMP and PNG images for the dictionary build (sd_textures.cpp).
+int SampleWriteTextureLists(const char *root);
 
 #endif
