@@ -289,16 +289,22 @@ const PlatDialogTemplate TextureBuildDialogTemplate = {
     0, 0,
 };
 
+// The build runs inside one timer message: the dialog is drawn anew with
+// each text and step.
 static void ShowImageName(const char *name)
 {
-    if (progressDialog)
-        PlatDialogSetText(progressDialog, TEXBUILD_IMAGE_TEXT, name);
+    if (!progressDialog)
+        return;
+    PlatDialogSetText(progressDialog, TEXBUILD_IMAGE_TEXT, name);
+    PlatDialogRedraw(progressDialog);
 }
 
 static void StepProgressBar(void)
 {
-    if (progressDialog)
-        PlatDialogSetValue(progressDialog, TEXBUILD_BAR, PlatDialogGetValue(progressDialog, TEXBUILD_BAR) + 1);
+    if (!progressDialog)
+        return;
+    PlatDialogSetValue(progressDialog, TEXBUILD_BAR, PlatDialogGetValue(progressDialog, TEXBUILD_BAR) + 1);
+    PlatDialogRedraw(progressDialog);
 }
 
 int TextureBuildDialogProc(PlatDialog *dialog, int message, int id, int)
