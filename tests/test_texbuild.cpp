@@ -421,6 +421,31 @@ TEST_F(Build, ReadFileToBufferKeepsTheWholeSize)
     EXPECT_EQ(ReadFileToBuffer((root + "/none.lst").c_str(), "rb", 100000, &size), nullptr);
 }
 
+TEST(TextureListTable, EveryRowNamesAListADictionaryAndAFolder)
+{
+    std::vector<std::string> seen;
+    for (const TextureListEntry &entry : TextureListTable) {
+        ASSERT_TRUE(entry.list && entry.dictionary && entry.folder);
+        EXPECT_EQ(entry.list[0], '/') << entry.list;
+        EXPECT_EQ(entry.folder[0], '/') << entry.folder;
+        std::string dictionary = entry.dictionary;
+        EXPECT_EQ(dictionary.substr(dictionary.size() - 4), ".txd") << dictionary;
+        for (const std::string &other : seen)
+            EXPECT_NE(other, dictionary);
+        seen.push_back(dictionary);
+    }
+    EXPECT_STREQ(TextureListTable[0].dictionary, "/inaflaptextures.txd");
+    EXPECT_STREQ(TextureListTable[55].dictionary, "/effectstextures.txd");
+    EXPECT_STREQ(TextureListTable[TEXTURE_LIST_COUNT - 1].dictionary, "/italian.txd");
+    // every keyed pair names a list of the table
+    for (const KeyedTexturePair &pair : KeyedTexturePairs) {
+        bool found = false;
+        for (const TextureListEntry &entry : TextureListTable)
+            found = found || strcmp(entry.list, pair.list) == 0;
+        EXPECT_TRUE(found) << pair.list;
+    }
+}
+
 // ---------------------------------------------------------------- the program
 
 TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
@@ -456,6 +481,19 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
     RwTexture *power = RwTexDictionaryFindNamedTexture(dict, "power");
     ASSERT_NE(power, nullptr);
     EXPECT_STREQ(power->mask, "power_A");
+    RwTexDictionaryDestroy(dict);
+
+    // one list, six equal dictionaries; the colour key and the end mark in the treetops list
+    for (const char *name : {"/skatebd1textures.txd", "/skatebd2textures.txd", "/skatebd3textures.txd",
+                             "/skatebd4textures.txd", "/skatebd5textures.txd"})
+        EXPECT_EQ(Build::FileBytes(std::string(TargetFolder) + name),
+                  Build::FileBytes(std::string(TargetFolder) + "/skatebd0textures.txd")) << name;
+    dict = Build::ReadDictionary(std::string(TargetFolder) + "/treetoptextures.txd");
+    EXPECT_EQ(Build::TextureNames(dict), (std::vector<std::string>{"bark", "Twig03", "Treeleaf", "dot"}));
+    RwTexture *twig = RwTexDictionaryFindNamedTexture(dict, "Twig03");
+    ASSERT_NE(twig, nullptr);
+    EXPECT_EQ(RwTextureGetFilterMode(twig), rwFILTERNEAREST);
+    EXPECT_EQ(twig->raster->cpuPixels[3], 0);   // its black border is clear
     RwTexDictionaryDestroy(dict);
     std::string command = "rm -rf " + root;
     ASSERT_EQ(system(command.c_str()), 0);

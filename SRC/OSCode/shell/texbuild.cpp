@@ -29,7 +29,7 @@ int32_t TextureListSize;
 #define TRACKPIC_ROW(c) {"/trackpic/" c "_tracks.lst", "/" c "_tracks.txd", "/trackpic/" c}
 #define LOGO_ROW(name) {"/logo/" name ".lst", "/" name ".txd", "/logo"}
 
-const TextureListEntry TextureListTable[TEXTURE_LIST_COUNT] = {
+const TextureListEntry TextureListTable[] = {
     // tracks
     TRACK_ROW("inaflap", "inaflap"),
     {"/kivo_art/tracks/oval/textures/pcbmps/texturesPC.lst", "/ovallowtextures.txd", "/kivo_art/tracks/oval/textures/pcbmps"},
@@ -101,6 +101,7 @@ const TextureListEntry TextureListTable[TEXTURE_LIST_COUNT] = {
     // logos
     LOGO_ROW("logo"), LOGO_ROW("english"), LOGO_ROW("french"), LOGO_ROW("spanish"), LOGO_ROW("italian"),
 };
+static_assert(sizeof(TextureListTable) / sizeof(TextureListTable[0]) == TEXTURE_LIST_COUNT, "one row a dictionary");
 
 // The lists are named under the data root, so that a build keys the same
 // textures wherever the data root lies (the content was made under
