@@ -181,5 +181,8 @@ void PlatDialogKillTimer(PlatDialog *dialog, int timerId);
 // The drawing layer (plat_dialog_draw.cpp): runs the dialog in a window of
 // its own until it ends. Returns 0 when no window can be opened.
 int PlatDialogWindowRun(PlatDialog *dialog);
+// Draws the dialog's window once more now, for a procedure that works long
+// inside one message (no window: nothing).
+void PlatDialogRedraw(PlatDialog *dialog);
 
 #endif

@@ -164,6 +164,48 @@ static void DrawDialog(PlatDialog *dialog, DialogAction *action)
     ImGui::End();
 }
 
+// The dialog shown in a window right now, for PlatDialogRedraw.
+static struct {
+    PlatDialog *dialog;
+    SDL_Window *window;
+    SDL_GLContext gl;
+    ImGuiContext *context;
+} showing;
+
+// One frame of the dialog; returns what the person did in it.
+static DialogAction DrawFrame(PlatDialog *dialog, SDL_Window *window)
+{
+    ImGuiIO &io = ImGui::GetIO();
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    DialogAction drawn = {ACTION_NONE, 0, 0};
+    DrawDialog(dialog, &drawn);
+    ImGui::Render();
+    glViewport(0, 0, (int)io.DisplaySize.x, (int)io.DisplaySize.y);
+    glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(window);
+    return drawn;
+}
+
+void PlatDialogRedraw(PlatDialog *dialog)
+{
+    if (!dialog || dialog != showing.dialog)
+        return;
+    SDL_Window *previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previousGL = SDL_GL_GetCurrentContext();
+    ImGuiContext *previousImGui = ImGui::GetCurrentContext();
+    SDL_GL_MakeCurrent(showing.window, showing.gl);
+    ImGui::SetCurrentContext(showing.context);
+    SDL_PumpEvents();
+    DrawFrame(dialog, showing.window);
+    ImGui::SetCurrentContext(previousImGui);
+    if (previousWindow && previousWindow != showing.window)
+        SDL_GL_MakeCurrent(previousWindow, previousGL);
+}
+
 static void RunTimers(PlatDialog *dialog)
 {
     Uint32 now = SDL_GetTicks();
@@ -224,6 +266,8 @@ int PlatDialogWindowRun(PlatDialog *dialog)
     ImGui_ImplSDL2_InitForOpenGL(window, gl);
     ImGui_ImplOpenGL2_Init();
     Uint32 windowId = SDL_GetWindowID(window);
+    auto shownBefore = showing;
+    showing = {dialog, window, gl, context};
 
     while (!dialog->ended) {
         DialogAction action = {ACTION_NONE, 0, 0};
@@ -250,24 +294,16 @@ int PlatDialogWindowRun(PlatDialog *dialog)
         RunTimers(dialog);
         if (dialog->ended)
             break;
-        ImGui_ImplOpenGL2_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        DialogAction drawn = {ACTION_NONE, 0, 0};
-        DrawDialog(dialog, &drawn);
+        SDL_GL_MakeCurrent(window, gl);   // a timer's work may have drawn elsewhere
+        DialogAction drawn = DrawFrame(dialog, window);
         if (action.kind == ACTION_NONE)
             action = drawn;
-        ImGui::Render();
-        glViewport(0, 0, (int)io.DisplaySize.x, (int)io.DisplaySize.y);
-        glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-        SDL_GL_SwapWindow(window);
         // the command runs after the frame: it may open another dialog
         PerformAction(dialog, &action);
         SDL_Delay(1);
     }
 
+    showing = shownBefore;
     ImGui_ImplOpenGL2_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context);
@@ -280,6 +316,8 @@ int PlatDialogWindowRun(PlatDialog *dialog)
 }
 
 #else
+
+void PlatDialogRedraw(PlatDialog *) {}
 
 int PlatDialogWindowRun(PlatDialog *)
 {

@@ -12,6 +12,7 @@ static const SampleWriter sampleWriters[] = {
     {"folders", SampleWriteFolders},
     {"kit", SampleWriteKit},
     {"loaders", SampleWriteLoaders},
+    {"texture lists", SampleWriteTextureLists},
 };
 
 int SampleWriteFolders(const char *root)

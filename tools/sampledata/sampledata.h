@@ -20,5 +20,7 @@ int SampleWriteKit(const char *root);
 // power.lmp, leaves.mts, the twelve interface models, a spline, an
 // animation, an "fnt" image and a world in each "BSPS" folder (sd_loaders.cpp).
 int SampleWriteLoaders(const char *root);
+// Texture lists with their BMP and PNG images for the dictionary build (sd_textures.cpp).
+int SampleWriteTextureLists(const char *root);
 
 #endif

@@ -8,6 +8,7 @@
 #include "misc.h"
 #include "movie.h"
 #include "setupdialogs.h"
+#include "texbuild.h"
 #include "winmain.h"
 
 #include "plat.h"

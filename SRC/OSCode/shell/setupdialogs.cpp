@@ -1,8 +1,7 @@
 // setupdialogs.cpp -- the set-up dialogs before play. The controller and
 // video-mode dialogs: each layout of ctrldialogs becomes a dialog-layer
 // template, and one procedure turns the layer's messages into calls of the
-// dialogs' logic and shows what the logic's record then holds. The texture-
-// build dialog is still a stand-in that changes nothing.
+// dialogs' logic and shows what the logic's record then holds.
 #include "setupdialogs.h"
 
 #include "ctrldialogs.h"
@@ -177,60 +176,3 @@ static int RunSetupDialog(int dialogId)
 int RunControllerSelectDialog(void) { return RunSetupDialog(DIALOG_CONTROLLERS); }
 int RunReconfigureDialog(void) { return RunSetupDialog(DIALOG_RECONFIGURE); }
 int RunVideoModeOnlyDialog(void) { return RunSetupDialog(DIALOG_VIDEO_MODE); }
-
-// ---------------------------------------------------------------- texture build
-
-enum { STANDIN_TITLE = 1024, STANDIN_LIST = 1001, STANDIN_TICK = 1042, STANDIN_CROSS = 1043, STANDIN_BAR = 1000 };
-enum { STANDIN_TIMER = 1 };
-
-static const PlatControlTemplate standInControls[] = {
-    {PLAT_CONTROL_STATIC, STANDIN_TITLE, "", 25, 10, 132, 10, 0},
-    {PLAT_CONTROL_COMBO, STANDIN_LIST, "", 23, 25, 132, 74, PLAT_CONTROL_HIDDEN},
-    {PLAT_CONTROL_PROGRESS, STANDIN_BAR, "", 23, 25, 132, 10, PLAT_CONTROL_HIDDEN},
-    {PLAT_CONTROL_BUTTON, STANDIN_TICK, "OK", 37, 50, 40, 27, PLAT_CONTROL_DEFAULT},
-    {PLAT_CONTROL_BUTTON, STANDIN_CROSS, "Cancel", 109, 50, 40, 27, 0},
-};
-
-static int StandInProc(PlatDialog *dialog, int message, int id, int)
-{
-    if (message == PLAT_DLG_TIMER && id == STANDIN_TIMER) {
-        PlatDialogKillTimer(dialog, STANDIN_TIMER);
-        DebugPrintf("Texture dictionaries are not built by this version\n");
-        PlatDialogEnd(dialog, 0);
-        return 1;
-    }
-    if (message == PLAT_DLG_COMMAND && (id == STANDIN_TICK || id == STANDIN_CROSS)) {
-        PlatDialogEnd(dialog, id == STANDIN_TICK);
-        return 1;
-    }
-    return 0;
-}
-
-static PlatDialog standIn;
-
-static int RunStandIn(int resource, int title, int shown)
-{
-    static const PlatDialogTemplate standInTemplate = {
-        0, "Tarnwick", 182, 91, standInControls, (int)(sizeof(standInControls) / sizeof(standInControls[0])),
-        STANDIN_TICK, STANDIN_CROSS,
-    };
-    if (!PlatDialogCreate(&standIn, &standInTemplate, StandInProc))
-        return 0;
-    standIn.resource = resource;
-    snprintf(standIn.caption, sizeof(standIn.caption), "%s", DialogTexts[title]);
-    PlatDialogSetText(&standIn, STANDIN_TITLE, DialogTexts[title]);
-    if (shown == STANDIN_LIST) {
-        FillVideoModeCombo(&standIn, STANDIN_LIST, 1);
-        PlatDialogShow(&standIn, STANDIN_LIST, 1);
-    }
-    if (shown == STANDIN_BAR) {
-        PlatDialogShow(&standIn, STANDIN_BAR, 1);
-        PlatDialogShow(&standIn, STANDIN_TICK, 0);
-        PlatDialogShow(&standIn, STANDIN_CROSS, 0);
-        PlatDialogSetTimer(&standIn, STANDIN_TIMER, 1000);
-    }
-    DebugPrintf("Dialog %d stands in for the set-up dialog\n", resource);
-    return PlatDialogRun(&standIn);
-}
-
-int RunTextureBuildDialog(void) { return RunStandIn(372, DIALOG_TEXT_BUILD_TITLE, STANDIN_BAR); }

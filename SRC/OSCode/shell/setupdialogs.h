@@ -1,6 +1,6 @@
 // setupdialogs.h -- the set-up dialogs engine start-up opens before play:
 // controller selection (109), reconfiguration (138) with its key binding
-// (140), the video mode alone (373) and the texture-dictionary build (372).
+// (140) and the video mode alone (373).
 // The controller and video-mode dialogs are the layouts and logic of
 // ctrldialogs.h shown through the platform's dialog layer.
 #ifndef SETUPDIALOGS_H
@@ -12,7 +12,6 @@ struct PlatDialog;
 int RunControllerSelectDialog(void);
 int RunReconfigureDialog(void);
 int RunVideoModeOnlyDialog(void);
-int RunTextureBuildDialog(void);
 
 // The dialog layer's description of controller dialog 109, 138, 140 or 373,
 // made afresh from its layout with SetupDialogProc; null for another id.

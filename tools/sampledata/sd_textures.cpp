@@ -1,0 +1,164 @@
+// sd_textures.cpp -- the texture lists and their images that the game's
+// texture-dictionary build (run mode 1) turns into dictionaries: the effects
+// list with the permanent textures, the logo lists and a few course and
+// vehicle lists. Lists have CRLF lines; a "_A" line names the alpha mask of
+// the texture before it. Images are BMP (24 bits, or 8 bits with a palette)
+// and PNG.
+#include "sampledata.h"
+
+#include "kit.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+struct SampleTextureList {
+    const char *list;     // under the root
+    const char *folder;   // the images, under the root
+    const char *lines;    // the list's text
+};
+
+static const SampleTextureList sampleTextureLists[] = {
+    {"/kivo_art/effects/ntscPC.lst", "/kivo_art/effects/bmps",
+     "effects0\r\npower\r\npower_A\r\ndigits\r\ncrowdants4bit\r\nrefmap\r\nifouter\r\nouter3\r\nouter4\r\ningame\r\n"
+     "slalomcross\r\nblack\r\npellmug\r\nrillamug\r\ndovramug\r\ngosselmug\r\nvelkormug\r\nhanrikmug\r\n"},
+    {"/logo/logo.lst", "/logo", "logo\r\n"},
+    {"/logo/english.lst", "/logo", "english\r\n"},
+    {"/logo/french.lst", "/logo", "french\r\n"},
+    {"/logo/spanish.lst", "/logo", "spanish\r\n"},
+    {"/logo/italian.lst", "/logo", "italian\r\n"},
+    {"/kivo_art/tracks/treetops/textures/bmps/texturesPC.lst", "/kivo_art/tracks/treetops/textures/bmps",
+     "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n#end of list\r\nnotread\r\n"},
+    {"/kivo_art/tracks/tree/textures/bmps/texturesPC.lst", "/kivo_art/tracks/tree/textures/bmps",
+     "trunk\r\nleaves\r\nleaves_A\r\n"},
+    {"/kivo_art/tracks/skatebrd/textures/bmps/texturesPC.lst", "/kivo_art/tracks/skatebrd/textures/bmps",
+     "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
+    {"/kivo_art/vehicles/spider/textures/texturesPC.lst", "/kivo_art/vehicles/spider/textures", "spiderbody\r\nspiderleg\r\n"},
+    {"/kivo_art/vehicles/buzzcart/textures/bmps/texturesPC.lst", "/kivo_art/vehicles/buzzcart/textures/bmps",
+     "buzzbody\r\nbuzzwheel\r\n"},
+};
+
+enum { SAMPLE_PATH_BYTES = 1024 };
+
+// Makes every folder of path (up to its last slash).
+static void MakeFolders(char *path)
+{
+    for (char *p = path + 1; *p; p++) {
+        if (*p == '/') {
+            *p = 0;
+            mkdir(path, 0755);
+            *p = '/';
+        }
+    }
+}
+
+static unsigned NameHash(const char *name)
+{
+    unsigned h = 2166136261u;
+    for (; *name; name++)
+        h = (h ^ (unsigned char)*name) * 16777619u;
+    return h;
+}
+
+static void ImageSize(const char *name, int *width, int *height)
+{
+    *width = *height = 32;
+    if (strcmp(name, "effects0") == 0)
+        *width = *height = 64;
+    else if (strcmp(name, "digits") == 0)
+        *width = 128, *height = 16;
+    else if (strcmp(name, "dot") == 0)
+        *width = *height = 8;
+}
+
+// A texture: a checker in two colours of its name within a black border
+// (for the colour key). A mask: a grey ramp from left to right. The palettised
+// ones ("effects0", "crowdants4bit") use a grey ramp palette.
+static RwImage *MakeSampleImage(const char *name)
+{
+    int width, height;
+    ImageSize(name, &width, &height);
+    size_t length = strlen(name);
+    int mask = length > 2 && strcmp(name + length - 2, "_A") == 0;
+    int palettised = strcmp(name, "effects0") == 0 || strcmp(name, "crowdants4bit") == 0;
+    RwImage *image = RwImageCreate(width, height, palettised ? 8 : 32);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    unsigned h = NameHash(name);
+    RwUInt8 colours[2][3] = {{(RwUInt8)(h | 1), (RwUInt8)(h >> 8), (RwUInt8)(h >> 16)},
+                             {(RwUInt8)(h >> 24), (RwUInt8)((h >> 4) | 1), (RwUInt8)(h >> 12)}};
+    if (palettised)
+        for (int i = 0; i < 256; i++)
+            image->palette[i] = {(RwUInt8)i, (RwUInt8)i, (RwUInt8)i, 255};
+    for (int y = 0; y < height; y++) {
+        RwUInt8 *row = image->cpPixels + (size_t)y * image->stride;
+        for (int x = 0; x < width; x++) {
+            int border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            if (palettised) {
+                row[x] = border ? 0 : (RwUInt8)((x * 255) / (width - 1));
+                continue;
+            }
+            RwUInt8 *p = row + x * 4;
+            if (mask) {
+                p[0] = p[1] = p[2] = (RwUInt8)((x * 255) / (width - 1));
+            } else if (border) {
+                p[0] = p[1] = p[2] = 0;
+            } else {
+                const RwUInt8 *c = colours[((x / 4) + (y / 4)) & 1];
+                p[0] = c[0], p[1] = c[1], p[2] = c[2];
+            }
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+// Writes the image of a list line: palettised and mask images and names of
+// odd length as BMP, the others as PNG.
+static int WriteSampleImage(const char *root, const char *folder, const char *name)
+{
+    RwImage *image = MakeSampleImage(name);
+    if (!image)
+        return 0;
+    int bmp = image->depth == 8 || strlen(name) % 2 == 1 || strstr(name, "_A");
+    char path[SAMPLE_PATH_BYTES];
+    snprintf(path, sizeof(path), "%s%s/%s.%s", root, folder, name, bmp ? "bmp" : "png");
+    MakeFolders(path);
+    int ok = (bmp ? RtBMPImageWrite(image, path) : RtPNGImageWrite(image, path)) != nullptr;
+    RwImageDestroy(image);
+    if (!ok)
+        fprintf(stderr, "sampledata: cannot write %s\n", path);
+    return ok;
+}
+
+static int WriteSampleList(const char *root, const SampleTextureList *list)
+{
+    char path[SAMPLE_PATH_BYTES];
+    snprintf(path, sizeof(path), "%s%s", root, list->list);
+    MakeFolders(path);
+    FILE *file = fopen(path, "wb");
+    if (!file)
+        return 0;
+    size_t length = strlen(list->lines);
+    int ok = fwrite(list->lines, 1, length, file) == length;
+    ok = fclose(file) == 0 && ok;
+    // an image for each line up to the end mark
+    for (const char *line = list->lines; ok && *line && *line != '#';) {
+        const char *end = strstr(line, "\r\n");
+        char name[64];
+        snprintf(name, sizeof(name), "%.*s", (int)(end - line), line);
+        ok = WriteSampleImage(root, list->folder, name);
+        line = end + 2;
+    }
+    return ok;
+}
+
+int SampleWriteTextureLists(const char *root)
+{
+    for (const SampleTextureList &list : sampleTextureLists)
+        if (!WriteSampleList(root, &list))
+            return 0;
+    return 1;
+}
