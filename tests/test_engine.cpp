@@ -608,7 +608,9 @@ TEST_F(Program, SetUpModesRunTheirDialogAndEnd)
         EXPECT_FALSE(Logged("dialog 101")) << c.runMode << err;
         EXPECT_FALSE(Logged("Game playing")) << c.runMode << err;
         EXPECT_FALSE(Logged("Do You Want")) << c.runMode << err;
-        EXPECT_TRUE(Logged("**RWENGINEINIT**\n**RWENGINEOPEN**\n")) << c.runMode << err;
+        // the plug-ins attach between the engine's init and its open
+        size_t init = err.find("**RWENGINEINIT**\n"), reached = err.find("REACHED "), open = err.find("**RWENGINEOPEN**\n");
+        EXPECT_TRUE(init < reached && reached < open && open != std::string::npos) << c.runMode << err;
     }
 }
 

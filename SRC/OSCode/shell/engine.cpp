@@ -1,6 +1,7 @@
 // engine.cpp -- engine start-up in the order the run modes need it, the start
 // dialog, the video mode and the gamma ramp.
 #include "engine.h"
+#include "loaders.h"
 
 #include "gamemain.h"
 #include "input.h"
@@ -306,6 +307,11 @@ int StartRenderWare(int)
         return 0;
     }
     DebugPrintf("**RWENGINEINIT**\n");
+    if (!AttachPlugins()) {
+        RwEngineTerm();
+        EngineStartFailed("the rendering kit's plug-ins did not attach");
+        return 0;
+    }
     RwEngineOpenParams params = {PlatWindowHandle()};
     if (!RwEngineOpen(&params)) {
         RwEngineTerm();
@@ -360,6 +366,10 @@ int StartRenderWare(int)
         ScreenHeight = (int16_t)mode.height;
     }
     DebugPrintf("SCREEN %d %d\n", ScreenWidth, ScreenHeight);
+    if (!RegisterImageFormats()) {
+        EngineStartFailed("the image formats could not be registered");
+        return 0;
+    }
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // lists and images of the content (run mode 1, or Yes to the ask mode's
 // question), inside the progress dialog 372.
 #include "texbuild.h"
+#include "loaders.h"
 
 #include "dialogtexts.h"
 #include "misc.h"
@@ -415,14 +416,6 @@ int BuildTextureDictionary(const char *imageFolder, const TextureListEntry *entr
     return written;
 }
 
-// The image formats the lists' images come in. Play start-up registers the
-// game's formats (with "fnt") once the engine runs; the build needs only these.
-static void RegisterBuildImageFormats(void)
-{
-    RwImageRegisterImageFormat("bmp", RtBMPImageRead, RtBMPImageWrite);
-    RwImageRegisterImageFormat("png", RtPNGImageRead, RtPNGImageWrite);
-}
-
 int BuildAllTextureDictionaries(void)
 {
     int subSystems = RwEngineGetNumSubSystems();
@@ -447,7 +440,7 @@ int BuildAllTextureDictionaries(void)
                     engineRunning = RwEngineStart();
                     DebugPrintf("**RWENGINESTART**\n");
                     if (engineRunning)
-                        RegisterBuildImageFormats();
+                        RegisterImageFormats();
                 }
             }
             if (engineRunning)
