@@ -565,11 +565,12 @@ struct Program : ::testing::Test {
         std::string command = std::string("rm -rf ") + folder;
         ASSERT_EQ(system(command.c_str()), 0);
     }
-    // Runs the game on an empty data root; returns its exit status.
+    // Runs the game on an empty data root; returns its exit status. The window
+    // closes after 30 frames: past the title logo, so a game that starts plays.
     int Run(const char *runMode, const char *answer)
     {
         std::string errPath = std::string(folder) + "/stderr.txt";
-        std::string command = std::string("TARNWICK_VIDEO=null SDL_AUDIODRIVER=dummy TARNWICK_CLOCK=fixed TARNWICK_FRAMES=3 ") +
+        std::string command = std::string("TARNWICK_VIDEO=null SDL_AUDIODRIVER=dummy TARNWICK_CLOCK=fixed TARNWICK_FRAMES=30 ") +
                               "TARNWICK_REGISTRY=" + folder + "/registry.reg " +
                               (answer ? std::string("TARNWICK_ANSWER=") + answer + " " : std::string("TARNWICK_ANSWER= ")) +
                               TARNWICK_BIN + " " + runMode + " -S" + folder + " -T" + folder + "/generated >/dev/null 2>" +

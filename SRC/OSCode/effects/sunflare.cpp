@@ -1,8 +1,62 @@
-// sunflare.cpp -- sun flares and screen quads (not drawn yet).
+// sunflare.cpp -- the screen quads; sun flares, glare and the pulse are not
+// drawn yet.
 #include "sunflare.h"
+
+#include <stdint.h>
+
+RwIm2DVertex ScreenQuadVertices[4];
 
 void InitSunFlare(int, RwCamera *, const float *, float, const uint8_t *) {}
 void UpdateSunFlare(int, int) {}
 void RenderSunFlare(int, int) {}
 void RenderSunGlare(int) {}
 void DrawScreenPulse(RwCamera *) {}
+
+static void SetState(RwInt32 state, intptr_t value) { RwRenderStateSet(state, (void *)value); }
+
+// The one quad pattern: corners top-left, top-right, bottom-left,
+// bottom-right; a strip of four with depth test and write off.
+static void DrawQuad(RwIm2DVertex *v, RwRaster *raster, float x, float y, float width, float height, RwRGBA colour,
+                     float z)
+{
+    SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
+    RwUInt32 argb = ((RwUInt32)colour.alpha << 24) | ((RwUInt32)colour.red << 16) | ((RwUInt32)colour.green << 8) |
+                    (RwUInt32)colour.blue;
+    static const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; i++) {
+        v[i].x = x + width * corners[i][0];
+        v[i].y = y + height * corners[i][1];
+        v[i].z = z;
+        v[i].rhw = 1.0f;
+        v[i].emissiveColor = argb;
+        v[i].u = corners[i][0];
+        v[i].v = corners[i][1];
+    }
+    SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)raster);
+    SetState(rwRENDERSTATETEXTUREFILTER, rwFILTERLINEAR);
+    SetState(rwRENDERSTATEZTESTENABLE, 0);
+    SetState(rwRENDERSTATEZWRITEENABLE, 0);
+    RwIm2DRenderPrimitive(rwPRIMTYPETRISTRIP, v, 4);
+    SetState(rwRENDERSTATEZTESTENABLE, 1);
+    SetState(rwRENDERSTATEZWRITEENABLE, 1);
+}
+
+void DrawRasterQuad(RwTexture *texture, float x, float y, float width, float height, RwRGBA colour)
+{
+    DrawQuad(ScreenQuadVertices, texture ? texture->raster : nullptr, x, y, width, height, colour,
+             RwIm2DGetNearScreenZ());
+}
+
+void DrawTexturedQuad(RwTexture *texture, float x, float y, float width, float height, RwRGBA colour)
+{
+    if (!texture)
+        return;
+    RwIm2DVertex v[4];
+    DrawQuad(v, texture->raster, x, y, width, height, colour, RwIm2DGetFarScreenZ());
+}
+
+void DrawPlainQuad(float x, float y, float width, float height, RwRGBA colour)
+{
+    RwIm2DVertex v[4];
+    DrawQuad(v, nullptr, x, y, width, height, colour, RwIm2DGetNearScreenZ());
+}

@@ -7,6 +7,8 @@
 
 #include "kit.h"
 
+int32_t LoadingScreenMode;
+
 void UpdateLoadingScreen(void) {}
 
 void RenderLoadingScreen(void)

@@ -1,5 +1,5 @@
-// present.cpp -- challenges and menus. The demo table holds the attract demos;
-// no menu is drawn yet.
+// present.cpp -- challenges, menus and the screen fades. The demo table holds
+// the attract demos; no menu or fade is drawn yet.
 #include "present.h"
 
 #include "shell/mainloop.h"
@@ -14,6 +14,8 @@ float ChallengeBrowserPosition, ChallengeBrowserTarget;
 int32_t SavedCharacterHighlight;
 int32_t NameEntryDone;
 int32_t FadeTimer;
+int32_t FadeMode;
+int32_t RankingPoints[6];
 int32_t CharacterLocks[6];
 int32_t SecondUnlockFlag;
 int32_t RacerChoice[8];
@@ -37,6 +39,8 @@ void PresentClearState(void)
     PostLoadMenuRequest = 0;
     ChallengeBrowserPosition = ChallengeBrowserTarget = 0.0f;
     SavedCharacterHighlight = NameEntryDone = FadeTimer = SecondUnlockFlag = 0;
+    FadeMode = 0;
+    memset(RankingPoints, 0, sizeof(RankingPoints));
     memset(CharacterLocks, 0, sizeof(CharacterLocks));
     memset(RacerChoice, 0, sizeof(RacerChoice));
 }
@@ -53,10 +57,34 @@ void InitiateSingleMultiOptionsMenu(void) {}
 void MenuUpdate(int) {}
 void MenuActivateOption(void) {}
 void PresentFrame(void) {}
-void StartFadeIn(void) { FadeTimer = 765000; }
-void StartFadeOut(void) { FadeTimer = 0; }
-void StartFadeOutOverMenus(void) { FadeTimer = 0; }
-void StartFadeInOverMenus(void) { FadeTimer = 765000; }
+static void StartFade(int mode, int level)
+{
+    FadeMode = mode;
+    FadeTimer = level;
+}
+
+void StartFadeIn(void) { StartFade(3, FADE_LEVEL_BLACK); }
+void StartFadeOut(void) { StartFade(1, 0); }
+void StartFadeOutOverMenus(void) { StartFade(2, 0); }
+void StartFadeInOverMenus(void) { StartFade(4, FADE_LEVEL_BLACK); }
+
+// Layer 0 runs the fades under the menus (modes 1 out, 3 in), layer 1 those
+// over them (2 out, 4 in); the fade quad itself is not drawn yet.
+void UpdateScreenFade(int layer, int frameTime)
+{
+    if (frameTime <= 0 || frameTime > 180)
+        frameTime = 50;
+    int up = layer == 0 ? 1 : 2, down = layer == 0 ? 3 : 4;
+    if (FadeMode == up) {
+        FadeTimer += 200 * frameTime;
+        if (FadeTimer > FADE_LEVEL_BLACK)
+            FadeTimer = FADE_LEVEL_BLACK;
+    } else if (FadeMode == down) {
+        FadeTimer -= 200 * frameTime;
+        if (FadeTimer < 0)
+            FadeTimer = 0;
+    }
+}
 void ReloadChangedAssets(void) {}
 void DrawRaceMugs(int) {}
 void InitDigits(void) {}

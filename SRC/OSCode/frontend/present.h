@@ -6,7 +6,7 @@
 
 struct RwCamera;
 
-enum { CHALLENGE_TABLE_SIZE = 16 };
+enum { CHALLENGE_TABLE_SIZE = 16, FADE_LEVEL_BLACK = 765000 };
 
 // One challenge (500 bytes in the tables).
 struct ChallengeRecord {
@@ -33,7 +33,9 @@ extern int32_t PostLoadMenuRequest;
 extern float ChallengeBrowserPosition, ChallengeBrowserTarget;
 extern int32_t SavedCharacterHighlight;
 extern int32_t NameEntryDone;        // the deferred-activation flag
-extern int32_t FadeTimer;
+extern int32_t FadeTimer;           // the fade level: 0 clear .. FADE_LEVEL_BLACK black
+extern int32_t FadeMode;            // 0 none, 1 out, 2 out over menus, 3 in, 4 in over menus
+extern int32_t RankingPoints[6];    // ranking points of the six characters
 extern int32_t CharacterLocks[6];
 extern int32_t SecondUnlockFlag;
 extern int32_t RacerChoice[8];
@@ -51,6 +53,8 @@ void StartFadeIn(void);
 void StartFadeOut(void);
 void StartFadeOutOverMenus(void);
 void StartFadeInOverMenus(void);
+// Advances the fade of a layer (0 under the menus, 1 over them) by the frame time in sim ticks.
+void UpdateScreenFade(int layer, int frameTime);
 void ReloadChangedAssets(void);
 void DrawRaceMugs(int antModel);
 void InitDigits(void);

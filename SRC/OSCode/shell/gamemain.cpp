@@ -1,41 +1,62 @@
-// gamemain.cpp -- the main function: clear the game state, start the engine
-// and the main camera, run the main loop, shut down.
+// gamemain.cpp -- the main function: clear the game state and build the shared
+// tables, start the engine and the permanent data, show the title logo while
+// the first load runs, run the main loop, and tear everything down in order.
 #include "gamemain.h"
 
 #include "ctrlconfig.h"
 #include "dialogtexts.h"
 #include "engine.h"
 #include "input.h"
+#include "loaders.h"
 #include "mainloop.h"
 #include "misc.h"
 #include "registry.h"
+#include "rendertools.h"
+#include "sound.h"
 #include "winmain.h"
 
 #include "course/course.h"
+#include "coursescripts/crowds.h"
 #include "effects/effects.h"
 #include "effects/spritestore.h"
+#include "effects/sunflare.h"
+#include "effects/vehicleparticles.h"
+#include "frontend/charselect.h"
+#include "frontend/loadscreen.h"
 #include "frontend/present.h"
+#include "frontend/text.h"
 #include "racers/racers.h"
+#include "racers/vehicle.h"
 #include "racers/views.h"
 
-#include "kit.h"
 #include "plat.h"
 
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
-RwCamera *MainCamera;
-RtCharset *DebugCharset;
-RwTexDictionary *PermTexDictionary;
-uint32_t LogoLoadTick;
-int32_t CurrentLanguage;
-int32_t LowDetail;
-
 float SineTable[SINE_TABLE_SIZE];
 float CosineTable[SINE_TABLE_SIZE];
+float ScreenScaleX, ScreenScaleY, InvScreenWidth, InvScreenHeight;
+RwCamera *MainCamera;
+RwCamera *LoadingCamera;
+RpWorld *LoadingWorld;
+RpLight *LoadingLight;
+RtCharset *DebugCharset;
+RwTexDictionary *PermTexDictionary;
+RwTexDictionary *LogoDictionary;
+RwTexDictionary *LanguageLogoDictionary;
+RwTexture *LogoTexture;
+uint32_t LogoLoadTick;
+float LogoScreenSeconds;
+int32_t MaxTextureSize;
+int32_t CurrentLanguage;
+int32_t LowDetail;
+int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
 
-void InitGameTables(void)
+// ---------------------------------------------------------------- tables
+
+int InitGameTables(void)
 {
     MainLoopClearState();
     MiscClearState();
@@ -46,24 +67,44 @@ void InitGameTables(void)
     PresentClearState();
     CurrentLanguage = 0;
     LowDetail = 0;
-    for (int i = 0; i < SINE_TABLE_SIZE; i++) {
-        double a = 2.0 * M_PI * i / SINE_TABLE_SIZE;
-        SineTable[i] = (float)sin(a);
-        CosineTable[i] = (float)cos(a);
-    }
+    memset(UnlockFlags, 0, sizeof(UnlockFlags));
     BuildQuadIndices();
+    for (int i = 0; i < SINE_TABLE_SIZE; i++) {
+        float angle = (float)i * 6.28319f;
+        angle /= (float)SINE_TABLE_SIZE;
+        SineTable[i] = sinf(angle);
+        CosineTable[i] = cosf(angle);
+    }
+    return 1;
 }
 
-static int LanguageFromRegistry(const char *text)
+// ---------------------------------------------------------------- registry values
+
+int LanguageFromRegistry(const char *value)
 {
-    static const char *numbers[6] = {"9", "1036", "7", "10", "16", "9999"};
-    for (int i = 0; i < 6; i++)
-        if (strcmp(text, numbers[i]) == 0)
+    static const char *const numbers[LANGUAGE_COUNT] = {"9", "1036", "7", "10", "16", "9999"};
+    for (int i = 0; value && i < LANGUAGE_COUNT; i++)
+        if (strcmp(value, numbers[i]) == 0)
             return i;
     return 0;
 }
 
-static int GameStartUp(void)
+int LowDetailFromRegistry(const char *value) { return value && strcmp(value, "0") == 0; }
+
+void LogoNamesOfLanguage(int language, const char **dictionary, const char **texture)
+{
+    static const char *const dictionaries[LANGUAGE_COUNT] = {"/english.txd", "/french.txd", "/english.txd",
+                                                             "/spanish.txd", "/italian.txd", "/english.txd"};
+    static const char *const textures[LANGUAGE_COUNT] = {"english", "french", "english", "spanish", "italian", "english"};
+    if (language < 0 || language >= LANGUAGE_COUNT)
+        language = 0;
+    *dictionary = dictionaries[language];
+    *texture = textures[language];
+}
+
+// ---------------------------------------------------------------- start-up
+
+int GameStartUp(void)
 {
     LoadDialogTexts();
     TimerInit();
@@ -72,68 +113,310 @@ static int GameStartUp(void)
     if (!StartRenderWare(0) || RunMode > 2)
         return 0;
     RwVideoMode mode;
-    Windowed = !(RwEngineGetVideoModeInfo(&mode, RwEngineGetCurrentVideoMode()) && (mode.flags & rwVIDEOMODEEXCLUSIVE));
+    int exclusive = RwEngineGetVideoModeInfo(&mode, RwEngineGetCurrentVideoMode()) && (mode.flags & rwVIDEOMODEEXCLUSIVE);
+    Windowed = exclusive ? 0 : 1;
     PlatWindowShow(1);
     InputInit(0, MainWindow);
+    MaxTextureSize = RwEngineGetMaxTextureSize();
     CurrentLanguage = LanguageFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"));
     if (RunMode == 2)
-        LowDetail = strcmp(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "LOD"), "0") == 0;
-    MainCamera = RwCameraCreate();
-    if (!MainCamera) {
-        PrintError("Could not create the main camera");
-        EngineStartFailed("the main camera could not be created");
+        LowDetail = LowDetailFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "LOD"));
+    if (!InitPermData(0)) {
+        PrintError("Error initializing 3d stuff.");
+        EngineStartFailed("the 3D data could not be set up");
         return 0;
     }
-    RwCameraSetRaster(MainCamera, RwRasterCreate(ScreenWidth, ScreenHeight, 0, rwRASTERTYPECAMERA));
-    RwCameraSetZRaster(MainCamera, RwRasterCreate(ScreenWidth, ScreenHeight, 0, rwRASTERTYPEZBUFFER));
-    RwRGBA white = {255, 255, 255, 255}, clear = {0, 0, 0, 0};
-    DebugCharset = RtCharsetCreate(&white, &clear);
-    for (int v = 0; v < 4; v++)
-        Views[v].camera = MainCamera;
-    LogoLoadTick = TimerRead();
     return 1;
 }
 
-static void QuitGame(void)
+RpWorld *CreateLoadingWorld(void)
 {
-    DebugPrintf("Destroying course\n");
-    RtCharsetDestroy(DebugCharset);
-    DebugCharset = nullptr;
-    if (MainCamera) {
-        RwRasterDestroy(RwCameraGetRaster(MainCamera));
-        RwRasterDestroy(RwCameraGetZRaster(MainCamera));
-        RwCameraDestroy(MainCamera);
-        MainCamera = nullptr;
+    RpWorld *world = KitWorldCreate(0, 1, 0, 0, 0);
+    if (!world)
+        return nullptr;
+    RpWorldSector *sector = KitWorldTakeSector(world, 0, 0);
+    if (!sector) {
+        RpWorldDestroy(world);
+        return nullptr;
     }
-    RwEngineStop();
-    RwEngineClose();
-    RwEngineTerm();
+    RwBBox box = {{100.0f, 100.0f, 100.0f}, {-100.0f, -100.0f, -100.0f}};
+    sector->boundingBox = box;
+    world->boundingBox = box;
+    world->rootSector = (RpSector *)sector;
+    return world;
 }
+
+// A dictionary in the target folder, by the loader given.
+static RwTexDictionary *LoadTargetDictionary(RwTexDictionary *(*load)(const char *), const char *name)
+{
+    char path[FOLDER_BYTES + 32];
+    snprintf(path, sizeof(path), "%s%s", TargetFolder, name);
+    return load(path);
+}
+
+// The title logo's fade-in: frames of the logo screen until the fade has run
+// out, or the player closed the window.
+static void RunLogoFadeIn(void)
+{
+    LoadingScreenMode = 1;
+    FadeTimer = 180000;
+    while (FadeTimer != 0 && !QuitRequested) {
+        FrameTime = 60;
+        RenderFrame();
+        EndFrameTiming();
+    }
+}
+
+int InitPermData(int)
+{
+    DebugPrintf("Creating Loading world\n");
+    LoadingWorld = CreateLoadingWorld();
+    if (!LoadingWorld)
+        DebugPrintf("\nInitPermData ERROR: creating loading world.\n");
+    LoadingCamera = CameraCreate(ScreenWidth, ScreenHeight);
+    MainCamera = CameraCreate(ScreenWidth, ScreenHeight);
+    MainView.camera = MainCamera;
+    if (MainCamera)
+        CameraResize(&MainView, nullptr, 0.5f, 4.0f / 3.0f);
+    DebugPrintf("Creating BmpFont\n");
+    FontsOpen();
+    TextSetLayerDepth(0.5f);
+    TextScreenSetUp(MainCamera);
+    LoadingLight = RpLightCreate(rpLIGHTDIRECTIONAL);
+    if (LoadingLight) {
+        // the kit's worlds keep no light list: the light lives on its own frame
+        LoadingLight->frame = RwFrameCreate();
+        if (LoadingLight->frame)
+            RwFrameSetIdentity(LoadingLight->frame);
+    }
+    if (!LoadingCamera)
+        DebugPrintf("\nInitPermData ERROR: creating loading camera.\n");
+    RwRGBA foreground = {200, 200, 200, 255}, background = {0, 0, 0, 255};
+    DebugCharset = RtCharsetCreate(&foreground, &background);
+    if (!DebugCharset) {
+        PrintError("Cannot create raster charset.");
+        return 0;
+    }
+    DebugPrintf("Loading perm txd\n");
+    PermTexDictionary = LoadTargetDictionary(LoadTextureDictionaryQuiet, "/effectstextures.txd");
+    RwTexDictionarySetCurrent(nullptr);
+    DebugPrintf("PermDic loaded\n");
+    DebugPrintf("Setting up crowd globals\n");
+    SetUpCrowdAnims();
+    printf("setting up lens flare textures\n");
+    EffectsTexture = PermTexDictionary ? RwTexDictionaryFindNamedTexture(PermTexDictionary, "effects0") : nullptr;
+    if (EffectsTexture) {
+        RwRGBA white = {255, 255, 255, 255};
+        TexturePaletteTint(EffectsTexture, white);
+    }
+    printf("LOADING PERM DATA\n");
+    ResetInterfaceModelPool();
+    LoadInterfaceModels();
+    printf("Dynoram allocated.\n");
+    printf("Creating camera\n");
+    fflush(stdout);
+    RacerCount = 2;
+    ViewCount = 1;
+    static const RwRect viewRects[VIEW_COUNT_MAX] = {
+        {0, 0, 512, 448}, {256, 0, 256, 224}, {0, 224, 256, 224}, {256, 224, 256, 224}};
+    int viewsMissing = 0;
+    for (int v = 0; v < VIEW_COUNT_MAX; v++) {
+        Views[v].camera = MainCamera ? CameraCreateSubView(&viewRects[v], MainCamera, &Views[v]) : nullptr;
+        memset(Views[v].rect, 0, sizeof(Views[v].rect));
+        if (!Views[v].camera) {
+            printf("\n INITPERMDATA ERROR: creating view %d\n", v);
+            viewsMissing = 1;
+        }
+    }
+    fflush(stdout);
+    if (!MainCamera) {
+        PrintError("Cannot create camera.");
+        return 0;
+    }
+    // every view may be shown later (split screen): a missing one is fatal now
+    if (viewsMissing) {
+        PrintError("Cannot create view camera.");
+        return 0;
+    }
+    FpsLatchTick = TimerRead();
+    StartFadeIn();
+    DebugPrintf("OS LANGUAGE IS %d\n", CurrentLanguage);
+    LogoDictionary = LoadTargetDictionary(LoadTextureDictionary, "/logo.txd");
+    LogoLoadTick = TimerRead();
+    const char *dictionaryName, *textureName;
+    LogoNamesOfLanguage(CurrentLanguage, &dictionaryName, &textureName);
+    LanguageLogoDictionary = LoadTargetDictionary(LoadTextureDictionary, dictionaryName);
+    LogoTexture = LanguageLogoDictionary ? RwTexDictionaryFindNamedTexture(LanguageLogoDictionary, textureName) : nullptr;
+    DebugPrintf("Logo loaded\n");
+    RunLogoFadeIn();
+    RpRandomSeed(FpsLatchTick);
+    return 1;
+}
+
+// ---------------------------------------------------------------- main function
 
 int GameMain(void)
 {
+    LowDetail = 0;
     InitGameTables();
     if (!GameStartUp()) {
+        // the kit may have stopped already (set-up run modes); stopping twice is harmless
         TerminateRenderWare();
         return StartUpExitStatus();
     }
+    InvScreenWidth = 1.0f / (float)ScreenWidth;
+    InvScreenHeight = 1.0f / (float)ScreenHeight;
+    ScreenScaleX = (float)ScreenWidth / 640.0f;
+    ScreenScaleY = (float)ScreenHeight / 480.0f;
     RegisterAllEffects();
-    MainLoop();
-    InputShutDown();
-    QuitGame();
+    // a close during the title logo ends the game before its first load
+    if (!QuitRequested)
+        MainLoop();
+    GameShutDown();
     return 0;
+}
+
+// ---------------------------------------------------------------- title logo
+
+void LogoRectangle(int screenWidth, int screenHeight, int rect[4])
+{
+    rect[0] = screenWidth * 160 / 640;
+    rect[1] = screenHeight * 48 / 480;
+    rect[2] = screenWidth * 320 / 640;
+    rect[3] = screenHeight * 240 / 480;
+}
+
+int LogoAlpha(float seconds)
+{
+    if (!(seconds < 2.0f))
+        return -1;
+    if (seconds > 1.5f)
+        return (uint8_t)(int)((2.0f - seconds) * 127.0f);
+    return 255;
 }
 
 void DrawLogoScreen(void)
 {
-    if (RwCameraBeginUpdate(MainCamera))
+    RwRGBA black = {0, 0, 0, 255};
+    RwCameraClear(MainCamera, &black, rwCAMERACLEARIMAGE);
+    if (RwCameraBeginUpdate(MainCamera)) {
+        int rect[4];
+        LogoRectangle(ScreenWidth, ScreenHeight, rect);
+        int alpha = LogoAlpha(LogoScreenSeconds);
+        if (alpha >= 0) {
+            RwRGBA colour = {255, 255, 255, (RwUInt8)alpha};
+            DrawRasterQuad(LogoTexture, (float)rect[0], (float)rect[1], (float)rect[2], (float)rect[3], colour);
+        }
+        LogoScreenSeconds += FrameSeconds < 0.05f ? FrameSeconds : 0.05f;
+        alpha = LogoAlpha(LogoScreenSeconds);
+        if (alpha >= 0) {
+            RwRGBA colour = {255, 255, 255, (RwUInt8)alpha};
+            for (int i = 0; i < 6; i++)
+                DrawTextId(26 + i, 320.0f, (float)(320 + 22 * i), colour, 0, 0, 1.5f, -1024);
+        }
+        UpdateScreenFade(0, FrameTime);
         RwCameraEndUpdate(MainCamera);
+    }
     ShowCameraRaster(MainCamera);
 }
 
-void ShowCameraRaster(RwCamera *camera)
+RwCamera *ShowCameraRaster(RwCamera *camera)
 {
-    RwCameraShowRaster(camera, nullptr, VSyncEnabled ? rwRASTERFLIPWAITVSYNC : 0);
+    return RwCameraShowRaster(camera, nullptr, (VSyncEnabled == 1 && Windowed == 0) ? rwRASTERFLIPWAITVSYNC : 0);
 }
 
-void UpdateUnlocks(void) {}
+// ---------------------------------------------------------------- unlocks
+
+void UpdateUnlocks(void)
+{
+    enum { UNLOCK_POINTS = 1000000 };
+    // character, extra it unlocks; flags are only ever set
+    static const int rules[6][2] = {{2, 3}, {3, 5}, {5, 2}, {4, 4}, {4, 0}, {4, 1}};
+    for (const auto &rule : rules)
+        if (RankingPoints[rule[0]] >= UNLOCK_POINTS)
+            UnlockFlags[rule[1]] = 1;
+}
+
+// ---------------------------------------------------------------- shutdown
+
+int GameShutDown(void)
+{
+    InputShutDown();
+    QuitGame();
+    SoundShutdown();
+    return 1;
+}
+
+static void DestroyDictionary(RwTexDictionary **dict)
+{
+    if (*dict)
+        RwTexDictionaryDestroy(*dict);
+    *dict = nullptr;
+}
+
+void QuitGame(void)
+{
+    DebugPrintf("\n\nQUITTING KIVO RACING\n");
+    VehicleParticlesFree();
+    DebugPrintf("Destroying Reflection frame\n");
+    if (ReflectionFrame)
+        RwFrameDestroy(ReflectionFrame);
+    ReflectionFrame = nullptr;
+    // the start bug, the power-up clones and the leaf border are not made yet
+    DebugPrintf("Destroying Startbug\n");
+    DebugPrintf("Destroying powerup bugs (8 each)\n");
+    DebugPrintf("Destroying powerup items (64 each)\n");
+    DebugPrintf("Destroying %d leaves from the leaf border\n", 121);
+    DebugPrintf("Destroying Vehicles\n");
+    for (int r = 0; r < 8; r++) {
+        RacerDetachFromVehicle(r);
+        VehicleDestroy(r);
+    }
+    DebugPrintf("Destroying Ants\n");
+    DebugPrintf("Destroying course\n");
+    DestroyCourse(CurrentCourse);
+    DebugPrintf("Destroying Cameras\n");
+    // the views are windows on the main camera's buffers: they go first
+    for (int v = 0; v < VIEW_COUNT_MAX; v++) {
+        CameraDestroy(Views[v].camera);
+        Views[v].camera = nullptr;
+    }
+    CameraDestroy(MainCamera);
+    MainCamera = nullptr;
+    MainView.camera = nullptr;
+    DebugPrintf("Destroying Ant Models\n");
+    DebugPrintf("Destroying Ant Select\n");
+    CharacterSelectDestroy(&SelectScene);
+    DebugPrintf("Destroying Charset\n");
+    if (DebugCharset)
+        RtCharsetDestroy(DebugCharset);
+    DebugCharset = nullptr;
+    DebugPrintf("Destroying Kivo Logo\n");
+    // the logo texture belongs to its dictionary, which takes it along
+    LogoTexture = nullptr;
+    DestroyDictionary(&LanguageLogoDictionary);
+    DestroyDictionary(&LogoDictionary);
+    DebugPrintf("Destroying permdic\n");
+    EffectsTexture = nullptr;
+    DestroyDictionary(&PermTexDictionary);
+    DebugPrintf("Destroying Track Picturedictionary\n");
+    DebugPrintf("Destroying loading camera\n");
+    CameraDestroy(LoadingCamera);
+    LoadingCamera = nullptr;
+    DebugPrintf("Destroying loading light\n");
+    if (LoadingLight) {
+        if (LoadingLight->frame)
+            RwFrameDestroy(LoadingLight->frame);
+        RpLightDestroy(LoadingLight);
+    }
+    LoadingLight = nullptr;
+    DebugPrintf("Destroying loading world\n");
+    if (LoadingWorld)
+        RpWorldDestroy(LoadingWorld);
+    LoadingWorld = nullptr;
+    DebugPrintf("Destroying loading screen\n");
+    DestroyLoadingScreen();
+    DebugPrintf("Terminating Renderware\n");
+    TerminateRenderWare();
+    DebugPrintf("\nGame has finshed. Goodbye.\n");
+}

@@ -2,11 +2,14 @@
 #ifndef RENDERTOOLS_H
 #define RENDERTOOLS_H
 
-struct RwTexture;
+#include "kit.h"
 
 void TextureKeyBlack(RwTexture *texture, int red, int green, int blue);
 void TextureKeyBlackDim(RwTexture *texture, int red, int green, int blue);
 void TextureKeyBlackGrey(RwTexture *texture);
+// Turns a 16- or 256-colour palette into an alpha ramp: each entry's alpha
+// takes its red, its colour becomes the given one. 1, or 0 for other rasters.
+int TexturePaletteTint(RwTexture *texture, RwRGBA colour);
 
 // Uniform in low..high from the kit's random numbers (high itself on the largest draws).
 float RandomFloatRange(float low, float high);
