@@ -22,7 +22,14 @@
 #include "kitworld.h"
 #include "kitview.h"
 #include "kitrandom.h"
-#include "kitview.h"
-#include "kitrandom.h"
+#include "kitskin.h"
+#include "kithanim.h"
+#include "kitmorph.h"
+#include "kitlod.h"
+#include "kitcollision.h"
+#include "kitpvs.h"
+#include "kitmatfx.h"
+#include "kitmesh.h"
+#include "kitpipeline.h"
 
 #endif

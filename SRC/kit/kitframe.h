@@ -11,6 +11,10 @@ struct RwFrame {
     RwFrame *child;
     RwFrame *next;           // next sibling
     RwInt32 dirty;
+    // hierarchical animation (kithanim.h)
+    RwInt32 hanimPresent;    // the frame carries an animation node id
+    RwInt32 hanimNodeID;
+    struct RpHAnimHierarchy *hierarchy;   // owned, or null
 };
 
 RwFrame *RwFrameCreate(void);
