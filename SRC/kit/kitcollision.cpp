@@ -2,6 +2,7 @@
 #include "kitcollision.h"
 #include "kitworld.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 static RpCollisionTree *AllocateTree(RwInt32 numLeaves, RwInt32 numTriangles)
@@ -144,14 +145,117 @@ RwBool RpCollisionTreeForAllBoxTriangles(const RpCollisionTree *t, const RwBBox 
     return go;
 }
 
+struct TreeBuild {
+    const RwV3d *vertices;
+    const RpTriangle *triangles;
+    RpCollisionTree *tree;
+    RwInt32 usedSplits, usedLeaves;
+};
+
+static RwReal TriangleCoordinate(const TreeBuild *b, RwInt32 triangle, RwInt32 axis, RwInt32 corner)
+{
+    return Coordinate(&b->vertices[b->triangles[triangle].vertIndex[corner]], axis);
+}
+
+static RwReal Centre(const TreeBuild *b, RwInt32 triangle, RwInt32 axis)
+{
+    return TriangleCoordinate(b, triangle, axis, 0) + TriangleCoordinate(b, triangle, axis, 1) +
+           TriangleCoordinate(b, triangle, axis, 2);
+}
+
+static const TreeBuild *sortBuild;
+static RwInt32 sortAxis;
+static int CompareCentres(const void *a, const void *b)
+{
+    RwReal ca = Centre(sortBuild, *(const RwUInt16 *)a, sortAxis), cb = Centre(sortBuild, *(const RwUInt16 *)b, sortAxis);
+    return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+// Builds the node over map entries [first, first + count); returns its type
+// and stores its index.
+static RwInt32 BuildNode(TreeBuild *b, RwInt32 first, RwInt32 count, RwInt32 *index)
+{
+    RpCollisionTree *t = b->tree;
+    if (count <= 4) {
+        *index = b->usedLeaves++;
+        t->leaves[*index] = {count, first};
+        return rpCOLTREELEAF;
+    }
+    RwV3d lo = {1e30f, 1e30f, 1e30f}, hi = {-1e30f, -1e30f, -1e30f};
+    for (RwInt32 i = first; i < first + count; i++) {
+        RwReal c[3] = {Centre(b, t->triangleMap[i], 0), Centre(b, t->triangleMap[i], 4), Centre(b, t->triangleMap[i], 8)};
+        lo = {c[0] < lo.x ? c[0] : lo.x, c[1] < lo.y ? c[1] : lo.y, c[2] < lo.z ? c[2] : lo.z};
+        hi = {c[0] > hi.x ? c[0] : hi.x, c[1] > hi.y ? c[1] : hi.y, c[2] > hi.z ? c[2] : hi.z};
+    }
+    RwInt32 axis = (hi.x - lo.x >= hi.y - lo.y && hi.x - lo.x >= hi.z - lo.z) ? 0 : (hi.y - lo.y >= hi.z - lo.z) ? 4 : 8;
+    sortBuild = b;
+    sortAxis = axis;
+    qsort(t->triangleMap + first, (size_t)count, sizeof(RwUInt16), CompareCentres);
+    RwInt32 half = count / 2;
+    RwInt32 split = *index = b->usedSplits++;
+    RwReal leftValue = -1e30f, rightValue = 1e30f;
+    for (RwInt32 i = first; i < first + count; i++) {
+        for (RwInt32 k = 0; k < 3; k++) {
+            RwReal v = TriangleCoordinate(b, t->triangleMap[i], axis, k);
+            if (i < first + half && v > leftValue)
+                leftValue = v;
+            if (i >= first + half && v < rightValue)
+                rightValue = v;
+        }
+    }
+    RpColTreeSplit s = {axis, 0, 0, 0, 0, leftValue, rightValue};
+    s.leftType = BuildNode(b, first, half, &s.leftIndex);
+    s.rightType = BuildNode(b, first + half, count - half, &s.rightIndex);
+    t->splits[split] = s;
+    return rpCOLTREESPLIT;
+}
+
+RpCollisionTree *RpCollisionTreeBuild(const RwV3d *vertices, const RpTriangle *triangles, RwInt32 numTriangles)
+{
+    if (numTriangles < 0 || numTriangles > 0xFFFF || (numTriangles && (!vertices || !triangles)))
+        return nullptr;
+    RpCollisionTree *t = RpCollisionTreeCreateFlat(numTriangles);
+    if (!t || numTriangles <= 4)
+        return t;
+    // at most one leaf a triangle: room for numTriangles leaves
+    RpColTreeLeaf *leaves = (RpColTreeLeaf *)RwCalloc((size_t)numTriangles, sizeof(RpColTreeLeaf));
+    RpColTreeSplit *splits = (RpColTreeSplit *)RwCalloc((size_t)numTriangles, sizeof(RpColTreeSplit));
+    if (!leaves || !splits) {
+        RwFree(leaves);
+        RwFree(splits);
+        RpCollisionTreeDestroy(t);
+        return nullptr;
+    }
+    RwFree(t->leaves);
+    t->leaves = leaves;
+    t->splits = splits;
+    TreeBuild b = {vertices, triangles, t, 0, 0};
+    RwInt32 root;
+    BuildNode(&b, 0, numTriangles, &root);
+    t->numLeaves = b.usedLeaves;
+    return t;
+}
+
 RpGeometry *RpCollisionGeometryBuildData(RpGeometry *geometry)
 {
-    RpCollisionTree *t = geometry ? RpCollisionTreeCreateFlat(geometry->numTriangles) : nullptr;
+    if (!geometry || !geometry->morphTarget)
+        return nullptr;
+    RpCollisionTree *t = RpCollisionTreeBuild(geometry->morphTarget[0].verts, geometry->triangles, geometry->numTriangles);
     if (!t)
         return nullptr;
     RpCollisionTreeDestroy(geometry->collision);
     geometry->collision = t;
     return geometry;
+}
+
+RpWorldSector *RpCollisionWorldSectorBuildData(RpWorldSector *sector)
+{
+    RpCollisionTree *t = sector ? RpCollisionTreeBuild(sector->vertices, sector->triangles, sector->numTriangles) : nullptr;
+    if (!t)
+        return nullptr;
+    RpCollisionTreeDestroy(sector->collision);
+    sector->collision = t;
+    return sector;
 }
 
 // ---- the block ----

@@ -8,6 +8,8 @@
 #include "kitstream.h"
 
 struct RpGeometry;
+struct RpTriangle;
+struct RpWorldSector;
 
 enum { rpCOLLISIONPLUGINID = 0x11D, rpCOLTREELEAF = 1, rpCOLTREESPLIT = 2 };
 
@@ -48,7 +50,11 @@ typedef RwBool (*RpCollisionTriangleCallBack)(RwInt32 triangleIndex, void *data)
 RwBool RpCollisionTreeForAllBoxTriangles(const RpCollisionTree *tree, const RwBBox *box,
                                          RpCollisionTriangleCallBack callback, void *data);
 
-RpGeometry *RpCollisionGeometryBuildData(RpGeometry *geometry);   // a flat tree over its triangles
+// Builds a tree over triangles: runs of at most four triangles under splits
+// at the median of their centres along the widest axis.
+RpCollisionTree *RpCollisionTreeBuild(const RwV3d *vertices, const RpTriangle *triangles, RwInt32 numTriangles);
+RpGeometry *RpCollisionGeometryBuildData(RpGeometry *geometry);
+RpWorldSector *RpCollisionWorldSectorBuildData(RpWorldSector *sector);
 
 RwBool KitCollisionGeometryRead(RwStream *stream, RwUInt32 length, void *geometry);
 RwBool KitCollisionGeometryWrite(RwStream *stream, const void *geometry);
