@@ -1,6 +1,7 @@
 // kitsample.cpp -- sample kit objects made in code.
 #include "kitsample.h"
 #include "kitpixels.h"
+#include "kitrender.h"
 
 #include <string.h>
 
@@ -192,6 +193,47 @@ RpGeometry *KitSampleSkinnedCube(RwReal size)
         return nullptr;
     }
     return g;
+}
+
+KitNativeData *KitSampleNativeData(void)
+{
+    static const RwUInt32 words[] = {rwID_STRUCT, 26, 0x0C02FFFF, 8, 4, 0xABCD, 0x00010000, 0, 0};
+    KitNativeData *native = (KitNativeData *)RwCalloc(1, sizeof(KitNativeData));
+    if (!native || !(native->bytes = (RwUInt8 *)RwCalloc(1, 38))) {
+        RwFree(native);
+        return nullptr;
+    }
+    memcpy(native->bytes, words, sizeof(words));
+    native->size = 38;
+    return native;
+}
+
+RpClump *KitSampleRichClump(void)
+{
+    RpClump *clump = KitSampleClump();
+    RpGeometry *low = KitSampleCube(0.5f);
+    RpMaterial *dual = RpMaterialCreate(), *bump = RpMaterialCreate();
+    RwTexture *texture = KitSampleChecker("checker", 4, {0, 0, 0, 255}, {255, 255, 255, 255});
+    RpAtomic *atomic = clump ? clump->atomics : nullptr;
+    RwBool ok = atomic && low && dual && bump && texture && RpCollisionGeometryBuildData(atomic->geometry) &&
+                RpLODAtomicCreate(atomic, 0, 0.05f) && RpLODAtomicSetGeometry(atomic, 4, low) &&
+                RpMatFXMaterialSetEffects(dual, rpMATFXEFFECTDUAL) &&
+                RpMatFXMaterialSetupDualTexture(dual, texture, rwBLENDONE, rwBLENDONE) &&
+                RpMatFXMaterialSetEffects(bump, rpMATFXEFFECTBUMPENVMAP) &&
+                RpMatFXMaterialSetupBumpMap(bump, texture, nullptr, 0.75f) &&
+                RpMatFXMaterialSetupEnvMap(bump, texture, nullptr, FALSE, 0.25f) &&
+                KitMaterialListAppend(&low->matList, dual) && KitMaterialListAppend(&low->matList, bump);
+    if (ok)
+        ok = (low->native = KitSampleNativeData()) != nullptr;
+    RpGeometryDestroy(low);
+    RpMaterialDestroy(dual);
+    RpMaterialDestroy(bump);
+    RwTextureDestroy(texture);
+    if (!ok) {
+        RpClumpDestroy(clump);
+        return nullptr;
+    }
+    return clump;
 }
 
 RpClump *KitSampleClump(void)

@@ -26,6 +26,13 @@ RpGeometry *KitSampleCube(RwReal size);
 // The cube with a second morph target and two interpolators, skinned to
 // three bones, its second material environment-mapped with "checker".
 RpGeometry *KitSampleSkinnedCube(RwReal size);
+// Native instancing data as a native owner stores it: a Struct with platform
+// 8, a 4-byte header, then two indices and a 12-byte vertex.
+KitNativeData *KitSampleNativeData(void);
+// The sample clump with more plug-in data on its first atomic: a collision
+// tree on the shared geometry, level-of-detail slots, a dual-texture material
+// and a bump-mapped one, and native data.
+RpClump *KitSampleRichClump(void);
 // A flat grid world of sectors along x (a power of two of them) under a tree of
 // plane sectors, about numTriangles triangles in all; each sector has a
 // collision tree and a visibility map (itself and its neighbours), even ones
