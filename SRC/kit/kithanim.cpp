@@ -96,7 +96,11 @@ RwBool KitHAnimFrameRead(RwStream *stream, RwUInt32, void *object)
         return FALSE;
     }
     RwInt32 numNodes = head[2];
-    if (numNodes < 0 || (numNodes > 0 && !KitStreamFits(stream, 8 + 12 * (uint64_t)numNodes, 1, "animation hierarchy")))
+    if (numNodes < 0) {
+        RwStreamError("animation node: %d nodes refused", (int)numNodes);
+        return FALSE;
+    }
+    if (numNodes > 0 && !KitStreamFits(stream, 8 + 12 * (uint64_t)numNodes, 1, "animation hierarchy"))
         return FALSE;
     RpHAnimHierarchy *h = nullptr;
     if (numNodes > 0) {
