@@ -147,7 +147,7 @@ static inline int SeedAnimation(RwStream *s)
 
 static inline int SeedClump(RwStream *s)
 {
-    RpClump *clump = KitSampleClump();
+    RpClump *clump = KitSampleRichClump();
     int ok = clump && RpClumpStreamWrite(clump, s);
     RpClumpDestroy(clump);
     return ok;
@@ -166,6 +166,11 @@ static inline int SeedAtomic(RwStream *s)
 static inline int SeedWorld(RwStream *s)
 {
     RpWorld *world = KitSampleWorld(64);
+    if (world) {
+        KitPipelineSetOwner(&world->pipeline, rpMATFXPLUGINID, 0);
+        KitPipelineSetOwner(&world->atomicSectors[0].pipeline, rpSKINPLUGINID, rpSKINTYPETOON);
+        world->atomicSectors[1].native = KitSampleNativeData();
+    }
     int ok = world && RpWorldStreamWrite(world, s);
     RpWorldDestroy(world);
     return ok;

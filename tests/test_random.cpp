@@ -30,3 +30,15 @@ TEST(RandomRanges, StayInRangeAndRepeatFromTheSeed)
     EXPECT_EQ(RandomFloatRange(2.0f, 2.0f), 2.0f);
     EXPECT_EQ(RandomIntRange(-5, -5), -5);
 }
+
+TEST(RandomRanges, EmptyAndWholeRanges)
+{
+    RpRandomSeed(7);
+    for (int i = 0; i < 100; i++) {
+        EXPECT_EQ(RandomIntRange(5, 4), 5);   // an empty range no longer divides by zero
+        int n = RandomIntRange(-2147483647 - 1, 2147483647);
+        (void)n;
+        float f = RandomFloatRange(2.0f, 2.0f);
+        EXPECT_EQ(f, 2.0f);
+    }
+}

@@ -133,7 +133,8 @@ TEST_F(ClumpStream, StandaloneAtomicCarriesItsGeometry)
     RpAtomicSetGeometry(atomic, g);
     Bytes b = WriteBytes([&](RwStream *s) { return RpAtomicStreamWrite(atomic, s) != nullptr; });
     long geometry = FindHeader(b, rwID_GEOMETRY);
-    EXPECT_EQ(Get32(b, 4), 12 + 16 + 12 + Get32(b, (size_t)geometry + 4) + 12);
+    // Struct, Geometry, Extension holding the effects switch (always written)
+    EXPECT_EQ(Get32(b, 4), 12 + 16 + 12 + Get32(b, (size_t)geometry + 4) + 12 + 16);
     RpAtomic *read = ReadChunk<RpAtomic>(b, rwID_ATOMIC, RpAtomicStreamRead);
     ASSERT_NE(read, nullptr);
     ASSERT_NE(read->geometry, nullptr);

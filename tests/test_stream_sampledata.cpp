@@ -34,11 +34,22 @@ TEST(SampleData, KitFilesReadBack)
             ASSERT_NE(clump, nullptr);
             EXPECT_EQ(clump->atomics->geometry->matList.materials[0]->texture,
                       RwTexDictionaryFindNamedTexture(dict, "checker"));
+            // a skinned hierarchy, a morph target and an environment-mapped material
+            const RpGeometry *g = clump->atomics->geometry;
+            ASSERT_NE(g->skin, nullptr);
+            EXPECT_EQ(g->skin->numBones, 3);
+            ASSERT_NE(RpHAnimFrameGetHierarchy(clump->frameList[0]), nullptr);
+            EXPECT_EQ(RpHAnimFrameGetHierarchy(clump->frameList[0])->numNodes, 3);
+            EXPECT_EQ(g->numMorphTargets, 2);
+            EXPECT_EQ(g->numInterpolators, 2);
+            EXPECT_EQ(RpMatFXMaterialGetEffects(g->matList.materials[1]), rpMATFXEFFECTENVMAP);
             RpClumpDestroy(clump);
         } else {
             RpWorld *world = RpWorldStreamRead(stream);
             ASSERT_NE(world, nullptr);
             EXPECT_GT(world->numTriangles, 1000);
+            EXPECT_TRUE(RpPVSQuery(world));
+            EXPECT_NE(world->atomicSectors[0].collision, nullptr);
             RpWorldDestroy(world);
         }
         RwStreamClose(stream, nullptr);

@@ -23,8 +23,14 @@
 #include "kitimagefile.h"
 #include "kitview.h"
 #include "kitrandom.h"
-#include "kitimagefile.h"
-#include "kitview.h"
-#include "kitrandom.h"
+#include "kitskin.h"
+#include "kithanim.h"
+#include "kitmorph.h"
+#include "kitlod.h"
+#include "kitcollision.h"
+#include "kitpvs.h"
+#include "kitmatfx.h"
+#include "kitmesh.h"
+#include "kitpipeline.h"
 
 #endif

@@ -22,6 +22,7 @@ RwBool RpAtomicDestroy(RpAtomic *atomic)
     if (!atomic)
         return FALSE;
     RpGeometryDestroy(atomic->geometry);
+    RpLODAtomicDestroy(atomic->lod);
     RwFree(atomic);
     return TRUE;
 }

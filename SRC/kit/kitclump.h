@@ -7,6 +7,11 @@
 #include "kitcamera.h"
 #include "kitframe.h"
 #include "kitgeometry.h"
+#include "kithanim.h"
+#include "kitlod.h"
+#include "kitmatfx.h"
+#include "kitpipeline.h"
+#include "kitpvs.h"
 
 enum RpAtomicFlag { rpATOMICCOLLISIONTEST = 0x01, rpATOMICRENDER = 0x04 };
 enum RpLightType {
@@ -22,6 +27,10 @@ struct RpAtomic {
     RpClump *clump;
     RwUInt32 flags;          // low byte: RpAtomicFlag; other bits kept
     RpAtomic *next;          // next in the clump's list
+    // plug-in data
+    RpLODAtomic *lod;        // level-of-detail geometries, or null
+    RwInt32 matfxEnabled;    // drawn through the material-effects pipeline
+    RpPipelineOwner pipeline;
 };
 
 struct RpLight {

@@ -1,5 +1,6 @@
 // kitframe.cpp -- frame trees and their world matrices.
 #include "kitframe.h"
+#include "kithanim.h"
 
 #include "kitmatrix.h"
 
@@ -27,6 +28,7 @@ RwBool RwFrameDestroy(RwFrame *frame)
         c->next = nullptr;
         c = next;
     }
+    RpHAnimHierarchyDestroy(frame->hierarchy);
     RwFree(frame);
     return TRUE;
 }

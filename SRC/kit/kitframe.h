@@ -14,6 +14,10 @@ struct RwFrame {
     RwFrame *child;
     RwFrame *next;           // next sibling
     RwInt32 dirty;           // the world matrix must be rebuilt
+    // hierarchical animation (kithanim.h)
+    RwInt32 hanimPresent;    // the frame carries an animation node id
+    RwInt32 hanimNodeID;
+    struct RpHAnimHierarchy *hierarchy;   // owned, or null
 };
 
 RwFrame *RwFrameCreate(void);

@@ -93,6 +93,10 @@ RwBool RpGeometryDestroy(RpGeometry *g)
     RwFree(g->morphTarget);
     KitMaterialListDeinitialise(&g->matList);
     KitMeshDestroy(g->mesh);
+    RpSkinDestroy(g->skin);
+    RwFree(g->interpolators);
+    RpCollisionTreeDestroy(g->collision);
+    KitNativeDataDestroy(g->native);
     RwFree(g);
     return TRUE;
 }
@@ -108,6 +112,41 @@ RpGeometry *RpGeometryBuildMeshes(RpGeometry *g)
     KitMeshDestroy(g->mesh);
     g->mesh = KitMeshBuild(g->triangles, g->triangles ? g->numTriangles : 0, 0, &g->matList, g->flags & rpGEOMETRYTRISTRIP);
     return g->mesh ? g : nullptr;
+}
+
+RpGeometry *RpGeometryLock(RpGeometry *g, RwInt32 lockMode)
+{
+    if (!g)
+        return nullptr;
+    g->lockedSinceLastInst |= lockMode;
+    return g;
+}
+
+RpGeometry *RpGeometryUnlock(RpGeometry *g)
+{
+    if (!g)
+        return nullptr;
+    if ((g->lockedSinceLastInst & rpGEOMETRYLOCKPOLYGONS) && !(g->flags & rpGEOMETRYNATIVE))
+        RpGeometryBuildMeshes(g);
+    return g;
+}
+
+RwUInt32 RpGeometryGetFlags(const RpGeometry *g) { return g->flags; }
+
+RpGeometry *RpGeometrySetFlags(RpGeometry *g, RwUInt32 flags)
+{
+    g->flags = flags;
+    return g;
+}
+
+RpGeometry *RpGeometryForAllMaterials(RpGeometry *g, RpMaterialCallBack callback, void *data)
+{
+    if (!g)
+        return nullptr;
+    for (RwInt32 i = 0; i < g->matList.numMaterials; i++)
+        if (!callback(g->matList.materials[i], data))
+            break;
+    return g;
 }
 
 struct GeometryHeader {

@@ -6,6 +6,10 @@
 #define KITGEOMETRY_H
 
 #include "kitmaterial.h"
+#include "kitmesh.h"
+#include "kitcollision.h"
+#include "kitmorph.h"
+#include "kitskin.h"
 
 enum RpGeometryFlag {
     rpGEOMETRYTRISTRIP = 0x01,
@@ -44,6 +48,18 @@ struct RpGeometry {
     RpMaterialList matList;
     RpMeshHeader *mesh;
     RwInt32 refCount;
+    // plug-in data
+    RpSkin *skin;                        // skinning, or null
+    RpMorphInterpolator *interpolators;  // numInterpolators morph blends
+    RwInt32 numInterpolators;
+    RpCollisionTree *collision;          // or null
+    KitNativeData *native;               // a native geometry's instancing data, or null
+    RwInt32 lockedSinceLastInst;         // RpGeometryLockMode bits locked since the renderer last looked
+};
+
+enum RpGeometryLockMode {
+    rpGEOMETRYLOCKPOLYGONS = 0x01, rpGEOMETRYLOCKVERTICES = 0x02, rpGEOMETRYLOCKNORMALS = 0x04,
+    rpGEOMETRYLOCKPRELIGHT = 0x08, rpGEOMETRYLOCKTEXCOORDS = 0x10, rpGEOMETRYLOCKALL = 0xFF,
 };
 
 // Texture coordinate sets named by format flags, and the flags a reader keeps.
@@ -58,6 +74,15 @@ RwBool RpGeometryDestroy(RpGeometry *geometry);   // drops one reference
 RpGeometry *RpGeometryAddRef(RpGeometry *geometry);
 // Rebuilds the meshes from the triangles.
 RpGeometry *RpGeometryBuildMeshes(RpGeometry *geometry);
+// Locking marks the arrays named by lockMode as changing; unlocking rebuilds
+// the meshes when the triangles were locked.
+RpGeometry *RpGeometryLock(RpGeometry *geometry, RwInt32 lockMode);
+RpGeometry *RpGeometryUnlock(RpGeometry *geometry);
+RwUInt32 RpGeometryGetFlags(const RpGeometry *geometry);
+RpGeometry *RpGeometrySetFlags(RpGeometry *geometry, RwUInt32 flags);
+typedef RpMaterial *(*RpMaterialCallBack)(RpMaterial *material, void *data);
+// Visits the material list in order; stops when a callback returns null.
+RpGeometry *RpGeometryForAllMaterials(RpGeometry *geometry, RpMaterialCallBack callback, void *data);
 
 // Reads after the Geometry header.
 RpGeometry *RpGeometryStreamRead(RwStream *stream);

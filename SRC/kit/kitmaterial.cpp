@@ -25,6 +25,7 @@ RwBool RpMaterialDestroy(RpMaterial *material)
         return TRUE;
     if (material->texture)
         RwTextureDestroy(material->texture);
+    RpMatFXMaterialDataDestroy(material->matfx);
     RwFree(material);
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include "kitcore.h"
 #include "kitraster.h"
 #include "kitstream.h"
+#include "kitmatfx.h"
 
 struct RwSurfaceProperties { RwReal ambient, specular, diffuse; };
 struct RwTexCoords { RwReal u, v; };
@@ -23,6 +24,7 @@ struct RpMaterial {
     RwRGBA color;
     RwSurfaceProperties surfaceProps;
     RwInt32 refCount;
+    RpMatFXMaterial *matfx;  // material effects, or null
 };
 
 struct RpMaterialList {
@@ -42,6 +44,7 @@ struct RpMeshHeader {
     RwUInt32 numMeshes;
     RwUInt32 totalIndicesInMesh;
     RpMesh *meshes;          // numMeshes, ordered by material index
+    RwUInt32 stripIndices;   // 1 when the meshes (as read from a file) hold strips, not lists
 };
 
 RpMaterial *RpMaterialCreate(void);

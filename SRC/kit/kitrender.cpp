@@ -20,6 +20,7 @@ void KitRenderStatesReset(void)
     renderStates.fogType = rwFOGTYPELINEAR;
     renderStates.fogDensity = 1.0f;
     renderStates.cullMode = rwCULLMODECULLBACK;
+    renderStates.texturePerspective = 1;
     renderStates.alphaTestFunction = 5;   // greater
 }
 
@@ -40,6 +41,7 @@ static RwInt32 *StateSlot(RwInt32 state)
     case rwRENDERSTATEFOGENABLE: return &renderStates.fogEnable;
     case rwRENDERSTATEFOGTYPE: return &renderStates.fogType;
     case rwRENDERSTATECULLMODE: return &renderStates.cullMode;
+    case rwRENDERSTATETEXTUREPERSPECTIVE: return &renderStates.texturePerspective;
     case rwRENDERSTATEALPHATESTFUNCTION: return &renderStates.alphaTestFunction;
     case rwRENDERSTATEALPHATESTFUNCTIONREF: return &renderStates.alphaTestRef;
     default: return nullptr;
@@ -65,7 +67,6 @@ RwBool RwRenderStateSet(RwInt32 state, void *value)
     case rwRENDERSTATEFOGDENSITY:
         renderStates.fogDensity = value ? *(RwReal *)value : 0.0f;
         return TRUE;
-    case rwRENDERSTATETEXTUREPERSPECTIVE:
     case rwRENDERSTATESTENCILENABLE:
         return TRUE;
     default: {

@@ -60,6 +60,7 @@ struct KitRenderStates {
     RwInt32 cullMode;
     RwInt32 alphaTestFunction;
     RwInt32 alphaTestRef;
+    RwInt32 texturePerspective;   // kept for callers; the renderer always corrects perspective
 };
 const KitRenderStates *KitRenderStatesCurrent(void);
 void KitRenderStatesReset(void);

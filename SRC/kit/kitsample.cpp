@@ -1,6 +1,7 @@
 // kitsample.cpp -- sample kit objects made in code.
 #include "kitsample.h"
 #include "kitpixels.h"
+#include "kitrender.h"
 
 #include <string.h>
 
@@ -135,6 +136,106 @@ RpGeometry *KitSampleCube(RwReal size)
     return g;
 }
 
+RpGeometry *KitSampleSkinnedCube(RwReal size)
+{
+    RpGeometry *g = KitSampleCube(size);
+    if (!g)
+        return nullptr;
+    // a second morph target, the cube stretched along y, and a blend there and back
+    RpMorphTarget *targets = (RpMorphTarget *)RwCalloc(2, sizeof(RpMorphTarget));
+    RwV3d *verts = (RwV3d *)RwCalloc(8, sizeof(RwV3d));
+    RwV3d *normals = (RwV3d *)RwCalloc(8, sizeof(RwV3d));
+    RpSkin *skin = RpSkinCreate(8, 3);
+    RwTexture *envMap = KitSampleChecker("checker", 4, {0, 0, 0, 255}, {255, 255, 255, 255});
+    RwBool ok = targets && verts && normals && skin && envMap && RpMorphGeometryCreateInterpolators(g, 2);
+    if (ok) {
+        targets[0] = g->morphTarget[0];
+        RwFree(g->morphTarget);
+        g->morphTarget = targets;
+        g->numMorphTargets = 2;
+        targets = nullptr;
+        for (RwInt32 i = 0; i < 8; i++) {
+            verts[i] = g->morphTarget[0].verts[i];
+            verts[i].y *= 2.0f;
+            normals[i] = g->morphTarget[0].normals[i];
+        }
+        g->morphTarget[1] = {g, {{0.0f, 0.0f, 0.0f}, size * 2.45f}, verts, normals};
+        verts = normals = nullptr;
+        RpMorphGeometrySetInterpolator(g, 0, 0, 1, 0.5f, 1);
+        RpMorphGeometrySetInterpolator(g, 1, 1, 0, 0.5f, 0);
+        // three bones: the root and one for each half along x
+        for (RwInt32 i = 0; i < 8; i++) {
+            skin->boneIndices[4 * i] = 0;
+            skin->boneIndices[4 * i + 1] = (RwUInt8)(1 + (i & 1));
+            skin->weights[4 * i] = 0.25f;
+            skin->weights[4 * i + 1] = 0.75f;
+        }
+        for (RwInt32 b = 0; b < 3; b++) {
+            RwMatrix *m = &skin->inverseMatrices[b];
+            m->right = {1, 0, 0}, m->up = {0, 1, 0}, m->at = {0, 0, 1};
+            m->pos = {b == 1 ? 2.0f : b == 2 ? -2.0f : 0.0f, 0, 0};
+            m->flags = rwMATRIXTYPEORTHONORMAL;
+        }
+        RpSkinGeometrySetSkin(g, skin);
+        skin = nullptr;
+        // the second material reflects the checker
+        RpMaterial *shiny = g->matList.materials[1];
+        ok = RpMatFXMaterialSetEffects(shiny, rpMATFXEFFECTENVMAP) &&
+             RpMatFXMaterialSetupEnvMap(shiny, envMap, nullptr, TRUE, 0.5f);
+    }
+    RwFree(targets);
+    RwFree(verts);
+    RwFree(normals);
+    RpSkinDestroy(skin);
+    RwTextureDestroy(envMap);
+    if (!ok) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    return g;
+}
+
+KitNativeData *KitSampleNativeData(void)
+{
+    static const RwUInt32 words[] = {rwID_STRUCT, 26, 0x0C02FFFF, 8, 4, 0xABCD, 0x00010000, 0, 0};
+    KitNativeData *native = (KitNativeData *)RwCalloc(1, sizeof(KitNativeData));
+    if (!native || !(native->bytes = (RwUInt8 *)RwCalloc(1, 38))) {
+        RwFree(native);
+        return nullptr;
+    }
+    memcpy(native->bytes, words, sizeof(words));
+    native->size = 38;
+    return native;
+}
+
+RpClump *KitSampleRichClump(void)
+{
+    RpClump *clump = KitSampleClump();
+    RpGeometry *low = KitSampleCube(0.5f);
+    RpMaterial *dual = RpMaterialCreate(), *bump = RpMaterialCreate();
+    RwTexture *texture = KitSampleChecker("checker", 4, {0, 0, 0, 255}, {255, 255, 255, 255});
+    RpAtomic *atomic = clump ? clump->atomics : nullptr;
+    RwBool ok = atomic && low && dual && bump && texture && RpCollisionGeometryBuildData(atomic->geometry) &&
+                RpLODAtomicCreate(atomic, 0, 0.05f) && RpLODAtomicSetGeometry(atomic, 4, low) &&
+                RpMatFXMaterialSetEffects(dual, rpMATFXEFFECTDUAL) &&
+                RpMatFXMaterialSetupDualTexture(dual, texture, rwBLENDONE, rwBLENDONE) &&
+                RpMatFXMaterialSetEffects(bump, rpMATFXEFFECTBUMPENVMAP) &&
+                RpMatFXMaterialSetupBumpMap(bump, texture, nullptr, 0.75f) &&
+                RpMatFXMaterialSetupEnvMap(bump, texture, nullptr, FALSE, 0.25f) &&
+                KitMaterialListAppend(&low->matList, dual) && KitMaterialListAppend(&low->matList, bump);
+    if (ok)
+        ok = (low->native = KitSampleNativeData()) != nullptr;
+    RpGeometryDestroy(low);
+    RpMaterialDestroy(dual);
+    RpMaterialDestroy(bump);
+    RwTextureDestroy(texture);
+    if (!ok) {
+        RpClumpDestroy(clump);
+        return nullptr;
+    }
+    return clump;
+}
+
 RpClump *KitSampleClump(void)
 {
     RpClump *clump = RpClumpCreate();
@@ -160,11 +261,28 @@ RpClump *KitSampleClump(void)
     RwFrameAddChild(frames[0], frames[2]);
     frames[1]->modelling.pos = {-2.0f, 0.0f, 0.0f};
     frames[2]->modelling.pos = {2.0f, 0.0f, 0.0f};
+    // the frames form an animation hierarchy of three nodes
+    static const RwInt32 nodeIDs[3] = {1, 2, 3}, nodeFlags[3] = {0, rpHANIMPUSHPARENTMATRIX, rpHANIMPOPPARENTMATRIX};
+    for (RwInt32 i = 0; i < 3; i++)
+        RpHAnimFrameSetID(frames[i], nodeIDs[i]);
+    RpHAnimHierarchy *hierarchy = RpHAnimHierarchyCreate(3, nodeIDs, nodeFlags, 0, rpHANIMSTDKEYFRAMESIZE);
+    if (hierarchy) {
+        RpHAnimFrameSetHierarchy(frames[0], hierarchy);
+        RpHAnimHierarchyAttachFrames(hierarchy, frames, 3);
+    }
+    // both atomics share the skinned, morphing, reflecting cube; the second
+    // draws through the skinning pipeline with material effects
+    RpGeometry *skinned = KitSampleSkinnedCube(1.0f);
     for (RwInt32 i = 0; i < 2; i++) {
         RpAtomicSetFrame(atomics[i], frames[1 + i]);
-        RpAtomicSetGeometry(atomics[i], cube);
+        RpAtomicSetGeometry(atomics[i], skinned ? skinned : cube);
         RpClumpAddAtomic(clump, atomics[i]);
     }
+    if (skinned) {
+        RpMatFXAtomicEnableEffects(atomics[1]);
+        KitPipelineSetOwner(&atomics[1]->pipeline, rpSKINPLUGINID, rpSKINTYPEMATFX);
+    }
+    RpGeometryDestroy(skinned);
     RpGeometryDestroy(cube);
     light->frame = frames[0];
     light->color = {1.0f, 0.9f, 0.8f, 1.0f};
@@ -240,7 +358,17 @@ RpWorld *KitSampleWorld(RwInt32 numTriangles)
     }
     if (ok) {
         world->rootSector = BuildPlanes(world, 0, sectors, g * cell);
-        ok = KitWorldFinish(world) != nullptr;
+        ok = KitWorldFinish(world) != nullptr && RpPVSWorldCreateMaps(world) != nullptr;
+    }
+    // each sector sees itself and its neighbours; even sectors carry effects
+    for (RwInt32 s = 0; ok && s < sectors; s++) {
+        RpWorldSector *sector = &world->atomicSectors[s];
+        for (RwInt32 n = s - 1; n <= s + 1; n++)
+            if (n >= 0 && n < sectors)
+                RpPVSSetVisible(sector, &world->atomicSectors[n], TRUE);
+        if (!(s & 1))
+            RpMatFXWorldSectorEnableEffects(sector);
+        ok = RpCollisionWorldSectorBuildData(sector) != nullptr;
     }
     if (!ok) {
         RpWorldDestroy(world);

@@ -16,14 +16,27 @@ RwTexture *KitSampleTexture(const char *name, RwUInt32 format, RwInt32 compressi
 RwTexture *KitSampleChecker(const char *name, RwInt32 size, RwRGBA a, RwRGBA b);
 // "checker", "grass" (DXT1) and "leaf" (palettised).
 RwTexDictionary *KitSampleTexDictionary(void);
-// A root frame with two children, a textured cube on each child (one shared
+// A root frame with two children (an animation hierarchy of three nodes on the
+// root), on each child the skinned, morphing, reflecting cube (one shared
 // geometry), a light and a camera.
 RpClump *KitSampleClump(void);
 // A cube of 8 vertices and 12 triangles with two materials (the first
 // textured "checker").
 RpGeometry *KitSampleCube(RwReal size);
+// The cube with a second morph target and two interpolators, skinned to
+// three bones, its second material environment-mapped with "checker".
+RpGeometry *KitSampleSkinnedCube(RwReal size);
+// Native instancing data as a native owner stores it: a Struct with platform
+// 8, a 4-byte header, then two indices and a 12-byte vertex.
+KitNativeData *KitSampleNativeData(void);
+// The sample clump with more plug-in data on its first atomic: a collision
+// tree on the shared geometry, level-of-detail slots, a dual-texture material
+// and a bump-mapped one, and native data.
+RpClump *KitSampleRichClump(void);
 // A flat grid world of sectors along x (a power of two of them) under a tree of
-// plane sectors, about numTriangles triangles in all.
+// plane sectors, about numTriangles triangles in all; each sector has a
+// collision tree and a visibility map (itself and its neighbours), even ones
+// the material-effects switch.
 RpWorld *KitSampleWorld(RwInt32 numTriangles);
 // A flat panel of numQuads unit quads side by side along x (y from 0 to 1,
 // z 0), two triangles a quad, quad q's triangles with material index

@@ -4,6 +4,8 @@
 // opened for writing collects its bytes in memory (so chunk sizes can be
 // patched once a body is written) and a file stream writes them at close.
 #include "kitstream.h"
+#include "kitclump.h"
+#include "kitworld.h"
 
 #include "plat_files.h"
 
@@ -284,6 +286,11 @@ void KitStreamLeave(RwStream *stream, size_t saved, RwBool ok)
     stream->limit = saved;
 }
 
+RwBool KitStreamReadInt32(RwStream *stream, RwInt32 *value, const char *what)
+{
+    return KitStreamReadExact(stream, value, 4, what);
+}
+
 RwBool KitStreamReadExact(RwStream *stream, void *buffer, size_t length, const char *what)
 {
     if (length > KitStreamRemaining(stream)) {
@@ -403,19 +410,61 @@ RwBool KitStreamReadString(RwStream *stream, char *out, RwUInt32 size)
 
 enum { kitMAXPLUGINS = 16 };
 
+typedef void (*KitPluginDoneFn)(void *object);
+
 struct KitPlugin {
     RwUInt32 id;
     KitPluginReadFn read;
     KitPluginWriteFn write;
+    KitPluginDoneFn done;    // told the object's Extension chunk was read, or null
+};
+
+struct KitBuiltinPlugin {
+    RwInt32 owner;
+    KitPlugin plugin;
+};
+
+// The kit's own plug-ins, in registration order.
+static const KitBuiltinPlugin builtinPlugins[] = {
+    {kitOWNERATOMIC, {rpPIPELINEOWNERPLUGINID, KitPipelineAtomicRead, KitPipelineAtomicWrite, KitPipelineAtomicDone}},
+    {kitOWNERWORLD, {rpPIPELINEOWNERPLUGINID, KitPipelineWorldRead, KitPipelineWorldWrite, KitPipelineWorldDone}},
+    {kitOWNERSECTOR, {rpPIPELINEOWNERPLUGINID, KitPipelineSectorRead, KitPipelineSectorWrite, KitPipelineSectorDone}},
+    {kitOWNERGEOMETRY, {rpMORPHPLUGINID, KitMorphGeometryRead, KitMorphGeometryWrite, nullptr}},
+    {kitOWNERATOMIC, {rpLODPLUGINID, KitLODAtomicRead, KitLODAtomicWrite, nullptr}},
+    {kitOWNERGEOMETRY, {rpSKINPLUGINID, KitSkinGeometryRead, KitSkinGeometryWrite, nullptr}},
+    {kitOWNERATOMIC, {rpSKINPLUGINID, KitSkinAtomicRead, nullptr, nullptr}},
+    {kitOWNERGEOMETRY, {rpCOLLISIONPLUGINID, KitCollisionGeometryRead, KitCollisionGeometryWrite, nullptr}},
+    {kitOWNERSECTOR, {rpCOLLISIONPLUGINID, KitCollisionSectorRead, KitCollisionSectorWrite, nullptr}},
+    {kitOWNERFRAME, {rpHANIMPLUGINID, KitHAnimFrameRead, KitHAnimFrameWrite, nullptr}},
+    {kitOWNERMATERIAL, {rpMATFXPLUGINID, KitMatFXMaterialRead, KitMatFXMaterialWrite, nullptr}},
+    {kitOWNERATOMIC, {rpMATFXPLUGINID, KitMatFXAtomicRead, KitMatFXAtomicWrite, nullptr}},
+    {kitOWNERSECTOR, {rpMATFXPLUGINID, KitMatFXSectorRead, KitMatFXSectorWrite, nullptr}},
+    {kitOWNERWORLD, {rpPVSPLUGINID, KitPVSWorldRead, KitPVSWorldWrite, nullptr}},
+    {kitOWNERSECTOR, {rpPVSPLUGINID, KitPVSSectorRead, KitPVSSectorWrite, nullptr}},
+    {kitOWNERGEOMETRY, {rpMESHPLUGINID, KitMeshGeometryRead, KitMeshGeometryWrite, nullptr}},
+    {kitOWNERSECTOR, {rpMESHPLUGINID, KitMeshSectorRead, KitMeshSectorWrite, nullptr}},
+    {kitOWNERGEOMETRY, {rpNATIVEDATAPLUGINID, KitNativeGeometryRead, KitNativeGeometryWrite, nullptr}},
+    {kitOWNERSECTOR, {rpNATIVEDATAPLUGINID, KitNativeSectorRead, KitNativeSectorWrite, nullptr}},
 };
 
 static KitPlugin plugins[kitOWNERCOUNT][kitMAXPLUGINS];
 static RwInt32 pluginCount[kitOWNERCOUNT];
+static RwBool builtinsRegistered;
+
+static void RegisterBuiltins(void)
+{
+    if (builtinsRegistered)
+        return;
+    builtinsRegistered = TRUE;
+    for (const KitBuiltinPlugin &b : builtinPlugins)
+        plugins[b.owner][pluginCount[b.owner]++] = b.plugin;
+}
 
 RwBool KitStreamRegisterPlugin(RwInt32 owner, RwUInt32 pluginID, KitPluginReadFn read, KitPluginWriteFn write)
 {
     if (owner < 0 || owner >= kitOWNERCOUNT)
         return FALSE;
+    RegisterBuiltins();
     for (RwInt32 i = 0; i < pluginCount[owner]; i++) {
         if (plugins[owner][i].id == pluginID) {
             plugins[owner][i].read = read;
@@ -425,7 +474,7 @@ RwBool KitStreamRegisterPlugin(RwInt32 owner, RwUInt32 pluginID, KitPluginReadFn
     }
     if (pluginCount[owner] == kitMAXPLUGINS)
         return FALSE;
-    plugins[owner][pluginCount[owner]++] = {pluginID, read, write};
+    plugins[owner][pluginCount[owner]++] = {pluginID, read, write, nullptr};
     return TRUE;
 }
 
@@ -435,6 +484,7 @@ RwBool KitStreamReadExtension(RwStream *stream, RwInt32 owner, void *object)
         RwStreamError("no Extension chunk");
         return FALSE;
     }
+    RegisterBuiltins();
     size_t saved = KitStreamEnter(stream);
     RwBool ok = TRUE;
     RwChunkHeaderInfo info;
@@ -460,12 +510,16 @@ RwBool KitStreamReadExtension(RwStream *stream, RwInt32 owner, void *object)
             RwStreamError("plug-in block 0x%X could not be read", (unsigned)info.type);
         KitStreamLeave(stream, inner, ok);
     }
+    for (RwInt32 i = 0; ok && i < pluginCount[owner]; i++)
+        if (plugins[owner][i].done)
+            plugins[owner][i].done(object);
     KitStreamLeave(stream, saved, ok);
     return ok;
 }
 
 RwBool KitStreamWriteExtension(RwStream *stream, RwInt32 owner, const void *object)
 {
+    RegisterBuiltins();
     size_t header = KitStreamBeginChunk(stream, rwID_EXTENSION);
     for (RwInt32 i = 0; i < pluginCount[owner]; i++)
         if (plugins[owner][i].write && !plugins[owner][i].write(stream, object))

@@ -112,6 +112,7 @@ void KitStreamLeave(RwStream *stream, size_t saved, RwBool ok);
 size_t KitStreamRemaining(const RwStream *stream);
 // Reads exactly length bytes or logs what is missing and returns 0.
 RwBool KitStreamReadExact(RwStream *stream, void *buffer, size_t length, const char *what);
+RwBool KitStreamReadInt32(RwStream *stream, RwInt32 *value, const char *what);
 // 1 when count items of itemSize bytes fit in what remains of the chunk; else logs.
 RwBool KitStreamFits(const RwStream *stream, uint64_t count, uint64_t itemSize, const char *what);
 // Finds a Struct chunk and reads up to size bytes of it into buffer (the rest
@@ -144,8 +145,13 @@ enum KitPluginOwner {
 typedef RwBool (*KitPluginReadFn)(RwStream *stream, RwUInt32 length, void *object);
 typedef RwBool (*KitPluginWriteFn)(RwStream *stream, const void *object);
 RwBool KitStreamRegisterPlugin(RwInt32 owner, RwUInt32 pluginID, KitPluginReadFn read, KitPluginWriteFn write);
+// The kit's own plug-ins (skinning, animation hierarchies, morphs, levels of
+// detail, collision, visibility, material effects, meshes, native data and
+// pipeline ownership) are in the table of kitstream.cpp, registered before
+// any other in the table's order; writers write their blocks in that order.
 // Finds the object's Extension chunk and hands each sub-chunk to the plug-in
-// registered for it; unknown ones are skipped.
+// registered for it, in any order; unknown ones are skipped. Then each
+// plug-in of the kind that has a finishing step is told the object was read.
 RwBool KitStreamReadExtension(RwStream *stream, RwInt32 owner, void *object);
 RwBool KitStreamWriteExtension(RwStream *stream, RwInt32 owner, const void *object);
 

@@ -139,6 +139,9 @@ RwBool RpWorldDestroy(RpWorld *world)
     for (RwInt32 i = 0; i < world->numAtomicSectors; i++) {
         KitMeshDestroy(world->atomicSectors[i].mesh);
         RwFree(world->atomicSectors[i].legacyCollision);
+        RpPVSDestroy(world->atomicSectors[i].pvs);
+        RpCollisionTreeDestroy(world->atomicSectors[i].collision);
+        KitNativeDataDestroy(world->atomicSectors[i].native);
     }
     KitMaterialListDeinitialise(&world->matList);
     RwFree(world->storage);

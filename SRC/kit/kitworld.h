@@ -5,6 +5,8 @@
 #define KITWORLD_H
 
 #include "kitgeometry.h"
+#include "kitpipeline.h"
+#include "kitpvs.h"
 
 enum { rpSECTORATOMIC = -1, kitLEGACYCOLLISIONSIZE = 384 };
 
@@ -44,6 +46,12 @@ struct RpWorldSector {
     RwUInt8 *legacyCollision;   // kitLEGACYCOLLISIONSIZE bytes, or null
     RwInt32 reserved;
     RpMeshHeader *mesh;
+    // plug-in data
+    RpPVS *pvs;              // visibility map, or null
+    RpCollisionTree *collision;
+    RwInt32 matfxEnabled;
+    RpPipelineOwner pipeline;
+    KitNativeData *native;
 };
 
 struct RpWorld {
@@ -61,6 +69,9 @@ struct RpWorld {
     RpPlaneSector *planeSectors;
     RpWorldSector *atomicSectors;
     void *storage;
+    // plug-in data
+    RwInt32 pvsFlag;         // non-zero when the sectors carry visibility maps
+    RpPipelineOwner pipeline;
 };
 
 // Makes a world whose storage holds the given numbers of sectors, vertices and

@@ -206,7 +206,7 @@ int InitPermData(int)
     printf("setting up lens flare textures\n");
     EffectsTexture = PermTexDictionary ? RwTexDictionaryFindNamedTexture(PermTexDictionary, "effects0") : nullptr;
     if (EffectsTexture) {
-        RwRGBA white = {255, 255, 255, 255};
+        static const uint8_t white[3] = {255, 255, 255};
         TexturePaletteTint(EffectsTexture, white);
     }
     printf("LOADING PERM DATA\n");

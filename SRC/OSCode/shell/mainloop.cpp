@@ -345,9 +345,9 @@ static void LoadFirstTimeData(void)
         FatalExit(1);
     }
     if (InGameTexture)
-        TextureKeyBlackDim(InGameTexture, 0, 0, 0);
+        TextureKeyBlackDim(InGameTexture);
     if (SlalomCrossTexture)
-        TextureKeyBlack(SlalomCrossTexture, 0, 0, 0);
+        TextureKeyBlack(SlalomCrossTexture);
     PortraitCameraCreate();
     CurrentChallengeTable = DemoChallengeTable;
     for (int p = 0; p < 4; p++)

@@ -1,0 +1,359 @@
+// kitcollision.cpp -- collision trees, their query walk and their blocks.
+#include "kitcollision.h"
+#include "kitworld.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+static RpCollisionTree *AllocateTree(RwInt32 numLeaves, RwInt32 numTriangles)
+{
+    RpCollisionTree *t = (RpCollisionTree *)RwCalloc(1, sizeof(RpCollisionTree));
+    if (!t)
+        return nullptr;
+    t->numLeaves = numLeaves;
+    t->numTriangles = numTriangles;
+    RwBool ok = (t->leaves = (RpColTreeLeaf *)RwCalloc((size_t)numLeaves, sizeof(RpColTreeLeaf))) != nullptr;
+    if (ok && numLeaves > 1)
+        ok = (t->splits = (RpColTreeSplit *)RwCalloc((size_t)numLeaves - 1, sizeof(RpColTreeSplit))) != nullptr;
+    if (ok && numTriangles)
+        ok = (t->triangleMap = (RwUInt16 *)RwCalloc((size_t)numTriangles, sizeof(RwUInt16))) != nullptr;
+    if (!ok) {
+        RpCollisionTreeDestroy(t);
+        return nullptr;
+    }
+    return t;
+}
+
+RpCollisionTree *RpCollisionTreeCreateFlat(RwInt32 numTriangles)
+{
+    if (numTriangles < 0 || numTriangles > 0xFFFF)
+        return nullptr;
+    RpCollisionTree *t = AllocateTree(1, numTriangles);
+    if (!t)
+        return nullptr;
+    t->leaves[0] = {numTriangles, 0};
+    for (RwInt32 i = 0; i < numTriangles; i++)
+        t->triangleMap[i] = (RwUInt16)i;
+    return t;
+}
+
+void RpCollisionTreeDestroy(RpCollisionTree *t)
+{
+    if (!t)
+        return;
+    RwFree(t->splits);
+    RwFree(t->leaves);
+    RwFree(t->triangleMap);
+    RwFree(t);
+}
+
+// Marks a child reached; 0 when it is out of range, backward or reached before.
+static RwBool ReachChild(RwInt32 split, RwInt32 type, RwInt32 index, RwInt32 numLeaves, RwUInt8 *seenLeaf,
+                         RwUInt8 *seenSplit)
+{
+    if (type == rpCOLTREELEAF) {
+        if (index < 0 || index >= numLeaves || seenLeaf[index])
+            return FALSE;
+        seenLeaf[index] = 1;
+        return TRUE;
+    }
+    if (type != rpCOLTREESPLIT || index <= split || index >= numLeaves - 1 || seenSplit[index])
+        return FALSE;
+    seenSplit[index] = 1;
+    return TRUE;
+}
+
+RwBool RpCollisionTreeValid(const RpCollisionTree *t, RwInt32 ownerTriangles)
+{
+    if (!t || t->numLeaves < 1 || t->numTriangles < 0) {
+        RwStreamError("collision: empty tree");
+        return FALSE;
+    }
+    RwUInt8 *seen = (RwUInt8 *)RwCalloc((size_t)t->numLeaves * 2, 1);
+    if (!seen)
+        return FALSE;
+    RwUInt8 *seenLeaf = seen, *seenSplit = seen + t->numLeaves;
+    RwBool ok = TRUE;
+    for (RwInt32 i = 0; ok && i < t->numLeaves - 1; i++) {
+        const RpColTreeSplit &s = t->splits[i];
+        ok = (s.axis == 0 || s.axis == 4 || s.axis == 8) &&
+             ReachChild(i, s.leftType, s.leftIndex, t->numLeaves, seenLeaf, seenSplit) &&
+             ReachChild(i, s.rightType, s.rightIndex, t->numLeaves, seenLeaf, seenSplit);
+        if (!ok)
+            RwStreamError("collision: split %d (axis %d, children %d:%d and %d:%d) refused", (int)i, (int)s.axis,
+                          (int)s.leftType, (int)s.leftIndex, (int)s.rightType, (int)s.rightIndex);
+    }
+    for (RwInt32 i = 0; ok && i < t->numLeaves; i++) {
+        const RpColTreeLeaf &l = t->leaves[i];
+        if (l.numTriangles < 0 || l.firstTriangle < 0 || (int64_t)l.firstTriangle + l.numTriangles > t->numTriangles) {
+            RwStreamError("collision: leaf %d covers %d triangles from %d of %d", (int)i, (int)l.numTriangles,
+                          (int)l.firstTriangle, (int)t->numTriangles);
+            ok = FALSE;
+        }
+    }
+    for (RwInt32 i = 0; ok && i < t->numTriangles; i++) {
+        if (t->triangleMap[i] >= ownerTriangles) {
+            RwStreamError("collision: map entry %d names triangle %d of %d", (int)i, (int)t->triangleMap[i],
+                          (int)ownerTriangles);
+            ok = FALSE;
+        }
+    }
+    RwFree(seen);
+    return ok;
+}
+
+static RwReal Coordinate(const RwV3d *v, RwInt32 axis) { return axis == 0 ? v->x : axis == 4 ? v->y : v->z; }
+
+RwBool RpCollisionTreeForAllBoxTriangles(const RpCollisionTree *t, const RwBBox *box,
+                                         RpCollisionTriangleCallBack callback, void *data)
+{
+    if (!t || !box || !callback)
+        return TRUE;
+    // every node is reached at most once (checked when read), so the stack
+    // never holds more than the 2 x numLeaves - 1 nodes (two words each)
+    enum { STACKLEAVES = 64 };
+    RwInt32 local[4 * STACKLEAVES];
+    RwInt32 *stack = t->numLeaves <= STACKLEAVES ? local : (RwInt32 *)RwMalloc(4 * sizeof(RwInt32) * (size_t)t->numLeaves);
+    if (!stack)
+        return FALSE;
+    RwInt32 top = 0;
+    stack[top++] = t->numLeaves >= 2 ? rpCOLTREESPLIT : rpCOLTREELEAF;
+    stack[top++] = 0;
+    RwBool go = TRUE;
+    while (go && top) {
+        RwInt32 index = stack[--top], type = stack[--top];
+        if (type == rpCOLTREELEAF) {
+            const RpColTreeLeaf &l = t->leaves[index];
+            for (RwInt32 i = 0; go && i < l.numTriangles; i++)
+                go = callback(t->triangleMap[l.firstTriangle + i], data);
+            continue;
+        }
+        const RpColTreeSplit &s = t->splits[index];
+        RwBool left = !(Coordinate(&box->inf, s.axis) > s.leftValue);
+        RwBool right = !(Coordinate(&box->sup, s.axis) < s.rightValue);
+        if (right) {
+            stack[top++] = s.rightType;
+            stack[top++] = s.rightIndex;
+        }
+        if (left) {
+            stack[top++] = s.leftType;
+            stack[top++] = s.leftIndex;
+        }
+    }
+    if (stack != local)
+        RwFree(stack);
+    return go;
+}
+
+struct TreeBuild {
+    const RwV3d *vertices;
+    const RpTriangle *triangles;
+    RpCollisionTree *tree;
+    RwInt32 usedSplits, usedLeaves;
+};
+
+static RwReal TriangleCoordinate(const TreeBuild *b, RwInt32 triangle, RwInt32 axis, RwInt32 corner)
+{
+    return Coordinate(&b->vertices[b->triangles[triangle].vertIndex[corner]], axis);
+}
+
+static RwReal Centre(const TreeBuild *b, RwInt32 triangle, RwInt32 axis)
+{
+    return TriangleCoordinate(b, triangle, axis, 0) + TriangleCoordinate(b, triangle, axis, 1) +
+           TriangleCoordinate(b, triangle, axis, 2);
+}
+
+static const TreeBuild *sortBuild;
+static RwInt32 sortAxis;
+static int CompareCentres(const void *a, const void *b)
+{
+    RwReal ca = Centre(sortBuild, *(const RwUInt16 *)a, sortAxis), cb = Centre(sortBuild, *(const RwUInt16 *)b, sortAxis);
+    return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+// Builds the node over map entries [first, first + count); returns its type
+// and stores its index.
+static RwInt32 BuildNode(TreeBuild *b, RwInt32 first, RwInt32 count, RwInt32 *index)
+{
+    RpCollisionTree *t = b->tree;
+    if (count <= 4) {
+        *index = b->usedLeaves++;
+        t->leaves[*index] = {count, first};
+        return rpCOLTREELEAF;
+    }
+    RwV3d lo = {1e30f, 1e30f, 1e30f}, hi = {-1e30f, -1e30f, -1e30f};
+    for (RwInt32 i = first; i < first + count; i++) {
+        RwReal c[3] = {Centre(b, t->triangleMap[i], 0), Centre(b, t->triangleMap[i], 4), Centre(b, t->triangleMap[i], 8)};
+        lo = {c[0] < lo.x ? c[0] : lo.x, c[1] < lo.y ? c[1] : lo.y, c[2] < lo.z ? c[2] : lo.z};
+        hi = {c[0] > hi.x ? c[0] : hi.x, c[1] > hi.y ? c[1] : hi.y, c[2] > hi.z ? c[2] : hi.z};
+    }
+    RwInt32 axis = (hi.x - lo.x >= hi.y - lo.y && hi.x - lo.x >= hi.z - lo.z) ? 0 : (hi.y - lo.y >= hi.z - lo.z) ? 4 : 8;
+    sortBuild = b;
+    sortAxis = axis;
+    qsort(t->triangleMap + first, (size_t)count, sizeof(RwUInt16), CompareCentres);
+    RwInt32 half = count / 2;
+    RwInt32 split = *index = b->usedSplits++;
+    RwReal leftValue = -1e30f, rightValue = 1e30f;
+    for (RwInt32 i = first; i < first + count; i++) {
+        for (RwInt32 k = 0; k < 3; k++) {
+            RwReal v = TriangleCoordinate(b, t->triangleMap[i], axis, k);
+            if (i < first + half && v > leftValue)
+                leftValue = v;
+            if (i >= first + half && v < rightValue)
+                rightValue = v;
+        }
+    }
+    RpColTreeSplit s = {axis, 0, 0, 0, 0, leftValue, rightValue};
+    s.leftType = BuildNode(b, first, half, &s.leftIndex);
+    s.rightType = BuildNode(b, first + half, count - half, &s.rightIndex);
+    t->splits[split] = s;
+    return rpCOLTREESPLIT;
+}
+
+RpCollisionTree *RpCollisionTreeBuild(const RwV3d *vertices, const RpTriangle *triangles, RwInt32 numTriangles)
+{
+    if (numTriangles < 0 || numTriangles > 0xFFFF || (numTriangles && (!vertices || !triangles)))
+        return nullptr;
+    RpCollisionTree *t = RpCollisionTreeCreateFlat(numTriangles);
+    if (!t || numTriangles <= 4)
+        return t;
+    // at most one leaf a triangle: room for numTriangles leaves
+    RpColTreeLeaf *leaves = (RpColTreeLeaf *)RwCalloc((size_t)numTriangles, sizeof(RpColTreeLeaf));
+    RpColTreeSplit *splits = (RpColTreeSplit *)RwCalloc((size_t)numTriangles, sizeof(RpColTreeSplit));
+    if (!leaves || !splits) {
+        RwFree(leaves);
+        RwFree(splits);
+        RpCollisionTreeDestroy(t);
+        return nullptr;
+    }
+    RwFree(t->leaves);
+    t->leaves = leaves;
+    t->splits = splits;
+    TreeBuild b = {vertices, triangles, t, 0, 0};
+    RwInt32 root;
+    BuildNode(&b, 0, numTriangles, &root);
+    t->numLeaves = b.usedLeaves;
+    return t;
+}
+
+RpGeometry *RpCollisionGeometryBuildData(RpGeometry *geometry)
+{
+    if (!geometry || !geometry->morphTarget)
+        return nullptr;
+    RpCollisionTree *t = RpCollisionTreeBuild(geometry->morphTarget[0].verts, geometry->triangles, geometry->numTriangles);
+    if (!t)
+        return nullptr;
+    RpCollisionTreeDestroy(geometry->collision);
+    geometry->collision = t;
+    return geometry;
+}
+
+RpWorldSector *RpCollisionWorldSectorBuildData(RpWorldSector *sector)
+{
+    RpCollisionTree *t = sector ? RpCollisionTreeBuild(sector->vertices, sector->triangles, sector->numTriangles) : nullptr;
+    if (!t)
+        return nullptr;
+    RpCollisionTreeDestroy(sector->collision);
+    sector->collision = t;
+    return sector;
+}
+
+// ---- the block ----
+
+static RwBool ReadTree(RwStream *stream, RwInt32 ownerTriangles, RpCollisionTree **out)
+{
+    RwInt32 counts[2];
+    if (!KitStreamReadExact(stream, counts, sizeof(counts), "collision"))
+        return FALSE;
+    RwInt32 numLeaves = counts[0], numTriangles = counts[1];
+    if (numLeaves < 1 || numLeaves > 0x10000 || numTriangles < 0 ||
+        16 * ((uint64_t)numLeaves - 1) + 4 * (uint64_t)numLeaves + 4 * (uint64_t)numTriangles >
+            KitStreamRemaining(stream)) {
+        RwStreamError("collision: %d leaves and %d triangles refused", (int)numLeaves, (int)numTriangles);
+        return FALSE;
+    }
+    RpCollisionTree *t = AllocateTree(numLeaves, numTriangles);
+    RwBool ok = t != nullptr;
+    for (RwInt32 i = 0; ok && i < numLeaves - 1; i++) {
+        RwUInt32 w[4];
+        ok = KitStreamReadExact(stream, w, sizeof(w), "collision split");
+        RpColTreeSplit &s = t->splits[i];
+        s.axis = (RwInt32)(w[0] >> 16);
+        s.leftType = (RwInt32)((w[0] >> 8) & 0xFF);
+        s.rightType = (RwInt32)(w[0] & 0xFF);
+        s.leftIndex = (RwInt32)(w[1] >> 16);
+        s.rightIndex = (RwInt32)(w[1] & 0xFFFF);
+        memcpy(&s.leftValue, &w[2], 4);
+        memcpy(&s.rightValue, &w[3], 4);
+    }
+    for (RwInt32 i = 0; ok && i < numLeaves; i++) {
+        RwUInt32 w;
+        ok = KitStreamReadExact(stream, &w, 4, "collision leaf");
+        t->leaves[i] = {(RwInt32)(w >> 16), (RwInt32)(w & 0xFFFF)};
+    }
+    for (RwInt32 i = 0; ok && i < numTriangles; i++) {
+        RwUInt32 w;
+        ok = KitStreamReadExact(stream, &w, 4, "collision triangle map");
+        if (ok && w > 0xFFFF) {
+            RwStreamError("collision: map entry %d is %u", (int)i, (unsigned)w);
+            ok = FALSE;
+        }
+        t->triangleMap[i] = (RwUInt16)w;
+    }
+    ok = ok && RpCollisionTreeValid(t, ownerTriangles);
+    if (!ok) {
+        RpCollisionTreeDestroy(t);
+        return FALSE;
+    }
+    RpCollisionTreeDestroy(*out);
+    *out = t;
+    return TRUE;
+}
+
+static RwBool WriteTree(RwStream *stream, const RpCollisionTree *t)
+{
+    if (!t)
+        return TRUE;
+    size_t chunk = KitStreamBeginChunk(stream, rpCOLLISIONPLUGINID);
+    RwInt32 counts[2] = {t->numLeaves, t->numTriangles};
+    RwBool ok = RwStreamWrite(stream, counts, sizeof(counts)) != nullptr;
+    for (RwInt32 i = 0; ok && i < t->numLeaves - 1; i++) {
+        const RpColTreeSplit &s = t->splits[i];
+        RwUInt32 w[4] = {((RwUInt32)s.axis << 16) | ((RwUInt32)s.leftType << 8) | (RwUInt32)s.rightType,
+                         ((RwUInt32)s.leftIndex << 16) | (RwUInt32)s.rightIndex, 0, 0};
+        memcpy(&w[2], &s.leftValue, 4);
+        memcpy(&w[3], &s.rightValue, 4);
+        ok = RwStreamWrite(stream, w, sizeof(w)) != nullptr;
+    }
+    for (RwInt32 i = 0; ok && i < t->numLeaves; i++) {
+        RwUInt32 w = ((RwUInt32)t->leaves[i].numTriangles << 16) | (RwUInt32)t->leaves[i].firstTriangle;
+        ok = RwStreamWrite(stream, &w, 4) != nullptr;
+    }
+    for (RwInt32 i = 0; ok && i < t->numTriangles; i++) {
+        RwUInt32 w = t->triangleMap[i];
+        ok = RwStreamWrite(stream, &w, 4) != nullptr;
+    }
+    return ok && KitStreamEndChunk(stream, chunk);
+}
+
+RwBool KitCollisionGeometryRead(RwStream *stream, RwUInt32, void *object)
+{
+    RpGeometry *g = (RpGeometry *)object;
+    return ReadTree(stream, g->numTriangles, &g->collision);
+}
+
+RwBool KitCollisionGeometryWrite(RwStream *stream, const void *object)
+{
+    return WriteTree(stream, ((const RpGeometry *)object)->collision);
+}
+
+RwBool KitCollisionSectorRead(RwStream *stream, RwUInt32, void *object)
+{
+    RpWorldSector *s = (RpWorldSector *)object;
+    return ReadTree(stream, s->numTriangles, &s->collision);
+}
+
+RwBool KitCollisionSectorWrite(RwStream *stream, const void *object)
+{
+    return WriteTree(stream, ((const RpWorldSector *)object)->collision);
+}
