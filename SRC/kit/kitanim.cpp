@@ -148,11 +148,10 @@ RwMatrix *RpHAnimStdKeyFrameToMatrix(RwMatrix *matrix, const RpHAnimStdKeyFrame 
     return matrix;
 }
 
-RpHAnimStdKeyFrame *RpHAnimStdKeyFrameInterpolate(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
-                                                  const RpHAnimStdKeyFrame *b, RwReal time)
+// The keyframe a fraction f of the way from a to b, stamped with time.
+static RpHAnimStdKeyFrame *StdKeyFrameBetween(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
+                                              const RpHAnimStdKeyFrame *b, RwReal f, RwReal time)
 {
-    RwReal span = b->time - a->time;
-    RwReal f = span > 0.0f ? (time - a->time) / span : 0.0f;
     f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
     RwReal qa[4] = {a->q.imag.x, a->q.imag.y, a->q.imag.z, a->q.real};
     RwReal qb[4] = {b->q.imag.x, b->q.imag.y, b->q.imag.z, b->q.real};
@@ -175,4 +174,17 @@ RpHAnimStdKeyFrame *RpHAnimStdKeyFrameInterpolate(RpHAnimStdKeyFrame *out, const
     r.t = {a->t.x + (b->t.x - a->t.x) * f, a->t.y + (b->t.y - a->t.y) * f, a->t.z + (b->t.z - a->t.z) * f};
     *out = r;
     return out;
+}
+
+RpHAnimStdKeyFrame *RpHAnimStdKeyFrameInterpolate(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
+                                                  const RpHAnimStdKeyFrame *b, RwReal time)
+{
+    RwReal span = b->time - a->time;
+    return StdKeyFrameBetween(out, a, b, span > 0.0f ? (time - a->time) / span : 0.0f, time);
+}
+
+RpHAnimStdKeyFrame *RpHAnimStdKeyFrameBlend(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
+                                            const RpHAnimStdKeyFrame *b, RwReal alpha)
+{
+    return StdKeyFrameBetween(out, a, b, alpha, a->time);
 }

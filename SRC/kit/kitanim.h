@@ -35,6 +35,10 @@ RwBool RpHAnimAnimationDestroy(RpHAnimAnimation *animation);
 RwMatrix *RpHAnimStdKeyFrameToMatrix(RwMatrix *matrix, const RpHAnimStdKeyFrame *keyFrame);
 RpHAnimStdKeyFrame *RpHAnimStdKeyFrameInterpolate(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
                                                   const RpHAnimStdKeyFrame *b, RwReal time);
+// The keyframe a fraction alpha (clamped to 0..1) of the way from a to b, in
+// the same way; its time is a's.
+RpHAnimStdKeyFrame *RpHAnimStdKeyFrameBlend(RpHAnimStdKeyFrame *out, const RpHAnimStdKeyFrame *a,
+                                            const RpHAnimStdKeyFrame *b, RwReal alpha);
 // The reader expects the stream just after the Animation chunk's header.
 RpHAnimAnimation *RpHAnimAnimationStreamRead(RwStream *stream);
 const RpHAnimAnimation *RpHAnimAnimationStreamWrite(const RpHAnimAnimation *animation, RwStream *stream);

@@ -132,6 +132,8 @@ RpAtomic *RpAtomicClone(RpAtomic *atomic)
     if (!copy)
         return nullptr;
     copy->flags = atomic->flags;
+    copy->skinHierarchy = atomic->skinHierarchy;
+    copy->morph = atomic->morph;
     RpAtomicSetGeometry(copy, atomic->geometry);
     return copy;
 }
@@ -159,6 +161,9 @@ static RwBool CloneContents(RpClump *copy, RpClump *clump, RwFrame *const *sourc
         if (!atomic)
             return FALSE;
         RpAtomicSetFrame(atomic, MatchingFrame(sources, copy->frameList, n, a->frame));
+        for (RwInt32 i = 0; i < n; i++)   // skinned to the copy of a hierarchy of the clump
+            if (a->skinHierarchy && sources[i]->hierarchy == a->skinHierarchy)
+                atomic->skinHierarchy = copy->frameList[i]->hierarchy;
         RpClumpAddAtomic(copy, atomic);
     }
     RwInt32 numLights = 0;

@@ -31,6 +31,8 @@ struct RpAtomic {
     RpLODAtomic *lod;        // level-of-detail geometries, or null
     RwInt32 matfxEnabled;    // drawn through the material-effects pipeline
     RpPipelineOwner pipeline;
+    RpHAnimHierarchy *skinHierarchy;   // drives the skinned geometry (not owned), or null
+    RpMorphAtomicState morph;          // where the atomic is in its geometry's interpolators
 };
 
 struct RpLight {
@@ -62,7 +64,7 @@ RwBool RpAtomicDestroy(RpAtomic *atomic);
 RpAtomic *RpAtomicSetGeometry(RpAtomic *atomic, RpGeometry *geometry);   // takes a reference
 RpAtomic *RpAtomicSetFrame(RpAtomic *atomic, RwFrame *frame);
 // A new atomic sharing the geometry (a reference taken), with the same flags,
-// no frame and no clump.
+// skin hierarchy and morph state, no frame and no clump.
 RpAtomic *RpAtomicClone(RpAtomic *atomic);
 
 RpLight *RpLightCreate(RwInt32 type);
@@ -78,7 +80,9 @@ RpClump *RpClumpAddLight(RpClump *clump, RpLight *light);
 RpClump *RpClumpAddCamera(RpClump *clump, RwCamera *camera);
 // A copy of the clump: its own frame tree (local matrices copied), atomics
 // sharing the geometries on the matching frames, and lights copied; cameras
-// are not copied. The clone owns its frames.
+// are not copied. The clone owns its frames. Node ids and hierarchies come
+// with the frames; an atomic skinned to a hierarchy of the clump's frames is
+// skinned to the copy of it, and keeps its morph state.
 RpClump *RpClumpClone(RpClump *clump);
 RwInt32 RpClumpGetNumAtomics(const RpClump *clump);
 typedef RpAtomic *(*RpAtomicCallBack)(RpAtomic *atomic, void *data);

@@ -162,6 +162,16 @@ static RwFrame *CopyFrameUnder(const RwFrame *source, RwFrame *parent)
     if (!copy)
         return nullptr;
     copy->modelling = source->modelling;
+    copy->hanimPresent = source->hanimPresent;
+    copy->hanimNodeID = source->hanimNodeID;
+    if (source->hierarchy) {
+        RpHAnimHierarchy *hierarchy = RpHAnimHierarchyClone(source->hierarchy);
+        if (!hierarchy) {
+            RwFrameDestroy(copy);
+            return nullptr;
+        }
+        RpHAnimFrameSetHierarchy(copy, hierarchy);
+    }
     if (parent) {
         RwFrame **link = &parent->child;
         while (*link)
@@ -185,8 +195,13 @@ RwFrame *RwFrameCloneHierarchy(RwFrame *root)
         }
         while (src != root && !src->next)
             src = src->parent, dst = dst->parent;
-        if (src == root)
+        if (src == root) {
+            // the copied hierarchies drive the copied frames
+            for (RwFrame *f = copyRoot; f; f = KitFrameNextInTree(f, copyRoot))
+                if (f->hierarchy)
+                    RpHAnimHierarchyAttach(f->hierarchy);
             return copyRoot;
+        }
         src = src->next;
         dst = CopyFrameUnder(src, dst->parent);
     }

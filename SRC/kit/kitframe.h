@@ -43,7 +43,8 @@ RwFrame *RwFrameOrthoNormalize(RwFrame *frame);
 typedef RwFrame *(*RwFrameCallBack)(RwFrame *frame, void *data);
 // Visits the direct children in order; stops when a callback returns null.
 RwFrame *RwFrameForAllChildren(RwFrame *frame, RwFrameCallBack callback, void *data);
-// A copy of the frame and everything below it (local matrices only).
+// A copy of the frame and everything below it: local matrices, animation node
+// ids and copies of the hierarchies they carry (attached to the copied frames).
 RwFrame *RwFrameCloneHierarchy(RwFrame *root);
 // The frame after this one in a depth-first walk of the tree under root
 // (root first, children before siblings), or null at the end.

@@ -1,6 +1,9 @@
 // kitmorph.cpp -- morph interpolators and their geometry block.
 #include "kitmorph.h"
+#include "kitclump.h"
 #include "kitgeometry.h"
+
+#include <math.h>
 
 RpGeometry *RpMorphGeometryCreateInterpolators(RpGeometry *geometry, RwInt32 count)
 {
@@ -35,6 +38,89 @@ RpGeometry *RpMorphGeometrySetInterpolator(RpGeometry *geometry, RwInt32 index, 
     m->time = time;
     m->next = next;
     return geometry;
+}
+
+// The atomic's current interpolator, or null when it has none (a state left
+// out of range by new interpolators starts again at 0).
+static RpMorphInterpolator *CurrentInterpolator(const RpAtomic *atomic)
+{
+    const RpGeometry *g = atomic ? atomic->geometry : nullptr;
+    if (!g || g->numInterpolators <= 0)
+        return nullptr;
+    RwInt32 index = atomic->morph.currentInterpolator;
+    return &g->interpolators[index >= 0 && index < g->numInterpolators ? index : 0];
+}
+
+RpAtomic *RpMorphAtomicSetCurrentInterpolator(RpAtomic *atomic, RwInt32 index)
+{
+    if (!atomic || !atomic->geometry || index < 0 || index >= atomic->geometry->numInterpolators)
+        return nullptr;
+    atomic->morph.currentInterpolator = index;
+    atomic->morph.time = 0.0f;
+    return atomic;
+}
+
+RwInt32 RpMorphAtomicGetCurrentInterpolator(const RpAtomic *atomic)
+{
+    const RpMorphInterpolator *m = CurrentInterpolator(atomic);
+    return m ? (RwInt32)(m - atomic->geometry->interpolators) : 0;
+}
+
+RpAtomic *RpMorphAtomicSetTime(RpAtomic *atomic, RwReal time)
+{
+    const RpMorphInterpolator *m = CurrentInterpolator(atomic);
+    if (!m)
+        return nullptr;
+    atomic->morph.currentInterpolator = (RwInt32)(m - atomic->geometry->interpolators);
+    atomic->morph.time = time < 0.0f ? 0.0f : (time > m->time ? m->time : time);
+    return atomic;
+}
+
+RwReal RpMorphAtomicGetTime(const RpAtomic *atomic) { return atomic ? atomic->morph.time : 0.0f; }
+
+RpAtomic *RpMorphAtomicAddTime(RpAtomic *atomic, RwReal delta)
+{
+    RpMorphInterpolator *m = CurrentInterpolator(atomic);
+    if (!m)
+        return nullptr;
+    const RpGeometry *g = atomic->geometry;
+    RwReal time = atomic->morph.time + delta;
+    time = time > 0.0f ? time : 0.0f;
+    // past the end: on to the next. After one step per interpolator the chain
+    // is in its loop, so whole loops can be dropped and one more round settles it.
+    for (RwInt32 steps = 0; time > m->time; steps++) {
+        if (steps == g->numInterpolators) {
+            RwReal loop = 0.0f;
+            const RpMorphInterpolator *l = m;
+            RwInt32 k = 0;
+            do {
+                loop += l->time > 0.0f ? l->time : 0.0f;
+                l = &g->interpolators[l->next];
+            } while (l != m && ++k < g->numInterpolators);
+            time = loop > 0.0f ? fmodf(time, loop) : 0.0f;
+        } else if (steps > 2 * g->numInterpolators) {
+            time = 0.0f;   // cannot happen with a real loop; never spin
+            break;
+        }
+        if (time <= m->time)
+            break;
+        time -= m->time > 0.0f ? m->time : 0.0f;
+        m = &g->interpolators[m->next];
+    }
+    atomic->morph.currentInterpolator = (RwInt32)(m - g->interpolators);
+    atomic->morph.time = time;
+    return atomic;
+}
+
+RwBool RpMorphAtomicGetBlend(const RpAtomic *atomic, RwInt32 *startTarget, RwInt32 *endTarget, RwReal *alpha)
+{
+    const RpMorphInterpolator *m = CurrentInterpolator(atomic);
+    if (!m)
+        return FALSE;
+    *startTarget = m->startMorphTarget;
+    *endTarget = m->endMorphTarget;
+    *alpha = m->time > 0.0f ? atomic->morph.time / m->time : 0.0f;
+    return TRUE;
 }
 
 struct MorphRecord {

@@ -7,6 +7,7 @@
 #include "kitstream.h"
 
 struct RpGeometry;
+struct RpAtomic;
 
 enum { rpMORPHPLUGINID = 0x105 };
 
@@ -24,6 +25,26 @@ RpGeometry *RpMorphGeometryCreateInterpolators(RpGeometry *geometry, RwInt32 cou
 // Sets interpolator index; the targets and next must be in range. Returns the geometry or null.
 RpGeometry *RpMorphGeometrySetInterpolator(RpGeometry *geometry, RwInt32 index, RwInt32 startTarget,
                                            RwInt32 endTarget, RwReal time, RwInt32 next);
+
+// An atomic's place in its geometry's interpolators (kept on the atomic, so
+// atomics sharing a geometry morph on their own).
+struct RpMorphAtomicState {
+    RwInt32 currentInterpolator;
+    RwReal time;             // seconds into the current interpolator
+};
+
+// Start the interpolator at time 0; null for an index out of range.
+RpAtomic *RpMorphAtomicSetCurrentInterpolator(RpAtomic *atomic, RwInt32 index);
+RwInt32 RpMorphAtomicGetCurrentInterpolator(const RpAtomic *atomic);
+// The time into the current interpolator, clamped to 0..its time.
+RpAtomic *RpMorphAtomicSetTime(RpAtomic *atomic, RwReal time);
+RwReal RpMorphAtomicGetTime(const RpAtomic *atomic);
+// Moves the time on; past the end of an interpolator the time carries into
+// the next one (as many as it spans; whole loops are dropped). A negative
+// total stops at 0. Null when the geometry has no interpolators.
+RpAtomic *RpMorphAtomicAddTime(RpAtomic *atomic, RwReal delta);
+// The targets being blended and how far from start (0) to end (1).
+RwBool RpMorphAtomicGetBlend(const RpAtomic *atomic, RwInt32 *startTarget, RwInt32 *endTarget, RwReal *alpha);
 
 RwBool KitMorphGeometryRead(RwStream *stream, RwUInt32 length, void *geometry);
 RwBool KitMorphGeometryWrite(RwStream *stream, const void *geometry);

@@ -50,6 +50,19 @@ RpGeometry *RpSkinGeometrySetSkin(RpGeometry *geometry, RpSkin *skin)
 
 RpSkin *RpSkinGeometryGetSkin(const RpGeometry *geometry) { return geometry ? geometry->skin : nullptr; }
 
+RpAtomic *RpSkinAtomicSetHAnimHierarchy(RpAtomic *atomic, RpHAnimHierarchy *hierarchy)
+{
+    if (!atomic)
+        return nullptr;
+    atomic->skinHierarchy = hierarchy;
+    return atomic;
+}
+
+RpHAnimHierarchy *RpSkinAtomicGetHAnimHierarchy(const RpAtomic *atomic)
+{
+    return atomic ? atomic->skinHierarchy : nullptr;
+}
+
 // Reads the bone count, checked against the bytes the rest needs: per vertex
 // 20 bytes, per bone boneBytes (after headBytes more).
 static RpSkin *ReadSkinHead(RwStream *stream, RwInt32 numVertices, RwUInt32 headBytes, RwUInt32 boneBytes)

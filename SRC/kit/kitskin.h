@@ -25,6 +25,10 @@ void RpSkinDestroy(RpSkin *skin);
 // The geometry takes the skin (dropping any it had); null removes it.
 RpGeometry *RpSkinGeometrySetSkin(RpGeometry *geometry, RpSkin *skin);
 RpSkin *RpSkinGeometryGetSkin(const RpGeometry *geometry);
+// The hierarchy whose node matrices move the atomic's skinned vertices (bone i
+// follows node i); not owned. Null detaches it.
+RpAtomic *RpSkinAtomicSetHAnimHierarchy(RpAtomic *atomic, struct RpHAnimHierarchy *hierarchy);
+struct RpHAnimHierarchy *RpSkinAtomicGetHAnimHierarchy(const RpAtomic *atomic);
 
 // Plug-in blocks.
 RwBool KitSkinGeometryRead(RwStream *stream, RwUInt32 length, void *geometry);

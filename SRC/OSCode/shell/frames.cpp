@@ -145,10 +145,106 @@ void AnimSampleAtTime(RwMatrix *matrix, const RpHAnimAnimation *animation, float
     RpHAnimStdKeyFrameToMatrix(matrix, &frames[last]);
 }
 
-RpClump *ClumpSetupMorphLoop(RpClump *clump, float)
+RpClump *ClumpSetupMorphLoop(RpClump *clump, float duration)
 {
-    // the morph targets stand still until the morph plug-in animates them
+    if (clump)
+        RpClumpForAllAtomics(clump, AtomicSetupMorphLoopCB, &duration);
     return clump;
+}
+
+RpAtomic *AtomicSetupMorphLoopCB(RpAtomic *atomic, void *data)
+{
+    RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
+    float duration = *(const float *)data;
+    RwInt32 n = geometry ? geometry->numMorphTargets : 0;
+    if (n < 1 || !RpMorphGeometryCreateInterpolators(geometry, n))
+        return atomic;
+    // each target blends into the next; the last one back into the first
+    for (RwInt32 i = 0; i < n; i++)
+        RpMorphGeometrySetInterpolator(geometry, i, i, (i + 1) % n, duration, (i + 1) % n);
+    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
+    return atomic;
+}
+
+static RpAtomic *AtomicAddMorphTimeCB(RpAtomic *atomic, void *data)
+{
+    RpMorphAtomicAddTime(atomic, *(const float *)data);
+    return atomic;
+}
+
+RpClump *ClumpAddMorphTime(RpClump *clump, float delta)
+{
+    if (clump)
+        RpClumpForAllAtomics(clump, AtomicAddMorphTimeCB, &delta);
+    return clump;
+}
+
+// ---- hierarchies ----
+
+// Walks the children of a frame depth first; a child carrying a hierarchy
+// ends the walk of its siblings (a later find at an outer level wins).
+static RwFrame *FindHierarchyCB(RwFrame *frame, void *data)
+{
+    RpHAnimHierarchy *hierarchy = RpHAnimFrameGetHierarchy(frame);
+    if (hierarchy) {
+        *(RpHAnimHierarchy **)data = hierarchy;
+        return nullptr;
+    }
+    RwFrameForAllChildren(frame, FindHierarchyCB, data);
+    return frame;
+}
+
+RpHAnimHierarchy *ClumpFindHierarchy(RpClump *clump)
+{
+    if (!clump || !clump->frame)
+        return nullptr;
+    RpHAnimHierarchy *found = nullptr;
+    RwFrameForAllChildren(clump->frame, FindHierarchyCB, &found);
+    return found;
+}
+
+static RwFrame *FoundFrame;   // the result of the frame-by-id search
+
+static RwFrame *FindFrameByIdCB(RwFrame *frame, void *data)
+{
+    if (RpHAnimFrameGetID(frame) == *(const int32_t *)data) {
+        FoundFrame = frame;
+        return nullptr;
+    }
+    RwFrameForAllChildren(frame, FindFrameByIdCB, data);
+    return frame;
+}
+
+RwFrame *ClumpFindFrameById(RpHAnimHierarchy *hierarchy, int32_t nodeId)
+{
+    FoundFrame = nullptr;
+    if (hierarchy && hierarchy->parentFrame)
+        RwFrameForAllChildren(hierarchy->parentFrame, FindFrameByIdCB, &nodeId);
+    return FoundFrame;
+}
+
+void HierarchyAttach(RpAtomic *atomic, RpHAnimHierarchy *hierarchy)
+{
+    RpSkinAtomicSetHAnimHierarchy(atomic, hierarchy);
+}
+
+RpHAnimHierarchy *HierarchyCreateSubAtNode(RpHAnimHierarchy *hierarchy, int32_t nodeId)
+{
+    if (!hierarchy)
+        return nullptr;
+    RpHAnimHierarchySetFlags(hierarchy, RpHAnimHierarchyGetFlags(hierarchy) | rpHANIMHIERARCHYUPDATEMODELLINGMATRICES);
+    RpHAnimHierarchyAttach(hierarchy);
+    RwInt32 index = RpHAnimIDGetIndex(hierarchy, nodeId);
+    if (index < 0) {
+        DebugPrintf("HierarchyCreateSubAtNode: no node %d in the hierarchy\n", (int)nodeId);
+        return nullptr;
+    }
+    RpHAnimHierarchy *sub =
+        RpHAnimHierarchyCreateSubHierarchy(hierarchy, index, RpHAnimHierarchyGetFlags(hierarchy), -1);
+    if (sub)
+        RpHAnimHierarchySetKeyFrameCallBacks(sub, RpHAnimStdKeyFrameToMatrix, RpHAnimStdKeyFrameBlend,
+                                             RpHAnimStdKeyFrameInterpolate);
+    return sub;
 }
 
 // ---- conversions ----

@@ -1,7 +1,8 @@
 // frames.h -- routines over the kit's frames, splines, animations and morphs
 // shared by the course scripts, the racers, the cameras and the front end:
 // the time-of-day presets, turning a frame to look at another, objects that
-// follow spline paths, sampling an animation, morph loops, and two small
+// follow spline paths, sampling an animation, finding and splitting
+// animation hierarchies, morph loops, and two small
 // conversions (16-bit text to 8-bit, screen fractions to pixels).
 #ifndef FRAMES_H
 #define FRAMES_H
@@ -12,6 +13,7 @@ struct Course;
 struct RpAtomic;
 struct RpClump;
 struct RpHAnimAnimation;
+struct RpHAnimHierarchy;
 struct RpSpline;
 struct RwFrame;
 struct RwMatrix;
@@ -48,8 +50,23 @@ ObjectPath *ObjectFollowPath(ObjectPath *path);
 // The animation's single track of standard keyframes at a time, clamped to
 // its first and last keyframes.
 void AnimSampleAtTime(RwMatrix *matrix, const RpHAnimAnimation *animation, float time);
-// Morph targets looped in duration seconds each (filled in with the morph plug-in).
+// Morph loops: each atomic's geometry gets one interpolator a morph target,
+// target i blending into i + 1 in duration seconds and the last back into 0
+// (a single target blends into itself); the atomic starts at the first.
 RpClump *ClumpSetupMorphLoop(RpClump *clump, float duration);
+RpAtomic *AtomicSetupMorphLoopCB(RpAtomic *atomic, void *duration);   // data: float *
+// Moves every atomic of the clump on through its morph loop.
+RpClump *ClumpAddMorphTime(RpClump *clump, float delta);
+
+// Hierarchies: the first found below the clump's frame (depth first; a find at
+// an outer level replaces a deeper one), the frame below the hierarchy's
+// frame carrying a node id (not re-entrant), a skinned atomic driven by a
+// hierarchy, and a sub-hierarchy at a node that updates its frames' local
+// matrices (null, with a log line, for a node the hierarchy lacks).
+RpHAnimHierarchy *ClumpFindHierarchy(RpClump *clump);
+RwFrame *ClumpFindFrameById(RpHAnimHierarchy *hierarchy, int32_t nodeId);
+void HierarchyAttach(RpAtomic *atomic, RpHAnimHierarchy *hierarchy);
+RpHAnimHierarchy *HierarchyCreateSubAtNode(RpHAnimHierarchy *hierarchy, int32_t nodeId);
 // src: a signed 16-bit count and that many 16-bit characters. Writes their
 // low bytes to dst (dstSize bytes, at most dstSize - 1 characters) and a NUL.
 void UnicodeToChars(char *dst, int dstSize, const int16_t *src);
