@@ -88,7 +88,7 @@ TEST_F(PluginStream, RichClumpCarriesEveryBlockByteForByte)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->numNodes, 3);
     EXPECT_EQ(h->keyFrameSize, rpHANIMSTDKEYFRAMESIZE);
-    EXPECT_EQ(h->nodeInfo[1].flags, rpHANIMPUSHPARENTMATRIX);
+    EXPECT_EQ(h->nodeInfo[1].flags, rpHANIMPUSHPARENTMATRIX | rpHANIMPOPPARENTMATRIX);
     EXPECT_EQ(h->nodeInfo[2].flags, rpHANIMPOPPARENTMATRIX);
     ASSERT_NE(h->matrices, nullptr);
     EXPECT_EQ(RpHAnimHierarchyAttachFrames(h, read->frameList, read->numFrames), 3);

@@ -261,8 +261,9 @@ RpClump *KitSampleClump(void)
     RwFrameAddChild(frames[0], frames[2]);
     frames[1]->modelling.pos = {-2.0f, 0.0f, 0.0f};
     frames[2]->modelling.pos = {2.0f, 0.0f, 0.0f};
-    // the frames form an animation hierarchy of three nodes
-    static const RwInt32 nodeIDs[3] = {1, 2, 3}, nodeFlags[3] = {0, rpHANIMPUSHPARENTMATRIX, rpHANIMPOPPARENTMATRIX};
+    // the frames form an animation hierarchy of three nodes: two leaves under the root
+    static const RwInt32 nodeIDs[3] = {1, 2, 3};
+    static const RwInt32 nodeFlags[3] = {0, rpHANIMPUSHPARENTMATRIX | rpHANIMPOPPARENTMATRIX, rpHANIMPOPPARENTMATRIX};
     for (RwInt32 i = 0; i < 3; i++)
         RpHAnimFrameSetID(frames[i], nodeIDs[i]);
     RpHAnimHierarchy *hierarchy = RpHAnimHierarchyCreate(3, nodeIDs, nodeFlags, 0, rpHANIMSTDKEYFRAMESIZE);
