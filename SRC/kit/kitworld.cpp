@@ -343,6 +343,13 @@ RpWorld *RpWorldStreamRead(RwStream *stream)
         world->colSectorSize = h.colSectorSize;
         ok = KitMaterialListStreamRead(stream, &world->matList) && ReadSectorTree(stream, world, h.rootIsAtomic != 0);
     }
+    // the sectors' own blocks (visibility maps) number the sectors by the
+    // header's count, so a tree holding fewer is not the world it claims
+    if (ok && ((WorldStorage *)world->storage)->usedSectors != world->numAtomicSectors) {
+        RwStreamError("world: the sector tree holds %d atomic sectors, the header %d",
+                      (int)((WorldStorage *)world->storage)->usedSectors, (int)world->numAtomicSectors);
+        ok = FALSE;
+    }
     if (ok && !(ok = KitWorldFinish(world) != nullptr))
         RwStreamError("world: out of memory for meshes");
     ok = ok && KitStreamReadExtension(stream, kitOWNERWORLD, world);
