@@ -71,11 +71,65 @@ static void ImageSize(const char *name, int *width, int *height)
         *width = *height = 8;
 }
 
+// The title logos: the game's name and the language in the kit's own font,
+// scaled up, light on a dark green field.
+static const char *LogoCaption(const char *name)
+{
+    static const char *logos[][2] = {
+        {"logo", ""}, {"english", "ENGLISH"}, {"french", "FRANCAIS"}, {"spanish", "ESPANOL"}, {"italian", "ITALIANO"},
+    };
+    for (const auto &logo : logos)
+        if (strcmp(name, logo[0]) == 0)
+            return logo[1];
+    return nullptr;
+}
+
+// Stamps text into a 32-bit image with each font pixel as a scale x scale block.
+static void StampText(RwImage *image, const RwRaster *font, const char *text, int left, int top, int scale, RwRGBA colour)
+{
+    for (int i = 0; text[i]; i++) {
+        int code = (unsigned char)text[i];
+        for (int y = 0; y < 8 * scale; y++)
+            for (int x = 0; x < 8 * scale; x++) {
+                int fx = (code % 16) * 8 + x / scale, fy = (code / 16) * 8 + y / scale;
+                int px = left + i * 8 * scale + x, py = top + y;
+                if (px < 0 || py < 0 || px >= image->width || py >= image->height || fy >= font->height ||
+                    !font->cpuPixels[fy * font->stride + fx * 4])
+                    continue;
+                memcpy(image->cpPixels + (size_t)py * image->stride + px * 4, &colour, 4);
+            }
+    }
+}
+
+static RwImage *MakeLogoImage(const char *caption)
+{
+    RwImage *image = RwImageCreate(256, 192, 32);
+    RwRGBA white = {255, 255, 255, 255}, none = {0, 0, 0, 0};
+    RtCharset *font = RtCharsetCreate(&white, &none);
+    if (!image || !RwImageAllocatePixels(image) || !font || !font->raster) {
+        RwImageDestroy(image);
+        RtCharsetDestroy(font);
+        return nullptr;
+    }
+    for (int y = 0; y < image->height; y++)
+        for (int x = 0; x < image->width; x++) {
+            RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
+            p[0] = 10, p[1] = (RwUInt8)(40 + y / 4), p[2] = 20, p[3] = 255;
+        }
+    RwRGBA gold = {250, 200, 60, 255}, leaf = {170, 230, 140, 255};
+    StampText(image, font->raster, "TARNWICK", (256 - 8 * 8 * 4) / 2, 48, 4, gold);
+    StampText(image, font->raster, caption, (256 - (int)strlen(caption) * 8 * 2) / 2, 120, 2, leaf);
+    RtCharsetDestroy(font);
+    return image;
+}
+
 // A texture: a checker in two colours of its name within a black border
 // (for the colour key). A mask: a grey ramp from left to right. The palettised
 // ones ("effects0", "crowdants4bit") use a grey ramp palette.
 static RwImage *MakeSampleImage(const char *name)
 {
+    if (const char *caption = LogoCaption(name))
+        return MakeLogoImage(caption);
     int width, height;
     ImageSize(name, &width, &height);
     size_t length = strlen(name);
