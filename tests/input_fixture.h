@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testutil.h"
+
 #include "shell/ctrlconfig.h"
 #include "shell/gamemain.h"
 #include "shell/input.h"
@@ -35,8 +37,7 @@ struct InputFixture : ::testing::Test {
     {
         InputShutDown();
         PlatInputReset();
-        std::string command = std::string("rm -rf ") + folder;
-        if (system(command.c_str()) != 0)
+        if (!RemoveFolder(folder))
             ADD_FAILURE() << "could not remove " << folder;
     }
     std::string ConfigPath() const { return std::string(folder) + "/controller.ini"; }

@@ -2,6 +2,8 @@
 // mapping, the dialog texts, the gamma ramp and the run modes of the program.
 #include <gtest/gtest.h>
 
+#include "testutil.h"
+
 #include "shell/ctrlconfig.h"
 #include "shell/dialogtexts.h"
 #include "shell/engine.h"
@@ -496,9 +498,8 @@ TEST(DialogTexts, EachLanguageHasItsTexts)
 
 TEST(DialogTexts, LoadedFromTheLauncherLanguage)
 {
-    char folder[] = "/tmp/tarnwick_textsXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string registry = std::string(folder) + "/registry.reg";
+    std::string folder = MakeScratchFolder("texts");
+    std::string registry = folder + "/registry.reg";
     setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
     LoadDialogTexts();
     EXPECT_STREQ(DialogTexts[DIALOG_TEXT_BUILD_TITLE], "Processing Textures");
@@ -507,8 +508,7 @@ TEST(DialogTexts, LoadedFromTheLauncherLanguage)
     LoadDialogTexts();
     EXPECT_STREQ(DialogTexts[DIALOG_TEXT_RECONFIGURE_TITLE], "Riconfigura");
     unsetenv("TARNWICK_REGISTRY");
-    remove(registry.c_str());
-    rmdir(folder);
+    EXPECT_TRUE(RemoveFolder(folder));
 }
 
 // ---------------------------------------------------------------- gamma
@@ -553,39 +553,20 @@ TEST(Gamma, ZeroOrLessIsRefused)
 // ---------------------------------------------------------------- the program
 
 struct Program : ::testing::Test {
-    char folder[64];
+    std::string folder;
     std::string err;
-    void SetUp() override
-    {
-        snprintf(folder, sizeof(folder), "/tmp/tarnwick_runXXXXXX");
-        ASSERT_NE(mkdtemp(folder), nullptr);
-    }
-    void TearDown() override
-    {
-        std::string command = std::string("rm -rf ") + folder;
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
+    void SetUp() override { folder = MakeScratchFolder("run"); }
+    void TearDown() override { EXPECT_TRUE(RemoveFolder(folder)); }
     // Runs the game on an empty data root; returns its exit status. The window
     // closes after 30 frames: past the title logo, so a game that starts plays.
     int Run(const char *runMode, const char *answer)
     {
-        std::string errPath = std::string(folder) + "/stderr.txt";
-        std::string command = std::string("TARNWICK_VIDEO=null SDL_AUDIODRIVER=dummy TARNWICK_CLOCK=fixed TARNWICK_FRAMES=30 ") +
-                              "TARNWICK_REGISTRY=" + folder + "/registry.reg " +
-                              (answer ? std::string("TARNWICK_ANSWER=") + answer + " " : std::string("TARNWICK_ANSWER= ")) +
-                              TARNWICK_BIN + " " + runMode + " -S" + folder + " -T" + folder + "/generated >/dev/null 2>" +
-                              errPath;
-        int status = system(command.c_str());
-        FILE *file = fopen(errPath.c_str(), "rb");
-        err.clear();
-        if (file) {
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-                err.append(buffer, n);
-            fclose(file);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ProgramRun run = RunProgram(TARNWICK_BIN, {runMode, "-S" + folder, "-T" + folder + "/generated"},
+                                    {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
+                                     "TARNWICK_FRAMES=30", "TARNWICK_REGISTRY=" + folder + "/registry.reg",
+                                     std::string("TARNWICK_ANSWER=") + (answer ? answer : "")});
+        err = run.output;
+        return run.status;
     }
     bool Logged(const char *text) const { return err.find(text) != std::string::npos; }
 };
@@ -654,7 +635,7 @@ TEST_F(Program, PlayModeFallsBackToAUsableVideoMode)
     uint8_t image[CONTROLLER_CONFIG_BYTES];
     ControllerConfigDefaults(image);
     image[704] = 100;
-    std::string target = std::string(folder) + "/generated";
+    std::string target = folder + "/generated";
     ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
     FILE *file = fopen((target + "/controller.ini").c_str(), "wb");
     ASSERT_NE(file, nullptr);

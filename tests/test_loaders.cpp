@@ -30,8 +30,8 @@ struct Loaders : ::testing::Test {
     void SetUp() override
     {
         dir = MakeScratchFolder("loaders");
-        std::string command = std::string(SAMPLEDATA_BIN) + " " + dir + " > /dev/null";
-        ASSERT_EQ(system(command.c_str()), 0);
+        ProgramRun run = RunProgram(SAMPLEDATA_BIN, {dir});
+        ASSERT_EQ(run.status, 0) << run.output;
         ASSERT_EQ(chdir(dir.c_str()), 0);
         memset(LoadLog, 0, sizeof(LoadLog));
         ScreenWidth = 640;
@@ -40,8 +40,8 @@ struct Loaders : ::testing::Test {
     void TearDown() override
     {
         DestroyPowerupModels();
-        chdir("/");
-        system(("rm -rf " + dir).c_str());
+        EXPECT_EQ(chdir("/"), 0);
+        EXPECT_TRUE(RemoveFolder(dir));
     }
 };
 

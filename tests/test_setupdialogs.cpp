@@ -304,22 +304,14 @@ TEST(SetupRun, SetUpModesLeaveAValidControllerFile)
         EXPECT_NE(run.output.find(c.logged), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Game playing"), std::string::npos) << run.output;   // the program ends after the dialog
 
-        std::string bytes;
-        FILE *file = fopen(path.c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        char buffer[1024];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-            bytes.append(buffer, n);
-        fclose(file);
+        std::string bytes = ReadWholeFile(path);
         ASSERT_EQ(bytes.size(), (size_t)CONTROLLER_CONFIG_BYTES);
         EXPECT_EQ(bytes.substr(CONFIG_TERMINATOR_OFFSET), std::string("#\0\0\0", 4));
         uint32_t value = 0;
         for (int i = 0; i < 4; i++)
             value |= (uint32_t)(uint8_t)bytes[c.offset + i] << (8 * i);
         EXPECT_EQ((int32_t)value, c.after);
-        std::string command = "rm -rf " + root;
-        EXPECT_EQ(system(command.c_str()), 0);
+        EXPECT_TRUE(RemoveFolder(root));
     }
 }
 

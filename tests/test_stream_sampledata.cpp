@@ -1,6 +1,8 @@
 // The sample data root: its kit files read back through the path resolver.
 #include <gtest/gtest.h>
 
+#include "testutil.h"
+
 #include "kitsample.h"
 
 #include <stdio.h>
@@ -9,10 +11,9 @@
 
 TEST(SampleData, KitFilesReadBack)
 {
-    char dir[] = "/tmp/sampledataXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string command = std::string(SAMPLEDATA_BIN) + " " + dir + " > /dev/null";
-    ASSERT_EQ(system(command.c_str()), 0);
+    std::string dir = MakeScratchFolder("sampledata");
+    ProgramRun run = RunProgram(SAMPLEDATA_BIN, {dir});
+    ASSERT_EQ(run.status, 0) << run.output;
     struct File {
         const char *path;
         RwUInt32 type;
@@ -56,5 +57,5 @@ TEST(SampleData, KitFilesReadBack)
     }
     RwTexDictionarySetCurrent(nullptr);
     RwTexDictionaryDestroy(dict);
-    system((std::string("rm -rf ") + dir).c_str());
+    EXPECT_TRUE(RemoveFolder(dir));
 }

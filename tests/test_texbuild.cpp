@@ -131,8 +131,7 @@ struct Build : ::testing::Test {
         RwEngineClose();
         RwEngineTerm();
         KitImageFormatsClear();
-        std::string command = "rm -rf " + root;
-        ASSERT_EQ(system(command.c_str()), 0);
+        ASSERT_TRUE(RemoveFolder(root));
     }
     std::string Data(const std::string &relative) const { return std::string(DataRoot) + relative; }
     std::string Target(const std::string &relative) const { return std::string(TargetFolder) + relative; }
@@ -495,8 +494,7 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
     EXPECT_EQ(RwTextureGetFilterMode(twig), rwFILTERNEAREST);
     EXPECT_EQ(twig->raster->cpuPixels[3], 0);   // its black border is clear
     RwTexDictionaryDestroy(dict);
-    std::string command = "rm -rf " + root;
-    ASSERT_EQ(system(command.c_str()), 0);
+    ASSERT_TRUE(RemoveFolder(root));
 }
 
 }  // namespace

@@ -17,5 +17,9 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
 std::string MakeScratchFolder(const char *tag);
 // Writes a file (making its folders).
 bool WriteTextFile(const std::string &path, const std::string &text);
+// The whole file, or an empty string when it cannot be read.
+std::string ReadWholeFile(const std::string &path);
+// Removes a folder and everything in it. true when nothing is left.
+bool RemoveFolder(const std::string &path);
 
 #endif
