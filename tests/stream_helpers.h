@@ -1,9 +1,14 @@
 // stream_helpers.h -- byte buffers for the stream tests: writing through a
-// memory stream, reading chunks back, building and patching chunks by hand.
+// memory stream, reading chunks back, building and patching chunks by hand;
+// the fixture of tests that need the sample dictionary.
 #ifndef STREAM_HELPERS_H
 #define STREAM_HELPERS_H
 
+#include "kitsample.h"
 #include "kitstream.h"
+#include "kittexdict.h"
+
+#include <gtest/gtest.h>
 
 #include <stdint.h>
 #include <string.h>
@@ -95,5 +100,20 @@ inline long FindHeader(const Bytes &b, uint32_t type, int nth = 0)
             return (long)at;
     return -1;
 }
+
+// Tests whose materials name textures: the sample dictionary is the current one.
+struct SampleDictionaryTest : ::testing::Test {
+    RwTexDictionary *dict = nullptr;
+    void SetUp() override
+    {
+        dict = KitSampleTexDictionary();
+        RwTexDictionarySetCurrent(dict);
+    }
+    void TearDown() override
+    {
+        RwTexDictionarySetCurrent(nullptr);
+        RwTexDictionaryDestroy(dict);
+    }
+};
 
 #endif

@@ -10,19 +10,7 @@ static Bytes WriteClump(const RpClump *clump)
 }
 static RpClump *ReadClump(const Bytes &b) { return ReadChunk<RpClump>(b, rwID_CLUMP, RpClumpStreamRead); }
 
-struct ClumpStream : ::testing::Test {
-    RwTexDictionary *dict = nullptr;
-    void SetUp() override
-    {
-        dict = KitSampleTexDictionary();
-        RwTexDictionarySetCurrent(dict);
-    }
-    void TearDown() override
-    {
-        RwTexDictionarySetCurrent(nullptr);
-        RwTexDictionaryDestroy(dict);
-    }
-};
+struct ClumpStream : SampleDictionaryTest {};
 
 TEST_F(ClumpStream, SampleClumpRoundTripsByteForByte)
 {

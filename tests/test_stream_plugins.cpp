@@ -11,19 +11,7 @@
 
 namespace {
 
-struct PluginStream : ::testing::Test {
-    RwTexDictionary *dict = nullptr;
-    void SetUp() override
-    {
-        dict = KitSampleTexDictionary();
-        RwTexDictionarySetCurrent(dict);
-    }
-    void TearDown() override
-    {
-        RwTexDictionarySetCurrent(nullptr);
-        RwTexDictionaryDestroy(dict);
-    }
-};
+struct PluginStream : SampleDictionaryTest {};
 
 Bytes WriteClump(const RpClump *c)
 {
