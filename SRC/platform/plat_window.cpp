@@ -1,5 +1,6 @@
 // plat_window.cpp -- the main window, the event queue and the GL context over SDL2.
 #include "plat_window.h"
+#include "plat_audio.h"
 #include "plat_sys.h"
 
 #include <SDL.h>
@@ -90,6 +91,7 @@ int PlatPumpBegin(void)
 {
     pumpCount++;
     PlatCounterStep();
+    PlatAudioPump();
     const char *frames = PlatSetting("FRAMES");
     if (frames && !closePosted && pumpCount > atoi(frames)) {
         closePosted = 1;

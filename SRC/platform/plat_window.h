@@ -41,8 +41,9 @@ void PlatWindowGetSize(int *width, int *height);
 // The SDL window (void * keeps SDL out of the callers).
 void *PlatWindowHandle(void);
 
-// Marks the start of one message pump: the fixed clock steps here and the
-// TARNWICK_FRAMES count runs here. Returns the number of pumps so far.
+// Marks the start of one message pump: the fixed clock steps here, the sound
+// mixer runs here and the TARNWICK_FRAMES count runs here. Returns the number
+// of pumps so far.
 int PlatPumpBegin(void);
 // Takes the next pending event. Returns 1 with *event filled, 0 when none waits.
 int PlatPollEvent(PlatEvent *event);
