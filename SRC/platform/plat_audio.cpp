@@ -21,7 +21,7 @@ struct MixChannel {
     double gainLeft, gainRight;
 };
 
-enum { MIX_CHUNK_MAX = PLAT_MIX_RATE / 4, CAPTURE_HEADER_BYTES = 44 };
+enum { MIX_CHUNK_MAX = PLAT_MIX_RATE / 4 };
 
 static MixChannel voices[PLAT_VOICE_COUNT];
 static MixChannel stream;
@@ -189,21 +189,24 @@ static void PutLe(uint8_t *p, uint32_t value, int bytes)
         p[i] = (uint8_t)(value >> (8 * i));
 }
 
-static void CaptureHeader(uint8_t header[CAPTURE_HEADER_BYTES], uint32_t dataBytes)
+void PlatWavHeader(uint8_t header[PLAT_WAV_HEADER_BYTES], const PlatSoundFormat *format, uint32_t dataBytes)
 {
+    uint32_t blockAlign = (uint32_t)(format->channels * format->bits / 8);
     memcpy(header, "RIFF", 4);
     PutLe(header + 4, 36 + dataBytes, 4);
     memcpy(header + 8, "WAVEfmt ", 8);
     PutLe(header + 16, 16, 4);
     PutLe(header + 20, 1, 2);
-    PutLe(header + 22, 2, 2);
-    PutLe(header + 24, PLAT_MIX_RATE, 4);
-    PutLe(header + 28, PLAT_MIX_RATE * 4, 4);
-    PutLe(header + 32, 4, 2);
-    PutLe(header + 34, 16, 2);
+    PutLe(header + 22, (uint32_t)format->channels, 2);
+    PutLe(header + 24, (uint32_t)format->rate, 4);
+    PutLe(header + 28, (uint32_t)format->rate * blockAlign, 4);
+    PutLe(header + 32, blockAlign, 2);
+    PutLe(header + 34, (uint32_t)format->bits, 2);
     memcpy(header + 36, "data", 4);
     PutLe(header + 40, dataBytes, 4);
 }
+
+static const PlatSoundFormat mixFormat = {2, PLAT_MIX_RATE, 16};
 
 static void CaptureOpen(void)
 {
@@ -215,8 +218,8 @@ static void CaptureOpen(void)
         fprintf(stderr, "platform: sound capture file %s not written\n", path);
         return;
     }
-    uint8_t header[CAPTURE_HEADER_BYTES];
-    CaptureHeader(header, 0);
+    uint8_t header[PLAT_WAV_HEADER_BYTES];
+    PlatWavHeader(header, &mixFormat, 0);
     fwrite(header, 1, sizeof(header), captureFile);
     captureBytes = 0;
 }
@@ -236,8 +239,8 @@ void PlatAudioCaptureFinish(void)
 {
     if (!captureFile)
         return;
-    uint8_t header[CAPTURE_HEADER_BYTES];
-    CaptureHeader(header, captureBytes);
+    uint8_t header[PLAT_WAV_HEADER_BYTES];
+    PlatWavHeader(header, &mixFormat, captureBytes);
     fseek(captureFile, 0, SEEK_SET);
     fwrite(header, 1, sizeof(header), captureFile);
     fclose(captureFile);

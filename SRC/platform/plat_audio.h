@@ -46,6 +46,9 @@ struct PlatSoundFormat {
 
 // 1 when the format can be played.
 int PlatSoundFormatValid(const PlatSoundFormat *format);
+// The 44-byte header of a PCM WAV file holding dataBytes of sound in the format.
+enum { PLAT_WAV_HEADER_BYTES = 44 };
+void PlatWavHeader(uint8_t header[PLAT_WAV_HEADER_BYTES], const PlatSoundFormat *format, uint32_t dataBytes);
 
 // Opens the sound device (44,100 Hz, 16-bit stereo; the dummy driver under
 // TARNWICK_VIDEO=null unless SDL_AUDIODRIVER says otherwise). Returns 1 or 0.

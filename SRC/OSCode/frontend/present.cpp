@@ -19,6 +19,7 @@ int32_t RankingPoints[6];
 int32_t CharacterLocks[6];
 int32_t SecondUnlockFlag;
 int32_t RacerChoice[8];
+int32_t RaceResultMedal;
 
 void PresentClearState(void)
 {
@@ -36,6 +37,7 @@ void PresentClearState(void)
     }
     CurrentChallengeTable = DemoChallengeTable;
     CurrentChallengeIndex = 0;
+    RaceResultMedal = 0;
     PostLoadMenuRequest = 0;
     ChallengeBrowserPosition = ChallengeBrowserTarget = 0.0f;
     SavedCharacterHighlight = NameEntryDone = FadeTimer = SecondUnlockFlag = 0;
@@ -48,6 +50,7 @@ void PresentClearState(void)
 void InitiateChallenge(void)
 {
     GameType = CurrentChallengeTable[CurrentChallengeIndex].gameType;
+    RaceResultMedal = 0;
 }
 
 void InitiateNextChallengeMenu(void) {}

@@ -4,3 +4,4 @@
 int LoadAntLumpFile(const char *) { return 0; }
 void AntModelSetUp(int, int) {}
 void AntSetupShadowTexture(int) {}
+float AntModelFullChannelTime(int, int) { return 0.0f; }

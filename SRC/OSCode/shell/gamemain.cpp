@@ -13,6 +13,7 @@
 #include "registry.h"
 #include "rendertools.h"
 #include "sound.h"
+#include "soundcontrol.h"
 #include "winmain.h"
 
 #include "course/course.h"
@@ -68,6 +69,7 @@ int InitGameTables(void)
     CurrentLanguage = 0;
     LowDetail = 0;
     memset(UnlockFlags, 0, sizeof(UnlockFlags));
+    MusicVolume = EffectsVolume = 127;
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
         float angle = (float)i * 6.28319f;
@@ -343,7 +345,7 @@ int GameShutDown(void)
 {
     InputShutDown();
     QuitGame();
-    SoundShutdown();
+    SoundReleaseAll();
     return 1;
 }
 
