@@ -13,6 +13,7 @@ static const SampleWriter sampleWriters[] = {
     {"kit", SampleWriteKit},
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
+    {"sounds", SampleWriteSounds},
 };
 
 int SampleWriteFolders(const char *root)
@@ -25,6 +26,17 @@ int SampleWriteFolders(const char *root)
             return 0;
     }
     return 1;
+}
+
+void SampleMakeFolders(char *path)
+{
+    for (char *p = path + 1; *p; p++) {
+        if (*p == '/') {
+            *p = 0;
+            mkdir(path, 0755);
+            *p = '/';
+        }
+    }
 }
 
 int SampleIsDirectory(const char *path)

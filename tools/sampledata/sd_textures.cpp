@@ -40,17 +40,6 @@ static const SampleTextureList sampleTextureLists[] = {
 
 enum { SAMPLE_PATH_BYTES = 1024 };
 
-// Makes every folder of path (up to its last slash).
-static void MakeFolders(char *path)
-{
-    for (char *p = path + 1; *p; p++) {
-        if (*p == '/') {
-            *p = 0;
-            mkdir(path, 0755);
-            *p = '/';
-        }
-    }
-}
 
 static unsigned NameHash(const char *name)
 {
@@ -179,7 +168,7 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
     int bmp = image->depth == 8 || strlen(name) % 2 == 1 || strstr(name, "_A");
     char path[SAMPLE_PATH_BYTES];
     snprintf(path, sizeof(path), "%s%s/%s.%s", root, folder, name, bmp ? "bmp" : "png");
-    MakeFolders(path);
+    SampleMakeFolders(path);
     int ok = (bmp ? RtBMPImageWrite(image, path) : RtPNGImageWrite(image, path)) != nullptr;
     RwImageDestroy(image);
     if (!ok)
@@ -191,7 +180,7 @@ static int WriteSampleList(const char *root, const SampleTextureList *list)
 {
     char path[SAMPLE_PATH_BYTES];
     snprintf(path, sizeof(path), "%s%s", root, list->list);
-    MakeFolders(path);
+    SampleMakeFolders(path);
     FILE *file = fopen(path, "wb");
     if (!file)
         return 0;
