@@ -20,6 +20,7 @@
 #include "testutil.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -40,6 +41,27 @@ inline void MixFrames(int frames)
 {
     std::vector<int16_t> out(2 * frames);
     PlatAudioMix(out.data(), frames);
+}
+
+// The sample course's sound lines, as its description gives them, and the bank made of them.
+struct CourseSoundLine {
+    const char *name;
+    int kind;
+};
+const CourseSoundLine sampleCourseLines[] = {
+    {"surf_dirt", 1}, {"surf_grass", 1}, {"surf_wood", 1}, {"skate_roll", 2}, {"crowd_hum", 2}, {"wind_loop", 2},
+    {"extra_loop", 2}, {"bump", 3}, {"clang", 3}, {"crash", 3}, {"splash", 4}, {"ramp", 4}, {"nothing", 9},
+};
+
+inline int LoadSampleCourseBank(void)
+{
+    memset(CourseSoundRows, 0, sizeof(CourseSoundRows));
+    int row = 0;
+    for (const CourseSoundLine &line : sampleCourseLines) {
+        snprintf(CourseSoundRows[row].name, SOUND_NAME_BYTES, "%s", line.name);
+        CourseSoundRows[row++].type = line.kind;
+    }
+    return SetupCourseSoundBank("skatebrd");
 }
 
 struct SoundFixture : ::testing::Test {

@@ -59,18 +59,8 @@ TEST_F(SoundFixture, BanksTakeTheirVoicesInOrderAndFailedRowsTakeNone)
         EXPECT_STREQ(VehicleSounds[i].name, "buzzcart");
         EXPECT_EQ(VehicleSounds[i].firstVoice, 90 + 4 * i);
     }
-    // the sample course's sound lines
-    const struct { const char *name; int kind; } lines[] = {
-        {"surf_dirt", 1}, {"surf_grass", 1}, {"surf_wood", 1}, {"skate_roll", 2}, {"crowd_hum", 2}, {"wind_loop", 2},
-        {"extra_loop", 2}, {"bump", 3}, {"clang", 3}, {"crash", 3}, {"splash", 4}, {"ramp", 4}, {"nothing", 9},
-    };
-    memset(CourseSoundRows, 0, sizeof(CourseSoundRows));
-    for (size_t i = 0; i < sizeof(lines) / sizeof(lines[0]); i++) {
-        snprintf(CourseSoundRows[i].name, SOUND_NAME_BYTES, "%s", lines[i].name);
-        CourseSoundRows[i].type = lines[i].kind;
-    }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(SetupCourseSoundBank("skatebrd"), 1);
+    EXPECT_EQ(LoadSampleCourseBank(), 1);
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("clang.wav has a data chunk larger than the file"), std::string::npos) << log;
     struct { int slot; const char *name; int type, first, second; } course[] = {

@@ -206,6 +206,8 @@ int SoundInit(int, int)
 {
     for (SoundEntry &row : VehicleSounds)
         row = VehicleTypeSounds[0];
+    for (SoundEntry &slot : CourseSounds)
+        slot = SoundEntry{"", 0, -1, 0, 0, 90, 0};
     if (!PlatAudioInit())
         return 0;
     soundReady = 1;
