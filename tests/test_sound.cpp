@@ -7,6 +7,7 @@
 #include "shell/wavfile.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -320,6 +321,44 @@ TEST(WavFiles, HostileFilesAreRefusedWithTheirCodes)
     WavCloseRead(file, format);
     PlatVoiceRelease(5);
     EXPECT_TRUE(RemoveFolder(dir));
+}
+
+} // namespace
+
+namespace {
+
+// Seeds of the WAV fuzz target: a sample effect, a stereo 8-bit file with a
+// LIST chunk of odd size, and a non-PCM format with extra bytes.
+// TARNWICK_WRITE_FUZZ_SEEDS=1 rewrites them.
+TEST(WavFiles, FuzzSeedsAreReadByTheReader)
+{
+    std::string dir = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/wav";
+    if (PlatSetting("WRITE_FUZZ_SEEDS")) {
+        mkdir(dir.c_str(), 0755);
+        std::vector<int16_t> tone(64);
+        for (int i = 0; i < 64; i++)
+            tone[i] = (int16_t)(i * 300 - 9000);
+        ASSERT_TRUE(WavWriteFile((dir + "/effect.wav").c_str(), 1, 22050, 16, tone.data(), 128));
+        ASSERT_TRUE(WriteTextFile(dir + "/stereo8.wav",
+                                  Riff(Chunk("fmt ", Fmt(1, 2, 11025, 2, 8)) + Chunk("LIST", "INFOx") +
+                                       Chunk("data", std::string("\x80\x90\xa0\x70\x60\x80", 6)))));
+        ASSERT_TRUE(WriteTextFile(dir + "/adpcm.wav", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 256, 4) + Le(4, 2) + "abcd") +
+                                                           Chunk("fact", Le(10, 4)) + Chunk("data", "0123"))));
+    }
+    const struct { const char *name; int loads; } seeds[] = {{"effect.wav", 1}, {"stereo8.wav", 1}, {"adpcm.wav", 0}};
+    testing::internal::CaptureStderr();
+    for (auto seed : seeds) {
+        std::string path = dir + "/" + seed.name;
+        WavFile *file;
+        WavFormat *format;
+        WavChunk riff, data;
+        ASSERT_EQ(WavOpenRead(path.c_str(), &file, &format, &riff), 0) << seed.name;
+        EXPECT_EQ(WavSeekData(file, &data, &riff), 0) << seed.name;
+        WavCloseRead(file, format);
+        EXPECT_EQ(LoadWavIntoVoice(path.c_str(), 9), seed.loads) << seed.name;
+    }
+    testing::internal::GetCapturedStderr();
+    PlatVoiceRelease(9);
 }
 
 } // namespace
