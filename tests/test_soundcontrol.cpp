@@ -3,6 +3,7 @@
 // service, the music sequence and its level, menu cues, collisions, power-up
 // and jump sounds, and a captured headless race that sounds and repeats.
 #include "sound_fixture.h"
+#include "startdata.h"
 
 #include "effects/power.h"
 #include "frontend/present.h"
@@ -372,6 +373,7 @@ TEST(SoundCapture, AHeadlessFixedClockRaceSoundsTheSameEveryTime)
     std::string root = MakeScratchFolder("capture");
     ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {root});
     ASSERT_EQ(sample.status, 0) << sample.output;
+    ASSERT_TRUE(WriteStartUpDictionaries(root + "/kivotexdic"));
     std::string captures[2];
     for (int run = 0; run < 2; run++) {
         std::string file = root + "/capture" + std::to_string(run) + ".wav";
