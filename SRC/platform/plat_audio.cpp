@@ -247,12 +247,6 @@ void PlatAudioCaptureFinish(void)
     captureFile = nullptr;
 }
 
-static int ClockFixed(void)
-{
-    const char *clock = PlatSetting("CLOCK");
-    return clock && strcmp(clock, "fixed") == 0;
-}
-
 int PlatAudioInit(void)
 {
     if (audioActive)
@@ -329,7 +323,7 @@ void PlatAudioPump(void)
     CaptureWrite(mixBuffer, (int)frames * 2);
     if (device) {
         // pumps run faster than real time under the fixed clock: never queue more than a second
-        uint32_t limit = ClockFixed() ? PLAT_MIX_RATE * 4 : PLAT_MIX_RATE * 2;
+        uint32_t limit = PlatClockFixed() ? PLAT_MIX_RATE * 4 : PLAT_MIX_RATE * 2;
         if (SDL_GetQueuedAudioSize(device) > limit)
             SDL_ClearQueuedAudio(device);
         SDL_QueueAudio(device, mixBuffer, (Uint32)frames * 4);

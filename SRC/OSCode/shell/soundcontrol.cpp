@@ -83,6 +83,18 @@ static int Clamp(int value, int low, int high) { return value < low ? low : valu
 
 // ---------------------------------------------------------------- the level rules
 
+// Beyond 32 units a sound is silenced at its base rate (0); nearer than 1 counts as 1.
+static int AudibleDistance(float *d, int bank, int index)
+{
+    if (!(*d <= 32.0f)) {
+        SoundSetParams(bank, index, 42, 0, 0, 0);
+        return 0;
+    }
+    if (*d < 1.0f)
+        *d = 1.0f;
+    return 1;
+}
+
 float SoundDistanceFactor(float d)
 {
     float k = d <= 5.0f ? (115.6f - 13.0f * d) / 100.0f : (78.6f - 2.456f * d) / 100.0f;
@@ -150,12 +162,8 @@ void EngineSoundSetParams(int racer, int index, int bank, int engineMode, int pi
     float source[3];
     RacerSoundPosition(racer, source);
     float d = Distance(ListenerPositions[listener], source);
-    if (!(d <= 32.0f)) {
-        SoundSetParams(bank, index, 42, 0, 0, 0);
+    if (!AudibleDistance(&d, bank, index))
         return;
-    }
-    if (d < 1.0f)
-        d = 1.0f;
     int left, right;
     float front;
     SoundSideSplit(ListenerPositions[listener], ListenerDirections[listener], source, E, &left, &right, &front);
@@ -222,12 +230,8 @@ void SpotSoundSetParams(const float *position, int index, int speedRule, int ban
         }
         d = (float)best;
     }
-    if (!(d <= 32.0f)) {
-        SoundSetParams(bank, index, 42, 0, 0, 0);
+    if (!AudibleDistance(&d, bank, index))
         return;
-    }
-    if (d < 1.0f)
-        d = 1.0f;
     int left, right;
     SoundSideSplit(ListenerPositions[listener], ListenerDirections[listener], position, E, &left, &right, nullptr);
     float k = InRange(GameType, 50, 69) ? (32.0f - d) / 32.0f : SoundDistanceFactor(d);
