@@ -2,7 +2,7 @@
 // named-entry access over whatever image was taken.
 #include "shell/ctrlconfig.h"
 #include "shell/input.h"
-#include "shell/winmain.h"
+#include "shell/gamestate.h"
 
 #include <stdint.h>
 #include <stdio.h>

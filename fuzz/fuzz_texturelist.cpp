@@ -1,7 +1,7 @@
 // fuzz_texturelist.cpp -- libFuzzer target: arbitrary bytes as a texture list,
 // built into a dictionary from a folder holding the images "A", "A_A" and "B".
 #include "shell/texbuild.h"
-#include "shell/winmain.h"
+#include "shell/gamestate.h"
 
 #include "kit.h"
 #include "plat.h"

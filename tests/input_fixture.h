@@ -8,10 +8,9 @@
 #include "testutil.h"
 
 #include "shell/ctrlconfig.h"
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/input.h"
-#include "shell/mainloop.h"
-#include "shell/winmain.h"
 
 #include "plat.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/debughud.h"
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/misc.h"
 #include "racers/racers.h"

@@ -7,10 +7,9 @@
 #include "shell/ctrlconfig.h"
 #include "shell/dialogtexts.h"
 #include "shell/engine.h"
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
-#include "shell/mainloop.h"
 #include "shell/registry.h"
-#include "shell/winmain.h"
 
 #include "kit.h"
 #include "plat.h"

@@ -5,6 +5,7 @@
 #include "testutil.h"
 
 #include "shell/registry.h"
+#include "shell/gamestate.h"
 #include "shell/winmain.h"
 
 #include "plat.h"
