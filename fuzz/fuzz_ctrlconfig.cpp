@@ -1,5 +1,6 @@
 // Fuzzes the controller file reader: any bytes as controller.ini, then the
 // named-entry access over whatever image was taken.
+#include "fuzz_scratch.h"
 #include "shell/ctrlconfig.h"
 #include "shell/input.h"
 #include "shell/gamestate.h"
@@ -11,14 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char folder[64];
-    if (!folder[0]) {
-        snprintf(folder, sizeof(folder), "/tmp/fuzz_ctrlconfig_XXXXXX");
-        if (!mkdtemp(folder))
+    static const char *folder;
+    if (!folder) {
+        folder = FuzzScratchFolder();
+        if (snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder) >= (int)sizeof(TargetFolder))
             abort();
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder);
     }
-    char path[128];
+    char path[600];
     snprintf(path, sizeof(path), "%s/controller.ini", folder);
     FILE *f = fopen(path, "wb");
     if (!f)
