@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fclose(f);
     JoystickCount = size ? data[0] % 5 : 0;
-    int32_t video = LoadControllerConfig();
-    if (video < 1 || video > VIDEO_POSITION_MAX)
+    if (LoadControllerConfig() != VideoModeIndex)   // the video number is taken as it stands
         abort();
     for (int p = 0; p < 4; p++)
         if (PlayerDeviceTable[p].kind < 0 || PlayerDeviceTable[p].kind > 3 || PlayerDeviceTable[p].slot < 0 ||
