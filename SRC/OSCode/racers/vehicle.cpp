@@ -10,11 +10,10 @@
 #include "course/course.h"
 #include "course/laps.h"
 #include "shell/frames.h"
-#include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/loaders.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
-#include "shell/winmain.h"
 
 #include <math.h>
 #include <stdio.h>

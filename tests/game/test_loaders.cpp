@@ -11,7 +11,7 @@
 #include "kitplugins.h"
 #include "kitsample.h"
 
-#include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/loaders.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "stream_helpers.h"
+#include "testutil.h"
 #include "kittexdict.h"
 
 #include <stdio.h>
@@ -156,10 +157,10 @@ TEST(StreamBounds, ReaderStopsAtTheEndOfItsChunk)
 
 TEST(StreamFile, WritesAndReadsThroughThePathResolver)
 {
-    char dir[] = "/tmp/kitstreamXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string written = std::string(dir) + "/Sample.TXD";
-    std::string asked = std::string(dir) + "\\sample.txd";
+    std::string dir = MakeScratchFolder("kitstream");
+    ASSERT_FALSE(dir.empty());
+    std::string written = dir + "/Sample.TXD";
+    std::string asked = dir + "\\sample.txd";
     RwStream *out = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMWRITE, written.c_str());
     ASSERT_NE(out, nullptr);
     RwTexDictionary *dict = RwTexDictionaryCreate();
@@ -174,7 +175,7 @@ TEST(StreamFile, WritesAndReadsThroughThePathResolver)
     RwTexDictionaryDestroy(read);
     RwStreamClose(in, nullptr);
     unlink(written.c_str());
-    rmdir(dir);
+    EXPECT_TRUE(RemoveFolder(dir));
     RwStreamClearError();
     EXPECT_EQ(RwStreamOpen(rwSTREAMFILENAME, rwSTREAMREAD, "/nonexistent/file.txd"), nullptr);
     EXPECT_STRNE(RwStreamGetLastError(), "");

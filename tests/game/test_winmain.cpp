@@ -1,11 +1,12 @@
-// The command line, the keyboard hooks, the data path, the path resolver, the
-// settings store, and whole runs of the built game.
+// The command line, the keyboard hooks, the data path, the settings store,
+// and whole runs of the built game.
 #include <gtest/gtest.h>
 
 #include "startdata.h"
 #include "testutil.h"
 
 #include "shell/registry.h"
+#include "shell/gamestate.h"
 #include "shell/winmain.h"
 
 #include "plat.h"
@@ -92,26 +93,6 @@ TEST(KeyboardHooks, Tables)
     };
     for (auto &c : lowLevel)
         EXPECT_EQ(LowLevelKeyboardHookProc(c.code, WM_KEYDOWN, &c.event), c.swallowed) << c.event.vkCode;
-}
-
-TEST(PathResolver, MatchesEachComponentWithoutCase)
-{
-    std::string root = MakeScratchFolder("paths");
-    ASSERT_TRUE(WriteTextFile(root + "/Data/Worlds/Course1.BSP", "x"));
-    char out[1024];
-    std::string windowsPath = root + "\\data\\WORLDS\\course1.bsp";
-    EXPECT_EQ(PlatResolvePath(windowsPath.c_str(), out, sizeof(out)), 1);
-    EXPECT_EQ(std::string(out), root + "/Data/Worlds/Course1.BSP");
-    std::string missing = root + "\\data\\worlds\\none.bsp";
-    EXPECT_EQ(PlatResolvePath(missing.c_str(), out, sizeof(out)), 0);
-    EXPECT_EQ(std::string(out), root + "/Data/Worlds/none.bsp");   // the found part in its real case
-    char tiny[8];
-    EXPECT_EQ(PlatResolvePath(windowsPath.c_str(), tiny, sizeof(tiny)), -1);
-    FILE *f = PlatFileOpen(windowsPath.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    fclose(f);
-    // a drive letter names the file system's root
-    EXPECT_EQ(PlatResolvePath(("c:" + windowsPath).c_str(), out, sizeof(out)), 1);
 }
 
 TEST(Registry, ReadsWhatTheLauncherWritesAndCreatesOnlyTheBaseKey)

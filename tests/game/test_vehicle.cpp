@@ -9,10 +9,8 @@
 #include "frontend/present.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
-#include "shell/gamemain.h"
-#include "shell/mainloop.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
-#include "shell/winmain.h"
 
 #include "startdata.h"
 #include "testutil.h"

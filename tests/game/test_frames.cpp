@@ -10,7 +10,7 @@
 #include "course/course.h"
 #include "racers/views.h"
 #include "shell/frames.h"
-#include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
 
 #include <math.h>

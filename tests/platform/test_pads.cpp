@@ -1,17 +1,28 @@
 // Pads through SDL itself, with SDL's virtual joysticks standing in for
 // hardware: a mapped controller's buttons, stick and d-pad, a raw joystick,
-// and pads plugged in and pulled out while the game reads them.
-#include "input_fixture.h"
+// pads plugged in and pulled out while they are read, and a pad already
+// there when input opens.
+#include <gtest/gtest.h>
+
+#include "plat.h"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 namespace {
 
-struct SdlPads : InputFixture {
+struct SdlPads : ::testing::Test {
     void SetUp() override
     {
-        InputFixture::SetUp();
-        ASSERT_EQ(InputInit(0, 0), 0);
+        setenv("TARNWICK_VIDEO", "null", 1);
+        unsetenv("TARNWICK_INPUT");
+        PlatInputReset();
+        ASSERT_EQ(PlatInputOpen(0), 1);
+    }
+    void TearDown() override
+    {
+        PlatInputClose();
+        PlatInputReset();
     }
     static int Attach(SDL_JoystickType type, int axes, int buttons, int hats)
     {
@@ -100,27 +111,26 @@ TEST_F(SdlPads, RawJoystickAndHotPlug)
     SDL_JoystickDetachVirtual(index);
 }
 
-TEST_F(SdlPads, PadAtOpeningDrivesItsPlayer)
+TEST_F(SdlPads, PadThereAtOpeningIsFound)
 {
-    InputShutDown();
+    PlatInputClose();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);   // keeps the virtual pad alive across the reopen
     int index = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
-    ASSERT_EQ(InputInit(0, 0), 0);
-    EXPECT_EQ(JoystickCount, 1);
-    EXPECT_EQ(InputDeviceCount, 3);
-    ASSERT_EQ(PlayerDeviceTable[2].kind, INPUT_DEVICE_JOYSTICK);   // the default file's player 3
+    ASSERT_EQ(PlatInputOpen(0), 1);
+    EXPECT_EQ(PlatInputPadCount(), 1);
     SDL_Joystick *j = Opened(index);
     ASSERT_NE(j, nullptr);
     SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, -32768);
     SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
-    InputUpdate();
-    EXPECT_EQ(ControlRecords[2].left, 254);
-    EXPECT_EQ(ControlRecords[2].accelerate, 255);   // A is button 1: accelerate
+    PlatInputPoll();
+    PlatPadState s;
+    ASSERT_EQ(PlatInputReadPad(0, &s), 1);
+    EXPECT_EQ(s.x, 0);
+    EXPECT_NE(s.buttons[PLAT_PADBUTTON_SOUTH], 0);
     SDL_JoystickDetachVirtual(index);
-    InputUpdate();
-    EXPECT_EQ(ControlRecords[2].left, 0);
-    EXPECT_EQ(ControlRecords[2].accelerate, 0);
+    PlatInputPoll();
+    EXPECT_FALSE(PlatInputPadAttached(0));
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 

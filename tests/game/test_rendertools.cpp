@@ -3,7 +3,7 @@
 // palette tints, RGB to HSV, and the screen line through the 2D renderer.
 #include <gtest/gtest.h>
 
-#include "shell/mainloop.h"
+#include "shell/gamestate.h"
 #include "shell/rendertools.h"
 
 #include "kit.h"

@@ -1,8 +1,9 @@
 // The character set's raster and quads (through a recording renderer), the
-// developer overlay's lines, and PNG writing.
+// developer overlay's lines.
 #include <gtest/gtest.h>
 
 #include "shell/debughud.h"
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/misc.h"
 #include "racers/racers.h"
@@ -11,7 +12,6 @@
 #include "kitbackend.h"
 #include "plat.h"
 
-#include <png.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -269,76 +269,6 @@ TEST_F(DebugHud, DrawPrintsEveryLineWithTheDebugCharset)
     EXPECT_EQ(recordedCount, 0);
     KitBackendSelect(&KitNullBackend);
     RwEngineTerm();
-}
-
-// Reads a PNG back as RGBA. Returns 1 or 0.
-int ReadPng(const char *path, unsigned char *rgba, int capacity, int *width, int *height)
-{
-    png_image image;
-    memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path))
-        return 0;
-    image.format = PNG_FORMAT_RGBA;
-    if ((int)PNG_IMAGE_SIZE(image) > capacity) {
-        png_image_free(&image);
-        return 0;
-    }
-    *width = (int)image.width;
-    *height = (int)image.height;
-    return png_image_finish_read(&image, nullptr, rgba, 0, nullptr) != 0;
-}
-
-TEST(PlatImage, PngRoundTripAndRefusals)
-{
-    unsigned char pixels[3 * 2 * 4];
-    for (int i = 0; i < (int)sizeof(pixels); i++)
-        pixels[i] = (unsigned char)(i * 11);
-    char path[] = "/tmp/tarnwick_png_XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    ASSERT_EQ(PlatWritePng(path, pixels, 3, 2), 1);
-    unsigned char back[64];
-    int w = 0, h = 0;
-    ASSERT_EQ(ReadPng(path, back, sizeof(back), &w, &h), 1);
-    EXPECT_EQ(w, 3);
-    EXPECT_EQ(h, 2);
-    EXPECT_EQ(memcmp(back, pixels, sizeof(pixels)), 0);
-    unlink(path);
-    EXPECT_EQ(PlatWritePng("/nonexistent-folder/x.png", pixels, 3, 2), 0);
-    EXPECT_EQ(PlatWritePng(path, pixels, 0, 2), 0);
-    EXPECT_EQ(PlatWritePng(path, nullptr, 3, 2), 0);
-}
-
-TEST(PlatImage, KeptFrameIsWrittenAtExit)
-{
-    char path[] = "/tmp/tarnwick_shot_XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    unlink(path);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("TARNWICK_SCREENSHOT", path, 1);
-        unsigned char *frame = PlatFrameStore(2, 2);
-        if (!frame)
-            _exit(3);
-        for (int i = 0; i < 16; i++)
-            frame[i] = (unsigned char)(100 + i);
-        PlatExit(7);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 7);
-    unsigned char back[16];
-    int w = 0, h = 0;
-    ASSERT_EQ(ReadPng(path, back, sizeof(back), &w, &h), 1);
-    EXPECT_EQ(w, 2);
-    EXPECT_EQ(back[0], 100);
-    EXPECT_EQ(back[15], 115);
-    unlink(path);
 }
 
 }  // namespace

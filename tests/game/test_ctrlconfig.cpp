@@ -215,7 +215,7 @@ TEST_F(InputFixture, WriterGoesThroughATemporaryFile)
     EXPECT_EQ(WriteBufferToFile(path.c_str(), "wb", nullptr, 5), 0);
     EXPECT_EQ(FileBytes(), std::string("abcdeab"));   // failed writes leave the file alone
     // a folder that cannot be written: the image stays in memory, nothing breaks
-    snprintf(TargetFolder, sizeof(TargetFolder), "%s/missing", folder);
+    snprintf(TargetFolder, sizeof(TargetFolder), "%s/missing", folder.c_str());
     EXPECT_EQ(LoadControllerConfig(), 1);
     EXPECT_EQ(PlayerDeviceTable[1].kind, INPUT_DEVICE_MOUSE);
 }

@@ -14,8 +14,8 @@
 #include "effects/sunflare.h"
 #include "frontend/present.h"
 #include "racers/views.h"
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
-#include "shell/mainloop.h"
 #include "shell/misc.h"
 
 #include "startdata.h"

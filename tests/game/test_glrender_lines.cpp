@@ -2,7 +2,7 @@
 // white bands exactly where they are asked for, over whatever states came before.
 #include "glrender_fixture.h"
 
-#include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/rendertools.h"
 
 namespace {

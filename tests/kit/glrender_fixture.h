@@ -55,7 +55,7 @@ struct GLRender : ::testing::Test {
     {
         if (PlatHeadless())
             GTEST_SKIP() << "no display in the headless runs";
-        if (!PlatWindowCreate("GL test", GL_TEST_WIDTH, GL_TEST_HEIGHT))
+        if (!PlatWindowCreate("GL test", GL_TEST_WIDTH, GL_TEST_HEIGHT, nullptr))
             GTEST_SKIP() << "no window can be opened here";
         ASSERT_TRUE(RwEngineInit());
         ASSERT_TRUE(RwEngineOpen(nullptr));

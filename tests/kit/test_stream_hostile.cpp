@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "stream_helpers.h"
-#include "../fuzz/fuzz_readers.h"
+#include "fuzz_readers.h"
 
 #include <functional>
 

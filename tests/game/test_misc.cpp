@@ -1,6 +1,7 @@
 // Frame timing with an injected clock, the load log and the string helpers.
 #include <gtest/gtest.h>
 
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/mainloop.h"
 #include "shell/input.h"

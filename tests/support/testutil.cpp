@@ -1,4 +1,5 @@
-// testutil.cpp -- helpers shared by the tests.
+// testutil.cpp -- helpers shared by the tests: running the built programs,
+// files, and the scratch root every test's files go under.
 #include "testutil.h"
 
 #include <fcntl.h>
@@ -10,12 +11,54 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+static std::string scratchRoot;
+static pid_t scratchOwner;
+
+static int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return remove(path);
+}
+
+bool RemoveFolder(const std::string &path)
+{
+    return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+// Only the process that made the root removes it: children forked by death
+// tests and by RunProgram leave it alone.
+static void RemoveScratchRoot(void)
+{
+    if (!scratchRoot.empty() && getpid() == scratchOwner)
+        RemoveFolder(scratchRoot);
+}
+
+const std::string &ScratchRoot()
+{
+    if (scratchRoot.empty()) {
+        const char *base = getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tarnwick-test-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back(0);
+        if (!mkdtemp(buffer.data())) {
+            fprintf(stderr, "tests: cannot make a scratch folder from %s\n", pattern.c_str());
+            abort();
+        }
+        scratchRoot = buffer.data();
+        scratchOwner = getpid();
+        setenv("TMPDIR", scratchRoot.c_str(), 1);   // the programs the tests run write here too
+        atexit(RemoveScratchRoot);
+    }
+    return scratchRoot;
+}
+
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
                       const std::vector<std::string> &env)
 {
     ProgramRun run = {-1, ""};
-    char outPath[] = "/tmp/tarnwick-run-XXXXXX";
-    int fd = mkstemp(outPath);
+    std::string pattern = ScratchRoot() + "/run-XXXXXX";
+    std::vector<char> outPath(pattern.begin(), pattern.end());
+    outPath.push_back(0);
+    int fd = mkstemp(outPath.data());
     if (fd < 0)
         return run;
     pid_t pid = fork();
@@ -42,17 +85,29 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     while ((n = read(fd, buffer, sizeof(buffer))) > 0)
         run.output.append(buffer, n);
     close(fd);
-    unlink(outPath);
+    unlink(outPath.data());
     return run;
 }
 
 std::string MakeScratchFolder(const char *tag)
 {
-    std::string pattern = std::string("/tmp/tarnwick-") + tag + "-XXXXXX";
+    std::string pattern = ScratchRoot() + "/" + tag + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
     if (!mkdtemp(buffer.data()))
         return "";
+    return buffer.data();
+}
+
+std::string MakeScratchFile(const char *tag)
+{
+    std::string pattern = ScratchRoot() + "/" + tag + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    int fd = mkstemp(buffer.data());
+    if (fd < 0)
+        return "";
+    close(fd);
     return buffer.data();
 }
 
@@ -82,12 +137,3 @@ std::string ReadWholeFile(const std::string &path)
     return bytes;
 }
 
-static int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
-{
-    return remove(path);
-}
-
-bool RemoveFolder(const std::string &path)
-{
-    return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
-}

@@ -8,10 +8,9 @@
 #include "testutil.h"
 
 #include "shell/ctrlconfig.h"
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/input.h"
-#include "shell/mainloop.h"
-#include "shell/winmain.h"
 
 #include "plat.h"
 
@@ -21,7 +20,7 @@
 #include <string>
 
 struct InputFixture : ::testing::Test {
-    char folder[64];
+    std::string folder;
 
     void SetUp() override
     {
@@ -29,9 +28,9 @@ struct InputFixture : ::testing::Test {
         unsetenv("TARNWICK_INPUT");
         PlatInputReset();
         InitGameTables();
-        snprintf(folder, sizeof(folder), "/tmp/tarnwick_input_XXXXXX");
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder);
+        folder = MakeScratchFolder("input");
+        ASSERT_FALSE(folder.empty());
+        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder.c_str());
     }
     void TearDown() override
     {
@@ -40,7 +39,7 @@ struct InputFixture : ::testing::Test {
         if (!RemoveFolder(folder))
             ADD_FAILURE() << "could not remove " << folder;
     }
-    std::string ConfigPath() const { return std::string(folder) + "/controller.ini"; }
+    std::string ConfigPath() const { return folder + "/controller.ini"; }
     void WriteFile(const void *bytes, size_t size) const
     {
         FILE *f = fopen(ConfigPath().c_str(), "wb");

@@ -11,6 +11,7 @@
 #include "effects/effects.h"
 #include "effects/spritestore.h"
 #include "racers/views.h"
+#include "shell/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/misc.h"
 
