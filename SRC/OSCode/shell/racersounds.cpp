@@ -3,7 +3,7 @@
 // the frame's sound serves right after.
 #include "racersounds.h"
 
-#include "mainloop.h"
+#include "gamestate.h"
 #include "misc.h"
 #include "sound.h"
 #include "soundcontrol.h"
@@ -44,7 +44,6 @@ void RacerSoundsClearState(void)
 
 static int InRange(int value, int low, int high) { return value >= low && value <= high; }
 static int Racing(void) { return MainState == MAIN_RUNNING && RaceSoundState == 2; }
-static int RacersHeard(void) { return RacerCount < 0 ? 0 : RacerCount > RACER_COUNT_MAX ? RACER_COUNT_MAX : RacerCount; }
 static int TimeTrialType(int type) { return type == 10 || type == 30 || type == 50 || type == 70; }
 
 // ---------------------------------------------------------------- engines and surfaces
@@ -84,7 +83,7 @@ void WheelSoundUpdate(int racer)
 // Racers 1..3 have surface sounds of their own only in split-screen races in the simple on-foot types.
 static int SurfaceRacers(void)
 {
-    int count = InRange(GameType, 70, 89) && PlayerCount > 1 ? RacersHeard() : 1;
+    int count = InRange(GameType, 70, 89) && PlayerCount > 1 ? RacersInRace() : 1;
     return count > 4 ? 4 : count < 1 ? 1 : count;
 }
 
@@ -96,7 +95,7 @@ static void FootStep(int racer, int pitchCode)
 
 void FootstepSoundUpdate(void)
 {
-    for (int i = 0; i < RacersHeard(); i++) {
+    for (int i = 0; i < RacersInRace(); i++) {
         const FootRecord &foot = Ants[i].feet[i % 4];
         if (foot.state == 0 || foot.force[0] == 0.0f)
             continue;
@@ -129,7 +128,7 @@ void EngineSoundUpdate(void)
         if (!Racing())
             return;
         if (InRange(GameType, 10, 49))
-            for (int i = 0; i < RacersHeard(); i++) {
+            for (int i = 0; i < RacersInRace(); i++) {
                 DebugPrintf("car %d using engine %d\n", i, VehicleSounds[i].firstVoice);
                 SoundPlay(SOUND_BANK_VEHICLE, i, 1, 0, 0, 0, 42);
             }
@@ -141,7 +140,7 @@ void EngineSoundUpdate(void)
         return;
     }
     if (InRange(GameType, 10, 49)) {
-        for (int i = 0; i < RacersHeard(); i++) {
+        for (int i = 0; i < RacersInRace(); i++) {
             if (MenuState == 5)
                 SoundSetParams(SOUND_BANK_VEHICLE, i, 0, 0, 0, 0);
             else
@@ -240,7 +239,7 @@ void PickupSoundUpdate(void)
 
 void RacerHitSounds(void)
 {
-    for (int i = 0; i < RacersHeard(); i++) {
+    for (int i = 0; i < RacersInRace(); i++) {
         float position[3];
         RacerSoundPosition(i, position);
         if (InRange(GameType, 10, 49)) {
@@ -269,10 +268,10 @@ void RacerPowerSounds(int racer)
     float position[3];
     RacerSoundPosition(racer, position);
     static const int thresholds[4] = {1500, 3500, 5500, 7500};
-    if (v.dispenserTime == 0)
+    if (v.powerTimer == 0)
         PowerSoundStage[racer] = 0;
     int advanced = 0;
-    while (PowerSoundStage[racer] < 4 && v.dispenserTime > thresholds[PowerSoundStage[racer]]) {
+    while (PowerSoundStage[racer] < 4 && v.powerTimer > thresholds[PowerSoundStage[racer]]) {
         PowerSoundStage[racer]++;
         advanced = 1;
     }
@@ -284,7 +283,7 @@ void RacerPowerSounds(int racer)
         SpotEffectTrigger(position, 6, SPOT_ONCE, SOUND_BANK_GLOBAL);
         BoostSoundArmed[racer] = 0;
     }
-    int t = v.shieldState;
+    int t = v.shieldTimer;
     if (t == 0)
         ShieldSoundArmed[racer] = 1;
     if (t > 2 && t < 500 && ShieldSoundArmed[racer]) {
@@ -310,16 +309,16 @@ void RacerPowerSounds(int racer)
             }
         }
     }
-    if (v.powerCharges > 0) {
+    if (v.powerCount > 0) {
         // the held uses circle over the racer: over the kart's seat, or the ant's head
         float held[3];
         const Ant &ant = Ants[racer];
-        const RwMatrix *pose = ant.inVehicle ? v.poseMatrices[0] : &ant.poses[0];
-        held[0] = pose ? pose->pos.x : 0.0f;
-        held[1] = (pose ? pose->pos.y : 0.0f) + (ant.inVehicle ? 1.0f : 0.75f);
-        held[2] = pose ? pose->pos.z : 0.0f;
+        const RwMatrix *pose = ant.inVehicle ? &v.poseMatrix0 : &ant.poses[0];
+        held[0] = pose->pos.x;
+        held[1] = pose->pos.y + (ant.inVehicle ? 1.0f : 0.75f);
+        held[2] = pose->pos.z;
         SpotEffectTriggerEx(held, 12, SPOT_LOOP, SOUND_BANK_GLOBAL, 46);
-        if (v.powerCharges > 1)
+        if (v.powerCount > 1)
             SpotEffectTriggerEx(held, 13, SPOT_LOOP, SOUND_BANK_GLOBAL, 46);
     }
 }
@@ -329,7 +328,7 @@ void VehicleEventSoundsUpdate(void)
     if (!Racing())
         return;
     RacerHitSounds();
-    for (int r = RacersHeard() - 1; r >= 0; r--)
+    for (int r = RacersInRace() - 1; r >= 0; r--)
         RacerPowerSounds(r);
 }
 
@@ -375,6 +374,6 @@ void VehicleExtraSoundsUpdate(void)
 {
     if (!Racing())
         return;
-    for (int r = RacersHeard() - 1; r >= 0; r--)
+    for (int r = RacersInRace() - 1; r >= 0; r--)
         RacerExtraSounds(r);
 }

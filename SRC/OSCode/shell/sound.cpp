@@ -3,10 +3,9 @@
 // refilled half by half from a WAV file's data chunk, looping without a gap.
 #include "sound.h"
 
-#include "mainloop.h"
+#include "gamestate.h"
 #include "misc.h"
 #include "wavfile.h"
-#include "winmain.h"
 
 #include "frontend/present.h"
 #include "racers/racers.h"

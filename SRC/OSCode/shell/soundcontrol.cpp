@@ -3,7 +3,7 @@
 // engine and spot level rules.
 #include "soundcontrol.h"
 
-#include "mainloop.h"
+#include "gamestate.h"
 #include "misc.h"
 #include "racersounds.h"
 #include "sound.h"
@@ -131,19 +131,10 @@ void RacerSoundPosition(int racer, float out[3])
     out[0] = out[1] = out[2] = 0.0f;
     if (racer < 0 || racer >= RACER_COUNT_MAX)
         return;
-    const RwMatrix *pose = nullptr;
-    if (InRange(GameType, 10, 49)) {
-        const Vehicle &v = Vehicles[racer];
-        pose = v.poseMatrices[v.currentSlot & 1];
-    } else {
-        const Ant &a = Ants[racer];
-        pose = &a.poses[a.currentSlot & 1];
-    }
-    if (pose) {
-        out[0] = pose->pos.x;
-        out[1] = pose->pos.y;
-        out[2] = pose->pos.z;
-    }
+    const RwMatrix *pose = InRange(GameType, 10, 49) ? VehicleCurrentPose(&Vehicles[racer]) : AntCurrentPose(&Ants[racer]);
+    out[0] = pose->pos.x;
+    out[1] = pose->pos.y;
+    out[2] = pose->pos.z;
 }
 
 static float RacerSpeed(int racer, int kartTypesLow, int kartTypesHigh)
