@@ -342,6 +342,35 @@ static RwBool Skin(const RpGeometry *g, const RpHAnimHierarchy *h, RwBool normal
     return TRUE;
 }
 
+// The arrays every owner has: positions, prelit colours (with the prelit
+// flag), two texture-coordinate sets and the meshes.
+static void FillSource(KitMeshSource *source, RwUInt32 flags, RwInt32 numSets, RwInt32 numVertices,
+                       const RwV3d *positions, const RwRGBA *colours, RwTexCoords *const *texCoords,
+                       const RpMeshHeader *mesh)
+{
+    memset(source, 0, sizeof(*source));
+    source->numVertices = numVertices;
+    source->positions = positions;
+    source->colours = (flags & rpGEOMETRYPRELIT) ? colours : nullptr;
+    source->texCoords[0] = numSets > 0 ? texCoords[0] : nullptr;
+    source->texCoords[1] = numSets > 1 ? texCoords[1] : nullptr;
+    source->mesh = mesh;
+}
+
+// Resolves the materials and hands the draw to the renderer; counts it when drawn.
+static RwBool Submit(KitDraw3D *draw, RwUInt32 flags, RwBool effects, const RwCamera *camera, RwInt32 *counter)
+{
+    static KitDrawPart parts[kitMAXPARTS];
+    RwInt32 triangles = 0;
+    draw->parts = parts;
+    draw->numParts = BuildParts(draw->source->mesh, flags, effects, camera, parts, &triangles);
+    if (!KitBackendCurrent()->draw3d(draw))
+        return FALSE;
+    (*counter)++;
+    KitRenderStatsGet()->triangles += triangles;
+    return TRUE;
+}
+
 // ---- atomics ----
 
 static RwBool MorphBlend(const RpAtomic *atomic, RwInt32 *start, RwInt32 *end, RwReal *alpha)
@@ -395,19 +424,13 @@ RpAtomic *RpAtomicRender(RpAtomic *atomic)
         return atomic;
     }
 
-    static KitDrawPart parts[kitMAXPARTS];
     KitDraw3D draw;
     memset(&draw, 0, sizeof(draw));
     KitMeshSource source;
-    memset(&source, 0, sizeof(source));
     const RpMorphTarget *target = &g->morphTarget[morphing ? start : 0];
-    source.numVertices = g->numVertices;
-    source.positions = g->morphTarget[0].verts;
+    FillSource(&source, g->flags, g->numTexCoordSets, g->numVertices, g->morphTarget[0].verts, g->preLitLum,
+               g->texCoords, g->mesh);
     source.normals = (g->flags & rpGEOMETRYNORMALS) ? g->morphTarget[0].normals : nullptr;
-    source.colours = (g->flags & rpGEOMETRYPRELIT) ? g->preLitLum : nullptr;
-    source.texCoords[0] = g->numTexCoordSets > 0 ? g->texCoords[0] : nullptr;
-    source.texCoords[1] = g->numTexCoordSets > 1 ? g->texCoords[1] : nullptr;
-    source.mesh = g->mesh;
     draw.cache = &g->renderCache;
     draw.rebuild = g->lockedSinceLastInst != 0;
     draw.source = &source;
@@ -434,14 +457,8 @@ RpAtomic *RpAtomicRender(RpAtomic *atomic)
     draw.lit = (g->flags & rpGEOMETRYLIGHT) && source.normals;
     if (draw.lit)
         GatherLights((const RpWorld *)camera->world, rpLIGHTLIGHTATOMICS, &bounds, &draw);
-    RwInt32 triangles = 0;
-    draw.parts = parts;
-    draw.numParts = BuildParts(g->mesh, g->flags, RpMatFXAtomicQueryEffects(atomic), camera, parts, &triangles);
-    if (KitBackendCurrent()->draw3d(&draw)) {
-        stats->atomics++;
-        stats->triangles += triangles;
+    if (Submit(&draw, g->flags, RpMatFXAtomicQueryEffects(atomic), camera, &stats->atomics))
         g->lockedSinceLastInst = 0;
-    }
     return atomic;
 }
 
@@ -465,18 +482,12 @@ RpWorldSector *RpWorldSectorRender(RpWorldSector *sector)
         return nullptr;
     if (sector->numVertices <= 0 || !sector->vertices || !sector->mesh)
         return sector;
-    static KitDrawPart parts[kitMAXPARTS];
     KitDraw3D draw;
     memset(&draw, 0, sizeof(draw));
     KitMeshSource source;
-    memset(&source, 0, sizeof(source));
-    source.numVertices = sector->numVertices;
-    source.positions = sector->vertices;
+    FillSource(&source, world->flags, world->numTexCoordSets, sector->numVertices, sector->vertices,
+               sector->preLitLum, sector->texCoords, sector->mesh);
     source.packedNormals = (world->flags & rpGEOMETRYNORMALS) ? sector->normals : nullptr;
-    source.colours = (world->flags & rpGEOMETRYPRELIT) ? sector->preLitLum : nullptr;
-    source.texCoords[0] = world->numTexCoordSets > 0 ? sector->texCoords[0] : nullptr;
-    source.texCoords[1] = world->numTexCoordSets > 1 ? sector->texCoords[1] : nullptr;
-    source.mesh = sector->mesh;
     draw.cache = &sector->renderCache;
     draw.source = &source;
     draw.lit = (world->flags & rpGEOMETRYLIGHT) && source.packedNormals;
@@ -489,14 +500,7 @@ RpWorldSector *RpWorldSectorRender(RpWorldSector *sector)
         bounds.radius = RwV3dLength(&half);
         GatherLights(world, rpLIGHTLIGHTWORLD, &bounds, &draw);
     }
-    RwInt32 triangles = 0;
-    draw.parts = parts;
-    draw.numParts = BuildParts(sector->mesh, world->flags, sector->matfxEnabled, camera, parts, &triangles);
-    if (KitBackendCurrent()->draw3d(&draw)) {
-        KitRenderStats *stats = KitRenderStatsGet();
-        stats->sectors++;
-        stats->triangles += triangles;
-    }
+    Submit(&draw, world->flags, sector->matfxEnabled, camera, &KitRenderStatsGet()->sectors);
     return sector;
 }
 

@@ -641,6 +641,19 @@ static GLenum PrimitiveMode(RwInt32 primType)
     }
 }
 
+// Immediate vertex i of a draw (through the indices when given), or null when out of range.
+template <typename Vertex>
+static const Vertex *ImmediateVertex(const Vertex *vertices, RwInt32 numVertices, const RwUInt16 *indices, RwInt32 i)
+{
+    RwInt32 n = indices ? indices[i] : i;
+    return n >= 0 && n < numVertices ? &vertices[n] : nullptr;
+}
+
+static void ColourArgb(RwUInt32 c)
+{
+    glColor4ub((GLubyte)(c >> 16), (GLubyte)(c >> 8), (GLubyte)c, (GLubyte)(c >> 24));
+}
+
 static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
                   const RwUInt16 *indices, RwInt32 numIndices)
 {
@@ -661,12 +674,10 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     RwInt32 count = indices ? numIndices : numVertices;
     glBegin(mode);
     for (RwInt32 i = 0; i < count; i++) {
-        RwInt32 n = indices ? indices[i] : i;
-        if (n < 0 || n >= numVertices)
+        const RwIm2DVertex *v = ImmediateVertex(vertices, numVertices, indices, i);
+        if (!v)
             continue;
-        const RwIm2DVertex *v = &vertices[n];
-        RwUInt32 c = v->emissiveColor;
-        glColor4ub((GLubyte)(c >> 16), (GLubyte)(c >> 8), (GLubyte)c, (GLubyte)(c >> 24));
+        ColourArgb(v->emissiveColor);
         if (textured) {
             if (projective)
                 glTexCoord4f(v->u * v->rhw, v->v * v->rhw, 0.0f, v->rhw);
@@ -710,12 +721,10 @@ static int GLIm3D(RwInt32 primType, const RwIm3DVertex *vertices, RwInt32 numVer
     RwInt32 count = indices ? numIndices : numVertices;
     glBegin(mode);
     for (RwInt32 i = 0; i < count; i++) {
-        RwInt32 n = indices ? indices[i] : i;
-        if (n < 0 || n >= numVertices)
+        const RwIm3DVertex *v = ImmediateVertex(vertices, numVertices, indices, i);
+        if (!v)
             continue;
-        const RwIm3DVertex *v = &vertices[n];
-        RwUInt32 c = v->color;
-        glColor4ub((GLubyte)(c >> 16), (GLubyte)(c >> 8), (GLubyte)c, (GLubyte)(c >> 24));
+        ColourArgb(v->color);
         if (textured)
             glTexCoord2f(v->u, v->v);
         glVertex3f(v->objVertex.x, v->objVertex.y, v->objVertex.z);
