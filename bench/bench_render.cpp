@@ -6,7 +6,7 @@
 // the first.
 #include <benchmark/benchmark.h>
 
-#include "../tests/scene3d.h"
+#include "../tests/kit/scene3d.h"
 #include "kitsample.h"
 #include "plat.h"
 
@@ -66,7 +66,7 @@ void MoveCreature(Creature *c, int frame)
 
 static void BM_CourseFrame(benchmark::State &state)
 {
-    if (PlatHeadless() || !PlatWindowCreate("bench", 640, 480)) {
+    if (PlatHeadless() || !PlatWindowCreate("bench", 640, 480, nullptr)) {
         state.SkipWithError("no display");
         return;
     }
