@@ -112,13 +112,15 @@ RwBool KitDrawSetWorldLights(const RpWorld *world, RpLight *const *lights, RwInt
 {
     if (!world || count < 0 || count > kitMAXWORLDLIGHTS)
         return FALSE;
-    WorldLights *slot = nullptr;
-    for (WorldLights &w : worldLights)
-        if (w.world == world || (!slot && !w.world))
-            slot = &w;
-    for (WorldLights &w : worldLights)
+    WorldLights *slot = nullptr, *free = nullptr;
+    for (WorldLights &w : worldLights) {
         if (w.world == world)
             slot = &w;
+        else if (!w.world && !free)
+            free = &w;
+    }
+    if (!slot)
+        slot = free;
     if (!slot)
         return FALSE;
     slot->world = count ? world : nullptr;
