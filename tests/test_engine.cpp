@@ -568,7 +568,7 @@ struct Program : ::testing::Test {
         err = run.output;
         return run.status;
     }
-    bool Logged(const char *text) const { return err.find(text) != std::string::npos; }
+    bool Logged(const std::string &text) const { return err.find(text) != std::string::npos; }
 };
 
 TEST_F(Program, SetUpModesRunTheirDialogAndEnd)
@@ -617,7 +617,9 @@ TEST_F(Program, AskModeAsksAndTheAnswerDecides)
 
 TEST_F(Program, BuildModeEndsWithoutTheStartDialog)
 {
-    EXPECT_EQ(Run("-C1", nullptr), 0) << err;
+    // nothing to build from: no dictionary written is a failure, told in one line
+    EXPECT_EQ(Run("-C1", nullptr), EXIT_NOTHING_BUILT) << err;
+    EXPECT_TRUE(Logged("\ntarnwick: no texture dictionary could be written to \"" + folder + "/generated\"\n")) << err;
     EXPECT_FALSE(Logged("Do You Want")) << err;
     EXPECT_TRUE(Logged("Texture dictionaries built: 0 of 76 (76 lists not found)")) << err;
     EXPECT_FALSE(Logged("dialog 101")) << err;

@@ -21,6 +21,12 @@ struct CommandLineCase {
     const char *targetFolder;
 };
 
+// A relative folder as the program keeps it: taken from where it started.
+std::string FromStart(const std::string &relative)
+{
+    return relative.empty() ? relative : std::string(PlatStartDirectory()) + "/" + relative;
+}
+
 TEST(CommandLine, Table)
 {
     const CommandLineCase cases[] = {
@@ -29,13 +35,14 @@ TEST(CommandLine, Table)
         {"-C2", 2, "", ""},
         {"-C9", 0, "", ""},
         {"-C", 0, "", ""},                                // C as the last two characters
-        {"-S root -C", 0, " root", ""},
+        {"-S/root -C", 0, "/root", ""},
         {"-c2", -1, nullptr, nullptr},                    // option letters are case-sensitive
         {"-C2 -X", -1, nullptr, nullptr},                 // another letter even after a good C
         {"-C2 -", -1, nullptr, nullptr},                  // a '-' as the last character
         {"-SD:\\Tarn-Test -TD:\\Tarn-Test\\kivotexdic -C2", 2, "D:\\Tarn-Test", "D:\\Tarn-Test\\kivotexdic"},
         {"-SC:\\Games\\Tarnwick -TC:\\Games\\Tarnwick\\kivotexdic -C4", 4, "C:\\Games\\Tarnwick", "C:\\Games\\Tarnwick\\kivotexdic"},
-        {"-C5 -Sroot -Tlast", 5, "root", "last"},         // T given last runs to the end
+        {"-C5 -S/root -T\\last", 5, "/root", "\\last"},   // T given last runs to the end
+        {"-S/a -Qb -C2", 2, "/a -Qb", ""},                // another letter inside a value is the folder's
         {"  -C3  ", 3, "", ""},
     };
     for (const CommandLineCase &c : cases) {
@@ -52,21 +59,37 @@ TEST(CommandLine, Table)
     EXPECT_EQ(ParseCommandLine(nullptr), -1);
 }
 
+TEST(CommandLine, RelativeFoldersAreTakenFromWhereTheProgramStarted)
+{
+    ASSERT_EQ(ParseCommandLine("-Sdata -Tdata\\kivotexdic -C2"), 2);
+    EXPECT_EQ(std::string(DataRoot), FromStart("data"));
+    EXPECT_EQ(std::string(TargetFolder), FromStart("data\\kivotexdic"));
+    EXPECT_EQ(std::string(AudioFolder), FromStart("data") + "\\kivo_audio\\");
+    ASSERT_EQ(ParseCommandLine("-S../up -C2"), 2);
+    EXPECT_EQ(std::string(DataRoot), FromStart("../up"));
+}
+
 TEST(CommandLine, OverLongFoldersAreRefused)
 {
-    std::string root115(115, 'r'), root116(116, 'r'), target127(127, 't'), target128(128, 't');
+    // the limits count the folder as kept: absolute
+    std::string root115 = "/" + std::string(114, 'r'), root116 = "/" + std::string(115, 'r');
+    std::string target127 = "/" + std::string(126, 't'), target128 = "/" + std::string(127, 't');
     EXPECT_EQ(ParseCommandLine(("-S" + root115 + " -C2").c_str()), 2);
     EXPECT_EQ(strlen(AudioFolder), 127u);
     EXPECT_EQ(ParseCommandLine(("-S" + root116 + " -C2").c_str()), -1);
     EXPECT_EQ(ParseCommandLine(("-T" + target127 + " -C2").c_str()), 2);
     EXPECT_EQ(ParseCommandLine(("-T" + target128 + " -C2").c_str()), -1);
     EXPECT_EQ(ParseCommandLine(("-C2 -T" + target128).c_str()), -1);
+    // a relative folder that fits only until it is made absolute
+    std::string relative(116 - strlen(PlatStartDirectory()), 'r');
+    EXPECT_EQ(ParseCommandLine(("-S" + relative + " -C2").c_str()), -1);
 }
 
 TEST(DataPath, JoinsAndRefusesWhatDoesNotFit)
 {
-    ASSERT_EQ(ParseCommandLine("-Sdata -C2"), 2);
-    EXPECT_STREQ(MakeDataPath("\\tracks\\t1.trk"), "data\\tracks\\t1.trk");
+    ASSERT_EQ(ParseCommandLine("-S/data -C2"), 2);
+    EXPECT_STREQ(MakeDataPath("\\tracks\\t1.trk"), "/data\\tracks\\t1.trk");
+    EXPECT_STREQ(MakeDataPath("tracks/t1.trk"), "/data/tracks/t1.trk");
     std::string longPath(130, 'x');
     EXPECT_EQ(MakeDataPath(longPath.c_str()), nullptr);
 }

@@ -1,6 +1,8 @@
 // testutil.cpp -- helpers shared by the tests.
 #include "testutil.h"
 
+#include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
@@ -90,4 +92,17 @@ static int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
 bool RemoveFolder(const std::string &path)
 {
     return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+std::vector<std::string> FilesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (dirent *e = readdir(d))
+            if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -79,9 +79,9 @@ static const ImageFormat *FormatOf(const char *extension)
 static int FullName(const char *name, const char *extension, char *out, size_t size)
 {
     int hasFolder = strchr(name, '/') || strchr(name, '\\') || (name[0] && name[1] == ':');
-    int n = snprintf(out, size, "%s%s%s%s", hasFolder ? "" : imagePath, name, extension ? "." : "",
-                     extension ? extension : "");
-    return n > 0 && (size_t)n < size;
+    char file[rwIMAGEPATHBYTES];
+    int n = snprintf(file, sizeof(file), "%s%s%s", name, extension ? "." : "", extension ? extension : "");
+    return n > 0 && (size_t)n < sizeof(file) && PlatPathJoin(out, (int)size, hasFolder ? "" : imagePath, file);
 }
 
 RwImage *RwImageRead(const RwChar *imageName)

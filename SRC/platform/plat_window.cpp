@@ -28,7 +28,7 @@ int PlatWindowCreate(const char *title, int width, int height)
     }
     mainWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (!mainWindow) {
-        fprintf(stderr, "platform: window not created: %s\n", SDL_GetError());
+        PlatSetLastError("the window could not be made: %s", SDL_GetError());
         return 0;
     }
     return 1;
@@ -174,7 +174,7 @@ int PlatGLCreate(int vsync)
     if (!glContext) {
         glContext = SDL_GL_CreateContext(mainWindow);
         if (!glContext) {
-            fprintf(stderr, "platform: no GL context: %s\n", SDL_GetError());
+            PlatSetLastError("no OpenGL context: %s", SDL_GetError());
             return 0;
         }
     }
