@@ -387,6 +387,31 @@ TEST_F(Build, AFailedWriteKeepsTheOldDictionary)
     EXPECT_EQ(FilesIn(TargetFolder), std::vector<std::string>{logo.dictionary + 1});
 }
 
+TEST_F(Build, ADictionaryPastItsLargestSizeIsNotWritten)
+{
+    const TextureListEntry &logo = EntryOf("/logo.txd");
+    WriteImage(logo.folder, "logo", 16);
+    std::string list;
+    for (int i = 0; i < 50; i++)
+        list += "logo\r\n";
+    WriteList(logo, list);
+    PlatMakeDirectory(TargetFolder);
+    ASSERT_TRUE(WriteTextFile(Target(logo.dictionary), "old dictionary"));
+    TextureDictionaryMaxBytes = 20 * (16 * 4 * 4 + 1024 + 256);   // room for 20 of them
+    EXPECT_FALSE(BuildOne(logo));
+    EXPECT_EQ(FileBytes(Target(logo.dictionary)), "old dictionary");
+    // 20 fit
+    list.clear();
+    for (int i = 0; i < 20; i++)
+        list += "logo\r\n";
+    WriteList(logo, list);
+    EXPECT_TRUE(BuildOne(logo));
+    RwTexDictionary *dict = ReadDictionary(Target(logo.dictionary));
+    EXPECT_EQ(TextureNames(dict).size(), 20u);
+    RwTexDictionaryDestroy(dict);
+    TextureDictionaryMaxBytes = TEXTURE_DICTIONARY_MAX_BYTES;
+}
+
 TEST_F(Build, LongPathsAreRefused)
 {
     const TextureListEntry &logo = EntryOf("/logo.txd");

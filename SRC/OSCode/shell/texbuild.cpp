@@ -17,6 +17,7 @@
 char *TextureListBuffer;
 int32_t TextureListSize;
 int32_t TextureDictionariesBuilt;
+uint64_t TextureDictionaryMaxBytes = TEXTURE_DICTIONARY_MAX_BYTES;
 
 // ---------------------------------------------------------------- the lists
 
@@ -414,9 +415,9 @@ int BuildTextureDictionary(const char *imageFolder, const TextureListEntry *entr
         RwTexDictionaryAddTexture(dict, texture);
         last = texture;
         bytes += TextureFileBytes(texture);
-        if (bytes > TEXTURE_DICTIONARY_MAX_BYTES) {
-            DebugPrintf("Texture dictionary %s would pass %d MB: not written, the old one stays\n", output,
-                        (int)(TEXTURE_DICTIONARY_MAX_BYTES >> 20));
+        if (bytes > TextureDictionaryMaxBytes) {
+            DebugPrintf("Texture dictionary %s would pass %llu bytes at %s: not written, the old one stays\n", output,
+                        (unsigned long long)TextureDictionaryMaxBytes, name);
             RwTexDictionaryDestroy(dict);
             return 0;
         }

@@ -19,9 +19,11 @@ enum {
     TEXTURE_LIST_MAX_BYTES = 65535,   // a list counts its size in 16 bits
     TEXBUILD_PATH_BYTES = 256,
 };
-// A dictionary whose file would pass this size is not written (the game's
-// content makes stay far below it).
+// A dictionary whose file would pass TEXTURE_DICTIONARY_MAX_BYTES is not
+// built (the dictionaries of the game's content stay far below it); the build
+// stops at the image that passes it, with a line, and keeps the old file.
 static const uint64_t TEXTURE_DICTIONARY_MAX_BYTES = 256ull << 20;
+extern uint64_t TextureDictionaryMaxBytes;   // that size; tests lower it
 
 // Dialog 372 and its controls.
 enum {
