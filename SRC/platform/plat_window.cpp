@@ -11,7 +11,6 @@ void PlatCounterStep(void);
 static SDL_Window *mainWindow;
 static SDL_GLContext glContext;
 static int pumpCount;
-static int closePosted;
 
 int PlatWindowCreate(const char *title, int width, int height)
 {
@@ -86,15 +85,23 @@ void PlatWindowGetSize(int *width, int *height)
 
 void *PlatWindowHandle(void) { return mainWindow; }
 
-int PlatPumpBegin(void)
+int PlatCountFrame(void)
 {
     pumpCount++;
-    PlatCounterStep();
+    // past the count every frame asks again: a dialog that takes the close
+    // ends, and the game behind it gets the next one
     const char *frames = PlatSetting("FRAMES");
-    if (frames && !closePosted && pumpCount > atoi(frames)) {
-        closePosted = 1;
-        PlatPostClose();
-    }
+    int past = frames ? pumpCount - atoi(frames) : 0;
+    if (past <= 0)
+        return 0;
+    PlatPostClose();
+    return past;
+}
+
+int PlatPumpBegin(void)
+{
+    PlatCounterStep();
+    PlatCountFrame();
     return pumpCount;
 }
 
