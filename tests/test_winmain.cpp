@@ -185,6 +185,74 @@ TEST(GameRun, RefusedCommandLinesEndWith123)
     EXPECT_NE(longRun.output.find("longer than"), std::string::npos);
 }
 
+// A path to the same place, relative to the folder the tests run in.
+std::string RelativeFromHere(const std::string &absolute)
+{
+    std::string up;
+    for (const char *c = PlatStartDirectory(); *c; c++)
+        if (*c == '/' && c[1])
+            up += "../";
+    return up + absolute.substr(1);
+}
+
+TEST(GameRun, FailuresEndWithTheirStatusAndOneLine)
+{
+    std::string root = MakeScratchFolder("failures");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;   // added to the headless ones
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"-S" + root + "/none", "-T" + root + "/gen", "-C2"}, {}, 3,
+         "tarnwick: the data folder \"" + root + "/none\" does not exist\n"},
+        {{"-S" + root, "-T" + root + "/gen", "-C2"}, {"SDL_VIDEODRIVER=bogus"}, 2,
+         "tarnwick: the game could not start: SDL could not start"},
+        {{"-S" + root, "-T" + root + "/gen", "-C2"}, {"SDL_VIDEODRIVER=dummy", "TARNWICK_VIDEO="}, 2,
+         "tarnwick: the game could not start: the window could not be made"},
+        {{"-S" + root, "-T" + root + "/gen", "-C1"}, {}, 4,
+         "tarnwick: no texture dictionary could be written to \"" + root + "/gen\"\n"},
+        {{"-S" + root, "-C1"}, {}, 4, "tarnwick: no texture dictionary could be written to \"\"\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 1] + " " + c.line);
+        std::vector<std::string> env = HeadlessEnv(root, 30);
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        ProgramRun run = RunProgram(TARNWICK_BIN, c.args, env);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Goodbye"), std::string::npos) << run.output;
+    }
+    // none of them wrote anything but the folder of generated files
+    std::vector<std::string> left = FilesIn(root);
+    EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"gen"}) << left.size();
+    EXPECT_TRUE(RemoveFolder(root));
+}
+
+TEST(GameRun, WithoutATargetFolderNothingIsWritten)
+{
+    std::string root = MakeScratchFolder("notarget");
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-C2"}, HeadlessEnv(root, 30));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("controller.ini: no folder of generated files (-T)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Game playing"), std::string::npos) << run.output;
+    EXPECT_TRUE(FilesIn(root).empty());
+    EXPECT_TRUE(RemoveFolder(root));
+}
+
+TEST(GameRun, RelativeFoldersAreTakenFromWhereTheProgramStarted)
+{
+    std::string root = MakeScratchFolder("relative");
+    ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {root});
+    ASSERT_EQ(sample.status, 0) << sample.output;
+    std::string relative = RelativeFromHere(root);
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + relative, "-T" + relative + "/built", "-C1"}, HeadlessEnv(root, 30));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(PlatFileExists((root + "/built/logo.txd").c_str())) << run.output;
+    EXPECT_TRUE(RemoveFolder(root));
+}
+
 TEST(GameRun, HeadlessPlayRunsTheLoopAndQuitsCleanly)
 {
     std::string root = MakeScratchFolder("play");
