@@ -179,6 +179,27 @@ TEST_F(ImageFiles, ImagesAboveTheLargestSideAreRefused)
     }
 }
 
+// The fuzz seeds of the image readers are files they read: every depth and
+// row order of BMP, and PNG colour types.
+TEST(ImageFileSeeds, EverySeedReads)
+{
+    struct Reader {
+        const char *folder;
+        RwImage *(*read)(const RwUInt8 *, RwUInt32);
+    };
+    for (const Reader &r : {Reader{"bmp", KitBMPImageReadMemory}, Reader{"png", KitPNGImageReadMemory}}) {
+        std::string folder = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/" + r.folder;
+        std::vector<std::string> names = FilesIn(folder);
+        EXPECT_GE(names.size(), 4u) << r.folder;
+        for (const std::string &name : names) {
+            std::string bytes = ReadWholeFile(folder + "/" + name);
+            RwImage *image = r.read((const RwUInt8 *)bytes.data(), (RwUInt32)bytes.size());
+            EXPECT_NE(image, nullptr) << name;
+            RwImageDestroy(image);
+        }
+    }
+}
+
 TEST_F(ImageFiles, DamagedBmpFilesAreRefused)
 {
     RwImage *palette = PaletteImage(8, 8);
