@@ -1,6 +1,7 @@
 // Fuzzes the "fnt" image reader: any bytes as an .fnt file, and an image read
 // from it written back and read again.
 #include "kit.h"
+#include "plat_files.h"
 #include "shell/loaders.h"
 
 #include <stdint.h>
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         char folder[64] = "/tmp/fuzz_fnt_XXXXXX";
         if (!mkdtemp(folder))
             abort();
-        snprintf(path, sizeof(path), "%s/in.fnt", folder);
-        snprintf(copy, sizeof(copy), "%s/copy.fnt", folder);
+        PlatPathJoin(path, sizeof(path), folder, "in.fnt");
+        PlatPathJoin(copy, sizeof(copy), folder, "copy.fnt");
         RwStreamSetErrorEcho(FALSE);
     }
     FILE *f = fopen(path, "wb");

@@ -1,6 +1,7 @@
 // Fuzzes the lump reader: any bytes as power.lmp (the model count, the clumps
 // and the sets cloned from them), and the same bytes as a matrix list.
 #include "kit.h"
+#include "plat_files.h"
 #include "shell/loaders.h"
 
 #include <stdint.h>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         char folder[64] = "/tmp/fuzz_lump_XXXXXX";
         if (!mkdtemp(folder))
             abort();
-        snprintf(path, sizeof(path), "%s/power.lmp", folder);
+        PlatPathJoin(path, sizeof(path), folder, "power.lmp");
         RwStreamSetErrorEcho(FALSE);
     }
     FILE *f = fopen(path, "wb");
