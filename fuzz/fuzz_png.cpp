@@ -1,23 +1,12 @@
 // Fuzzes the PNG reader: any bytes as a PNG file held in memory (the size in
 // its header is checked before pixels are allocated), and a raster made from
 // whatever image it gives.
-#include "kit.h"
+#include "fuzz_imagefile.h"
 
 #include <stdint.h>
-#include <stdlib.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    RwImage *image = KitPNGImageReadMemory(data, (RwUInt32)size);
-    if (!image)
-        return 0;
-    if (image->width <= 0 || image->height <= 0 || image->width > rwIMAGEMAXSIDE || image->height > rwIMAGEMAXSIDE ||
-        image->depth != 32)
-        abort();
-    RwRaster *raster = KitRasterFromImage(image);
-    if (!raster)
-        abort();
-    RwRasterDestroy(raster);
-    RwImageDestroy(image);
+    FuzzCheckImage(KitPNGImageReadMemory(data, (RwUInt32)size));
     return 0;
 }
