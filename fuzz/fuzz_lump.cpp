@@ -1,5 +1,6 @@
 // Fuzzes the lump reader: any bytes as power.lmp (the model count, the clumps
 // and the sets cloned from them), and the same bytes as a matrix list.
+#include "fuzz_scratch.h"
 #include "kit.h"
 #include "plat_files.h"
 #include "shell/loaders.h"
@@ -11,12 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char path[96];
+    static char path[600];
     if (!path[0]) {
-        char folder[64] = "/tmp/fuzz_lump_XXXXXX";
-        if (!mkdtemp(folder))
-            abort();
-        PlatPathJoin(path, sizeof(path), folder, "power.lmp");
+        PlatPathJoin(path, sizeof(path), FuzzScratchFolder(), "power.lmp");
         RwStreamSetErrorEcho(FALSE);
     }
     FILE *f = fopen(path, "wb");

@@ -1,6 +1,7 @@
 // Fuzzes the settings store: any bytes as its file, read, then a value
 // written twice. What is written reads back, each key stands once in the
 // file, and writing the same value again leaves the file as it was.
+#include "fuzz_scratch.h"
 #include "plat.h"
 
 #include <stdint.h>
@@ -9,15 +10,9 @@
 #include <string.h>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-static char folder[64], file[96];
-
-static void RemoveScratch(void)
-{
-    unlink(file);
-    rmdir(folder);
-}
+static char file[600];
 
 static std::string FileText(void)
 {
@@ -34,17 +29,13 @@ static std::string FileText(void)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (!folder[0]) {
+    if (!file[0]) {
         // in memory when the machine offers it: every save is flushed to disk
-        snprintf(folder, sizeof(folder), "/dev/shm/fuzz_settings_XXXXXX");
-        if (!mkdtemp(folder)) {
-            snprintf(folder, sizeof(folder), "/tmp/fuzz_settings_XXXXXX");
-            if (!mkdtemp(folder))
-                abort();
-        }
-        snprintf(file, sizeof(file), "%s/registry.reg", folder);
+        struct stat st;
+        if (!getenv("TMPDIR") && stat("/dev/shm", &st) == 0)
+            setenv("TMPDIR", "/dev/shm", 1);
+        PlatPathJoin(file, sizeof(file), FuzzScratchFolder(), "registry.reg");
         setenv("TARNWICK_REGISTRY", file, 1);
-        atexit(RemoveScratch);
     }
     FILE *f = fopen(file, "wb");
     if (!f)

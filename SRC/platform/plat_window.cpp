@@ -11,9 +11,11 @@ void PlatCounterStep(void);
 static SDL_Window *mainWindow;
 static SDL_GLContext glContext;
 static int pumpCount;
+static PlatWindowProc windowProc;
 
-int PlatWindowCreate(const char *title, int width, int height)
+int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc proc)
 {
+    windowProc = proc;
     if (mainWindow)
         return 1;
     if (!PlatInit())
@@ -39,6 +41,7 @@ void PlatWindowDestroy(void)
     if (mainWindow)
         SDL_DestroyWindow(mainWindow);
     mainWindow = nullptr;
+    windowProc = nullptr;
 }
 
 int PlatWindowExists(void) { return mainWindow != nullptr; }
@@ -164,6 +167,14 @@ int PlatPollEvent(PlatEvent *event)
         }
     }
     return 0;
+}
+
+void PlatDispatchEvents(void)
+{
+    PlatEvent event;
+    while (PlatPollEvent(&event))
+        if (windowProc)
+            windowProc(&event);
 }
 
 void PlatPostClose(void)
