@@ -16,14 +16,10 @@ static char file[600];
 
 static std::string FileText(void)
 {
-    std::string text;
-    if (FILE *f = fopen(file, "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-            text.append(buffer, n);
-        fclose(f);
-    }
+    long size = 0;
+    unsigned char *bytes = PlatFileLoad(file, 1 << 26, &size);
+    std::string text(bytes ? (const char *)bytes : "", bytes ? (size_t)size : 0);
+    PlatFileFree(bytes);
     return text;
 }
 
