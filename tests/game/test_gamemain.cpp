@@ -72,7 +72,8 @@ int RecIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
 void RecRelease(RwRaster *) {}
 int RecRead(RwUInt8 *, RwInt32, RwInt32) { return 0; }
 RwInt32 RecMax(void) { return 2048; }
-const KitBackend recorder = {"recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax};
+const KitBackend recorder = {"recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax, KitNullBackend.draw3d, KitNullBackend.im3d,
+    KitNullBackend.cacheRelease, KitNullBackend.rasterRead};
 
 struct StartUpDrawing : ::testing::Test {
     void SetUp() override
@@ -497,7 +498,7 @@ TEST(GameRunLog, StartUpAndShutdownLinesInOrder)
 TEST(GameRunLog, TheRegistryLanguageChoosesTheLogoAndTheGamePlays)
 {
     std::string root = MakeScratchFolder("language");
-    ASSERT_TRUE(WriteStartUpDictionaries(root + "/generated"));
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
     std::string registry = root + "/registry.reg";
     setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
     ASSERT_TRUE(PlatRegWriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick", "language", "1036"));
@@ -526,7 +527,7 @@ TEST(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
     if (!display || !display[0] || (video && strcmp(video, "null") == 0))
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("logoshot");
-    ASSERT_TRUE(WriteStartUpDictionaries(root + "/generated"));
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
     std::string shot = root + "/shot.png";
     std::vector<std::string> env = RunEnv(root, 5);
     env.push_back("TARNWICK_SCREENSHOT=" + shot);
