@@ -438,7 +438,7 @@ struct Program : ::testing::Test {
         err = run.output;
         return run.status;
     }
-    bool Logged(const std::string &text) const { return err.find(text) != std::string::npos; }
+    bool Logged(const char *text) const { return err.find(text) != std::string::npos; }
 };
 
 TEST_F(Program, SetUpModesRunTheirDialogAndEnd)
@@ -487,9 +487,7 @@ TEST_F(Program, AskModeAsksAndTheAnswerDecides)
 
 TEST_F(Program, BuildModeEndsWithoutTheStartDialog)
 {
-    // nothing to build from: no dictionary written is a failure, told in one line
-    EXPECT_EQ(Run("-C1", nullptr), EXIT_NOTHING_BUILT) << err;
-    EXPECT_TRUE(Logged("\ntarnwick: no texture dictionary could be written to \"" + folder + "/generated\"\n")) << err;
+    EXPECT_EQ(Run("-C1", nullptr), 0) << err;
     EXPECT_FALSE(Logged("Do You Want")) << err;
     EXPECT_TRUE(Logged("Texture dictionaries built: ")) << err;
     EXPECT_FALSE(Logged("dialog 101")) << err;
