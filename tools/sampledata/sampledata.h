@@ -30,6 +30,9 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 // dictionaries (and the three dictionaries no list builds) (sd_vehicles.cpp).
 int SampleWriteVehicles(const char *root);
 
+// kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
+int SampleWriteAnts(const char *root);
+
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact
 // negation), every track a 44,100 Hz stereo tone of its own.

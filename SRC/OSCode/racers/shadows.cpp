@@ -2,6 +2,7 @@
 // queries are not wired in yet, so the probes find no ground.
 #include "shadows.h"
 
+#include "antmodels.h"
 #include "racers.h"
 #include "shell/misc.h"
 
@@ -24,6 +25,21 @@ void VehicleSetupShadowTextures(Vehicle *model)
         ReadyShadowTexture(creature);
     else
         DebugPrintf("\nSHADOW WARNING: could not find creature shadow texture in vehicle texture dictionary\n");
+}
+
+void AntSetupShadowTexture(Ant *ant)
+{
+    RwTexDictionary *dictionary = ant && ant->model ? ant->model->textureDictionary : nullptr;
+    RwTexture *shadow = RwTexDictionaryFindNamedTexture(dictionary, "shadow");
+    if (!shadow) {
+        DebugPrintf("\nSHADOW ERROR: could not find shadow texture in Ant texture dictionary\n");
+        FatalExit(-1);
+        return;
+    }
+    // the ants share the permanent dictionary's shadow; the course's shadow
+    // tint is not applied yet (the course record does not carry it)
+    ReadyShadowTexture(shadow);
+    ant->shadow.texture = shadow;
 }
 
 float GroundDistanceBelow(float, float, float)

@@ -26,6 +26,7 @@
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
 #include "frontend/text.h"
+#include "racers/antmodels.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
@@ -360,6 +361,9 @@ void QuitGame(void)
     MainCamera = nullptr;
     MainView.camera = nullptr;
     DebugPrintf("Destroying Ant Models\n");
+    for (AntModel &model : AntModels)
+        AntModelDestroy(&model);
+    AntLumpRelease();
     DebugPrintf("Destroying Ant Select\n");
     CharacterSelectDestroy(&SelectScene);
     DebugPrintf("Destroying Charset\n");
