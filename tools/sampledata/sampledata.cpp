@@ -13,6 +13,8 @@ static const SampleWriter sampleWriters[] = {
     {"kit", SampleWriteKit},
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
+    {"track", SampleWriteTrack},
+    {"courses", SampleWriteCourses},
 };
 
 int SampleWriteFolders(const char *root)

@@ -22,5 +22,19 @@ int SampleWriteKit(const char *root);
 int SampleWriteLoaders(const char *root);
 // Texture lists with their BMP and PNG images for the dictionary build (sd_textures.cpp).
 int SampleWriteTextureLists(const char *root);
+// One texture list (CRLF lines) with an image for each of its names.
+int SampleWriteTextureList(const char *root, const char *listPath, const char *folder, const char *lines);
+
+// The track every sample course shares, in its own folder (sd_track.cpp).
+#define SAMPLE_TRACK_FOLDER "kivo_art\\tracks\\shared"
+enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };
+int SampleWriteTrack(const char *root);
+struct RwV3d;
+float SampleLoopLength(void);
+// The centre line at a distance along the loop, and the direction of travel there.
+void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
+// The description file of every course number and its low-detail twin, and
+// the courses' texture lists (sd_courses.cpp).
+int SampleWriteCourses(const char *root);
 
 #endif

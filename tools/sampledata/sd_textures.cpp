@@ -18,6 +18,7 @@ struct SampleTextureList {
     const char *lines;    // the list's text
 };
 
+// (The course lists are written with the sample courses.)
 static const SampleTextureList sampleTextureLists[] = {
     {"/kivo_art/effects/ntscPC.lst", "/kivo_art/effects/bmps",
      "effects0\r\npower\r\npower_A\r\ndigits\r\ncrowdants4bit\r\nrefmap\r\nifouter\r\nouter3\r\nouter4\r\ningame\r\n"
@@ -27,12 +28,6 @@ static const SampleTextureList sampleTextureLists[] = {
     {"/logo/french.lst", "/logo", "french\r\n"},
     {"/logo/spanish.lst", "/logo", "spanish\r\n"},
     {"/logo/italian.lst", "/logo", "italian\r\n"},
-    {"/kivo_art/tracks/treetops/textures/bmps/texturesPC.lst", "/kivo_art/tracks/treetops/textures/bmps",
-     "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n#end of list\r\nnotread\r\n"},
-    {"/kivo_art/tracks/tree/textures/bmps/texturesPC.lst", "/kivo_art/tracks/tree/textures/bmps",
-     "trunk\r\nleaves\r\nleaves_A\r\n"},
-    {"/kivo_art/tracks/skatebrd/textures/bmps/texturesPC.lst", "/kivo_art/tracks/skatebrd/textures/bmps",
-     "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
     {"/kivo_art/vehicles/spider/textures/texturesPC.lst", "/kivo_art/vehicles/spider/textures", "spiderbody\r\nspiderleg\r\n"},
     {"/kivo_art/vehicles/buzzcart/textures/bmps/texturesPC.lst", "/kivo_art/vehicles/buzzcart/textures/bmps",
      "buzzbody\r\nbuzzwheel\r\n"},
@@ -123,6 +118,17 @@ static RwImage *MakeLogoImage(const char *caption)
     return image;
 }
 
+// The course textures have colours of their own; the others two of their name's.
+struct SampleTextureStyle {
+    const char *name;
+    RwUInt8 colours[2][3];
+};
+static const SampleTextureStyle sampleTextureStyles[] = {
+    {"road", {{96, 96, 104}, {80, 80, 88}}},      {"verge", {{70, 150, 55}, {55, 125, 45}}},
+    {"wall", {{170, 90, 60}, {140, 70, 50}}},     {"skydome", {{130, 180, 235}, {150, 195, 240}}},
+    {"prop", {{150, 110, 60}, {125, 90, 50}}},    {"gantry", {{230, 210, 60}, {40, 40, 40}}},
+};
+
 // A texture: a checker in two colours of its name within a black border
 // (for the colour key). A mask: a grey ramp from left to right. The palettised
 // ones ("effects0", "crowdants4bit") use a grey ramp palette.
@@ -143,6 +149,11 @@ static RwImage *MakeSampleImage(const char *name)
     unsigned h = NameHash(name);
     RwUInt8 colours[2][3] = {{(RwUInt8)(h | 1), (RwUInt8)(h >> 8), (RwUInt8)(h >> 16)},
                              {(RwUInt8)(h >> 24), (RwUInt8)((h >> 4) | 1), (RwUInt8)(h >> 12)}};
+    for (const SampleTextureStyle &style : sampleTextureStyles)
+        if (strcmp(name, style.name) == 0)
+            memcpy(colours, style.colours, sizeof(colours));
+    // shadows: a soft round blob, brightest (and most opaque, once tinted) in the middle
+    int shadow = strncmp(name, "shadow", 6) == 0;
     if (palettised)
         for (int i = 0; i < 256; i++)
             image->palette[i] = {(RwUInt8)i, (RwUInt8)i, (RwUInt8)i, 255};
@@ -157,6 +168,10 @@ static RwImage *MakeSampleImage(const char *name)
             RwUInt8 *p = row + x * 4;
             if (mask) {
                 p[0] = p[1] = p[2] = (RwUInt8)((x * 255) / (width - 1));
+            } else if (shadow) {
+                float dx = (x - (width - 1) * 0.5f) / (width * 0.5f), dy = (y - (height - 1) * 0.5f) / (height * 0.5f);
+                float d = 1.0f - (dx * dx + dy * dy);
+                p[0] = p[1] = p[2] = (RwUInt8)(d > 0.0f ? d * 255.0f : 0.0f);
             } else if (border) {
                 p[0] = p[1] = p[2] = 0;
             } else {
@@ -185,6 +200,14 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
     if (!ok)
         fprintf(stderr, "sampledata: cannot write %s\n", path);
     return ok;
+}
+
+static int WriteSampleList(const char *root, const SampleTextureList *list);
+
+int SampleWriteTextureList(const char *root, const char *listPath, const char *folder, const char *lines)
+{
+    SampleTextureList list = {listPath, folder, lines};
+    return WriteSampleList(root, &list);
 }
 
 static int WriteSampleList(const char *root, const SampleTextureList *list)

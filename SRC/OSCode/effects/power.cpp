@@ -3,4 +3,7 @@
 
 void PowerUpdate(int) {}
 void PowerStep(int) {}
+void PowerReset(void) {}
+void PowerRenderActive(RwCamera *, int) {}
+void PowerRenderPickups(void) {}
 int PowerMarkerModelPosition(RwV3d *) { return 0; }

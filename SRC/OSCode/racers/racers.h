@@ -11,6 +11,17 @@ struct RwMatrix;
 enum { RACER_COUNT_MAX = 8 };
 enum { VEHICLE_NONE = 255, VEHICLE_REBUILD = 254 };
 
+enum { ANT_CONTACT_POINTS = 12, ANT_FEET = 4 };
+
+// A point of a body that touches the ground: its lever arm (length x 3.6).
+struct ContactPoint {
+    float leverLength;
+};
+
+struct FootRecord {
+    float leverLength;
+};
+
 struct AIDriverState {
     int32_t enabled;
     uint8_t traits[5];
@@ -23,6 +34,7 @@ struct Vehicle {
     TrackState track;
     RwMatrix *poseMatrices[2];   // the pose slots; poseMatrices[currentSlot] is the current pose
     int32_t currentSlot;
+    float viewDistance[4];   // to each view's camera
 };
 
 struct Ant {
@@ -32,6 +44,13 @@ struct Ant {
     AIDriverState ai;
     TrackState track;
     float lineUpPose[2];
+    float viewDistance[4];   // to each view's camera
+    int32_t mode;            // 0 the normal control, 1 the simple one
+    float mass, inverseMass;
+    float localContactPoints[ANT_CONTACT_POINTS][3];
+    ContactPoint contacts[ANT_CONTACT_POINTS];
+    FootRecord feet[ANT_FEET];
+    float runForce, runLimit, baseRunForce, baseRunLimit;
 };
 
 extern Vehicle Vehicles[RACER_COUNT_MAX];

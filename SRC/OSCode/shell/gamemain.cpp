@@ -16,6 +16,7 @@
 #include "winmain.h"
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "coursescripts/crowds.h"
 #include "effects/effects.h"
 #include "effects/spritestore.h"
@@ -50,6 +51,7 @@ RwTexture *LogoTexture;
 uint32_t LogoLoadTick;
 float LogoScreenSeconds;
 int32_t MaxTextureSize;
+int32_t DeviceCapabilityFlag;
 int32_t CurrentLanguage;
 int32_t LowDetail;
 int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
@@ -118,6 +120,7 @@ int GameStartUp(void)
     PlatWindowShow(1);
     InputInit(0, MainWindow);
     MaxTextureSize = RwEngineGetMaxTextureSize();
+    DeviceCapabilityFlag = 1;
     CurrentLanguage = LanguageFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"));
     if (RunMode == 2)
         LowDetail = LowDetailFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "LOD"));

@@ -31,6 +31,9 @@ extern RwTexture *LogoTexture;
 extern uint32_t LogoLoadTick;      // clock tick at which the title logo was loaded
 extern float LogoScreenSeconds;    // seconds the title logo screen has been drawn
 extern int32_t MaxTextureSize;
+// 1 when the renderer draws into camera textures (the portraits): both the GL
+// and the null renderer do, so headless runs take the same paths.
+extern int32_t DeviceCapabilityFlag;
 extern int32_t CurrentLanguage;    // 0 English, 1 French, 2 German, 3 Spanish, 4 Italian, 5 US English
 extern int32_t LowDetail;
 extern int32_t UnlockFlags[UNLOCK_FLAG_COUNT];

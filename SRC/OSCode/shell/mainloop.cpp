@@ -13,6 +13,7 @@
 #include "sound.h"
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "course/laps.h"
 #include "coursescripts/collect.h"
 #include "effects/effects.h"
