@@ -557,7 +557,7 @@ struct Program : ::testing::Test {
     std::string err;
     void SetUp() override { folder = MakeScratchFolder("run"); }
     void TearDown() override { EXPECT_TRUE(RemoveFolder(folder)); }
-    // Runs the game on an empty data root; returns its exit status. The window
+    // Runs the game on the data root (empty unless a test writes the sample data); returns its exit status. The window
     // closes after 30 frames: past the title logo, so a game that starts plays.
     int Run(const char *runMode, const char *answer)
     {
@@ -608,7 +608,8 @@ TEST_F(Program, AskModeAsksAndTheAnswerDecides)
     EXPECT_EQ(Run("-C0", "yes,1002"), 0) << err;
     EXPECT_TRUE(Logged("Texture dictionaries built: 0 of 76 (76 lists not found)")) << err;
     EXPECT_TRUE(Logged("pressing 1002")) << err;
-    // No, then "Start Game": the game plays in a window
+    // No, then "Start Game": the game plays in a window, on the sample courses
+    ASSERT_TRUE(WriteSampleData(folder));
     EXPECT_EQ(Run("-C0", "no,yes"), 0) << err;
     EXPECT_TRUE(Logged("**RWENGINESTART**\n")) << err;
     EXPECT_TRUE(Logged("SCREEN 640 480\n")) << err;
@@ -627,6 +628,7 @@ TEST_F(Program, BuildModeEndsWithoutTheStartDialog)
 TEST_F(Program, PlayModeFallsBackToAUsableVideoMode)
 {
     // no controller.ini: the defaults name the first full-screen mode
+    ASSERT_TRUE(WriteSampleData(folder));
     EXPECT_EQ(Run("-C2", nullptr), 0) << err;
     EXPECT_TRUE(Logged("controller.ini not found: writing the defaults")) << err;
     EXPECT_TRUE(Logged("SETTING VIDEO MODE NUMBER 3,1024,768")) << err;
@@ -636,7 +638,7 @@ TEST_F(Program, PlayModeFallsBackToAUsableVideoMode)
     ControllerConfigDefaults(image);
     image[704] = 100;
     std::string target = folder + "/generated";
-    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    mkdir(target.c_str(), 0700);
     FILE *file = fopen((target + "/controller.ini").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(fwrite(image, 1, sizeof(image), file), sizeof(image));

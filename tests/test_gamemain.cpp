@@ -498,6 +498,7 @@ TEST(GameRunLog, StartUpAndShutdownLinesInOrder)
 TEST(GameRunLog, TheRegistryLanguageChoosesTheLogoAndTheGamePlays)
 {
     std::string root = MakeScratchFolder("language");
+    ASSERT_TRUE(WriteSampleData(root));
     WriteStartUpDictionaries(root + "/generated");
     std::string registry = root + "/registry.reg";
     setenv("TARNWICK_REGISTRY", registry.c_str(), 1);

@@ -165,13 +165,20 @@ TEST(GameRun, RefusedCommandLinesEndWith123)
 TEST(GameRun, HeadlessPlayRunsTheLoopAndQuitsCleanly)
 {
     std::string root = MakeScratchFolder("play");
+    ASSERT_TRUE(WriteSampleData(root));
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"}, HeadlessEnv(root, 30));
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char *line : {"Cars Loaded", "Level Loaded", "Restarting current level", "Game playing..."})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
-    // the same run again gives the same log: the fixed clock makes it repeatable
+    // the same run again gives the same log (but for the controller file the
+    // first run made): the fixed clock makes it repeatable
     ProgramRun again = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"}, HeadlessEnv(root, 30));
-    EXPECT_EQ(again.output, run.output);
+    std::string first = run.output;
+    const std::string made = "controller.ini not found: writing the defaults\n";
+    if (first.find(made) != std::string::npos)
+        first.erase(first.find(made), made.size());
+    EXPECT_EQ(again.output, first);
+    EXPECT_TRUE(RemoveFolder(root));
 }
 
 } // namespace

@@ -91,3 +91,8 @@ bool RemoveFolder(const std::string &path)
 {
     return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
+
+bool WriteSampleData(const std::string &root)
+{
+    return RunProgram(SAMPLEDATA_BIN, {root}).status == 0;
+}

@@ -19,6 +19,8 @@ std::string MakeScratchFolder(const char *tag);
 bool WriteTextFile(const std::string &path, const std::string &text);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadWholeFile(const std::string &path);
+// Writes the sample data root (the generated courses among it) into root.
+bool WriteSampleData(const std::string &root);
 // Removes a folder and everything in it. true when nothing is left.
 bool RemoveFolder(const std::string &path);
 
