@@ -219,16 +219,14 @@ void PositionSkyDomes(RwCamera *camera, Course *course)
     }
 }
 
-// Steps a value while a tuning key is held, not below 0.
+// Steps a value while a tuning key is held: down first (not below 0), then up.
 static void TuneHeld(float *value, float step)
 {
     const ControlRecord &now = ControlRecords[0];
-    if (now.up)
-        *value -= step;
+    if (now.up && (*value -= step) < 0.0f)
+        *value = 0.0f;
     if (now.down)
         *value += step;
-    if (*value < 0.0f)
-        *value = 0.0f;
 }
 
 void FogTuning(void)
