@@ -629,3 +629,23 @@ TEST(CourseRun, WithoutADescriptionFileTheGameEndsWith255)
 }
 
 }  // namespace
+
+namespace {
+
+// The fuzz target's seeds (and any input it ever crashed on) read cleanly.
+TEST(CourseDescription, FuzzSeedsAndRegressions)
+{
+    for (const char *folder : {"/fuzz/seeds/trk", "/fuzz/regressions/trk"}) {
+        std::string dir = std::string(TARNWICK_SOURCE_DIR) + folder;
+        for (const char *name : {"skatebd0.trk", "ovallow.trk", "tables.trk"}) {
+            std::string bytes = ReadWholeFile(dir + "/" + name);
+            if (bytes.empty())
+                continue;
+            Read(bytes, name);
+            if (strcmp(name, "skatebd0.trk") == 0)
+                EXPECT_EQ(desc.courseId, 6);
+        }
+    }
+}
+
+}  // namespace
