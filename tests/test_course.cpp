@@ -642,8 +642,9 @@ TEST(CourseDescription, FuzzSeedsAndRegressions)
             if (bytes.empty())
                 continue;
             Read(bytes, name);
-            if (strcmp(name, "skatebd0.trk") == 0)
+            if (strcmp(name, "skatebd0.trk") == 0) {
                 EXPECT_EQ(desc.courseId, 6);
+            }
         }
     }
 }
