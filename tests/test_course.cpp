@@ -5,6 +5,7 @@
 // real program loading the sample course (and failing without one).
 #include <gtest/gtest.h>
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include "kit.h"
@@ -618,6 +619,7 @@ TEST(CourseRun, WithoutADescriptionFileTheGameEndsWith255)
 {
     std::string root = MakeScratchFolder("nocourse");
     ASSERT_TRUE(WriteSampleData(root));
+    ASSERT_TRUE(WriteStartUpDictionaries(root + "/kivotexdic"));
     ASSERT_EQ(unlink((root + "/kivo_art/tracks/skatebrd/skatebd0.trk").c_str()), 0);
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/kivotexdic", "-C2"}, PlayEnv(root, 40));
     EXPECT_EQ(run.status, 255) << run.output;
