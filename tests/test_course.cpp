@@ -370,16 +370,12 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     testing::internal::CaptureStderr();
     EXPECT_EQ(DestroyCourse(c), 1);
     std::string out = testing::internal::GetCapturedStderr();
-    const char *lines[] = {"Destroying course number 6\n", "Destroyed Course specific items, destroying general items...\n",
-                           "clumps destroyed\n", "lights destroyed\n", "world destroyed\n", "lightworld destroyed\n",
-                           "objects destroyed\n", "invisible destroyed\n", "Skydomes destroyed\n",
-                           "Creature anims destroyed\n", "texture dictionary destroyed\n", "splines destroyed\n"};
-    size_t at = 0;
-    for (const char *line : lines) {
-        size_t found = out.find(line, at);
-        ASSERT_NE(found, std::string::npos) << line << out;
-        at = found;
-    }
+    const std::vector<std::string> lines = {
+        "Destroying course number 6\n", "Destroyed Course specific items, destroying general items...\n",
+        "clumps destroyed\n", "lights destroyed\n", "world destroyed\n", "lightworld destroyed\n", "objects destroyed\n",
+        "invisible destroyed\n", "Skydomes destroyed\n", "Creature anims destroyed\n", "texture dictionary destroyed\n",
+        "splines destroyed\n"};
+    EXPECT_EQ(FirstOutOfOrder(out, lines), -1) << out;
     // nothing points into what was freed
     EXPECT_EQ(c->world, nullptr);
     EXPECT_EQ(c->invisibleWorlds[2], nullptr);
@@ -554,18 +550,6 @@ std::vector<std::string> PlayEnv(const std::string &root, int frames)
             "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_REGISTRY=" + root + "/registry.reg"};
 }
 
-int FirstMissing(const std::string &text, const std::vector<std::string> &lines)
-{
-    size_t at = 0;
-    for (size_t i = 0; i < lines.size(); i++) {
-        size_t found = text.find(lines[i], at);
-        if (found == std::string::npos)
-            return (int)i;
-        at = found + lines[i].size();
-    }
-    return -1;
-}
-
 TEST(CourseRun, TheFirstLoadBuildsTheSkateboardCourseAndShutdownDestroysIt)
 {
     std::string root = MakeScratchFolder("courserun");
@@ -610,7 +594,7 @@ TEST(CourseRun, TheFirstLoadBuildsTheSkateboardCourseAndShutdownDestroysIt)
         "splines destroyed\n",
         "Destroying Cameras\n",
     };
-    EXPECT_EQ(FirstMissing(run.output, load), -1) << run.output;
+    EXPECT_EQ(FirstOutOfOrder(run.output, load), -1) << run.output;
     EXPECT_EQ(run.output.find("COURSES ERROR"), std::string::npos) << run.output;
     EXPECT_TRUE(RemoveFolder(root));
 }
@@ -626,7 +610,7 @@ TEST(CourseRun, WithoutADescriptionFileTheGameEndsWith255)
     const std::vector<std::string> lines = {
         "Loading course number 6\n", "error opening course description file\n", "Loading world []\n",
         "\nCOURSES ERROR: loading world\n", "exiting kivo racing with exit(-1)"};
-    EXPECT_EQ(FirstMissing(run.output, lines), -1) << run.output;
+    EXPECT_EQ(FirstOutOfOrder(run.output, lines), -1) << run.output;
     EXPECT_TRUE(RemoveFolder(root));
 }
 

@@ -96,3 +96,15 @@ bool WriteSampleData(const std::string &root)
 {
     return RunProgram(SAMPLEDATA_BIN, {root}).status == 0;
 }
+
+int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        size_t found = text.find(lines[i], at);
+        if (found == std::string::npos)
+            return (int)i;
+        at = found + lines[i].size();
+    }
+    return -1;
+}

@@ -21,6 +21,8 @@ bool WriteTextFile(const std::string &path, const std::string &text);
 std::string ReadWholeFile(const std::string &path);
 // Writes the sample data root (the generated courses among it) into root.
 bool WriteSampleData(const std::string &root);
+// Each line must follow the one before it in text; the index of the first missing one, or -1.
+int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines);
 // Removes a folder and everything in it. true when nothing is left.
 bool RemoveFolder(const std::string &path);
 

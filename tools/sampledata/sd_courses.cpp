@@ -134,7 +134,7 @@ static std::string Description(const SampleCourse &course, const char *file)
     NameList(t, "Course Splines:", course.splines, 1, SAMPLE_TRACK_FOLDER "\\splines\\path%02d.spl", Same);
     Line(t, "Course Object Paths:");
     Line(t, "1");
-    Line(t, "0,1,0.0,0.5,0.0");   // the marker (clump 1) along spline 0
+    Line(t, "0,1,0.0,0.05,0.0");   // the marker (clump 1) once round spline 0 in 20 s
     Line(t, "%s", "");
     NameList(t, "Course Creature Anims:", 1, 1, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
     Line(t, "Course Lights:");

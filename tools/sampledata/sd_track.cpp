@@ -68,6 +68,23 @@ static RwV3d Along(const RwV3d &p, const RwV3d &side, float offset, float lift)
     return {p.x + side.x * offset, p.y + lift, p.z + side.z * offset};
 }
 
+// Piece i of the loop cut into count pieces: its ends on the centre line and the sides there.
+struct LoopSpan {
+    RwV3d p0, p1, s0, s1, d0;
+};
+
+static LoopSpan Span(int i, int count)
+{
+    LoopSpan span;
+    RwV3d d1;
+    float step = SampleLoopLength() / (float)count;
+    SampleLoopPoint((float)i * step, &span.p0, &span.d0);
+    SampleLoopPoint((float)(i + 1) * step, &span.p1, &d1);
+    span.s0 = Side(span.d0);
+    span.s1 = Side(d1);
+    return span;
+}
+
 // ---------------------------------------------------------------- triangle soup
 
 struct SampleVertex {
@@ -134,10 +151,8 @@ static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, 
 {
     float step = SampleLoopLength() / SEGMENTS;
     for (int i = first; i < last; i++) {
-        RwV3d p0, d0, p1, d1;
-        SampleLoopPoint(i * step, &p0, &d0);
-        SampleLoopPoint((i + 1) * step, &p1, &d1);
-        RwV3d s0 = Side(d0), s1 = Side(d1);
+        LoopSpan n = Span(i, SEGMENTS);
+        const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
         float v0 = i * step / 8.0f, v1 = (i + 1) * step / 8.0f;
         RwRGBA shade = Shade(brightness + ((i / 4) & 1) * 12);
         // across the start of the segment (inner to outer), then across its end: facing up
@@ -152,12 +167,9 @@ static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, 
 // A wall standing at an offset, facing the road (toward the centre line).
 static void AddWall(TriangleSoup &soup, float offset, float height, int material)
 {
-    float step = SampleLoopLength() / SEGMENTS;
     for (int i = 0; i < SEGMENTS; i++) {
-        RwV3d p0, d0, p1, d1;
-        SampleLoopPoint(i * step, &p0, &d0);
-        SampleLoopPoint((i + 1) * step, &p1, &d1);
-        RwV3d s0 = Side(d0), s1 = Side(d1);
+        LoopSpan n = Span(i, SEGMENTS);
+        const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
         RwV3d b0 = Along(p0, s0, offset, 0.0f), b1 = Along(p1, s1, offset, 0.0f);
         RwV3d t0 = Along(p0, s0, offset, height), t1 = Along(p1, s1, offset, height);
         RwRGBA low = Shade(150), high = Shade(220);
@@ -413,12 +425,9 @@ static RpWorld *AIWorld(void)
 static int WriteAIData(const char *root, const char *relative)
 {
     std::vector<float> normals, points, corners;
-    float step = SampleLoopLength() / AI_NODES;
     for (int n = 0; n < AI_NODES; n++) {
-        RwV3d p0, d0, p1, d1;
-        SampleLoopPoint(n * step, &p0, &d0);
-        SampleLoopPoint((n + 1) * step, &p1, &d1);
-        RwV3d s0 = Side(d0), s1 = Side(d1);
+        LoopSpan span = Span(n, AI_NODES);
+        const RwV3d &p0 = span.p0, &p1 = span.p1, &s0 = span.s0, &s1 = span.s1, &d0 = span.d0;
         // corners 0 and 1 on the travel x up side, 2 and 3 across from them
         RwV3d c[4] = {Along(p0, s0, ROAD_HALF, 0.0f), Along(p1, s1, ROAD_HALF, 0.0f), Along(p1, s1, -ROAD_HALF, 0.0f),
                       Along(p0, s0, -ROAD_HALF, 0.0f)};
