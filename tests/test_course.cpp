@@ -505,6 +505,24 @@ TEST(CourseFrame, FogTuning)
     EXPECT_EQ(FarClipDistance, 5.0f);
 }
 
+TEST(CourseFrame, FogKeepsTheFarPlaneBeyondTheNearOne)
+{
+    RwCamera *camera = RwCameraCreate();
+    RwCameraSetNearClipPlane(camera, 0.1f);
+    RwCameraSetFarClipPlane(camera, 600.0f);
+    FogEnabled = 1;
+    FarClipDistance = 0.0f;   // no script set one
+    FogStart = 40.0f;
+    SetCourseFogStates(camera);
+    EXPECT_EQ(camera->farPlane, 600.0f);
+    EXPECT_EQ(camera->fogPlane, 40.0f);
+    FarClipDistance = 300.0f;
+    SetCourseFogStates(camera);
+    EXPECT_EQ(camera->farPlane, 300.0f);
+    FogEnabled = 0;
+    RwCameraDestroy(camera);
+}
+
 TEST(CourseFrame, CarDefaults)
 {
     Ants[1].mode = 1;

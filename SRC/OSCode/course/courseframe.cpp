@@ -263,7 +263,7 @@ void RacerDrawOrder(const float *distances, int count, int *order)
 
 // ---------------------------------------------------------------- drawing
 
-static void SetFogStates(RwCamera *camera)
+void SetCourseFogStates(RwCamera *camera)
 {
     if (!FogEnabled) {
         RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
@@ -275,7 +275,9 @@ static void SetFogStates(RwCamera *camera)
     RwRenderStateSet(rwRENDERSTATEFOGCOLOR, (void *)(uintptr_t)colour);
     RwRenderStateSet(rwRENDERSTATEFOGTYPE, (void *)(uintptr_t)FogType);
     RwRenderStateSet(rwRENDERSTATEFOGDENSITY, &FogDensity);
-    RwCameraSetFarClipPlane(camera, FarClipDistance);
+    // a far distance no script has set (0) would put the far plane before the near one
+    if (FarClipDistance > camera->nearPlane)
+        RwCameraSetFarClipPlane(camera, FarClipDistance);
     RwCameraSetFogDistance(camera, FogStart);
 }
 
@@ -310,7 +312,7 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     // main pass
     if (RwCameraBeginUpdate(camera)) {
         FogTuning();
-        SetFogStates(camera);
+        SetCourseFogStates(camera);
         RwCameraEndUpdate(camera);
     }
 

@@ -40,6 +40,8 @@ void InitCarDefaults(void);
 void RacerDrawOrder(const float *distances, int count, int *order);
 // The fog tuning of control record 0, once per drawn view.
 void FogTuning(void);
+// The fog render states and the camera's far and fog distances while fog is on.
+void SetCourseFogStates(RwCamera *camera);
 // Places a camera frame above the middle of the world, looking straight down on all of it.
 void PlaceNewCourseCamera(RwFrame *frame, const RpWorld *world);
 void PositionSkyDomes(RwCamera *camera, Course *course);
