@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "course/course.h"
-#include "shell/winmain.h"
+#include "shell/gamestate.h"
 
 #include <ftw.h>
 #include <stdio.h>

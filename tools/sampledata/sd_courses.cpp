@@ -1,7 +1,7 @@
 // sd_courses.cpp -- a description file for every course number (and its
 // low-detail twin), each with the course's own identifier and four routes,
 // all naming the shared track; and each course folder's texture list (the
-// shared track's textures, the minimap of every route, the shadow). A row of
+// shared track's textures, the minimap of every route, the course shadow). A row of
 // the table says what a course adds to the common description, so a course's
 // script can ask for more clumps, splines or sounds here.
 #include "sampledata.h"
@@ -67,7 +67,7 @@ static const SampleFolderTextures sampleFolderTextures[] = {
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
 };
 
-static const char *const trackTextures = "road\r\nverge\r\nwall\r\nskydome\r\nprop\r\ngantry\r\nshadow\r\n";
+static const char *const trackTextures = "road\r\nverge\r\nwall\r\nskydome\r\nprop\r\ngantry\r\nShadow\r\n";
 static const char *const clumpFiles[] = {"gantry", "marker"};
 enum { SAMPLE_ROUTES = 4 };
 

@@ -28,9 +28,6 @@ static const SampleTextureList sampleTextureLists[] = {
     {"/logo/french.lst", "/logo", "french\r\n"},
     {"/logo/spanish.lst", "/logo", "spanish\r\n"},
     {"/logo/italian.lst", "/logo", "italian\r\n"},
-    {"/kivo_art/vehicles/spider/textures/texturesPC.lst", "/kivo_art/vehicles/spider/textures", "spiderbody\r\nspiderleg\r\n"},
-    {"/kivo_art/vehicles/buzzcart/textures/bmps/texturesPC.lst", "/kivo_art/vehicles/buzzcart/textures/bmps",
-     "buzzbody\r\nbuzzwheel\r\n"},
 };
 
 enum { SAMPLE_PATH_BYTES = 1024 };
@@ -129,6 +126,25 @@ static const SampleTextureStyle sampleTextureStyles[] = {
     {"prop", {{150, 110, 60}, {125, 90, 50}}},    {"gantry", {{230, 210, 60}, {40, 40, 40}}},
 };
 
+// A shadow: dark, its mask a round blob fading out towards the edge.
+static RwImage *MakeShadowImage(int mask)
+{
+    RwImage *image = RwImageCreate(32, 32, 32);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
+            float dx = (x - 15.5f) / 15.5f, dy = (y - 15.5f) / 15.5f, d = dx * dx + dy * dy;
+            RwUInt8 level = (RwUInt8)(d >= 1.0f ? 0 : (1.0f - d) * 200.0f);
+            p[0] = p[1] = p[2] = mask ? level : 24;
+            p[3] = 255;
+        }
+    return image;
+}
+
 // A texture: a checker in two colours of its name within a black border
 // (for the colour key). A mask: a grey ramp from left to right. The palettised
 // ones ("effects0", "crowdants4bit") use a grey ramp palette.
@@ -136,6 +152,8 @@ static RwImage *MakeSampleImage(const char *name)
 {
     if (const char *caption = LogoCaption(name))
         return MakeLogoImage(caption);
+    if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
+        return MakeShadowImage(strstr(name, "_A") != nullptr);
     int width, height;
     ImageSize(name, &width, &height);
     size_t length = strlen(name);
@@ -152,8 +170,9 @@ static RwImage *MakeSampleImage(const char *name)
     for (const SampleTextureStyle &style : sampleTextureStyles)
         if (strcmp(name, style.name) == 0)
             memcpy(colours, style.colours, sizeof(colours));
-    // shadows: a soft round blob, brightest (and most opaque, once tinted) in the middle
-    int shadow = strncmp(name, "shadow", 6) == 0;
+    // a course's shadow: a soft round blob, brightest in the middle, so that
+    // its tint (which takes the alpha from the green) leaves it most opaque there
+    int shadow = strncmp(name, "Shadow", 6) == 0;
     if (palettised)
         for (int i = 0; i < 256; i++)
             image->palette[i] = {(RwUInt8)i, (RwUInt8)i, (RwUInt8)i, 255};
@@ -204,10 +223,10 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
 
 static int WriteSampleList(const char *root, const SampleTextureList *list);
 
-int SampleWriteTextureList(const char *root, const char *listPath, const char *folder, const char *lines)
+int SampleWriteTextureList(const char *root, const char *list, const char *folder, const char *lines)
 {
-    SampleTextureList list = {listPath, folder, lines};
-    return WriteSampleList(root, &list);
+    SampleTextureList entry = {list, folder, lines};
+    return WriteSampleList(root, &entry);
 }
 
 static int WriteSampleList(const char *root, const SampleTextureList *list)

@@ -13,6 +13,7 @@
 #include "shell/gamemain.h"
 #include "shell/loaders.h"
 #include "shell/mainloop.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
 #include "shell/winmain.h"

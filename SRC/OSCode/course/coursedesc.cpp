@@ -6,6 +6,7 @@
 
 #include "course/course.h"
 #include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
 #include "shell/sound.h"

@@ -18,6 +18,7 @@
 #include "shell/gamemain.h"
 #include "shell/input.h"
 #include "shell/mainloop.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
 
@@ -53,7 +54,7 @@ void CourseFrameClearState(void)
 
 void InitCarDefaults(void)
 {
-    static const float body[ANT_CONTACT_POINTS][3] = {
+    static const float body[RACER_CONTACT_POINTS][3] = {
         {0.08f, 0.0f, 0.08f},   {-0.08f, 0.0f, 0.08f},  {0.08f, 0.0f, -0.08f},  {-0.08f, 0.0f, -0.08f},
         {0.1f, 0.05f, 0.1f},    {-0.1f, 0.05f, 0.1f},   {0.1f, 0.05f, -0.1f},   {-0.1f, 0.05f, -0.1f},
         {0.05f, 1.0f, 0.05f},   {-0.05f, 1.0f, 0.05f},  {0.05f, 1.0f, -0.05f},  {-0.05f, 1.0f, -0.05f},
@@ -68,7 +69,7 @@ void InitCarDefaults(void)
             for (int k = 0; k < 4; k++)
                 ant.localContactPoints[k][2] = z[k];
         }
-        for (int k = 0; k < ANT_CONTACT_POINTS; k++) {
+        for (int k = 0; k < RACER_CONTACT_POINTS; k++) {
             const float *p = ant.localContactPoints[k];
             ant.contacts[k].leverLength = sqrtf(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]) * 3.6f;
         }
@@ -134,8 +135,8 @@ int InitCourse(Course *course)
     }
     if (RouteAIWorld(course)) {
         for (int i = 0; i < RacerCount && i < RACER_COUNT_MAX; i++) {
-            ClearTrackState(&Vehicles[i].track);
-            ClearTrackState(&Ants[i].track);
+            ClearTrackState(&Vehicles[i].trackState);
+            ClearTrackState(&Ants[i].trackState);
         }
     }
 
