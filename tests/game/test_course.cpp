@@ -9,7 +9,10 @@
 #include "testutil.h"
 
 #include "kit.h"
+#include "kitbackend.h"
 #include "kitsample.h"
+#include "plat.h"
+#include "scene3d.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -23,6 +26,7 @@
 #include "shell/winmain.h"
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -388,6 +392,59 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     DestroyCourse(c);
 }
 
+// The null renderer makes the drawing decisions and counts them.
+TEST_F(SampleCourseLoad, DrawnThroughTheVisibilityData)
+{
+    ASSERT_NE(ReadSample("/kivo_art/tracks/skatebrd/skatebd0.trk"), nullptr);
+    ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
+    Course *c = CurrentCourse;
+    KitBackendSelect(&KitNullBackend);
+    RwCamera *camera = RwCameraCreate();
+    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
+    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
+    RwCameraSetRaster(camera, raster);
+    RwCameraSetZRaster(camera, depth);
+    SetLens(camera, 0.1f, 600.0f);
+    PlaceCamera(camera, {0, 0, 0});
+    // inside a sector of the loop, looking down over the buried sector
+    RwV3d axis = {1, 0, 0}, at = {2.0f, 1.0f, 0.0f};
+    RwFrameRotate(camera->frame, &axis, 90.0f, rwCOMBINEREPLACE);
+    RwFrameTranslate(camera->frame, &at, rwCOMBINEPOSTCONCAT);
+    auto draw = [&] {
+        KitRenderStatsReset();
+        RenderCourse(c, camera, 0);
+        return *KitRenderStatsGet();
+    };
+    KitRenderStats pvs = draw();
+    EXPECT_EQ(pvs.hiddenSectors, 1);
+    EXPECT_GE(pvs.sectors, 1);
+    c->usePVS = 0;
+    KitRenderStats all = draw();
+    EXPECT_EQ(all.hiddenSectors, 0);
+    EXPECT_EQ(all.sectors, pvs.sectors + 1);
+    // after a load the view starts from the overview, above the middle of the world
+    CourseFirstPlacement = 1;
+    c->usePVS = 1;
+    KitRenderStats overview = draw();
+    EXPECT_EQ(CourseFirstPlacement, 0);
+    const RwMatrix *m = RwFrameGetLTM(camera->frame);
+    EXPECT_NEAR(m->pos.x, 0.0f, 1e-3f);
+    EXPECT_GT(m->pos.y, 50.0f);
+    EXPECT_NEAR(m->at.y, -1.0f, 1e-5f);
+    // outside every sector: the whole world (and the extra world), nothing hidden
+    EXPECT_EQ(overview.hiddenSectors, 0);
+    EXPECT_EQ(overview.sectors, 5 + 1);
+    // the sky dome and both clumps; a clump whose late flag is neither 0 nor 1 is drawn in no pass
+    EXPECT_EQ(overview.atomics, 3);
+    c->clumpLate[0] = 1;
+    c->clumpLate[1] = 2;
+    EXPECT_EQ(draw().atomics, 2);
+    RwFrameDestroy(camera->frame);
+    RwCameraDestroy(camera);
+    RwRasterDestroy(raster);
+    RwRasterDestroy(depth);
+}
+
 TEST_F(SampleCourseLoad, BadIndicesAndMissingFilesStopCleanly)
 {
     // object paths naming a spline and a clump that do not exist
@@ -650,6 +707,46 @@ TEST(CourseDescription, FuzzSeedsAndRegressions)
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs under xvfb-run (CTest's CourseScreenUnderXvfb): the real program's
+// first frames after the first load look down on the sample course.
+TEST(CourseScreenXvfb, TheFirstLoadShowsTheCourse)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+        GTEST_SKIP() << "no display";
+    std::string root = MakeScratchFolder("courseshot");
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/kivotexdic"));
+    std::string shot = root + "/shot.png";
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/kivotexdic", "-C2"},
+                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=360",
+                                 "TARNWICK_REGISTRY=" + root + "/registry.reg", "TARNWICK_SCREENSHOT=" + shot});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string bytes = ReadWholeFile(shot);
+    if (bytes.empty())
+        GTEST_SKIP() << "no frame was shown (no OpenGL here?)\n" << run.output;
+    ASSERT_NE(run.output.find("Game playing..."), std::string::npos) << run.output;
+    int width = 0, height = 0;
+    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
+    ASSERT_NE(rgba, nullptr);
+    auto lit = [&](int x, int y) {
+        const unsigned char *c = rgba + 4 * (y * width + x);
+        return c[0] + c[1] + c[2] > 60;
+    };
+    // the middle of the picture is the course, not the black clear colour; most of it is drawn
+    EXPECT_TRUE(lit(width / 2, height / 2));
+    int drawn = 0;
+    for (int y = 0; y < height; y += 8)
+        for (int x = 0; x < width; x += 8)
+            drawn += lit(x, y);
+    EXPECT_GT(drawn, (width / 8) * (height / 8) / 2);
+    free(rgba);
 }
 
 }  // namespace

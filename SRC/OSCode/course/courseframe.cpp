@@ -264,6 +264,70 @@ void RacerDrawOrder(const float *distances, int count, int *order)
 
 // ---------------------------------------------------------------- drawing
 
+// The world's own sector callback while the PVS filter stands in for it.
+static RpWorldSectorCallBackRender pvsWorldCallback;
+
+static RpWorldSector *PVSSectorCallback(RpWorldSector *sector)
+{
+    if (RpPVSWorldSectorVisible(sector))
+        return pvsWorldCallback(sector);
+    return sector;
+}
+
+void RenderWorldPVS(RpWorld *world, RwCamera *camera)
+{
+    RpPVSHook(world);
+    RwFrame *frame = RwCameraGetFrame(camera);
+    if (frame)
+        RpPVSSetViewPosition(world, &RwFrameGetLTM(frame)->pos);
+    int visible = 0;
+    for (RwInt32 i = 0; i < world->numAtomicSectors; i++)
+        visible += RpPVSWorldSectorVisible(&world->atomicSectors[i]) ? 1 : 0;
+    if (visible) {
+        pvsWorldCallback = RpWorldGetSectorRenderCallBack(world);
+        RpWorldSetSectorRenderCallBack(world, PVSSectorCallback);
+        RpWorldRender(world);
+        RpWorldSetSectorRenderCallBack(world, pvsWorldCallback);
+        RpPVSUnhook(world);
+    } else {
+        // the camera is outside the visibility data: all of the world
+        RpPVSUnhook(world);
+        RpWorldRender(world);
+    }
+}
+
+void RenderWorldAllSectors(RpWorld *world, RwCamera *) { RpWorldRender(world); }
+
+void RenderExtraWorld(RpWorld *world, RwCamera *camera)
+{
+    if (RwCameraBeginUpdate(camera)) {
+        RpWorldRender(world);
+        RwCameraEndUpdate(camera);
+    }
+}
+
+// The visible clumps of one pass (late 0 or 1; other values are drawn in neither),
+// culled ones with back faces culled.
+static void RenderClumps(Course *course, int late)
+{
+    for (int i = 0; i < course->clumpCount && i < COURSE_MAX_CLUMPS; i++) {
+        if (!course->clumps[i] || !course->clumpVisible[i] || course->clumpLate[i] != late)
+            continue;
+        if (course->clumpCulled[i])
+            RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLBACK);
+        RpClumpRender(course->clumps[i]);
+        if (course->clumpCulled[i])
+            RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);
+    }
+}
+
+static void RenderExtraWorlds(Course *course, RwCamera *camera, int late)
+{
+    for (int i = 0; i < course->extraWorldCount && i < COURSE_MAX_EXTRA_OBJECTS; i++)
+        if (course->extraWorlds[i] && course->extraWorldVisible[i] && (course->extraWorldLate[i] != 0) == (late != 0))
+            RenderExtraWorld(course->extraWorlds[i], camera);
+}
+
 void SetCourseFogStates(RwCamera *camera)
 {
     if (!FogEnabled) {
@@ -301,21 +365,35 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     GlowQuadCount = 0;
     PositionSkyDomes(camera, course);
 
-    // sky pass, then a clean depth buffer for the world
+    // sky pass (never fogged: the fog another view left on does not reach the
+    // sky), then a clean depth buffer for the world
     if (RwCameraBeginUpdate(camera)) {
         SetDepthStates();
         RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
+        for (int i = 0; i < COURSE_MAX_SKY_DOMES; i++)
+            if (course->skyDomes[i])
+                RpClumpRender(course->skyDomes[i]);
         RwCameraEndUpdate(camera);
     }
-    RwRGBA black = {0, 0, 0, 255};
-    RwCameraClear(MainCamera, &black, rwCAMERACLEARZ);
+    if (MainCamera) {
+        RwRGBA black = {0, 0, 0, 255};
+        RwCameraClear(MainCamera, &black, rwCAMERACLEARZ);
+    }
 
-    // main pass
+    // main pass: the world and the early clumps
     if (RwCameraBeginUpdate(camera)) {
         FogTuning();
         SetCourseFogStates(camera);
+        if (!ControlRecords[0].debugKey2) {
+            if (course->usePVS && !RaceOver && (MenuState == 0 || TitlePageShown))
+                RenderWorldPVS(course->world, camera);
+            else
+                RenderWorldAllSectors(course->world, camera);
+        }
+        RenderClumps(course, 0);
         RwCameraEndUpdate(camera);
     }
+    RenderExtraWorlds(course, camera, 0);
 
     if (const CourseScript *script = CourseScriptOf(course->courseId))
         script->render(course, camera);
@@ -354,6 +432,8 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     if (RwCameraBeginUpdate(camera)) {
         PowerRenderActive(camera, view);
         PowerRenderPickups();
+        RenderClumps(course, 1);
         RwCameraEndUpdate(camera);
     }
+    RenderExtraWorlds(course, camera, 1);
 }

@@ -45,6 +45,12 @@ void SetCourseFogStates(RwCamera *camera);
 // Places a camera frame above the middle of the world, looking straight down on all of it.
 void PlaceNewCourseCamera(RwFrame *frame, const RpWorld *world);
 void PositionSkyDomes(RwCamera *camera, Course *course);
+// The world's sectors visible from the camera's sector (all of them when the
+// camera is outside the visibility data), every sector, or an extra world in
+// a bracket of its own.
+void RenderWorldPVS(RpWorld *world, RwCamera *camera);
+void RenderWorldAllSectors(RpWorld *world, RwCamera *camera);
+void RenderExtraWorld(RpWorld *world, RwCamera *camera);
 void GetWorldBoxCentre(const RpWorld *world, RwV3d *centre);
 
 // Clears the globals above.
