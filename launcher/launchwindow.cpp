@@ -48,7 +48,7 @@ void LaunchPicture(unsigned char *rgb, int width, int height)
             Paint(rgb, width, x, y, r, g, b);
     }
     // the setting sun
-    int sunX = width * 4 / 5, sunY = horizon - height / 10, sunR = height / 9;
+    int sunX = width * 9 / 10, sunY = horizon - height / 10, sunR = height / 9;
     for (int y = sunY - sunR; y <= sunY + sunR; y++)
         for (int x = sunX - sunR; x <= sunX + sunR; x++)
             if (x >= 0 && x < width && y >= 0 && y < horizon &&

@@ -231,9 +231,10 @@ TEST_F(LaunchForm, TheGameStartsWithItsCommandLine)
     WriteGameSettings({{"installstatus", "2"}, {"installpath", games}});
     ASSERT_EQ(Load(), 1);
     Click(MENU_INSTALLED, 2);
-    for (int i = 0; i < 3; i++)
+    for (int i = 0; i < 3; i++) {
         Click(MENU_CONFIGURE, i);
-    WaitForChildren();
+        WaitForChildren();
+    }
     EXPECT_EQ(Form1.unloaded, 0);   // the set-up modes keep the launcher open
     Click(MENU_CONFIGURE, 4);
     Click(MENU_INSTALLED, 0);
