@@ -4,11 +4,9 @@
 #include "plat.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,31 +30,7 @@ void WaitForChildren()
 
 ProgramRun RunLaunch(const std::vector<std::string> &env)
 {
-    ProgramRun run = {-1, ""};
-    // programs the launcher leaves behind become ours, so we can wait for them
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    std::string output = MakeScratchFile("launch-output");
-    int fd = open(output.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0)
-        return run;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-        for (const std::string &e : env)
-            putenv(strdup(e.c_str()));
-        execl(LAUNCH_BIN, LAUNCH_BIN, (char *)nullptr);
-        _exit(127);
-    }
-    close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    WaitForChildren();
-    run.output = ReadWholeFile(output);
-    unlink(output.c_str());
-    return run;
+    return RunProgram(LAUNCH_BIN, {}, env, true);
 }
 
 std::string PointerScript(const std::vector<PointerStep> &steps)

@@ -2,11 +2,13 @@
 // files, and the scratch root every test's files go under.
 #include "testutil.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +54,7 @@ const std::string &ScratchRoot()
 }
 
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
-                      const std::vector<std::string> &env)
+                      const std::vector<std::string> &env, bool adopt)
 {
     ProgramRun run = {-1, ""};
     std::string pattern = ScratchRoot() + "/run-XXXXXX";
@@ -61,6 +63,8 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     int fd = mkstemp(outPath.data());
     if (fd < 0)
         return run;
+    if (adopt)
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fd, 1);
@@ -79,6 +83,8 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))
         run.status = WEXITSTATUS(status);
+    while (adopt && (waitpid(-1, &status, 0) > 0 || errno == EINTR)) {
+    }
     lseek(fd, 0, SEEK_SET);
     char buffer[4096];
     ssize_t n;
