@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+// A tree whose leaves, splits and map are left for the caller to fill.
 static RpCollisionTree *AllocateTree(RwInt32 numLeaves, RwInt32 numTriangles)
 {
     RpCollisionTree *t = (RpCollisionTree *)RwCalloc(1, sizeof(RpCollisionTree));
@@ -12,11 +13,11 @@ static RpCollisionTree *AllocateTree(RwInt32 numLeaves, RwInt32 numTriangles)
         return nullptr;
     t->numLeaves = numLeaves;
     t->numTriangles = numTriangles;
-    RwBool ok = (t->leaves = (RpColTreeLeaf *)RwCalloc((size_t)numLeaves, sizeof(RpColTreeLeaf))) != nullptr;
+    RwBool ok = (t->leaves = (RpColTreeLeaf *)RwMalloc(sizeof(RpColTreeLeaf) * (size_t)numLeaves)) != nullptr;
     if (ok && numLeaves > 1)
-        ok = (t->splits = (RpColTreeSplit *)RwCalloc((size_t)numLeaves - 1, sizeof(RpColTreeSplit))) != nullptr;
+        ok = (t->splits = (RpColTreeSplit *)RwMalloc(sizeof(RpColTreeSplit) * ((size_t)numLeaves - 1))) != nullptr;
     if (ok && numTriangles)
-        ok = (t->triangleMap = (RwUInt16 *)RwCalloc((size_t)numTriangles, sizeof(RwUInt16))) != nullptr;
+        ok = (t->triangleMap = (RwUInt16 *)RwMalloc(sizeof(RwUInt16) * (size_t)numTriangles)) != nullptr;
     if (!ok) {
         RpCollisionTreeDestroy(t);
         return nullptr;
@@ -63,7 +64,8 @@ static RwBool ReachChild(RwInt32 split, RwInt32 type, RwInt32 index, RwInt32 num
     return TRUE;
 }
 
-RwBool RpCollisionTreeValid(const RpCollisionTree *t, RwInt32 ownerTriangles)
+// The splits and leaves of RpCollisionTreeValid, without the map.
+static RwBool NodesValid(const RpCollisionTree *t)
 {
     if (!t || t->numLeaves < 1 || t->numTriangles < 0) {
         RwStreamError("collision: empty tree");
@@ -91,15 +93,22 @@ RwBool RpCollisionTreeValid(const RpCollisionTree *t, RwInt32 ownerTriangles)
             ok = FALSE;
         }
     }
-    for (RwInt32 i = 0; ok && i < t->numTriangles; i++) {
+    RwFree(seen);
+    return ok;
+}
+
+RwBool RpCollisionTreeValid(const RpCollisionTree *t, RwInt32 ownerTriangles)
+{
+    if (!NodesValid(t))
+        return FALSE;
+    for (RwInt32 i = 0; i < t->numTriangles; i++) {
         if (t->triangleMap[i] >= ownerTriangles) {
             RwStreamError("collision: map entry %d names triangle %d of %d", (int)i, (int)t->triangleMap[i],
                           (int)ownerTriangles);
-            ok = FALSE;
+            return FALSE;
         }
     }
-    RwFree(seen);
-    return ok;
+    return TRUE;
 }
 
 static RwReal Coordinate(const RwV3d *v, RwInt32 axis) { return axis == 0 ? v->x : axis == 4 ? v->y : v->z; }
@@ -273,10 +282,13 @@ static RwBool ReadTree(RwStream *stream, RwInt32 ownerTriangles, RpCollisionTree
         return FALSE;
     }
     RpCollisionTree *t = AllocateTree(numLeaves, numTriangles);
-    RwBool ok = t != nullptr;
-    for (RwInt32 i = 0; ok && i < numLeaves - 1; i++) {
+    if (!t)
+        return FALSE;
+    // the sizes were checked above: the three arrays are there
+    const RwUInt8 *splits = KitStreamTake(stream, 16 * ((size_t)numLeaves - 1), "collision splits");
+    for (RwInt32 i = 0; i < numLeaves - 1; i++) {
         RwUInt32 w[4];
-        ok = KitStreamReadExact(stream, w, sizeof(w), "collision split");
+        memcpy(w, splits + 16 * (size_t)i, sizeof(w));
         RpColTreeSplit &s = t->splits[i];
         s.axis = (RwInt32)(w[0] >> 16);
         s.leftType = (RwInt32)((w[0] >> 8) & 0xFF);
@@ -286,21 +298,15 @@ static RwBool ReadTree(RwStream *stream, RwInt32 ownerTriangles, RpCollisionTree
         memcpy(&s.leftValue, &w[2], 4);
         memcpy(&s.rightValue, &w[3], 4);
     }
-    for (RwInt32 i = 0; ok && i < numLeaves; i++) {
+    const RwUInt8 *leaves = KitStreamTake(stream, 4 * (size_t)numLeaves, "collision leaves");
+    for (RwInt32 i = 0; i < numLeaves; i++) {
         RwUInt32 w;
-        ok = KitStreamReadExact(stream, &w, 4, "collision leaf");
+        memcpy(&w, leaves + 4 * (size_t)i, 4);
         t->leaves[i] = {(RwInt32)(w >> 16), (RwInt32)(w & 0xFFFF)};
     }
-    for (RwInt32 i = 0; ok && i < numTriangles; i++) {
-        RwUInt32 w;
-        ok = KitStreamReadExact(stream, &w, 4, "collision triangle map");
-        if (ok && w > 0xFFFF) {
-            RwStreamError("collision: map entry %d is %u", (int)i, (unsigned)w);
-            ok = FALSE;
-        }
-        t->triangleMap[i] = (RwUInt16)w;
-    }
-    ok = ok && RpCollisionTreeValid(t, ownerTriangles);
+    RwUInt32 limit = ownerTriangles < 0 ? 0 : ownerTriangles > 0xFFFF ? 0x10000 : (RwUInt32)ownerTriangles;
+    RwBool ok = KitStreamReadIndices(stream, t->triangleMap, (size_t)numTriangles, limit, "collision triangle map") &&
+                NodesValid(t);
     if (!ok) {
         RpCollisionTreeDestroy(t);
         return FALSE;
@@ -329,10 +335,7 @@ static RwBool WriteTree(RwStream *stream, const RpCollisionTree *t)
         RwUInt32 w = ((RwUInt32)t->leaves[i].numTriangles << 16) | (RwUInt32)t->leaves[i].firstTriangle;
         ok = RwStreamWrite(stream, &w, 4) != nullptr;
     }
-    for (RwInt32 i = 0; ok && i < t->numTriangles; i++) {
-        RwUInt32 w = t->triangleMap[i];
-        ok = RwStreamWrite(stream, &w, 4) != nullptr;
-    }
+    ok = ok && KitStreamWriteIndices(stream, t->triangleMap, (size_t)t->numTriangles);
     return ok && KitStreamEndChunk(stream, chunk);
 }
 

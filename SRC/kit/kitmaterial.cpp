@@ -197,20 +197,25 @@ RwBool KitMaterialListStreamWrite(const RpMaterialList *list, RwStream *stream)
 RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, RwInt32 base, const RpMaterialList *list,
                            RwUInt32 flags)
 {
+    // per material of the list: its triangle count, then where its next indices go
     RwInt32 numMaterials = list->numMaterials;
-    RwUInt32 *counts = (RwUInt32 *)RwCalloc((size_t)(numMaterials ? numMaterials : 1), sizeof(RwUInt32));
+    size_t slots = (size_t)(numMaterials ? numMaterials : 1);
+    RwUInt32 *counts = (RwUInt32 *)RwCalloc(slots + 1, sizeof(RwUInt32) + sizeof(RwImVertexIndex *));
     if (!counts)
         return nullptr;
+    RwImVertexIndex **cursors = (RwImVertexIndex **)(void *)(counts + slots + (slots & 1));
     RwUInt32 used = 0, total = 0;
     for (RwInt32 i = 0; i < numTriangles; i++) {
-        RwInt32 m = triangles[i].matIndex < 0 ? -1 : base + triangles[i].matIndex;
-        if (m >= 0 && m < numMaterials) {
-            used += counts[m]++ == 0;
-            total += 3;
-        }
+        RwUInt32 m = (RwUInt32)base + (RwUInt32)triangles[i].matIndex;
+        if (triangles[i].matIndex >= 0 && m < (RwUInt32)numMaterials)
+            counts[m]++;
+    }
+    for (RwInt32 m = 0; m < numMaterials; m++) {
+        used += counts[m] != 0;
+        total += 3 * counts[m];
     }
     size_t bytes = sizeof(RpMeshHeader) + sizeof(RpMesh) * used + sizeof(RwImVertexIndex) * total;
-    RpMeshHeader *header = (RpMeshHeader *)RwCalloc(1, bytes);
+    RpMeshHeader *header = (RpMeshHeader *)RwMalloc(bytes);
     if (!header) {
         RwFree(counts);
         return nullptr;
@@ -219,24 +224,28 @@ RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, Rw
     header->numMeshes = used;
     header->totalIndicesInMesh = total;
     header->meshes = (RpMesh *)(header + 1);
+    header->stripIndices = 0;
     RwImVertexIndex *indices = (RwImVertexIndex *)(header->meshes + used);
-    // counts become each material's mesh number
     RwUInt32 n = 0;
     for (RwInt32 m = 0; m < numMaterials; m++) {
+        cursors[m] = indices;
         if (!counts[m])
             continue;
         header->meshes[n].indices = indices;
+        header->meshes[n].numIndices = 3 * counts[m];
         header->meshes[n].material = list->materials[m];
         indices += 3 * counts[m];
-        counts[m] = n++;
+        n++;
     }
+    // one pass over the triangles, each written once where its material's indices go
     for (RwInt32 i = 0; i < numTriangles; i++) {
-        RwInt32 m = triangles[i].matIndex < 0 ? -1 : base + triangles[i].matIndex;
-        if (m < 0 || m >= numMaterials)
+        const RpTriangle &t = triangles[i];
+        RwUInt32 m = (RwUInt32)base + (RwUInt32)t.matIndex;
+        if (t.matIndex < 0 || m >= (RwUInt32)numMaterials)
             continue;
-        RpMesh *mesh = &header->meshes[counts[m]];
-        memcpy(mesh->indices + mesh->numIndices, triangles[i].vertIndex, 3 * sizeof(RwImVertexIndex));
-        mesh->numIndices += 3;
+        RwImVertexIndex *out = cursors[m];
+        out[0] = t.vertIndex[0], out[1] = t.vertIndex[1], out[2] = t.vertIndex[2];
+        cursors[m] = out + 3;
     }
     RwFree(counts);
     return header;

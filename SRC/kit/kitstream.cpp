@@ -304,6 +304,45 @@ RwBool KitStreamReadExact(RwStream *stream, void *buffer, size_t length, const c
     return TRUE;
 }
 
+const RwUInt8 *KitStreamTake(RwStream *stream, size_t length, const char *what)
+{
+    if (length > KitStreamRemaining(stream)) {
+        RwStreamError("%s: %lu bytes needed, %lu left", what, (unsigned long)length,
+                      (unsigned long)KitStreamRemaining(stream));
+        return nullptr;
+    }
+    const RwUInt8 *bytes = stream->data + stream->position;
+    stream->position += length;
+    return bytes;
+}
+
+RwBool KitStreamReadIndices(RwStream *stream, RwUInt16 *out, size_t count, RwUInt32 limit, const char *what)
+{
+    if (!KitStreamFits(stream, count, 4, what))
+        return FALSE;
+    const RwUInt8 *bytes = KitStreamTake(stream, 4 * count, what);
+    // one pass that the compiler can widen: convert, and gather the largest
+    RwUInt32 largest = 0;
+    for (size_t i = 0; i < count; i++) {
+        RwUInt32 v;
+        memcpy(&v, bytes + 4 * i, 4);
+        out[i] = (RwUInt16)v;
+        largest = v > largest ? v : largest;
+    }
+    if (count && largest >= limit) {
+        for (size_t i = 0; i < count; i++) {
+            RwUInt32 v;
+            memcpy(&v, bytes + 4 * i, 4);
+            if (v >= limit) {
+                RwStreamError("%s: index %lu is %u, not below %u", what, (unsigned long)i, (unsigned)v, (unsigned)limit);
+                break;
+            }
+        }
+        return FALSE;
+    }
+    return TRUE;
+}
+
 RwBool KitStreamFits(const RwStream *stream, uint64_t count, uint64_t itemSize, const char *what)
 {
     uint64_t left = KitStreamRemaining(stream);
@@ -352,6 +391,21 @@ RwBool KitStreamEndChunk(RwStream *stream, size_t headerOffset)
 RwBool KitStreamWriteStruct(RwStream *stream, const void *body, RwUInt32 size)
 {
     return RwStreamWriteChunkHeader(stream, rwID_STRUCT, (RwInt32)size) && RwStreamWrite(stream, body, size);
+}
+
+RwBool KitStreamWriteIndices(RwStream *stream, const RwUInt16 *indices, size_t count)
+{
+    if (!stream || stream->accessType == rwSTREAMREAD || count > 0x1FFFFFFF || !Reserve(stream, 4 * count))
+        return FALSE;
+    RwUInt8 *out = stream->data + stream->position;
+    for (size_t i = 0; i < count; i++) {
+        RwUInt32 v = indices[i];
+        memcpy(out + 4 * i, &v, 4);
+    }
+    stream->position += 4 * count;
+    if (stream->position > stream->size)
+        stream->size = stream->position;
+    return TRUE;
 }
 
 // ---- strings ----
