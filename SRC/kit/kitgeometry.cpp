@@ -51,6 +51,56 @@ static RwBool AllocateArrays(RpGeometry *g, RwBool native, RwBool zeroed)
     return ok;
 }
 
+// Two triangles at a time as eight 16-bit lanes (the compiler's generic vectors).
+typedef RwUInt16 KitU16x8 __attribute__((vector_size(16)));
+typedef RwInt16 KitI16x8 __attribute__((vector_size(16)));
+
+struct TriangleRange {
+    KitI16x8 beyond;         // lanes where a vertex index reached the vertex count
+    KitI16x8 limit;          // the vertex count less one, with the sign bit flipped
+    KitI16x8 low, high;      // least and greatest material index per lane
+};
+
+static const KitU16x8 vertexLanes = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+
+// Reorders two stored triangles to first, second, third, material and adds
+// them to the range. Vertex indices compare unsigned through the flipped sign
+// bit; the lanes without a material hold values that move neither end of the
+// material range.
+static inline __attribute__((always_inline)) KitU16x8 ReorderPair(KitU16x8 w, RwInt32 order, TriangleRange *r)
+{
+    if (order == kitTRIANGLESGEOMETRY)   // second, first, material, third
+        w = __builtin_shufflevector(w, w, 1, 0, 3, 2, 5, 4, 7, 6);
+    else                                 // material, first, second, third
+        w = __builtin_shufflevector(w, w, 1, 2, 3, 0, 5, 6, 7, 4);
+    KitI16x8 vertices = (KitI16x8)((w & vertexLanes) ^ 0x8000);
+    r->beyond |= (KitI16x8)(vertices > r->limit);
+    KitI16x8 material = (KitI16x8)(w & ~vertexLanes);
+    KitI16x8 forLow = material | (KitI16x8)(vertexLanes & 0x7FFF), forHigh = material | (KitI16x8)(vertexLanes & 0x8000);
+    r->low = forLow < r->low ? forLow : r->low;
+    r->high = forHigh > r->high ? forHigh : r->high;
+    return w;
+}
+
+static inline __attribute__((always_inline)) void ReorderTriangles(const RwUInt8 *src, RpTriangle *out, size_t count,
+                                                                   RwInt32 order, TriangleRange *r)
+{
+    size_t pairs = count / 2;
+    for (size_t i = 0; i < pairs; i++) {
+        KitU16x8 w;
+        memcpy(&w, src + 16 * i, 16);
+        w = ReorderPair(w, order, r);
+        memcpy((RwUInt8 *)out + 16 * i, &w, 16);
+    }
+    if (count & 1) {   // the last triangle of an odd count, twice
+        KitU16x8 w;
+        memcpy(&w, src + 16 * pairs, 8);
+        memcpy((RwUInt8 *)&w + 8, src + 16 * pairs, 8);
+        w = ReorderPair(w, order, r);
+        memcpy((RwUInt8 *)out + 16 * pairs, &w, 8);
+    }
+}
+
 RwBool KitReadTriangles(RwStream *stream, RpTriangle *out, RwInt32 count, RwInt32 numVertices, RwInt32 order,
                         RwInt32 *lowMaterial, RwInt32 *highMaterial)
 {
@@ -61,30 +111,31 @@ RwBool KitReadTriangles(RwStream *stream, RpTriangle *out, RwInt32 count, RwInt3
     const RwUInt8 *src = KitStreamTake(stream, 8 * (size_t)count, "triangles");
     if (!src)
         return FALSE;
-    // one pass: reorder each record to first, second, third, material while
-    // gathering the largest vertex and the material range; no branch inside
-    RwUInt32 largest = 0;
-    RwInt32 low = 0x7FFF, high = -0x8000;
-    uint64_t *dst = (uint64_t *)(void *)out;
-    for (RwInt32 i = 0; i < count; i++) {
-        uint64_t w;
-        memcpy(&w, src + 8 * (size_t)i, 8);
-        if (order == kitTRIANGLESGEOMETRY)   // swap the 16-bit halves of each 32-bit half
-            w = ((w >> 16) & 0x0000FFFF0000FFFFull) | ((w << 16) & 0xFFFF0000FFFF0000ull);
-        else                                 // the material moves from the front to the back
-            w = (w >> 16) | (w << 48);
-        dst[i] = w;
-        RwUInt32 a = (RwUInt32)(w & 0xFFFF), b = (RwUInt32)((w >> 16) & 0xFFFF), c = (RwUInt32)((w >> 32) & 0xFFFF);
-        RwInt32 m = (RwInt16)(RwUInt16)(w >> 48);
-        RwUInt32 ab = a > b ? a : b;
-        RwUInt32 abc = ab > c ? ab : c;
-        largest = abc > largest ? abc : largest;
-        low = m < low ? m : low;
-        high = m > high ? m : high;
+    // one pass, two triangles at a time, without a branch on their contents
+    if (numVertices <= 0) {
+        RwStreamError("%d triangles without vertices", (int)count);
+        return FALSE;
+    }
+    RwUInt32 last = numVertices > 0x10000 ? 0xFFFF : (RwUInt32)numVertices - 1;
+    TriangleRange r;
+    KitI16x8 zero = (KitI16x8)(vertexLanes & 0);
+    r.beyond = zero;
+    r.limit = zero + (RwInt16)(RwUInt16)(last ^ 0x8000);
+    r.low = zero + 0x7FFF;
+    r.high = zero - 0x7FFF - 1;
+    if (order == kitTRIANGLESGEOMETRY)
+        ReorderTriangles(src, out, (size_t)count, kitTRIANGLESGEOMETRY, &r);
+    else
+        ReorderTriangles(src, out, (size_t)count, kitTRIANGLESSECTOR, &r);
+    RwInt32 beyond = 0, low = 0x7FFF, high = -0x8000;
+    for (int k = 0; k < 8; k++) {
+        beyond |= r.beyond[k];
+        low = r.low[k] < low ? r.low[k] : low;
+        high = r.high[k] > high ? r.high[k] : high;
     }
     *lowMaterial = low;
     *highMaterial = high;
-    if (largest < (RwUInt32)numVertices)
+    if (!beyond)
         return TRUE;
     for (RwInt32 i = 0; i < count; i++) {
         const RpTriangle &t = out[i];
