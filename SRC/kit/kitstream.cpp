@@ -316,31 +316,54 @@ const RwUInt8 *KitStreamTake(RwStream *stream, size_t length, const char *what)
     return bytes;
 }
 
+// Eight indices at a time in the compiler's generic vectors.
+typedef RwUInt32 KitU32x4 __attribute__((vector_size(16)));
+typedef RwInt32 KitI32x4 __attribute__((vector_size(16)));
+typedef RwUInt16 KitU16x8 __attribute__((vector_size(16)));
+
 RwBool KitStreamReadIndices(RwStream *stream, RwUInt16 *out, size_t count, RwUInt32 limit, const char *what)
 {
     if (!KitStreamFits(stream, count, 4, what))
         return FALSE;
     const RwUInt8 *bytes = KitStreamTake(stream, 4 * count, what);
-    // one pass that the compiler can widen: convert, and gather the largest
+    if (!count)
+        return TRUE;
+    if (!limit) {
+        RwStreamError("%s: %lu indices into nothing", what, (unsigned long)count);
+        return FALSE;
+    }
+    // one pass: keep the low halves, and mark the lanes whose index reached
+    // the limit (compared unsigned through the flipped sign bit)
+    const KitI32x4 last = (KitI32x4)((KitU32x4){0, 0, 0, 0} + ((limit - 1) ^ 0x80000000u));
+    KitI32x4 beyond = {0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        KitU32x4 a, b;
+        memcpy(&a, bytes + 4 * i, 16);
+        memcpy(&b, bytes + 4 * i + 16, 16);
+        beyond |= (KitI32x4)(a ^ 0x80000000u) > last;
+        beyond |= (KitI32x4)(b ^ 0x80000000u) > last;
+        KitU16x8 low = __builtin_shufflevector((KitU16x8)a, (KitU16x8)b, 0, 2, 4, 6, 8, 10, 12, 14);
+        memcpy(out + i, &low, 16);
+    }
     RwUInt32 largest = 0;
-    for (size_t i = 0; i < count; i++) {
+    for (; i < count; i++) {
         RwUInt32 v;
         memcpy(&v, bytes + 4 * i, 4);
         out[i] = (RwUInt16)v;
         largest = v > largest ? v : largest;
     }
-    if (count && largest >= limit) {
-        for (size_t i = 0; i < count; i++) {
-            RwUInt32 v;
-            memcpy(&v, bytes + 4 * i, 4);
-            if (v >= limit) {
-                RwStreamError("%s: index %lu is %u, not below %u", what, (unsigned long)i, (unsigned)v, (unsigned)limit);
-                break;
-            }
+    if (largest < limit && !(beyond[0] | beyond[1] | beyond[2] | beyond[3]))
+        return TRUE;
+    for (i = 0; i < count; i++) {
+        RwUInt32 v;
+        memcpy(&v, bytes + 4 * i, 4);
+        if (v >= limit) {
+            RwStreamError("%s: index %lu is %u, not below %u", what, (unsigned long)i, (unsigned)v, (unsigned)limit);
+            break;
         }
-        return FALSE;
     }
-    return TRUE;
+    return FALSE;
 }
 
 RwBool KitStreamFits(const RwStream *stream, uint64_t count, uint64_t itemSize, const char *what)
