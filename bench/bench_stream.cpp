@@ -168,17 +168,19 @@ static void BM_Memcpy(benchmark::State &state, DataSet *set)
     state.SetBytesProcessed((int64_t)state.iterations() * set->bytes.length);
 }
 
-// The console table, and each run's bytes per second kept for the summary.
+// The console table, and each run's bytes per second kept for the summary
+// (the median when the runs are repeated).
 class ShareReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            std::string name = run.benchmark_name();
             auto rate = run.counters.find("bytes_per_second");
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || rate == run.counters.end())
+            if (run.error_occurred || rate == run.counters.end() ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
                 continue;
+            std::string name = run.run_name.str();
             for (DataSet &set : dataSets) {
                 if (name == std::string(set.name) + "/read")
                     set.readRate = rate->second;

@@ -51,10 +51,6 @@ static RwBool AllocateArrays(RpGeometry *g, RwBool native, RwBool zeroed)
     return ok;
 }
 
-// Two triangles at a time as eight 16-bit lanes (the compiler's generic vectors).
-typedef RwUInt16 KitU16x8 __attribute__((vector_size(16)));
-typedef RwInt16 KitI16x8 __attribute__((vector_size(16)));
-
 struct TriangleRange {
     KitI16x8 beyond;         // lanes where a vertex index reached the vertex count
     KitI16x8 limit;          // the vertex count less one, with the sign bit flipped

@@ -204,14 +204,21 @@ static inline RwUInt32 MeshSlot(RwInt16 matIndex, RwUInt32 base, RwUInt32 numMat
 
 static inline RwInt16 TriangleMaterial(uint64_t record) { return (RwInt16)(RwUInt16)(record >> 48); }
 
+// Whether the four triangle records from records all have material key.
+static inline RwBool RunOfFour(const uint64_t *records, RwInt16 key)
+{
+    return !((TriangleMaterial(records[0]) ^ key) | (TriangleMaterial(records[1]) ^ key) |
+             (TriangleMaterial(records[2]) ^ key) | (TriangleMaterial(records[3]) ^ key));
+}
+
 RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, RwInt32 base, const RpMaterialList *list,
                            RwUInt32 flags)
 {
     static_assert(sizeof(RpTriangle) == 8, "a triangle record is one 64-bit word, material last");
     // Triangles come in runs of one material: both walks keep the run's
-    // material and count (or write position) at hand and look a slot up
-    // only where a run ends. Per slot: its triangle count, then where its
-    // next indices go.
+    // material and count (or write position) at hand, take four triangles at
+    // once while the run lasts, and look a slot up only where a run ends. Per
+    // slot: its triangle count, then where its next indices go.
     RwUInt32 numMaterials = list->numMaterials > 0 ? (RwUInt32)list->numMaterials : 0, slots = numMaterials + 1;
     RwUInt32 *counts = (RwUInt32 *)RwCalloc(slots + 1, sizeof(RwUInt32) + sizeof(RwImVertexIndex *));
     if (!counts)
@@ -221,13 +228,20 @@ RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, Rw
     size_t count = numTriangles > 0 ? (size_t)numTriangles : 0;
     RwInt16 key = count ? TriangleMaterial(records[0]) : 0;
     RwUInt32 run = 0;
-    for (size_t i = 0; i < count; i++) {
-        RwInt16 m = TriangleMaterial(records[i]);
-        if (m != key) {
-            counts[MeshSlot(key, (RwUInt32)base, numMaterials)] += run;
-            key = m, run = 0;
+    for (size_t i = 0; i < count; i += 4) {
+        size_t end = i + 4 <= count ? i + 4 : count;
+        if (end == i + 4 && RunOfFour(records + i, key)) {
+            run += 4;
+            continue;
         }
-        run++;
+        for (size_t k = i; k < end; k++) {
+            RwInt16 m = TriangleMaterial(records[k]);
+            if (m != key) {
+                counts[MeshSlot(key, (RwUInt32)base, numMaterials)] += run;
+                key = m, run = 0;
+            }
+            run++;
+        }
     }
     counts[MeshSlot(key, (RwUInt32)base, numMaterials)] += run;
     RwUInt32 used = 0, total = 0;
@@ -237,8 +251,8 @@ RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, Rw
     }
     // Each triangle is written as its whole 8-byte record, the next one
     // starting 6 bytes on, so each slot's indices are followed by one spare
-    // index that the last record's material lands in. The triangles without
-    // a material go to a scratch slot at the end.
+    // index that the last record's material lands in. The triangles without a
+    // material go to a scratch slot at the end.
     size_t bytes = sizeof(RpMeshHeader) + sizeof(RpMesh) * used +
                    sizeof(RwImVertexIndex) * (total + used + 3 * (size_t)counts[numMaterials] + 1);
     RpMeshHeader *header = (RpMeshHeader *)RwMalloc(bytes);
@@ -268,16 +282,25 @@ RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, Rw
     key = count ? TriangleMaterial(records[0]) : 0;
     RwUInt32 slot = MeshSlot(key, (RwUInt32)base, numMaterials);
     RwImVertexIndex *out = cursors[slot];
-    for (size_t i = 0; i < count; i++) {
-        uint64_t record = records[i];
-        if (TriangleMaterial(record) != key) {
-            cursors[slot] = out;
-            key = TriangleMaterial(record);
-            slot = MeshSlot(key, (RwUInt32)base, numMaterials);
-            out = cursors[slot];
+    for (size_t i = 0; i < count; i += 4) {
+        size_t end = i + 4 <= count ? i + 4 : count;
+        if (end == i + 4 && RunOfFour(records + i, key)) {
+            for (int k = 0; k < 4; k++)
+                memcpy(out + 3 * k, &records[i + k], 8);
+            out += 12;
+            continue;
         }
-        memcpy(out, &record, 8);
-        out += 3;
+        for (size_t k = i; k < end; k++) {
+            uint64_t record = records[k];
+            if (TriangleMaterial(record) != key) {
+                cursors[slot] = out;
+                key = TriangleMaterial(record);
+                slot = MeshSlot(key, (RwUInt32)base, numMaterials);
+                out = cursors[slot];
+            }
+            memcpy(out, &record, 8);
+            out += 3;
+        }
     }
     RwFree(counts);
     return header;

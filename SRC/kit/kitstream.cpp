@@ -316,11 +316,6 @@ const RwUInt8 *KitStreamTake(RwStream *stream, size_t length, const char *what)
     return bytes;
 }
 
-// Eight indices at a time in the compiler's generic vectors.
-typedef RwUInt32 KitU32x4 __attribute__((vector_size(16)));
-typedef RwInt32 KitI32x4 __attribute__((vector_size(16)));
-typedef RwUInt16 KitU16x8 __attribute__((vector_size(16)));
-
 RwBool KitStreamReadIndices(RwStream *stream, RwUInt16 *out, size_t count, RwUInt32 limit, const char *what)
 {
     if (!KitStreamFits(stream, count, 4, what))
