@@ -116,9 +116,9 @@ RwBool KitReadTriangles(RwStream *stream, RpTriangle *out, RwInt32 count, RwInt3
     TriangleRange r;
     KitI16x8 zero = (KitI16x8)(vertexLanes & 0);
     r.beyond = zero;
-    r.limit = zero + (RwInt16)(RwUInt16)(last ^ 0x8000);
-    r.low = zero + 0x7FFF;
-    r.high = zero - 0x7FFF - 1;
+    r.limit = zero | (RwInt16)(RwUInt16)(last ^ 0x8000);
+    r.low = zero | (RwInt16)INT16_MAX;
+    r.high = zero | (RwInt16)INT16_MIN;
     if (order == kitTRIANGLESGEOMETRY)
         ReorderTriangles(src, out, (size_t)count, kitTRIANGLESGEOMETRY, &r);
     else
