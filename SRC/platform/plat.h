@@ -13,5 +13,6 @@
 #include "plat_display.h"
 #include "plat_process.h"
 #include "plat_labels.h"
+#include "plat_audio.h"
 
 #endif
