@@ -144,8 +144,8 @@ TEST(CourseDescription, ValuesAndTheLiveTables)
     EXPECT_GE(desc.objectPaths[0].position, 10.0f);
     EXPECT_LE(desc.objectPaths[0].position, 14.0f);
     EXPECT_STREQ(desc.soundBankName, "mybank");
-    EXPECT_STREQ(CourseSounds[0].name, "windnoise");
-    EXPECT_EQ(CourseSounds[0].type, 2);
+    EXPECT_STREQ(CourseSoundRows[0].name, "windnoise");
+    EXPECT_EQ(CourseSoundRows[0].type, 2);
 }
 
 TEST(CourseDescription, CountsOverTheirLimits)
@@ -332,7 +332,7 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     EXPECT_EQ(d.courseId, 6);
     EXPECT_EQ(d.routeCount, 4);
     EXPECT_EQ(d.splineCount, 13);
-    EXPECT_EQ(d.soundCount, 2);
+    EXPECT_EQ(d.soundCount, 12);   // the sample course bank's rows
     EXPECT_STREQ(d.soundBankName, "skatebrd");
     for (int r = 0; r < 4; r++) {
         EXPECT_EQ(CurrentCourse->lapListCounts[r], 1) << r;

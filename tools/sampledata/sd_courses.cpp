@@ -18,42 +18,40 @@ struct SampleCourse {
     int number;              // the course number, also its identifier
     int clumps;              // course clumps: 2, or more for a script that wants them
     int splines;             // course splines: 1, or more
-    const char *soundBank;   // the course's sound folder
-    const char *sounds;      // its "name,kind" lines
 };
 
 static const SampleCourse sampleCourses[] = {
-    {1, 2, 1, "testtrack", "wind,2\n"},
-    {2, 2, 1, "oval", "rain,2\nthunder,3\n"},
-    {3, 2, 1, "tree", "wind,2\nbirds,2\n"},
-    {4, 2, 1, "inaflap", "wind,2\n"},
-    {5, 2, 1, "treetops", "wind,2\nbirds,2\n"},
-    {6, 2, 13, "skatebrd", "wind,2\nbirds,2\n"},
-    {7, 2, 1, "gorge", "water,2\n"},
-    {8, 2, 1, "monolith", "wind,2\n"},
-    {9, 2, 1, "outcrop", "wind,2\n"},
-    {11, 2, 1, "path", "birds,2\n"},
-    {12, 2, 1, "bowl", "water,2\n"},
-    {13, 2, 1, "spiders", "creak,2\n"},
-    {14, 2, 1, "bike", "wind,2\n"},
-    {15, 2, 1, "dung", "flies,2\n"},
-    {16, 2, 1, "pump", "water,2\n"},
-    {17, 2, 1, "city", "traffic,2\n"},
-    {18, 2, 1, "bin", "flies,2\n"},
-    {19, 2, 1, "tree", "wind,2\nbirds,2\n"},
-    {20, 2, 1, "tree", "wind,2\nbirds,2\n"},
-    {21, 2, 1, "tree", "wind,2\nbirds,2\n"},
-    {22, 2, 13, "skatebrd", "wind,2\nbirds,2\n"},
-    {23, 2, 13, "skatebrd", "wind,2\nbirds,2\n"},
-    {24, 2, 13, "skatebrd", "wind,2\nbirds,2\n"},
-    {25, 2, 13, "skatebrd", "wind,2\nbirds,2\n"},
-    {26, 2, 13, "skatebrd", "wind,2\nbirds,2\n"},
-    {27, 2, 1, "citysnow", "wind,2\n"},
-    {28, 2, 1, "grassy", "birds,2\n"},
-    {29, 2, 1, "anthill", "ants,2\n"},
-    {31, 2, 1, "cityfly", "traffic,2\n"},
-    {33, 2, 1, "pond", "water,2\nfrogs,3\n"},
-    {34, 2, 1, "gfinale", "crowd,2\n"},
+    {1, 2, 1},
+    {2, 2, 1},
+    {3, 2, 1},
+    {4, 2, 1},
+    {5, 2, 1},
+    {6, 2, 13},
+    {7, 2, 1},
+    {8, 2, 1},
+    {9, 2, 1},
+    {11, 2, 1},
+    {12, 2, 1},
+    {13, 2, 1},
+    {14, 2, 1},
+    {15, 2, 1},
+    {16, 2, 1},
+    {17, 2, 1},
+    {18, 2, 1},
+    {19, 2, 1},
+    {20, 2, 1},
+    {21, 2, 1},
+    {22, 2, 13},
+    {23, 2, 13},
+    {24, 2, 13},
+    {25, 2, 13},
+    {26, 2, 13},
+    {27, 2, 1},
+    {28, 2, 1},
+    {29, 2, 1},
+    {31, 2, 1},
+    {33, 2, 1},
+    {34, 2, 1},
 };
 
 // Textures some course lists hold besides the shared ones.
@@ -167,13 +165,13 @@ static std::string Description(const SampleCourse &course, const char *file)
     for (int r = 0; r < SAMPLE_ROUTES; r++)
         Line(t, "0,%d,0;", SAMPLE_TRACK_AI_NODES - 1);
     Line(t, "%s", "");
-    int sounds = 0;
-    for (const char *p = course.sounds; *p; p++)
-        sounds += *p == '\n';
+    // every course plays the sample course bank (its rows include ones that
+    // fail on purpose)
     Line(t, "Course Specific SFXFILES:");
-    Line(t, "%d", sounds);
-    Line(t, "%s;", course.soundBank);
-    t += course.sounds;
+    Line(t, "%d", SampleCourseSoundCount);
+    Line(t, "%s;", SampleCourseSoundBank);
+    for (int i = 0; i < SampleCourseSoundCount; i++)
+        Line(t, "%s,%d", SampleCourseSounds[i].name, SampleCourseSounds[i].kind);
     Line(t, "%s", "");
     Line(t, "#");
     return t;

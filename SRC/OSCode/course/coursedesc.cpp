@@ -402,11 +402,11 @@ static void ReadValueLine(ReaderState *state, CourseDescription *desc, const cha
             state->count = desc->soundCount = KeyCount(key, line, desc->soundCount);
             state->phase = 1;
         } else if (state->phase == 1) {
-            memset(CourseSounds, 0, sizeof(CourseSounds));
+            memset(CourseSoundRows, 0, sizeof(CourseSoundRows));
             ReadName(line, desc->soundBankName, sizeof(desc->soundBankName));
             state->phase = 2;
         } else if (state->phase == 2) {
-            SoundEntry *row = &CourseSounds[state->index++];   // at most 14 of the 30 rows
+            SoundEntry *row = &CourseSoundRows[state->index++];   // at most 14 of the 30 rows
             char name[COURSE_DESC_LINE_BYTES];
             size_t n = 0;
             const char *p = line;
@@ -420,7 +420,7 @@ static void ReadValueLine(ReaderState *state, CourseDescription *desc, const cha
             if (state->index >= state->count)
                 state->phase = 3;
         } else {
-            SetupCourseSoundBank();
+            SetupCourseSoundBank(desc->soundBankName);
             EndKey(state);
         }
         return;
