@@ -17,6 +17,8 @@ static const SampleWriter sampleWriters[] = {
     {"texture lists", SampleWriteTextureLists},
     {"vehicles", SampleWriteVehicles},
     {"ants", SampleWriteAnts},
+    {"track", SampleWriteTrack},
+    {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},
 };
 
