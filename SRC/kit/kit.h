@@ -34,5 +34,6 @@
 #include "kitpipeline.h"
 #include "kitdraw.h"
 #include "kitim3d.h"
+#include "kitintersect.h"
 
 #endif

@@ -13,6 +13,11 @@ struct TrackState {
     uint32_t startTime;
     uint32_t pausedTicks;
     int32_t wrongWayFrames;
+    uint32_t raceTime;       // clock ticks since the start (the lap code advances it)
+    int32_t currentPolygon;  // the AI node the racer is in
+    float pp;                // the node and the fraction through it
+    float sideDistance0;     // inside the node's corner-0 side
+    float sideDistance2;     // inside its corner-2 side
 };
 
 struct Course;

@@ -52,6 +52,15 @@ struct ContactPoint {
     float approachCosine;
 };
 
+// A course triangle gathered around a racer in one sub-step.
+struct ContactTriangle {
+    float vertices[3][3];
+    float normal[3];
+    int32_t materialIndex;     // in the world's material list
+    RpMaterial *material;
+    RwRGBA colour;             // the material's colour
+};
+
 // One of an ant's four feet.
 struct FootRecord {
     float loadFactor;
@@ -314,5 +323,7 @@ RwMatrix *AntCurrentPose(Ant *ant);
 int RacersInRace(void);
 // 1 when the racer is driven by the computer (its kart's driver while it rides, else its ant's).
 int RacerIsComputerDriven(int racer);
+// Asks for an ant's reset sequence (1 put back on the track, 10 squashed).
+void AntSetAnimState(Ant *ant, int state);
 
 #endif

@@ -45,6 +45,7 @@ int32_t RequestedVehicleTypes[8];
 int32_t PlayerCharacters[4];
 int32_t AttractCameraPreset;
 int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
+float PhysicsGravity, PhysicsGravityInverse;
 
 // views
 int16_t ScreenWidth = 640;
@@ -85,6 +86,7 @@ void GameStateClear(void)
     memset(RequestedVehicleTypes, 0, sizeof(RequestedVehicleTypes));
     memset(PlayerCharacters, 0, sizeof(PlayerCharacters));
     memset(UnlockFlags, 0, sizeof(UnlockFlags));
+    PhysicsGravity = PhysicsGravityInverse = 0.0f;
 
     ViewCount = CurrentViewIndex = FullScreenMenuShown = 0;
     ReflectionFrame = nullptr;

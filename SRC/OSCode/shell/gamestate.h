@@ -65,6 +65,9 @@ extern int32_t RequestedVehicleTypes[8];
 extern int32_t PlayerCharacters[4];
 extern int32_t AttractCameraPreset;
 extern int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
+// The physics' gravity: the course's gravity x 0.0027778 a tick, and 3000
+// over it; set at the start of every kart and ant physics update.
+extern float PhysicsGravity, PhysicsGravityInverse;
 
 // ---------------------------------------------------------------- views
 
