@@ -5,6 +5,7 @@
 #include "kitcore.h"
 #include "kitraster.h"
 #include "kitframe.h"
+#include "kitlight.h"
 #include "kitcamera.h"
 #include "kitrender.h"
 #include "kitengine.h"

@@ -27,3 +27,12 @@ void RwDebugMessage(const char *format, ...)
     PlatDebugVPrintf(format, args);
     va_end(args);
 }
+
+int rwsscanf(const char *string, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int n = vsscanf(string, format, args);
+    va_end(args);
+    return n;
+}

@@ -60,4 +60,18 @@ RwMatrix *RwMatrixSetIdentity(RwMatrix *matrix);
 // The kit's error and trace lines go to the platform's debug output.
 void RwDebugMessage(const char *format, ...);
 
+// sscanf under the kit's name (the C locale: nothing sets another, so "%f"
+// reads a point).
+int rwsscanf(const char *string, const char *format, ...);
+
+// One entry of a world's list of lights, clumps or cameras: the object and its
+// neighbours, oldest first (kitworld.h).
+struct KitWorldLink {
+    void *object;
+    KitWorldLink *prev, *next;
+};
+struct KitWorldList {
+    KitWorldLink *first, *last;
+};
+
 #endif
