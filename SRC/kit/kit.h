@@ -30,6 +30,7 @@
 #include "kitlod.h"
 #include "kitcollision.h"
 #include "kitpvs.h"
+#include "kitintersect.h"
 #include "kitmatfx.h"
 #include "kitmesh.h"
 #include "kitpipeline.h"
