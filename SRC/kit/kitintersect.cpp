@@ -66,7 +66,7 @@ static RwBool QueryPrepare(Query *q, RpIntersection *intersection)
 // along the segment where it meets it.
 static RwBool LineTriangle(const Query *q, const RwV3d &a, const RwV3d &b, const RwV3d &c, RwReal *distance)
 {
-    RwV3d e1 = Sub(b, a), e2 = Sub(c, a);
+    const RwV3d e1 = Sub(b, a), e2 = Sub(c, a);
     RwV3d p = Cross(q->delta, e2);
     RwReal det = Dot(e1, p);
     if (!(det != 0.0f))
@@ -91,11 +91,11 @@ static RwBool LineTriangle(const Query *q, const RwV3d &a, const RwV3d &b, const
 // lies within the radius, with its distance over the radius.
 static RwBool SphereTriangle(const Query *q, const RwV3d &a, const RwV3d &b, const RwV3d &c, RwReal *distance)
 {
-    RwV3d ab = Sub(b, a), ac = Sub(c, a), ap = Sub(q->centre, a);
+    const RwV3d ab = Sub(b, a), ac = Sub(c, a), ap = Sub(q->centre, a);
     // far from the plane: no need for the nearest point
-    RwV3d n = Cross(ab, ac);
-    RwReal h = Dot(n, ap);
-    if (h * h > q->radius2 * Dot(n, n))
+    const RwV3d n = Cross(ab, ac);
+    RwReal h = Dot(n, ap), nn = Dot(n, n);
+    if (h * h > q->radius2 * nn)
         return FALSE;
     // the nearest point by the region of the triangle the centre lies over
     RwV3d nearest;
@@ -133,14 +133,26 @@ static RwBool SphereTriangle(const Query *q, const RwV3d &a, const RwV3d &b, con
     return TRUE;
 }
 
+// Whether the triangle lies wholly beyond one face of the primitive's box.
+static RwBool OutsideBox(const RwBBox &box, const RwV3d &a, const RwV3d &b, const RwV3d &c)
+{
+    return (a.x < box.inf.x && b.x < box.inf.x && c.x < box.inf.x) || (a.x > box.sup.x && b.x > box.sup.x && c.x > box.sup.x) ||
+           (a.z < box.inf.z && b.z < box.inf.z && c.z < box.inf.z) || (a.z > box.sup.z && b.z > box.sup.z && c.z > box.sup.z) ||
+           (a.y < box.inf.y && b.y < box.inf.y && c.y < box.inf.y) || (a.y > box.sup.y && b.y > box.sup.y && c.y > box.sup.y);
+}
+
 // The exact test; on a hit the triangle record is filled.
 static RwBool TestTriangle(const Query *q, RwV3d *a, RwV3d *b, RwV3d *c, RwInt32 index, RpCollisionTriangle *out,
                            RwReal *distance)
 {
+    if (OutsideBox(q->box, *a, *b, *c))
+        return FALSE;
     if (!(q->line ? LineTriangle(q, *a, *b, *c, distance) : SphereTriangle(q, *a, *b, *c, distance)))
         return FALSE;
     RwV3d n = Cross(Sub(*b, *a), Sub(*c, *a));
-    RwV3dNormalize(&out->normal, &n);
+    RwReal length = sqrtf(Dot(n, n));
+    RwReal k = length > 0.0f ? 1.0f / length : 0.0f;
+    out->normal = {n.x * k, n.y * k, n.z * k};
     out->point = *a;
     out->index = index;
     out->vertices[0] = a;
