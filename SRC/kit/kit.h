@@ -23,6 +23,7 @@
 #include "kitworld.h"
 #include "kitimagefile.h"
 #include "kitview.h"
+#include "kitfrustum.h"
 #include "kitrandom.h"
 #include "kitskin.h"
 #include "kithanim.h"

@@ -1,5 +1,6 @@
 // kitpvs.cpp -- visibility maps of world sectors and their blocks.
 #include "kitpvs.h"
+#include "kitcollision.h"
 #include "kitworld.h"
 
 #include <string.h>
@@ -66,6 +67,56 @@ RwBool RpPVSWorldSectorVisible(const RpWorldSector *from, const RpWorldSector *t
     if (k < 0 || (k >> 3) >= from->pvs->mapLength)
         return FALSE;
     return (from->pvs->map[k >> 3] >> (k & 7)) & 1;
+}
+
+RpWorldSector *KitWorldSectorAtPoint(const RpWorld *world, const RwV3d *p)
+{
+    if (!world || !p)
+        return nullptr;
+    const RwBBox &b = world->boundingBox;
+    if (!(p->x >= b.inf.x && p->x <= b.sup.x && p->y >= b.inf.y && p->y <= b.sup.y && p->z >= b.inf.z && p->z <= b.sup.z))
+        return nullptr;
+    // every plane sector is passed at most once, so the walk ends
+    const RpSector *s = world->rootSector;
+    for (RwInt32 steps = 0; s && s->type != rpSECTORATOMIC && steps <= world->numPlaneSectors; steps++) {
+        const RpPlaneSector *plane = (const RpPlaneSector *)s;
+        s = KitAxisValue(p, plane->type) < plane->value ? plane->leftSubTree : plane->rightSubTree;
+    }
+    return s && s->type == rpSECTORATOMIC ? (RpWorldSector *)s : nullptr;
+}
+
+RpWorld *RpPVSHook(RpWorld *world)
+{
+    if (!world)
+        return nullptr;
+    world->pvsHooked = 1;
+    world->pvsViewSector = nullptr;
+    return world;
+}
+
+RpWorld *RpPVSUnhook(RpWorld *world)
+{
+    if (!world)
+        return nullptr;
+    world->pvsHooked = 0;
+    world->pvsViewSector = nullptr;
+    return world;
+}
+
+RpWorld *RpPVSSetViewPosition(RpWorld *world, const RwV3d *position)
+{
+    if (!world)
+        return nullptr;
+    world->pvsViewSector = KitWorldSectorAtPoint(world, position);
+    return world->pvsViewSector ? world : nullptr;
+}
+
+RwBool RpPVSWorldSectorVisible(const RpWorldSector *sector)
+{
+    if (!sector || !sector->world || !sector->world->pvsHooked)
+        return TRUE;
+    const RpWorldSector *view = sector->world->pvsViewSector;
+    return view ? RpPVSWorldSectorVisible(view, sector) : FALSE;
 }
 
 RwBool KitPVSWorldRead(RwStream *stream, RwUInt32, void *object)

@@ -1,6 +1,7 @@
 // kitpvs.h -- potentially visible sets: a world's visibility flag and each
 // sector's id and bit map of the sectors visible from it, with the blocks of
-// worlds and sectors.
+// worlds and sectors; and the view position's sector, from which a hooked
+// world answers which sectors are visible.
 #ifndef KITPVS_H
 #define KITPVS_H
 
@@ -29,6 +30,19 @@ RwBool RpPVSQuery(const RpWorld *world);
 // Whether to can be seen from from: 1 when from has no map, else its bit
 // (0 for an id outside the map).
 RwBool RpPVSWorldSectorVisible(const RpWorldSector *from, const RpWorldSector *to);
+
+// While a world is hooked, RpPVSWorldSectorVisible(sector) answers from the
+// sector holding the view position: the sector's bit in that sector's map (1
+// when it has none), and 0 for every sector when the position lay outside the
+// world's box. An unhooked world's sectors are all visible.
+RpWorld *RpPVSHook(RpWorld *world);
+RpWorld *RpPVSUnhook(RpWorld *world);
+// Finds the sector holding the position by the plane-sector tree; returns the
+// world, or null when the position is outside the world's box.
+RpWorld *RpPVSSetViewPosition(RpWorld *world, const RwV3d *position);
+RwBool RpPVSWorldSectorVisible(const RpWorldSector *sector);
+// The atomic sector whose part of space holds the point, or null outside the world's box.
+RpWorldSector *KitWorldSectorAtPoint(const RpWorld *world, const RwV3d *point);
 
 RwBool KitPVSWorldRead(RwStream *stream, RwUInt32 length, void *world);
 RwBool KitPVSWorldWrite(RwStream *stream, const void *world);
