@@ -258,3 +258,69 @@ TEST(CollisionAtomics, PlacedGeometryWithAndWithoutItsTree)
     RwFrameDestroy(frame);
     RpGeometryDestroy(cube);
 }
+
+// A tree of plane sectors 300 deep down its left side (each plane's right
+// child a sector, every other one empty), and a sector of 65536 vertices
+// whose last triangle uses the last vertex, under a collision tree 200 splits
+// deep: a sphere over everything reaches every triangle in tree order.
+TEST(HostileWorlds, DeepTreesEmptySectorsAndIndexLimits)
+{
+    enum { PLANES = 300, BIG = 65536 };
+    RpWorld *world = KitWorldCreate(PLANES, PLANES + 1, BIG + 3 * (PLANES / 2), 200 + PLANES / 2, rpGEOMETRYPOSITIONS);
+    ASSERT_NE(world, nullptr);
+    RpMaterial *m = RpMaterialCreate();
+    KitMaterialListAppend(&world->matList, m);
+    RpMaterialDestroy(m);
+    RpPlaneSector *planes[PLANES];
+    for (int i = 0; i < PLANES; i++)
+        planes[i] = KitWorldTakePlane(world);
+    for (int i = 0; i < PLANES; i++) {
+        bool filled = i % 2 == 0;
+        RpWorldSector *s = KitWorldTakeSector(world, filled ? 3 : 0, filled ? 1 : 0);
+        ASSERT_NE(s, nullptr);
+        if (filled) {
+            s->vertices[0] = {(RwReal)i, 0, 0};
+            s->vertices[1] = {(RwReal)i, 0, 1};
+            s->vertices[2] = {(RwReal)i + 1, 0, 0};
+            s->triangles[0] = {{0, 1, 2}, 0};
+        }
+        // plane i splits at x = i: its left the deeper planes, its right this sector
+        RpSector *left = i + 1 < PLANES ? (RpSector *)planes[i + 1] : nullptr;
+        *planes[i] = {0, (RwReal)i, left, (RpSector *)s, (RwReal)PLANES, -1.0f};
+    }
+    RpWorldSector *big = KitWorldTakeSector(world, BIG, 200);
+    ASSERT_NE(big, nullptr);
+    for (int v = 0; v < BIG; v++)
+        big->vertices[v] = {-10.0f - (RwReal)(v % 256) * 0.01f, 0, (RwReal)(v / 256) * 0.01f};
+    for (int t = 0; t < 200; t++)
+        big->triangles[t] = {{(RwUInt16)(t * 3), (RwUInt16)(t * 3 + 256), (RwUInt16)(t * 3 + 1)}, 0};
+    big->triangles[199] = {{BIG - 258, BIG - 1, BIG - 257}, 0};
+    planes[PLANES - 1]->leftSubTree = (RpSector *)big;
+    world->rootSector = (RpSector *)planes[0];
+    ASSERT_NE(KitWorldFinish(world), nullptr);
+    // the big sector's tree: split k's left child is split k + 1, its right leaf k
+    RpCollisionTree *tree = RpCollisionTreeCreateFlat(200);
+    ASSERT_NE(tree, nullptr);
+    RwFree(tree->leaves);
+    tree->numLeaves = 200;
+    tree->leaves = (RpColTreeLeaf *)RwCalloc(200, sizeof(RpColTreeLeaf));
+    tree->splits = (RpColTreeSplit *)RwCalloc(199, sizeof(RpColTreeSplit));
+    for (int k = 0; k < 200; k++)
+        tree->leaves[k] = {1, k};
+    for (int k = 0; k < 199; k++)
+        tree->splits[k] = {0, k + 1 < 199 ? rpCOLTREESPLIT : rpCOLTREELEAF, rpCOLTREELEAF, k + 1 < 199 ? k + 1 : 199, k,
+                           1000.0f, -1000.0f};
+    ASSERT_TRUE(RpCollisionTreeValid(tree, 200));
+    big->collision = tree;
+
+    RpIntersection all = Sphere({0, 0, 0}, 1000);
+    std::vector<Hit> hits;
+    ASSERT_EQ(RpCollisionWorldForAllIntersections(world, &all, Collect, &hits), world);
+    ASSERT_EQ(hits.size(), (size_t)(PLANES / 2 + 200));
+    EXPECT_EQ(hits[0].sector, big);      // the deepest left comes first
+    EXPECT_EQ(hits[0].index, 199);       // the tree's deepest split, then back up
+    EXPECT_EQ(hits[199].index, 0);
+    EXPECT_EQ(hits[200].sector, &world->atomicSectors[PLANES - 2]);
+    EXPECT_EQ(hits.back().sector, &world->atomicSectors[0]);
+    RpWorldDestroy(world);
+}
