@@ -154,6 +154,20 @@ TEST(Lights, EveryTypeTheGameUsesAndNoOther)
     }
     for (RwInt32 type : {0, 3, 0x7F, 0x83, -1})
         EXPECT_EQ(RpLightCreate(type), nullptr) << type;
+    // a stored light of an unknown type is refused too
+    RpLight *light = RpLightCreate(rpLIGHTPOINT);
+    light->type = 3;
+    RwMemory memory = {nullptr, 0};
+    RwStream *out = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMWRITE, &memory);
+    ASSERT_NE(RpLightStreamWrite(light, out), nullptr);
+    RwStreamClose(out, &memory);
+    RpLightDestroy(light);
+    RwStreamSetErrorEcho(FALSE);
+    RwStream *in = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
+    ASSERT_TRUE(RwStreamFindChunk(in, rwID_LIGHT, nullptr, nullptr));
+    EXPECT_EQ(RpLightStreamRead(in), nullptr);
+    RwStreamClose(in, nullptr);
+    RwFree(memory.start);
 }
 
 TEST(Lights, FieldsReadBackAsSet)
