@@ -49,42 +49,37 @@ static void FrustumPlanes(RwCamera *camera, Plane planes[6])
     }
 }
 
+// A box of half sizes half about centre, grown by radius in every direction:
+// outside when it lies wholly beyond a plane, inside when wholly within all.
+static RwFrustumTestResult Classify(RwCamera *camera, const RwV3d &centre, const RwV3d &half, RwReal radius)
+{
+    Plane planes[6];
+    FrustumPlanes(camera, planes);
+    RwFrustumTestResult result = rwSPHEREINSIDE;
+    for (const Plane &p : planes) {
+        const RwV3d &n = p.normal;
+        RwReal beyond = n.x * centre.x + n.y * centre.y + n.z * centre.z - p.distance;
+        RwReal reach = radius + fabsf(n.x) * half.x + fabsf(n.y) * half.y + fabsf(n.z) * half.z;
+        if (!(beyond - reach <= 0.0f))
+            return rwSPHEREOUTSIDE;
+        if (beyond + reach > 0.0f)
+            result = rwSPHEREBOUNDARY;
+    }
+    return result;
+}
+
 RwFrustumTestResult RwCameraFrustumTestSphere(RwCamera *camera, const RwSphere *sphere)
 {
     if (!camera || !sphere)
         return rwSPHEREOUTSIDE;
-    Plane planes[6];
-    FrustumPlanes(camera, planes);
-    RwFrustumTestResult result = rwSPHEREINSIDE;
-    const RwV3d &c = sphere->center;
-    for (const Plane &p : planes) {
-        RwReal beyond = p.normal.x * c.x + p.normal.y * c.y + p.normal.z * c.z - p.distance;
-        if (!(beyond <= sphere->radius))
-            return rwSPHEREOUTSIDE;
-        if (beyond > -sphere->radius)
-            result = rwSPHEREBOUNDARY;
-    }
-    return result;
+    return Classify(camera, sphere->center, {0, 0, 0}, sphere->radius);
 }
 
 RwFrustumTestResult KitCameraFrustumTestBox(RwCamera *camera, const RwBBox *box)
 {
     if (!camera || !box)
         return rwSPHEREOUTSIDE;
-    Plane planes[6];
-    FrustumPlanes(camera, planes);
-    RwFrustumTestResult result = rwSPHEREINSIDE;
-    for (const Plane &p : planes) {
-        const RwV3d &n = p.normal;
-        // the corners furthest out along the normal and furthest in
-        RwReal out = (n.x > 0 ? n.x * box->sup.x : n.x * box->inf.x) + (n.y > 0 ? n.y * box->sup.y : n.y * box->inf.y) +
-                     (n.z > 0 ? n.z * box->sup.z : n.z * box->inf.z) - p.distance;
-        RwReal in = (n.x > 0 ? n.x * box->inf.x : n.x * box->sup.x) + (n.y > 0 ? n.y * box->inf.y : n.y * box->sup.y) +
-                    (n.z > 0 ? n.z * box->inf.z : n.z * box->sup.z) - p.distance;
-        if (!(in <= 0.0f))
-            return rwSPHEREOUTSIDE;
-        if (out > 0.0f)
-            result = rwSPHEREBOUNDARY;
-    }
-    return result;
+    RwV3d centre = {(box->inf.x + box->sup.x) * 0.5f, (box->inf.y + box->sup.y) * 0.5f, (box->inf.z + box->sup.z) * 0.5f};
+    RwV3d half = {(box->sup.x - box->inf.x) * 0.5f, (box->sup.y - box->inf.y) * 0.5f, (box->sup.z - box->inf.z) * 0.5f};
+    return Classify(camera, centre, half, 0.0f);
 }
