@@ -4,15 +4,11 @@
 
 #include <math.h>
 
-struct Plane {
-    RwV3d normal;            // pointing out of the view
-    RwReal distance;         // a point p is beyond the plane when normal . p > distance
-};
-
 // The six planes from the camera's frame (its axes as they are), view window,
 // offset and near and far planes.
-static void FrustumPlanes(RwCamera *camera, Plane planes[6])
+void KitFrustumFromCamera(const RwCamera *camera, KitFrustum *frustum)
 {
+    KitFrustumPlane *planes = frustum->planes;
     RwMatrix ltm;
     if (camera->frame)
         ltm = *RwFrameGetLTM(camera->frame);
@@ -51,12 +47,10 @@ static void FrustumPlanes(RwCamera *camera, Plane planes[6])
 
 // A box of half sizes half about centre, grown by radius in every direction:
 // outside when it lies wholly beyond a plane, inside when wholly within all.
-static RwFrustumTestResult Classify(RwCamera *camera, const RwV3d &centre, const RwV3d &half, RwReal radius)
+static RwFrustumTestResult Classify(const KitFrustum *frustum, const RwV3d &centre, const RwV3d &half, RwReal radius)
 {
-    Plane planes[6];
-    FrustumPlanes(camera, planes);
     RwFrustumTestResult result = rwSPHEREINSIDE;
-    for (const Plane &p : planes) {
+    for (const KitFrustumPlane &p : frustum->planes) {
         const RwV3d &n = p.normal;
         RwReal beyond = n.x * centre.x + n.y * centre.y + n.z * centre.z - p.distance;
         RwReal reach = radius + fabsf(n.x) * half.x + fabsf(n.y) * half.y + fabsf(n.z) * half.z;
@@ -68,18 +62,32 @@ static RwFrustumTestResult Classify(RwCamera *camera, const RwV3d &centre, const
     return result;
 }
 
+RwFrustumTestResult KitFrustumTestSphere(const KitFrustum *frustum, const RwSphere *sphere)
+{
+    return Classify(frustum, sphere->center, {0, 0, 0}, sphere->radius);
+}
+
+RwFrustumTestResult KitFrustumTestBox(const KitFrustum *frustum, const RwBBox *box)
+{
+    RwV3d centre = {(box->inf.x + box->sup.x) * 0.5f, (box->inf.y + box->sup.y) * 0.5f, (box->inf.z + box->sup.z) * 0.5f};
+    RwV3d half = {(box->sup.x - box->inf.x) * 0.5f, (box->sup.y - box->inf.y) * 0.5f, (box->sup.z - box->inf.z) * 0.5f};
+    return Classify(frustum, centre, half, 0.0f);
+}
+
 RwFrustumTestResult RwCameraFrustumTestSphere(RwCamera *camera, const RwSphere *sphere)
 {
     if (!camera || !sphere)
         return rwSPHEREOUTSIDE;
-    return Classify(camera, sphere->center, {0, 0, 0}, sphere->radius);
+    KitFrustum frustum;
+    KitFrustumFromCamera(camera, &frustum);
+    return KitFrustumTestSphere(&frustum, sphere);
 }
 
 RwFrustumTestResult KitCameraFrustumTestBox(RwCamera *camera, const RwBBox *box)
 {
     if (!camera || !box)
         return rwSPHEREOUTSIDE;
-    RwV3d centre = {(box->inf.x + box->sup.x) * 0.5f, (box->inf.y + box->sup.y) * 0.5f, (box->inf.z + box->sup.z) * 0.5f};
-    RwV3d half = {(box->sup.x - box->inf.x) * 0.5f, (box->sup.y - box->inf.y) * 0.5f, (box->sup.z - box->inf.z) * 0.5f};
-    return Classify(camera, centre, half, 0.0f);
+    KitFrustum frustum;
+    KitFrustumFromCamera(camera, &frustum);
+    return KitFrustumTestBox(&frustum, box);
 }

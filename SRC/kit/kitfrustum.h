@@ -17,4 +17,16 @@ RwFrustumTestResult RwCameraFrustumTestSphere(RwCamera *camera, const RwSphere *
 // The same answers for an axis-aligned box (a world sector's).
 RwFrustumTestResult KitCameraFrustumTestBox(RwCamera *camera, const RwBBox *box);
 
+// A camera's planes in world space, for testing many things against one view.
+struct KitFrustumPlane {
+    RwV3d normal;            // pointing out of the view
+    RwReal distance;         // a point p is beyond the plane when normal . p > distance
+};
+struct KitFrustum {
+    KitFrustumPlane planes[6];
+};
+void KitFrustumFromCamera(const RwCamera *camera, KitFrustum *frustum);
+RwFrustumTestResult KitFrustumTestSphere(const KitFrustum *frustum, const RwSphere *sphere);
+RwFrustumTestResult KitFrustumTestBox(const KitFrustum *frustum, const RwBBox *box);
+
 #endif

@@ -1,6 +1,5 @@
 // kitpvs.cpp -- visibility maps of world sectors and their blocks.
 #include "kitpvs.h"
-#include "kitcollision.h"
 #include "kitworld.h"
 
 #include <string.h>
@@ -69,56 +68,6 @@ RwBool RpPVSWorldSectorVisible(const RpWorldSector *from, const RpWorldSector *t
     return (from->pvs->map[k >> 3] >> (k & 7)) & 1;
 }
 
-RpWorldSector *KitWorldSectorAtPoint(const RpWorld *world, const RwV3d *p)
-{
-    if (!world || !p)
-        return nullptr;
-    const RwBBox &b = world->boundingBox;
-    if (!(p->x >= b.inf.x && p->x <= b.sup.x && p->y >= b.inf.y && p->y <= b.sup.y && p->z >= b.inf.z && p->z <= b.sup.z))
-        return nullptr;
-    // every plane sector is passed at most once, so the walk ends
-    const RpSector *s = world->rootSector;
-    for (RwInt32 steps = 0; s && s->type != rpSECTORATOMIC && steps <= world->numPlaneSectors; steps++) {
-        const RpPlaneSector *plane = (const RpPlaneSector *)s;
-        s = KitAxisValue(p, plane->type) < plane->value ? plane->leftSubTree : plane->rightSubTree;
-    }
-    return s && s->type == rpSECTORATOMIC ? (RpWorldSector *)s : nullptr;
-}
-
-RpWorld *RpPVSHook(RpWorld *world)
-{
-    if (!world)
-        return nullptr;
-    world->pvsHooked = 1;
-    world->pvsViewSector = nullptr;
-    return world;
-}
-
-RpWorld *RpPVSUnhook(RpWorld *world)
-{
-    if (!world)
-        return nullptr;
-    world->pvsHooked = 0;
-    world->pvsViewSector = nullptr;
-    return world;
-}
-
-RpWorld *RpPVSSetViewPosition(RpWorld *world, const RwV3d *position)
-{
-    if (!world)
-        return nullptr;
-    world->pvsViewSector = KitWorldSectorAtPoint(world, position);
-    return world->pvsViewSector ? world : nullptr;
-}
-
-RwBool RpPVSWorldSectorVisible(const RpWorldSector *sector)
-{
-    if (!sector || !sector->world || !sector->world->pvsHooked)
-        return TRUE;
-    const RpWorldSector *view = sector->world->pvsViewSector;
-    return view ? RpPVSWorldSectorVisible(view, sector) : FALSE;
-}
-
 RwBool KitPVSWorldRead(RwStream *stream, RwUInt32, void *object)
 {
     RpWorld *world = (RpWorld *)object;
@@ -171,4 +120,65 @@ RwBool KitPVSSectorWrite(RwStream *stream, const void *object)
     size_t chunk = KitStreamBeginChunk(stream, rpPVSPLUGINID);
     return RwStreamWrite(stream, w, sizeof(w)) && (!pvs->mapLength || RwStreamWrite(stream, pvs->map, (RwUInt32)pvs->mapLength)) &&
            KitStreamEndChunk(stream, chunk);
+}
+
+static RwBool InBox(const RwBBox *b, const RwV3d *p)
+{
+    return p->x >= b->inf.x && p->x <= b->sup.x && p->y >= b->inf.y && p->y <= b->sup.y && p->z >= b->inf.z &&
+           p->z <= b->sup.z;
+}
+
+RpWorldSector *KitWorldSectorAt(const RpWorld *world, const RwV3d *position)
+{
+    if (!world || !position || !InBox(&world->boundingBox, position))
+        return nullptr;
+    const RpSector *s = world->rootSector;
+    // a tree the readers accept has fewer levels than it has sectors
+    for (RwInt32 steps = 0; s && s->type != rpSECTORATOMIC && steps <= world->numPlaneSectors; steps++) {
+        const RpPlaneSector *plane = (const RpPlaneSector *)s;
+        if (plane->type != 0 && plane->type != 4 && plane->type != 8)
+            return nullptr;
+        RwReal c = plane->type == 0 ? position->x : plane->type == 4 ? position->y : position->z;
+        s = c < plane->value ? plane->leftSubTree : plane->rightSubTree;
+    }
+    if (!s || s->type != rpSECTORATOMIC)
+        return nullptr;
+    RpWorldSector *sector = (RpWorldSector *)s;
+    return InBox(&sector->boundingBox, position) ? sector : nullptr;
+}
+
+RpWorld *RpPVSHook(RpWorld *world)
+{
+    if (!world)
+        return nullptr;
+    world->pvsHooked = 1;
+    world->pvsViewSector = nullptr;
+    return world;
+}
+
+RpWorld *RpPVSUnhook(RpWorld *world)
+{
+    if (!world)
+        return nullptr;
+    world->pvsHooked = 0;
+    world->pvsViewSector = nullptr;
+    return world;
+}
+
+RwBool RpPVSHooked(const RpWorld *world) { return world && world->pvsHooked; }
+
+RpWorld *RpPVSSetViewPosition(RpWorld *world, const RwV3d *position)
+{
+    if (!world || !position)
+        return nullptr;
+    world->pvsViewSector = KitWorldSectorAt(world, position);
+    return world;
+}
+
+RwBool RpPVSWorldSectorVisible(const RpWorldSector *sector)
+{
+    const RpWorld *world = sector ? sector->world : nullptr;
+    if (!world || !world->pvsHooked || !world->pvsFlag)
+        return TRUE;
+    return world->pvsViewSector && RpPVSWorldSectorVisible(world->pvsViewSector, sector);
 }

@@ -1,7 +1,6 @@
 // kitpvs.h -- potentially visible sets: a world's visibility flag and each
 // sector's id and bit map of the sectors visible from it, with the blocks of
-// worlds and sectors; and the view position's sector, from which a hooked
-// world answers which sectors are visible.
+// worlds and sectors.
 #ifndef KITPVS_H
 #define KITPVS_H
 
@@ -31,18 +30,20 @@ RwBool RpPVSQuery(const RpWorld *world);
 // (0 for an id outside the map).
 RwBool RpPVSWorldSectorVisible(const RpWorldSector *from, const RpWorldSector *to);
 
-// While a world is hooked, RpPVSWorldSectorVisible(sector) answers from the
-// sector holding the view position: the sector's bit in that sector's map (1
-// when it has none), and 0 for every sector when the position lay outside the
-// world's box. An unhooked world's sectors are all visible.
+// Hooking puts the world's visibility maps in force for drawing: after the
+// view position is set, RpWorldRender draws only the sectors visible from the
+// sector holding it. Unhooking (or a world without maps) draws them all.
 RpWorld *RpPVSHook(RpWorld *world);
 RpWorld *RpPVSUnhook(RpWorld *world);
-// Finds the sector holding the position by the plane-sector tree; returns the
-// world, or null when the position is outside the world's box.
+RwBool RpPVSHooked(const RpWorld *world);
+// Finds the sector the position lies in (by the plane tree; none when it lies
+// outside the world's box or its sector's box).
 RpWorld *RpPVSSetViewPosition(RpWorld *world, const RwV3d *position);
+// While hooked: whether the sector is visible from the view position's sector
+// (0 for every sector when the position lies in none). Unhooked: 1.
 RwBool RpPVSWorldSectorVisible(const RpWorldSector *sector);
-// The atomic sector whose part of space holds the point, or null outside the world's box.
-RpWorldSector *KitWorldSectorAtPoint(const RpWorld *world, const RwV3d *point);
+// The atomic sector holding a point, or null.
+RpWorldSector *KitWorldSectorAt(const RpWorld *world, const RwV3d *position);
 
 RwBool KitPVSWorldRead(RwStream *stream, RwUInt32 length, void *world);
 RwBool KitPVSWorldWrite(RwStream *stream, const void *world);

@@ -148,6 +148,7 @@ RwBool RpWorldDestroy(RpWorld *world)
         RpPVSDestroy(world->atomicSectors[i].pvs);
         RpCollisionTreeDestroy(world->atomicSectors[i].collision);
         KitNativeDataDestroy(world->atomicSectors[i].native);
+        KitRenderCacheRelease(&world->atomicSectors[i].renderCache);
     }
     KitMaterialListDeinitialise(&world->matList);
     RwFree(world->storage);
@@ -280,21 +281,6 @@ RpWorld *RpWorldForAllLights(RpWorld *world, RpLightCallBack callback, void *dat
 RpWorld *RpWorldForAllClumps(RpWorld *world, RpClump *(*callback)(RpClump *clump, void *data), void *data)
 {
     return ForAllMembers(world, world ? &world->clumps : nullptr, callback, data);
-}
-
-// ---- drawing hooks ----
-
-RpWorldSector *KitWorldSectorRender(RpWorldSector *sector) { return sector; }
-
-RpWorld *RpWorldSetSectorRenderCallBack(RpWorld *world, RpWorldSectorCallBackRender callback)
-{
-    world->sectorRender = callback;
-    return world;
-}
-
-RpWorldSectorCallBackRender RpWorldGetSectorRenderCallBack(const RpWorld *world)
-{
-    return world->sectorRender ? world->sectorRender : KitWorldSectorRender;
 }
 
 // ---- reading ----

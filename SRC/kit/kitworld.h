@@ -1,7 +1,7 @@
 // kitworld.h -- worlds: a material list and a tree of plane sectors whose
 // leaves are atomic sectors holding the static triangles, and their World,
 // Plane sector and Atomic sector chunks in streams; the cameras, lights and
-// clumps a world holds, and the callback that draws its sectors.
+// clumps a world holds.
 #ifndef KITWORLD_H
 #define KITWORLD_H
 
@@ -56,6 +56,7 @@ struct RpWorldSector {
     RwInt32 matfxEnabled;
     RpPipelineOwner pipeline;
     KitNativeData *native;
+    KitRenderCache renderCache;   // the renderer's copy of the static data
 };
 
 struct RpWorld {
@@ -78,10 +79,11 @@ struct RpWorld {
     RpPipelineOwner pipeline;
     // what the world holds, each list oldest first
     KitWorldList lights, clumps, cameras;
-    RpWorldSector *(*sectorRender)(RpWorldSector *sector);   // null: KitWorldSectorRender
-    RwInt32 pvsHooked;       // RpPVSHook: visibility answers come from the view sector
-    RpWorldSector *pvsViewSector;   // the sector holding the view position, or null (kitpvs.h)
     RwV3d origin;            // filled by RpWorldGetOrigin
+    // drawing (kitdraw.h, kitpvs.h)
+    RpWorldSector *(*renderCallBack)(RpWorldSector *sector);   // null: the kit's own
+    RwInt32 pvsHooked;                   // RpPVSHook is in force
+    RpWorldSector *pvsViewSector;        // the sector the PVS view position lies in, or null
 };
 
 // Makes a world whose storage holds the given numbers of sectors, vertices and
@@ -118,13 +120,6 @@ RpWorld *RpWorldRemoveClump(RpWorld *world, RpClump *clump);
 typedef RpLight *(*RpLightCallBack)(RpLight *light, void *data);
 RpWorld *RpWorldForAllLights(RpWorld *world, RpLightCallBack callback, void *data);
 RpWorld *RpWorldForAllClumps(RpWorld *world, RpClump *(*callback)(RpClump *clump, void *data), void *data);
-
-// The callback through which the world's sectors are drawn; setting null
-// puts back the kit's own, KitWorldSectorRender, which the getter then returns.
-typedef RpWorldSector *(*RpWorldSectorCallBackRender)(RpWorldSector *sector);
-RpWorld *RpWorldSetSectorRenderCallBack(RpWorld *world, RpWorldSectorCallBackRender callback);
-RpWorldSectorCallBackRender RpWorldGetSectorRenderCallBack(const RpWorld *world);
-RpWorldSector *KitWorldSectorRender(RpWorldSector *sector);
 
 // Reads after the World header.
 RpWorld *RpWorldStreamRead(RwStream *stream);

@@ -70,7 +70,8 @@ int RecIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
 void RecRelease(RwRaster *) {}
 int RecRead(RwUInt8 *, RwInt32, RwInt32) { return 0; }
 RwInt32 RecMax(void) { return 2048; }
-const KitBackend recorder = {"recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax};
+const KitBackend recorder = {"recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax, KitNullBackend.draw3d, KitNullBackend.im3d,
+    KitNullBackend.cacheRelease, KitNullBackend.rasterRead};
 
 struct StartUpDrawing : ::testing::Test {
     void SetUp() override

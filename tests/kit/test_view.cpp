@@ -1,6 +1,5 @@
 // What a camera sees, worked out on the CPU: spheres and sector boxes against
-// its view; the sector holding the view position and what is visible from it;
-// vectors through matrices; and which dictionary a texture comes from.
+// its view; vectors through matrices; and which dictionary a texture comes from.
 #include <gtest/gtest.h>
 
 #include "kit.h"
@@ -90,40 +89,6 @@ TEST(Vectors, DirectionsIgnoreTheTranslation)
     EXPECT_NEAR(v[0].y, 1.0f, 1e-6);
     EXPECT_NEAR(v[1].x, -2.0f, 1e-6);
     EXPECT_NEAR(v[1].z, 0.0f, 1e-6);
-}
-
-// The sample world: sectors along x, each seeing itself and its neighbours.
-TEST(PVS, TheViewSectorDecidesWhatIsVisible)
-{
-    RpWorld *world = KitSampleWorld(2000);
-    ASSERT_NE(world, nullptr);
-    ASSERT_GE(world->numAtomicSectors, 4);
-    RpWorldSector *s = world->atomicSectors;
-    RwReal width = s[0].boundingBox.sup.x - s[0].boundingBox.inf.x;
-    // unhooked: everything is visible
-    EXPECT_TRUE(RpPVSWorldSectorVisible(&s[3]));
-    EXPECT_EQ(RpPVSHook(world), world);
-    RwV3d inSecond = {width * 1.5f, 0.2f, 1.0f};
-    EXPECT_EQ(RpPVSSetViewPosition(world, &inSecond), world);
-    EXPECT_EQ(world->pvsViewSector, &s[1]);
-    EXPECT_TRUE(RpPVSWorldSectorVisible(&s[0]));
-    EXPECT_TRUE(RpPVSWorldSectorVisible(&s[2]));
-    EXPECT_FALSE(RpPVSWorldSectorVisible(&s[3]));
-    // outside the world's box: no view sector, nothing visible
-    RwV3d above = {width * 1.5f, 50.0f, 1.0f};
-    EXPECT_EQ(RpPVSSetViewPosition(world, &above), nullptr);
-    for (int i = 0; i < world->numAtomicSectors; i++)
-        EXPECT_FALSE(RpPVSWorldSectorVisible(&s[i])) << i;
-    RpPVSUnhook(world);
-    EXPECT_TRUE(RpPVSWorldSectorVisible(&s[3]));
-    // the sector render callback: the kit's own unless replaced
-    EXPECT_EQ(RpWorldGetSectorRenderCallBack(world), KitWorldSectorRender);
-    auto mine = [](RpWorldSector *sector) { return sector; };
-    RpWorldSetSectorRenderCallBack(world, mine);
-    EXPECT_EQ(RpWorldGetSectorRenderCallBack(world), (RpWorldSectorCallBackRender)mine);
-    RpWorldSetSectorRenderCallBack(world, nullptr);
-    EXPECT_EQ(RpWorldGetSectorRenderCallBack(world), KitWorldSectorRender);
-    RpWorldDestroy(world);
 }
 
 // With no current dictionary a texture comes from the newest live dictionary
