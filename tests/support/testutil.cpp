@@ -3,12 +3,14 @@
 #include "testutil.h"
 
 #include <algorithm>
+#include <errno.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +56,7 @@ const std::string &ScratchRoot()
 }
 
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
-                      const std::vector<std::string> &env)
+                      const std::vector<std::string> &env, bool adopt)
 {
     ProgramRun run = {-1, ""};
     std::string pattern = ScratchRoot() + "/run-XXXXXX";
@@ -63,6 +65,8 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     int fd = mkstemp(outPath.data());
     if (fd < 0)
         return run;
+    if (adopt)
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fd, 1);
@@ -81,6 +85,8 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))
         run.status = WEXITSTATUS(status);
+    while (adopt && (waitpid(-1, &status, 0) > 0 || errno == EINTR)) {
+    }
     lseek(fd, 0, SEEK_SET);
     char buffer[4096];
     ssize_t n;

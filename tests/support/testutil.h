@@ -15,8 +15,10 @@ struct ProgramRun {
 };
 
 // Runs program with args; env holds "NAME=value" entries added to the environment.
+// With adopt, the programs it starts and leaves running are handed to this
+// process when it ends and waited for too; their output is in the run's.
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
-                      const std::vector<std::string> &env = {});
+                      const std::vector<std::string> &env = {}, bool adopt = false);
 // The test process's scratch root, made on first use.
 const std::string &ScratchRoot();
 // A new empty folder under the scratch root.
