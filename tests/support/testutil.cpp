@@ -145,6 +145,18 @@ std::string ReadWholeFile(const std::string &path)
     return bytes;
 }
 
+int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        size_t found = text.find(lines[i], at);
+        if (found == std::string::npos)
+            return (int)i;
+        at = found + lines[i].size();
+    }
+    return -1;
+}
+
 std::vector<std::string> FilesIn(const std::string &folder)
 {
     std::vector<std::string> names;

@@ -29,6 +29,8 @@ std::string MakeScratchFile(const char *tag);
 bool WriteTextFile(const std::string &path, const std::string &text);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadWholeFile(const std::string &path);
+// Each line must follow the one before it in text; the index of the first missing one, or -1.
+int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines);
 // Removes a folder and everything in it. true when nothing is left.
 bool RemoveFolder(const std::string &path);
 // The names in a folder (hidden ones too, not "." and ".."), sorted.
