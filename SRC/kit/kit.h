@@ -5,6 +5,7 @@
 #include "kitcore.h"
 #include "kitraster.h"
 #include "kitframe.h"
+#include "kitlight.h"
 #include "kitcamera.h"
 #include "kitrender.h"
 #include "kitengine.h"
@@ -22,6 +23,7 @@
 #include "kitworld.h"
 #include "kitimagefile.h"
 #include "kitview.h"
+#include "kitfrustum.h"
 #include "kitrandom.h"
 #include "kitskin.h"
 #include "kithanim.h"
@@ -29,11 +31,11 @@
 #include "kitlod.h"
 #include "kitcollision.h"
 #include "kitpvs.h"
+#include "kitintersect.h"
 #include "kitmatfx.h"
 #include "kitmesh.h"
 #include "kitpipeline.h"
 #include "kitdraw.h"
 #include "kitim3d.h"
-#include "kitintersect.h"
 
 #endif
