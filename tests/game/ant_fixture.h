@@ -104,8 +104,8 @@ struct AntStage : ::testing::Test {
         worlds.push_back(w);
         return w;
     }
-    // A flat grey floor at y 0 from -50 to 50 in x and z as the main world.
-    void Floor() { CurrentCourse->world = Keep(QuadWorld({{-50, 0, -50, 50, 0, 50, Grey}})); }
+    // A flat grey floor at y 0 from -half to half in x and z as the main world.
+    void Floor(float half = 50.0f) { CurrentCourse->world = Keep(QuadWorld({{-half, 0, -half, half, 0, half, Grey}})); }
     // Places ant i on foot and turns its feet to the mode's.
     Ant *Place(int i, float x, float y, float z, float heading, int mode = 0)
     {

@@ -25,5 +25,12 @@ struct Course;
 void ClearTrackState(TrackState *track);
 // Makes the current route's lap-line and junction tables the live ones.
 void SetUpLapData(Course *course);
+// The live lap lists by number (counted from 0 by their terminators): the
+// list's first value, whether it holds a node, and a node's successor in it
+// (the list's first value when it has none). A list is runs of nodes v..w,
+// or a jump "v, 256, u" from v straight to u.
+int32_t GetLapListStart(int list);
+int32_t IsNodeInLapList(int32_t node, int list);
+int32_t NextNodeInLapList(int32_t node, int list);
 
 #endif
