@@ -221,11 +221,7 @@ TEST_F(AntModels, TheRenderOperationsDrawTheirAtomicsOnlyWhenReady)
 {
     LoadAndSetUp();
     KitBackendSelect(&KitNullBackend);
-    RwCamera *camera = RwCameraCreate();
-    RwRaster *raster = RwRasterCreate(320, 240, 0, rwRASTERTYPECAMERA);
-    RwRaster *zRaster = RwRasterCreate(320, 240, 0, rwRASTERTYPEZBUFFER);
-    RwCameraSetRaster(camera, raster);
-    RwCameraSetZRaster(camera, zRaster);
+    RwCamera *camera = MakeCamera(320, 240);
     SetLens(camera);
     PlaceCamera(camera, {0.0f, 0.5f, -3.0f});
     AntModel *m = &::AntModels[3];
@@ -246,10 +242,7 @@ TEST_F(AntModels, TheRenderOperationsDrawTheirAtomicsOnlyWhenReady)
     EXPECT_EQ(drawn(AntModelRenderPart, 0), 0);
     EXPECT_EQ(drawn(AntModelRenderAlt, 1), 0);
     EXPECT_EQ(drawn(body, 0), 0);
-    RwFrameDestroy(camera->frame);
-    RwCameraDestroy(camera);
-    RwRasterDestroy(raster);
-    RwRasterDestroy(zRaster);
+    DestroyCamera(camera);
 }
 
 TEST_F(AntModels, SettingUpAgainAndDestroyingLeaveNothingBehind)
