@@ -32,6 +32,7 @@
 #include "racers/antphysics.h"
 #include "racers/grid.h"
 #include "racers/racers.h"
+#include "racers/vehiclephysics.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclerender.h"
 #include "racers/views.h"
