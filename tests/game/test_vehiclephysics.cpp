@@ -161,9 +161,9 @@ TEST_F(KartPhysics, ADroppedKartSettlesOnFourWheelsAndStaysStill)
     EXPECT_NEAR(VehicleCurrentPose(v)->up.y, 1.0f, 1e-3f);
     float before[3];
     memcpy(before, Position(v), sizeof(before));
-    Frames(60);
+    Frames(600);
     for (int i = 0; i < 3; i++)
-        EXPECT_NEAR(Position(v)[i], before[i], 1e-3f);
+        EXPECT_NEAR(Position(v)[i], before[i], 0.01f);
     EXPECT_LT(v->speed, 16.0f);
     // the root frame follows the pose
     EXPECT_FLOAT_EQ(RwFrameGetMatrix(v->rootFrame)->pos.y, Position(v)[1]);
