@@ -13,6 +13,9 @@ struct TrackState {
     uint32_t startTime;
     uint32_t pausedTicks;
     int32_t wrongWayFrames;
+    float pp;                // lap position: node number plus the fraction through it
+    float sideDistance2;     // inside the track edge through the corners 2 (positive inside)
+    float sideDistance0;     // the same for the edge through the corners 0
 };
 
 void ClearTrackState(TrackState *track);

@@ -25,6 +25,7 @@
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
 #include "frontend/text.h"
+#include "racers/cameramodes.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
@@ -46,6 +47,7 @@ int InitGameTables(void)
     CourseClearState();
     RacersClearState();
     ViewsClearState();
+    CameraModesClearState();
     PresentClearState();
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
