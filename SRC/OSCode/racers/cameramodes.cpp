@@ -772,18 +772,9 @@ static void ApplyRoll(ViewData *view)
 
 static int IsDemoType(int type) { return type == 28 || type == 48 || type == 68 || type == 88; }
 
-void UpdateViewCamera(ViewData *view, int p)
+int CameraChooseMode(ViewData *view, int p)
 {
-    if (!view)
-        return;
-    // a slot of -1 (no racers) or beyond the players names record and slot 0..3
     p = p < 0 ? 0 : (p >= VIEW_COUNT_MAX ? VIEW_COUNT_MAX - 1 : p);
-    view->tracksideTimer = Clamp(view->tracksideTimer - (float)FrameTime, 0.0f, 3000.0f);
-    if (CONTROL_NEW(0, debugKey3)) {
-        view->followedRacer += 1;
-        if (view->followedRacer >= RacerCount)
-            view->followedRacer = 0;
-    }
     if (CONTROL_NEW(p, camera)) {
         view->mode += 1;
         if (view->mode == 3)
@@ -803,6 +794,22 @@ void UpdateViewCamera(ViewData *view, int p)
         view->mode = CAMERA_NEAR_CHASE;
         e = CAMERA_REAR;
     }
+    return e;
+}
+
+void UpdateViewCamera(ViewData *view, int p)
+{
+    if (!view)
+        return;
+    // a slot of -1 (no racers) or beyond the players names record and slot 0..3
+    p = p < 0 ? 0 : (p >= VIEW_COUNT_MAX ? VIEW_COUNT_MAX - 1 : p);
+    view->tracksideTimer = Clamp(view->tracksideTimer - (float)FrameTime, 0.0f, 3000.0f);
+    if (CONTROL_NEW(0, debugKey3)) {
+        view->followedRacer += 1;
+        if (view->followedRacer >= RacerCount)
+            view->followedRacer = 0;
+    }
+    int e = CameraChooseMode(view, p);
     if (e != previousMode[p]) {
         memset(view->historyTicks, 0, sizeof(view->historyTicks));
         previousMode[p] = e;

@@ -22,6 +22,9 @@ enum {
 // The per-frame entry; playerSlot picks the control record, the kart-or-foot
 // family and the remembered mode (brought into 0..3).
 void UpdateViewCamera(ViewData *view, int playerSlot);
+// The camera keys and the race state: the view's mode after them and the
+// effective mode placed this frame.
+int CameraChooseMode(ViewData *view, int playerSlot);
 
 // Placements. The averages fill the view's history over a window of clock
 // ticks and put the smoothed frame on the camera; the others work from it.
