@@ -1,0 +1,442 @@
+// Camera modes: the camera keys and the race state, history windows and
+// sample rings, the kart chase rigs, the flying pitch, the driver's seat,
+// fixed offsets, the look-at rule, the trackside zoom, presets, the free
+// camera, the roll, the pull-back and cameras kept sound on degenerate input.
+#include <gtest/gtest.h>
+
+#include "kit.h"
+
+#include "views_fixture.h"
+
+#include <math.h>
+
+#include <string>
+
+namespace {
+
+struct CameraModes : ViewsTest {
+    RwFrame *kart = nullptr;
+
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        RacersClearState();
+        RacerCount = 2;
+        GameType = 11;
+        kart = RwFrameCreate();
+        RwFrameSetIdentity(kart);
+        Vehicle &v = Vehicles[0];
+        v.rootFrame = kart;
+        const float farGroup[6] = {1.88f, 3.4f, 24.18f, 33.7f, 3.0f, 15.0f};
+        memcpy(v.chaseCamera, farGroup, sizeof(farGroup));
+        v.vehicleClass = 200.0f;
+        v.wheelsOnGround = 4.0f;
+        v.resetScale = 1.0f;
+        Ants[0].inVehicle = 1;
+        NextFrame();
+    }
+    void TearDown() override
+    {
+        Vehicles[0].rootFrame = nullptr;
+        RwFrameDestroy(kart);
+        RacersClearState();
+        ViewsTest::TearDown();
+    }
+    // The kart at position p heading by yaw degrees about y.
+    void PlaceKart(RwV3d p, float yaw)
+    {
+        static const RwV3d up = {0, 1, 0};
+        RwFrameRotate(kart, &up, yaw, rwCOMBINEREPLACE);
+        RwFrameTranslate(kart, &p, rwCOMBINEPOSTCONCAT);
+        *VehicleCurrentPose(&Vehicles[0]) = *RwFrameGetMatrix(kart);
+    }
+    void Press(int record, uint8_t ControlRecord::*field, uint8_t value = 255)
+    {
+        NextFrame();
+        ControlRecords[record].*field = value;
+    }
+};
+
+// ---------------------------------------------------------------- mode choice
+
+TEST_F(CameraModes, TheCameraKeyCyclesAndTheRaceStateOverrides)
+{
+    ViewData &view = Views[0];
+    const int cycle[] = {1, 2, 0, 1};
+    for (int want : cycle) {
+        Press(0, &ControlRecord::camera);
+        EXPECT_EQ(CameraChooseMode(&view, 0), want);
+        EXPECT_EQ(view.chosenMode, want);
+        NextFrame();
+        EXPECT_EQ(CameraChooseMode(&view, 0), want);   // held: no further step
+        Press(0, &ControlRecord::camera, 0);
+    }
+    ControlRecords[1].reverseCamera = 1;
+    EXPECT_EQ(CameraChooseMode(&view, 1), CAMERA_REAR);
+    EXPECT_EQ(view.mode, 1);
+    GameType = 28;   // demos keep their camera
+    EXPECT_EQ(CameraChooseMode(&view, 1), 1);
+    GameType = 255;
+    EXPECT_EQ(CameraChooseMode(&view, 0), CAMERA_TV);
+    GameType = 11;
+    RaceOver = 1;
+    EXPECT_EQ(CameraChooseMode(&view, 0), CAMERA_TV);
+    EXPECT_EQ(view.mode, CAMERA_TV);
+    // racer 0 on foot in the simple control: the reversed direction view
+    Ants[0].inVehicle = 0;
+    Ants[0].mode = 1;
+    EXPECT_EQ(CameraChooseMode(&view, 0), CAMERA_REAR);
+    EXPECT_EQ(view.mode, 0);
+    RaceOver = 0;
+    // the player slot of a view without a racer of its own stays in 0..3
+    EXPECT_EQ(CameraChooseMode(&view, -1), 0);
+    EXPECT_EQ(CameraChooseMode(&view, 9), 0);
+}
+
+TEST_F(CameraModes, AChangeOfModeEmptiesTheHistoryAndTheTracksideTimerRunsDown)
+{
+    ViewData &view = Views[0];
+    view.tracksideTimer = 120.0f;
+    for (int f = 0; f < 20; f++) {
+        NextFrame();
+        UpdateViewCamera(&view, 0);
+    }
+    EXPECT_EQ(view.tracksideTimer, 0.0f);
+    EXPECT_EQ(CameraHistorySamples(&view, 1800000u, 32), 20);
+    view.mode = CAMERA_DRIVER;
+    UpdateViewCamera(&view, 0);
+    EXPECT_EQ(CameraHistorySamples(&view, 1800000u, 32), 1);   // the driver view starts afresh
+    view.tracksideTimer = 99999.0f;
+    UpdateViewCamera(&view, 0);
+    EXPECT_EQ(view.tracksideTimer, 3000.0f);
+}
+
+TEST_F(CameraModes, HistoryWindowsCountTheirSamplesAcrossTheClocksWrap)
+{
+    for (uint32_t start : {1000u, 0xFFFF0000u}) {
+        ViewData view = {};
+        LastFrameTick = start;
+        for (int f = 0; f < 40; f++) {
+            NextFrame();
+            view.historyTicks[AnimFrameCount & 31] = (int32_t)LastFrameTick;
+        }
+        const struct {
+            uint32_t window;
+            int samples;
+        } cases[] = {{1800000u, 32}, {480000u, 11}, {240000u, 6}, {900000u, 19}, {10000u, 2}, {5000u, 2}};
+        for (const auto &c : cases)
+            EXPECT_EQ(CameraHistorySamples(&view, c.window, 32), c.samples) << c.window << " from " << start;
+        EXPECT_EQ(CameraHistorySamples(&view, 1800000u, 30), 30);
+    }
+}
+
+TEST_F(CameraModes, RingsAverageTheNewestEntriesWithinTheirWindow)
+{
+    EXPECT_EQ(CameraRingMean(RING_TRAIL_SIGHT, 750), 1.0f);   // empty
+    for (int f = 1; f <= 20; f++) {
+        NextFrame();
+        CameraRingPush(RING_TRAIL_SIGHT, (float)f);
+    }
+    // 60 Hz: fourteen frames of 50 ticks stay below 750 (700)
+    EXPECT_FLOAT_EQ(CameraRingMean(RING_TRAIL_SIGHT, 750), (7.0f + 20.0f) / 2.0f);
+    EXPECT_EQ(CameraRingMean(RING_TRAIL_SIGHT, 50), 1.0f);   // not even the newest fits
+    EXPECT_EQ(CameraRingMean(RING_FIXED_SIGHT, 750), 1.0f);   // rings keep their own times
+}
+
+// ---------------------------------------------------------------- kart placements
+
+TEST_F(CameraModes, TheChaseRigsSitBehindAndAboveTheKart)
+{
+    struct Case {
+        const char *what;
+        int mode;
+        float group[6];
+        RwV3d position;
+        float tilt;
+    } cases[] = {
+        {"far group, near rig", 0, {1.88f, 3.4f, 24.18f, 33.7f, 3.0f, 15.0f}, {0, 0.7701f, -1.7151f}, 3.0f},
+        {"far group, far rig", 1, {1.88f, 3.4f, 24.18f, 33.7f, 3.0f, 15.0f}, {0, 1.8865f, -2.8286f}, 15.0f},
+        {"near group, near rig", 0, {1.5f, 3.4f, 21.8f, 33.7f, 0.0f, 15.0f}, {0, 0.5571f, -1.3927f}, 0.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        memcpy(Vehicles[0].chaseCamera, c.group, sizeof(c.group));
+        Views[0].mode = c.mode;
+        Views[0].extraPitch = 0.0f;
+        UpdateViewCamera(&Views[0], 0);
+        const RwMatrix *m = CameraMatrix(Views[0]);
+        ExpectNear3(m->pos, c.position.x, c.position.y, c.position.z);
+        ExpectNear3(Views[0].position, c.position.x, c.position.y, c.position.z);
+        float tilt = c.tilt / 57.29578f;
+        ExpectNear3(m->at, 0.0f, -sinf(tilt), cosf(tilt));
+        EXPECT_FLOAT_EQ(Views[0].zoom, 1.6f);
+        NextFrame();
+    }
+    // turned and moved, the near rig follows behind the kart
+    memcpy(Vehicles[0].chaseCamera, cases[0].group, sizeof(cases[0].group));
+    PlaceKart({10, 0, 10}, 90.0f);
+    Views[0].mode = 0;
+    ViewResetForVehicle(&Views[0]);
+    UpdateViewCamera(&Views[0], 0);
+    ExpectNear3(CameraMatrix(Views[0])->pos, 10.0f - 1.7151f, 0.7701f, 10.0f);
+}
+
+TEST_F(CameraModes, AnAirborneKartRaisesTheLookAndLandingLowersIt)
+{
+    Vehicles[0].wheelsOnGround = 0.0f;
+    for (int f = 0; f < 40; f++) {
+        UpdateViewCamera(&Views[0], 0);
+        NextFrame();
+    }
+    EXPECT_EQ(Views[0].extraPitch, 32.0f);
+    Vehicles[0].wheelsOnGround = 2.0f;
+    UpdateViewCamera(&Views[0], 0);
+    EXPECT_FLOAT_EQ(Views[0].extraPitch, 31.2f);   // -1 on the ground, +0.2 on level ground
+}
+
+TEST(FlyingCamera, ClearanceBelowTheInvisibleWorldTakesThePitchAway)
+{
+    const struct {
+        float clearance;
+        int course, mode;
+        float factor;
+    } cases[] = {{6, 2, 0, 1.0f}, {5, 2, 0, 1.0f}, {4, 2, 0, 0.5f}, {3, 2, 0, 0.0f},
+                 {0, 2, 1, 0.0f}, {3, 31, 0, 1.0f}, {3, 31, 2, 1.0f}, {3, 31, 1, 0.0f}};
+    for (const auto &c : cases)
+        EXPECT_FLOAT_EQ(FlyingPitchFactor(c.clearance, c.course, c.mode), c.factor)
+            << c.clearance << " course " << c.course << " mode " << c.mode;
+}
+
+TEST_F(CameraModes, TheDriversSeatLooksAheadAndTheRearViewBack)
+{
+    Ants[0].seat[1] = 0.2f;
+    Views[0].mode = CAMERA_DRIVER;
+    UpdateViewCamera(&Views[0], 0);
+    const RwMatrix *m = CameraMatrix(Views[0]);
+    EXPECT_NEAR(m->at.y, -sinf(1.0f / 57.29578f), 1e-4f);
+    EXPECT_GT(m->at.z, 0.99f);
+    EXPECT_NEAR(RwV3dLength(&m->pos), sqrtf(0.8f * 0.8f + 0.6f * 0.6f), 1e-4f);
+    EXPECT_LT(m->pos.z, 0.0f);
+    NextFrame();
+    ControlRecords[0].reverseCamera = 1;
+    UpdateViewCamera(&Views[0], 0);
+    m = CameraMatrix(Views[0]);
+    EXPECT_LT(m->at.z, -0.99f);
+    EXPECT_FLOAT_EQ(Views[0].zoom, 1.0f);
+}
+
+TEST_F(CameraModes, FixedOffsetsForKartsAndAntsOnFoot)
+{
+    struct Case {
+        int mode, onFoot;
+        RwV3d position, at;
+    } cases[] = {
+        {7, 0, {0, 2.5f, 0}, {0, -1, 0}},   {8, 0, {1.5f, 0.5f, 0}, {-1, 0, 0}}, {9, 0, {-1.5f, 0.5f, 0}, {1, 0, 0}},
+        {10, 0, {0, 0.5f, 1.5f}, {0, 0, -1}}, {11, 0, {0, 0.5f, -2.0f}, {0, 0, 1}}, {7, 1, {0, 1.0f, 0}, {0, -1, 0}},
+        {8, 1, {0.8f, 0.25f, 0}, {-1, 0, 0}}, {10, 1, {0, 0.35f, 0.8f}, {0, 0, -1}}, {11, 1, {0, 0.35f, -0.8f}, {0, 0, 1}},
+    };
+    RwMatrixSetIdentity(AntCurrentPose(&Ants[0]));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.onFoot ? " on foot" : " kart"));
+        Ants[0].inVehicle = !c.onFoot;
+        Views[0].mode = c.mode;
+        UpdateViewCamera(&Views[0], 0);
+        const RwMatrix *m = CameraMatrix(Views[0]);
+        ExpectNear3(m->pos, c.position.x, c.position.y, c.position.z);
+        ExpectNear3(m->at, c.at.x, c.at.y, c.at.z);
+        NextFrame();
+    }
+}
+
+// ---------------------------------------------------------------- look-at, TV, presets, free
+
+TEST(CameraLookAt, AnglesTowardADirection)
+{
+    const struct {
+        RwV3d d;
+        float yaw, pitch;
+    } cases[] = {{{0, 0, -1}, 180, 0}, {{1, 0, 0}, 90, 0},    {{-1, 0, 0}, 270, 0}, {{1, 0, -1}, 135, 0},
+                 {{1, 0, 1}, 405, 0},  {{0, 1, 1}, 360, -45}, {{0, 2, 0}, 90, 270}, {{0, -1, 0}, 90, 90}};
+    for (const auto &c : cases) {
+        float yaw = -1, pitch = -1;
+        ASSERT_TRUE(CameraAnglesTowards(&c.d, &yaw, &pitch));
+        EXPECT_NEAR(yaw, c.yaw, 1e-3f) << c.d.x << " " << c.d.y << " " << c.d.z;
+        EXPECT_NEAR(pitch, c.pitch, 1e-3f) << c.d.x << " " << c.d.y << " " << c.d.z;
+    }
+    RwV3d zero = {0, 0, 0};
+    float yaw = 7, pitch = 8;
+    EXPECT_FALSE(CameraAnglesTowards(&zero, &yaw, &pitch));
+    EXPECT_EQ(yaw, 7);
+    EXPECT_EQ(pitch, 8);
+}
+
+TEST_F(CameraModes, TheTrackSideCameraZoomsByDistanceWithinItsBounds)
+{
+    CurrentCourse->courseId = 17;
+    CurrentCourse->route = 0;
+    GameType = 255;
+    Ants[0].inVehicle = 0;
+    Ants[0].trackState.pp = 10.7f;
+    const RwV3d zone = {-510.5f, 29.8f, -27.8f};
+    const struct {
+        float distance, zoom;
+    } cases[] = {{10, 0.45f}, {3, 0.8f}, {30, 0.2f}};
+    for (const auto &c : cases) {
+        CurrentTvZone = 1;
+        AntCurrentPose(&Ants[0])->pos = {zone.x + c.distance, zone.y - 0.5f, zone.z};
+        UpdateViewCamera(&Views[0], 0);
+        EXPECT_EQ(CurrentTvZone, 1);
+        EXPECT_NEAR(Views[0].zoom, c.zoom, 1e-5f) << c.distance;
+        ExpectNear3(CameraMatrix(Views[0])->pos, zone.x, zone.y, zone.z, 1e-3f);
+        ExpectNear3(CameraMatrix(Views[0])->at, 1, 0, 0);
+        NextFrame();
+    }
+    // a zone whose lower bound is above its upper one always takes the upper
+    CurrentCourse->courseId = 6;
+    for (float distance : {1.0f, 40.0f}) {
+        CurrentTvZone = 0;
+        Ants[0].trackState.pp = 1.0f;
+        AntCurrentPose(&Ants[0])->pos = {18.5f + distance, 7.3f - 0.5f, 7.6f};
+        UpdateViewCamera(&Views[0], 0);
+        EXPECT_FLOAT_EQ(Views[0].zoom, 0.5f);
+        NextFrame();
+    }
+}
+
+TEST_F(CameraModes, PresetsStandWhereTheCourseScriptsWantThem)
+{
+    const struct {
+        int mode;
+        RwV3d p;
+        float pitch, yaw;
+    } cases[] = {{100, {51.1f, 1.9f, -124.2f}, 3.8f, 35.2f},
+                 {101, {26.3f, 4.2f, -89.4f}, 7.3f, 237.1f},
+                 {102, {18.5f, 0.9f, -37.5f}, 0.0f, 209.9f}};
+    for (const auto &c : cases) {
+        Views[0].mode = c.mode;
+        Views[0].roll = 5.0f;
+        UpdateViewCamera(&Views[0], 0);
+        ExpectNear3(CameraMatrix(Views[0])->pos, c.p.x, c.p.y, c.p.z);
+        EXPECT_EQ(Views[0].pitch, c.pitch);
+        EXPECT_EQ(Views[0].yaw, c.yaw);
+        EXPECT_EQ(Views[0].roll, 0.0f);
+    }
+}
+
+TEST_F(CameraModes, TheFreeCameraFliesOnTheSecondPlayersControls)
+{
+    ViewData &view = Views[0];
+    view.mode = CAMERA_FREE;
+    UpdateViewCamera(&view, 0);
+    EXPECT_EQ(view.yaw, 90.0f);
+    EXPECT_FLOAT_EQ(view.zoom, 1.6f);
+    ExpectNear3(CameraMatrix(view)->pos, 0, 60, 0);
+    ExpectNear3(CameraMatrix(view)->at, 1, 0, 0);
+    ControlRecords[1].accelerate = 128;
+    ControlRecords[1].fire = 1;
+    NextFrame();
+    UpdateViewCamera(&view, 0);   // takes the previous frame's place, then moves on
+    NextFrame();
+    UpdateViewCamera(&view, 0);
+    ExpectNear3(view.position, 0.5f, 60, 0);
+    EXPECT_FLOAT_EQ(view.zoom, 1.6f * 1.01f);
+    ControlRecords[1] = {};
+    ControlRecords[1].left = 64 + 128;
+    NextFrame();
+    UpdateViewCamera(&view, 0);
+    EXPECT_FLOAT_EQ(view.yaw, 91.0f);
+}
+
+TEST_F(CameraModes, TheRollFollowsTheSteeringAndSettlesBack)
+{
+    CameraRollOption = 1;
+    ControlRecords[0].right = 255;
+    for (int f = 0; f < 60; f++) {
+        UpdateViewCamera(&Views[0], 0);
+        NextFrame();
+    }
+    EXPECT_NEAR(CameraRoll, -40.0f, 1e-3f);
+    ControlRecords[0].right = 0;
+    for (int f = 0; f < 60; f++) {
+        UpdateViewCamera(&Views[0], 0);
+        NextFrame();
+    }
+    EXPECT_NEAR(CameraRoll, 0.0f, 1e-3f);
+    CameraRoll = INFINITY;
+    UpdateViewCamera(&Views[0], 0);
+    EXPECT_EQ(CameraRoll, 0.0f);
+    CameraRollOption = 0;
+}
+
+TEST_F(CameraModes, APullBackRisesHoldsAndEnds)
+{
+    ViewData &view = Views[1];
+    view.camera = nullptr;   // the timer runs without a camera too
+    view.pullBackTimer = 0.01f;
+    int firstFull = 0, ended = 0;
+    for (int f = 1; f <= 200 && !ended; f++) {
+        UpdateViewCamera(&view, 1);
+        if (!firstFull && PullBackWeight(view.pullBackTimer) == 1.0f)
+            firstFull = f;
+        if (view.pullBackTimer == 0.0f)
+            ended = f;
+        NextFrame();
+    }
+    view.camera = Views[1].camera;
+    EXPECT_EQ(firstFull, 15);
+    EXPECT_EQ(ended, 180);
+    EXPECT_FLOAT_EQ(PullBackWeight(11.5f), 0.5f);
+}
+
+// ---------------------------------------------------------------- degenerate input
+
+bool Finite(const RwMatrix *m)
+{
+    const float *f[4] = {&m->right.x, &m->up.x, &m->at.x, &m->pos.x};
+    for (const float *v : f)
+        for (int k = 0; k < 3; k++)
+            if (!isfinite(v[k]))
+                return false;
+    return true;
+}
+
+TEST_F(CameraModes, SpinsStillDirectionsAndMissingModelsKeepTheCameraSound)
+{
+    // a kart spinning round inside the averaging window
+    for (int f = 0; f < 36; f++) {
+        PlaceKart({0, 0, 0}, f % 2 ? 180.0f : 0.0f);
+        UpdateViewCamera(&Views[0], 0);
+        ASSERT_TRUE(Finite(CameraMatrix(Views[0]))) << f;
+        NextFrame();
+    }
+    // an ant with no direction at all, in the simple control
+    Ants[0].inVehicle = 0;
+    Ants[0].mode = 1;
+    Views[0].mode = 0;
+    UpdateViewCamera(&Views[0], 0);
+    EXPECT_TRUE(Finite(CameraMatrix(Views[0])));
+    // the on-foot trail and chase with nothing moving
+    Ants[0].mode = 0;
+    for (int mode : {0, 1, 2, 4, 7}) {
+        Views[0].mode = mode;
+        Views[0].tracksideTimer = 2000.0f;
+        UpdateViewCamera(&Views[0], 0);
+        EXPECT_TRUE(Finite(CameraMatrix(Views[0]))) << mode;
+        NextFrame();
+    }
+    // a racer whose kart is not loaded leaves the camera where it is
+    Ants[1].inVehicle = 1;
+    Views[1].followedRacer = 1;
+    Views[1].yaw = 90.0f;
+    CameraUpdateFrame(&Views[1]);
+    for (int mode : {0, 1, 2, 4, 7}) {
+        Views[1].mode = mode;
+        UpdateViewCamera(&Views[1], 1);
+        ExpectNear3(CameraMatrix(Views[1])->at, 1, 0, 0);
+    }
+    // no racers at all
+    RacerCount = 0;
+    UpdateViewCamera(&Views[2], -1);
+}
+
+}  // namespace
