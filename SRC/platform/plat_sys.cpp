@@ -1,5 +1,6 @@
 // plat_sys.cpp -- SDL start-up, test settings, the counter, debug output and exit.
 #include "plat_sys.h"
+#include "plat_audio.h"
 #include "plat_image.h"
 
 #include <SDL.h>
@@ -12,6 +13,19 @@ static int sysStarted;
 static int counterOverridden;
 static uint64_t counterValue;
 static uint64_t counterFrequency = 1000000000ull;
+
+static char lastError[256];
+
+const char *PlatLastError(void) { return lastError; }
+
+void PlatSetLastError(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(lastError, sizeof(lastError), format, args);
+    va_end(args);
+    fprintf(stderr, "platform: %s\n", lastError);
+}
 
 const char *PlatSetting(const char *name)
 {
@@ -29,7 +43,7 @@ int PlatHeadless(void)
     return video && strcmp(video, "null") == 0;
 }
 
-static int PlatClockFixed(void)
+int PlatClockFixed(void)
 {
     const char *clock = PlatSetting("CLOCK");
     return clock && strcmp(clock, "fixed") == 0;
@@ -42,7 +56,7 @@ int PlatInit(void)
     if (PlatHeadless())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        fprintf(stderr, "platform: SDL could not start: %s\n", SDL_GetError());
+        PlatSetLastError("SDL could not start: %s", SDL_GetError());
         return 0;
     }
     if (PlatClockFixed() && !counterOverridden) {
@@ -58,6 +72,7 @@ void PlatShutdown(void)
 {
     if (!sysStarted)
         return;
+    PlatAudioShutdown();
     SDL_Quit();
     sysStarted = 0;
 }
@@ -112,6 +127,7 @@ void PlatStdOut(const char *text)
 void PlatExit(int code)
 {
     PlatScreenshotWrite();
+    PlatAudioCaptureFinish();
     fflush(stdout);
     fflush(stderr);
     _exit(code & 0xff);

@@ -1,5 +1,6 @@
 // plat_window.cpp -- the main window, the event queue and the GL context over SDL2.
 #include "plat_window.h"
+#include "plat_audio.h"
 #include "plat_sys.h"
 
 #include <SDL.h>
@@ -11,7 +12,6 @@ void PlatCounterStep(void);
 static SDL_Window *mainWindow;
 static SDL_GLContext glContext;
 static int pumpCount;
-static int closePosted;
 static PlatWindowProc windowProc;
 
 int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc proc)
@@ -30,7 +30,7 @@ int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc pr
     }
     mainWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (!mainWindow) {
-        fprintf(stderr, "platform: window not created: %s\n", SDL_GetError());
+        PlatSetLastError("the window could not be made: %s", SDL_GetError());
         return 0;
     }
     return 1;
@@ -89,15 +89,24 @@ void PlatWindowGetSize(int *width, int *height)
 
 void *PlatWindowHandle(void) { return mainWindow; }
 
-int PlatPumpBegin(void)
+int PlatCountFrame(void)
 {
     pumpCount++;
-    PlatCounterStep();
+    // past the count every frame asks again: a dialog that takes the close
+    // ends, and the game behind it gets the next one
     const char *frames = PlatSetting("FRAMES");
-    if (frames && !closePosted && pumpCount > atoi(frames)) {
-        closePosted = 1;
-        PlatPostClose();
-    }
+    int past = frames ? pumpCount - atoi(frames) : 0;
+    if (past <= 0)
+        return 0;
+    PlatPostClose();
+    return past;
+}
+
+int PlatPumpBegin(void)
+{
+    PlatCounterStep();
+    PlatAudioPump();   // mixes the time the clock just moved
+    PlatCountFrame();
     return pumpCount;
 }
 
@@ -185,7 +194,7 @@ int PlatGLCreate(int vsync)
     if (!glContext) {
         glContext = SDL_GL_CreateContext(mainWindow);
         if (!glContext) {
-            fprintf(stderr, "platform: no GL context: %s\n", SDL_GetError());
+            PlatSetLastError("no OpenGL context: %s", SDL_GetError());
             return 0;
         }
     }

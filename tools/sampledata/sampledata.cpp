@@ -4,6 +4,8 @@
 // below runs them in order.
 #include "sampledata.h"
 
+#include "plat_files.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@ static const SampleWriter sampleWriters[] = {
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
     {"vehicles", SampleWriteVehicles},
+    {"sounds", SampleWriteSounds},
 };
 
 int SampleWriteFolders(const char *root)
@@ -21,11 +24,23 @@ int SampleWriteFolders(const char *root)
     char path[1024];
     static const char *folders[] = {"", "/kivotexdic", "/kivo_audio"};
     for (const char *folder : folders) {
-        snprintf(path, sizeof(path), "%s%s", root, folder);
+        if (!PlatPathJoin(path, sizeof(path), root, folder))
+            return 0;
         if (mkdir(path, 0755) != 0 && !SampleIsDirectory(path))
             return 0;
     }
     return 1;
+}
+
+void SampleMakeFolders(char *path)
+{
+    for (char *p = path + 1; *p; p++) {
+        if (*p == '/') {
+            *p = 0;
+            mkdir(path, 0755);
+            *p = '/';
+        }
+    }
 }
 
 int SampleIsDirectory(const char *path)

@@ -8,6 +8,8 @@
 
 #include "kit.h"
 
+#include "plat_files.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -37,17 +39,6 @@ static const SampleTextureList sampleTextureLists[] = {
 
 enum { SAMPLE_PATH_BYTES = 1024 };
 
-// Makes every folder of path (up to its last slash).
-static void MakeFolders(char *path)
-{
-    for (char *p = path + 1; *p; p++) {
-        if (*p == '/') {
-            *p = 0;
-            mkdir(path, 0755);
-            *p = '/';
-        }
-    }
-}
 
 static unsigned NameHash(const char *name)
 {
@@ -195,9 +186,13 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
     if (!image)
         return 0;
     int bmp = image->depth == 8 || strlen(name) % 2 == 1 || strstr(name, "_A");
-    char path[SAMPLE_PATH_BYTES];
-    snprintf(path, sizeof(path), "%s%s/%s.%s", root, folder, name, bmp ? "bmp" : "png");
-    MakeFolders(path);
+    char path[SAMPLE_PATH_BYTES], file[SAMPLE_PATH_BYTES];
+    snprintf(file, sizeof(file), "%s.%s", name, bmp ? "bmp" : "png");
+    if (!PlatPathJoin(path, sizeof(path), root, folder) || !PlatPathJoin(path, sizeof(path), path, file)) {
+        RwImageDestroy(image);
+        return 0;
+    }
+    SampleMakeFolders(path);
     int ok = (bmp ? RtBMPImageWrite(image, path) : RtPNGImageWrite(image, path)) != nullptr;
     RwImageDestroy(image);
     if (!ok)
@@ -216,8 +211,9 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 static int WriteSampleList(const char *root, const SampleTextureList *list)
 {
     char path[SAMPLE_PATH_BYTES];
-    snprintf(path, sizeof(path), "%s%s", root, list->list);
-    MakeFolders(path);
+    if (!PlatPathJoin(path, sizeof(path), root, list->list))
+        return 0;
+    SampleMakeFolders(path);
     FILE *file = fopen(path, "wb");
     if (!file)
         return 0;

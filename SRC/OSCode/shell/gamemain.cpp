@@ -14,6 +14,7 @@
 #include "registry.h"
 #include "rendertools.h"
 #include "sound.h"
+#include "soundcontrol.h"
 
 #include "course/course.h"
 #include "coursescripts/crowds.h"
@@ -49,6 +50,7 @@ int InitGameTables(void)
     ViewsClearState();
     CameraModesClearState();
     PresentClearState();
+    MusicVolume = EffectsVolume = 127;
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
         float angle = (float)i * 6.28319f;
@@ -131,8 +133,7 @@ RpWorld *CreateLoadingWorld(void)
 static RwTexDictionary *LoadTargetDictionary(RwTexDictionary *(*load)(const char *), const char *name)
 {
     char path[FOLDER_BYTES + 32];
-    snprintf(path, sizeof(path), "%s%s", TargetFolder, name);
-    return load(path);
+    return PlatPathJoin(path, sizeof(path), TargetFolder, name) ? load(path) : nullptr;
 }
 
 // The title logo's fade-in: frames of the logo screen until the fade has run
@@ -319,7 +320,7 @@ int GameShutDown(void)
 {
     InputShutDown();
     QuitGame();
-    SoundShutdown();
+    SoundReleaseAll();
     return 1;
 }
 
