@@ -31,12 +31,7 @@ struct ViewRun : ViewsTest {
     static void SetUpTestSuite()
     {
         sampleRoot = MakeScratchFolder("viewrun");
-        ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {sampleRoot});
-        ASSERT_EQ(sample.status, 0) << sample.output;
-        ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + sampleRoot, "-T" + sampleRoot + "/kivotexdic", "-C1"},
-                                      {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy",
-                                       "TARNWICK_REGISTRY=" + sampleRoot + "/registry.reg"});
-        ASSERT_EQ(build.status, 0) << build.output;
+        ASSERT_TRUE(WritePlayableRoot(sampleRoot, sampleRoot + "/kivotexdic"));
     }
     static void TearDownTestSuite() { RemoveFolder(sampleRoot); }
     void SetUp() override

@@ -152,6 +152,19 @@ static void OrthonormalAverage(RwMatrix *out, const RwMatrix *sum, const RwMatri
         RwMatrixOrthoNormalize(out, sum);
 }
 
+// out = orthonormalised s x a + (1 - s) x b, all four rows; out may be a or b.
+static void BlendMatrices(RwMatrix *out, const RwMatrix *a, const RwMatrix *b, float s)
+{
+    RwMatrix blend = *a;
+    const RwV3d *pa[4] = {&a->right, &a->up, &a->at, &a->pos};
+    const RwV3d *pb[4] = {&b->right, &b->up, &b->at, &b->pos};
+    RwV3d *po[4] = {&blend.right, &blend.up, &blend.at, &blend.pos};
+    for (int k = 0; k < 4; k++)
+        *po[k] = {pa[k]->x * s + pb[k]->x * (1.0f - s), pa[k]->y * s + pb[k]->y * (1.0f - s),
+                  pa[k]->z * s + pb[k]->z * (1.0f - s)};
+    RwMatrixOrthoNormalize(out, &blend);
+}
+
 static void AddAxes(RwMatrix *sum, const RwMatrix *m, float weight)
 {
     const RwV3d *in[3] = {&m->right, &m->up, &m->at};
@@ -286,15 +299,8 @@ static void TracksideBlend(ViewData *view, const Ant *ant)
     RwV3d from, target = {at->x, at->y + 0.5f, at->z};
     RwV3dAdd(&from, at, &d);
     LookFrom(view, &from, &target, 1.6f);
-    RwMatrix trackside = *RwFrameGetMatrix(frame), blend;
-    float s = view->tracksideTimer / 3000.0f;
-    const RwV3d *a[4] = {&trackside.right, &trackside.up, &trackside.at, &trackside.pos};
-    const RwV3d *b[4] = {&averaged.right, &averaged.up, &averaged.at, &averaged.pos};
-    RwV3d *o[4] = {&blend.right, &blend.up, &blend.at, &blend.pos};
-    for (int k = 0; k < 4; k++)
-        *o[k] = {a[k]->x * s + b[k]->x * (1.0f - s), a[k]->y * s + b[k]->y * (1.0f - s),
-                 a[k]->z * s + b[k]->z * (1.0f - s)};
-    RwMatrixOrthoNormalize(&blend, &blend);
+    RwMatrix blend;
+    BlendMatrices(&blend, RwFrameGetMatrix(frame), &averaged, view->tracksideTimer / 3000.0f);
     SetCameraMatrix(view, &blend);
 }
 
@@ -427,14 +433,7 @@ void CameraDriverView(ViewData *view, int row)
         SetCameraMatrix(view, &view->averagedFrame);
         CameraKartChase(view, 1);
         m = RwFrameGetMatrix(frame);
-        const RwV3d *a[4] = {&m->right, &m->up, &m->at, &m->pos};
-        const RwV3d *b[4] = {&driver.right, &driver.up, &driver.at, &driver.pos};
-        RwMatrix blend = *m;
-        RwV3d *o[4] = {&blend.right, &blend.up, &blend.at, &blend.pos};
-        for (int k = 0; k < 4; k++)
-            *o[k] = {a[k]->x * t + b[k]->x * (1.0f - t), a[k]->y * t + b[k]->y * (1.0f - t),
-                     a[k]->z * t + b[k]->z * (1.0f - t)};
-        RwMatrixOrthoNormalize(m, &blend);
+        BlendMatrices(m, m, &driver, t);
     }
     view->position = m->pos;
     RwFrameUpdateObjects(frame);
@@ -684,47 +683,57 @@ static void PlacePreset(ViewData *view, int e)
 
 enum { FAMILY_KART, FAMILY_FOOT, FAMILY_SIMPLE };
 
+// The racer-following modes 0 to 4: how karts and ants on foot in the normal
+// control place their cameras (the simple control always takes the direction view).
+struct FollowMode {
+    uint32_t kartWindow;     // clock ticks of the kart's averaged frame
+    float kartZoom;
+    int kartChaseRig;        // the chase rig, or -1 for the driver's seat ...
+    int kartSeatRow;         // ... in this row
+    float trailFactor;       // 0: the rear chase on the averaged ant frame instead
+    uint32_t footWindow;
+};
+
+static const FollowMode followModes[5] = {
+    {1800000u, 1.6f, 0, 0, 1.0f, 900000u},
+    {1800000u, 1.6f, 1, 0, 1.5f, 900000u},
+    {480000u, 1.6f, -1, 0, 0.6f, 10000u},
+    {1800000u, 1.6f, 1, 0, 1.5f, 900000u},   // as 1: no control selects it
+    {240000u, 1.0f, -1, 2, 0.0f, 1800000u},
+};
+
+static void PlaceFollowing(ViewData *view, int e, int family)
+{
+    const FollowMode &m = followModes[e];
+    if (family == FAMILY_KART) {
+        CameraAverageKartFrame(view, m.kartWindow);
+        view->zoom = m.kartZoom;
+        if (m.kartChaseRig >= 0)
+            CameraKartChase(view, m.kartChaseRig);
+        else
+            CameraDriverView(view, m.kartSeatRow);
+    } else if (family == FAMILY_FOOT) {
+        if (m.trailFactor != 0.0f) {
+            CameraAntTrail(view, m.trailFactor, m.footWindow);
+        } else {
+            CameraAverageAntFrame(view, m.footWindow);
+            view->zoom = 1.6f;
+            CameraAntChase(view, CAMERA_REAR);
+        }
+    } else {
+        CameraAntDirectionView(view, e);
+    }
+}
+
 static void PlaceByMode(ViewData *view, int e, int family)
 {
     switch (e) {
     case CAMERA_NEAR_CHASE:
     case CAMERA_FAR_CHASE:
-    case 3: {
-        int rig = e == CAMERA_NEAR_CHASE ? 0 : 1;
-        if (family == FAMILY_KART) {
-            CameraAverageKartFrame(view, 1800000u);
-            view->zoom = 1.6f;
-            CameraKartChase(view, rig);
-        } else if (family == FAMILY_FOOT) {
-            CameraAntTrail(view, rig ? 1.5f : 1.0f, 900000u);
-        } else {
-            CameraAntDirectionView(view, e);
-        }
-        break;
-    }
     case CAMERA_DRIVER:
-        if (family == FAMILY_KART) {
-            CameraAverageKartFrame(view, 480000u);
-            view->zoom = 1.6f;
-            CameraDriverView(view, 0);
-        } else if (family == FAMILY_FOOT) {
-            CameraAntTrail(view, 0.6f, 10000u);
-        } else {
-            CameraAntDirectionView(view, e);
-        }
-        break;
+    case 3:
     case CAMERA_REAR:
-        if (family == FAMILY_KART) {
-            CameraAverageKartFrame(view, 240000u);
-            view->zoom = 1.0f;
-            CameraDriverView(view, 2);
-        } else if (family == FAMILY_FOOT) {
-            CameraAverageAntFrame(view, 1800000u);
-            view->zoom = 1.6f;
-            CameraAntChase(view, 4);
-        } else {
-            CameraAntDirectionView(view, e);
-        }
+        PlaceFollowing(view, e, family);
         break;
     case CAMERA_TV:
         PlaceTv(view);
