@@ -6,6 +6,8 @@
 
 #include "kit.h"
 
+#include "course/laps.h"
+
 #include "views_fixture.h"
 
 #include <math.h>
@@ -386,6 +388,71 @@ TEST_F(CameraModes, APullBackRisesHoldsAndEnds)
     EXPECT_EQ(firstFull, 15);
     EXPECT_EQ(ended, 180);
     EXPECT_FLOAT_EQ(PullBackWeight(11.5f), 0.5f);
+}
+
+// ---------------------------------------------------------------- trackside blend
+
+TEST(LapLists, TheNextNodeFollowsSegmentsJumpsAndTheListsEnd)
+{
+    Course &course = *CurrentCourse;
+    const int32_t table[] = {0, 40, 256, 130, 150, 256, 61, 120, -1, 200, 203, -10, -2};
+    memcpy(course.lapLists, table, sizeof(table));
+    const struct {
+        int node, pos, next;
+    } cases[] = {{5, 0, 6},     {40, 0, 130}, {150, 0, 61}, {120, 0, 0},  {45, 0, -10},
+                 {201, 9, 202}, {203, 9, -10}, {5, 9, -10}, {5, -1, -10}, {5, 384, -10}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NextLapNode(c.node, c.pos), c.next) << c.node << " in the list at " << c.pos;
+    memset(course.lapLists, 0, sizeof(course.lapLists));
+}
+
+TEST_F(CameraModes, TheTracksideCameraStandsBetweenTheEdgesAndLooksAtTheAnt)
+{
+    Course &course = *CurrentCourse;
+    const int32_t lap[] = {0, 1, -1, -2};
+    memcpy(course.lapLists, lap, sizeof(lap));
+    course.aiPolygonCount = 2;
+    // two nodes along +z; corners 0 at x = 4, corners 2 at x = -4
+    for (int i = 0; i < 2; i++) {
+        course.aiCorners[0][i][0] = 4.0f;
+        course.aiCorners[2][i][0] = -4.0f;
+        course.aiCorners[0][i][2] = course.aiCorners[2][i][2] = 10.0f * (float)i;
+    }
+    Ants[0].inVehicle = 0;
+    RwMatrixSetIdentity(AntCurrentPose(&Ants[0]));
+    AntCurrentPose(&Ants[0])->pos = {0.0f, 1.0f, 0.0f};
+    const struct {
+        float pp, a, b;
+        RwV3d q;   // before the pull to 0.3 from the ant
+    } cases[] = {
+        {1.0f, 3.0f, 1.0f, {4.0f * 0.75f - 4.0f * 0.25f, 1.5f, 5.0f}},   // w = 0.75, half way to node 1
+        {1.0f, 0.0f, 0.0f, {0.0f, 1.5f, 5.0f}},                           // on both edges: the middle
+        {1.0f, -1.0f, 2.0f, {4.0f * 0.2f - 4.0f * 0.8f, 1.5f, 5.0f}},    // beyond edge 2: w 0, raised to 0.2
+        {0.2f, 1.0f, 1.0f, {0.0f, 1.5f, 0.0f}},                           // before the middle of node 0
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.pp) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+        Ants[0].trackState.pp = c.pp;
+        Ants[0].trackState.sideDistance2 = c.a;
+        Ants[0].trackState.sideDistance0 = c.b;
+        Views[0].tracksideTimer = 3000.0f;   // all trackside
+        Views[0].mode = 7;
+        CameraAverageAntFrame(&Views[0], 5000u);
+        const RwMatrix *m = CameraMatrix(Views[0]);
+        RwV3d d = {c.q.x, c.q.y - 1.0f, c.q.z};
+        RwV3dNormalize(&d, &d);
+        ExpectNear3(m->pos, 0.3f * d.x, 1.0f + 0.3f * d.y, 0.3f * d.z);
+        RwV3d look = {-m->pos.x, 1.5f - m->pos.y, -m->pos.z};
+        RwV3dNormalize(&look, &look);
+        ExpectNear3(m->at, look.x, look.y, look.z, 1e-3f);
+        NextFrame();
+    }
+    // no track nodes: the averaged frame stands
+    course.aiPolygonCount = 0;
+    CameraAverageAntFrame(&Views[0], 5000u);
+    ExpectNear3(CameraMatrix(Views[0])->pos, 0.0f, 1.0f, 0.0f);
+    memset(course.lapLists, 0, sizeof(course.lapLists));
+    memset(course.aiCorners, 0, sizeof(course.aiCorners));
 }
 
 // ---------------------------------------------------------------- degenerate input

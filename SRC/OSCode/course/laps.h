@@ -18,6 +18,13 @@ struct TrackState {
     float sideDistance0;     // the same for the edge through the corners 0
 };
 
+struct Course;
+
 void ClearTrackState(TrackState *track);
+// Makes the current route's lap-line and junction tables the live ones.
+void SetUpLapData(Course *course);
+// The node after node along the live lap list that starts at table position
+// pos; -10 when the list does not hold it or it ends there.
+int NextLapNode(int node, int pos);
 
 #endif

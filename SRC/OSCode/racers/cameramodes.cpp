@@ -270,14 +270,42 @@ void CameraAverageKartFrame(ViewData *view, uint32_t window)
     SetCameraMatrix(view, &view->averagedFrame);
 }
 
-// Where the trackside camera stands for an ant: beside the track, between the
-// two edges of its node by its lateral distances. 0 when the course has no
-// AI polygons to say where the edges are.
+// Where the trackside camera looks from for an ant: between the two edges of
+// the track by its lateral distances, along the lap between its node and the
+// next. 0 when the course has no track nodes there.
 static int TracksidePoint(const Ant *ant, RwV3d *q)
 {
-    (void)ant;
-    (void)q;
-    return 0;
+    const TrackState *track = &ant->trackState;
+    const Course *course = CurrentCourse;
+    if (!course || !(track->pp >= 0.0f && track->pp < (float)COURSE_AI_POLYGONS))
+        return 0;
+    float along = track->pp - 0.5f;
+    int n = (int)floorf(along);
+    float f = along - (float)n;
+    if (n < 0) {
+        n = 0;   // the first half of the start node: stand at its start
+        f = 0.0f;
+    }
+    int m = NextLapNode(n, 0);
+    if (m < 0)
+        m = n;
+    int count = course->aiPolygonCount < COURSE_AI_POLYGONS ? course->aiPolygonCount : COURSE_AI_POLYGONS;
+    if (n >= count || m >= count)
+        return 0;
+    float a = track->sideDistance2, b = track->sideDistance0, w;
+    if (a < 0.0f)
+        w = 0.0f;
+    else if (b < 0.0f)
+        w = 1.0f;
+    else
+        w = a + b != 0.0f ? a / (a + b) : 0.5f;   // on both edges at once: the middle
+    w = Clamp(w, 0.2f, 0.8f);
+    const float(*c0)[3] = course->aiCorners[0], (*c2)[3] = course->aiCorners[2];
+    float pnx = c0[n][0] * w + c2[n][0] * (1.0f - w), pnz = c0[n][2] * w + c2[n][2] * (1.0f - w);
+    float pmx = c0[m][0] * w + c2[m][0] * (1.0f - w), pmz = c0[m][2] * w + c2[m][2] * (1.0f - w);
+    const RwV3d *at = &AntCurrentPose((Ant *)ant)->pos;
+    *q = {(1.0f - f) * pnx + f * pmx, at->y + 0.5f, (1.0f - f) * pnz + f * pmz};
+    return 1;
 }
 
 static void TracksideBlend(ViewData *view, const Ant *ant)

@@ -17,6 +17,7 @@
 #include "soundcontrol.h"
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "coursescripts/crowds.h"
 #include "effects/effects.h"
 #include "effects/spritestore.h"
@@ -101,6 +102,7 @@ int GameStartUp(void)
     PlatWindowShow(1);
     InputInit(0, MainWindow);
     MaxTextureSize = RwEngineGetMaxTextureSize();
+    DeviceCapabilityFlag = 1;
     CurrentLanguage = LanguageFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"));
     if (RunMode == 2)
         LowDetail = LowDetailFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "LOD"));
