@@ -373,6 +373,7 @@ TEST_F(CameraModes, TheRollFollowsTheSteeringAndSettlesBack)
 TEST_F(CameraModes, APullBackRisesHoldsAndEnds)
 {
     ViewData &view = Views[1];
+    RwCamera *camera = view.camera;
     view.camera = nullptr;   // the timer runs without a camera too
     view.pullBackTimer = 0.01f;
     int firstFull = 0, ended = 0;
@@ -384,7 +385,7 @@ TEST_F(CameraModes, APullBackRisesHoldsAndEnds)
             ended = f;
         NextFrame();
     }
-    view.camera = Views[1].camera;
+    view.camera = camera;
     EXPECT_EQ(firstFull, 15);
     EXPECT_EQ(ended, 180);
     EXPECT_FLOAT_EQ(PullBackWeight(11.5f), 0.5f);

@@ -63,12 +63,7 @@ struct Track {
 Track DriveDemo()
 {
     Track track;
-    RwCamera *cameras[VIEW_COUNT_MAX];
-    for (int v = 0; v < VIEW_COUNT_MAX; v++)
-        cameras[v] = Views[v].camera;
-    InitGameTables();   // the game state as at start-up, the view cameras kept
-    for (int v = 0; v < VIEW_COUNT_MAX; v++)
-        Views[v].camera = cameras[v];
+    ClearGameStateKeepingCameras();
     RacersClearState();
     ScreenWidth = 640;
     ScreenHeight = 480;

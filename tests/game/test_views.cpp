@@ -311,7 +311,9 @@ TEST_F(ViewsTest, ZoneChoicesRepeatAndTablesNeverOverrunTheSixteenZones)
     CurrentCourse->courseId = 22;   // zone 5 covers the end and the start of the lap
     CurrentCourse->route = 1;
     auto draws = [] {
-        ViewsClearState();
+        ClearGameStateKeepingCameras();
+        CurrentCourse->courseId = 22;
+        CurrentCourse->route = 1;
         std::vector<int> zones;
         for (int p : {55, 1, 2, 57, 54, 30, 31, 0}) {
             CurrentTvZone = 15;   // never covering: a new draw each time

@@ -38,6 +38,17 @@ inline void NextFrame()
     memcpy(PreviousControlRecords, ControlRecords, sizeof(ControlRecords));
 }
 
+// The game state as at start-up, the view cameras kept.
+inline void ClearGameStateKeepingCameras()
+{
+    RwCamera *cameras[VIEW_COUNT_MAX];
+    for (int v = 0; v < VIEW_COUNT_MAX; v++)
+        cameras[v] = Views[v].camera;
+    InitGameTables();
+    for (int v = 0; v < VIEW_COUNT_MAX; v++)
+        Views[v].camera = cameras[v];
+}
+
 struct ViewsTest : ::testing::Test {
     void SetUp() override
     {
