@@ -391,6 +391,62 @@ TEST_F(CameraModes, APullBackRisesHoldsAndEnds)
     EXPECT_FLOAT_EQ(PullBackWeight(11.5f), 0.5f);
 }
 
+// ---------------------------------------------------------------- line of sight
+
+// A world of one wall across z = wallZ (x -5..5, y -5..5).
+RpWorld *WallWorld(float wallZ)
+{
+    RpWorld *world = KitWorldCreate(0, 1, 4, 2, rpGEOMETRYPOSITIONS);
+    RpMaterial *m = RpMaterialCreate();
+    KitMaterialListAppend(&world->matList, m);
+    RpMaterialDestroy(m);
+    RpWorldSector *s = KitWorldTakeSector(world, 4, 2);
+    s->vertices[0] = {-5, -5, wallZ};
+    s->vertices[1] = {5, -5, wallZ};
+    s->vertices[2] = {-5, 5, wallZ};
+    s->vertices[3] = {5, 5, wallZ};
+    s->triangles[0] = {{0, 1, 2}, 0};
+    s->triangles[1] = {{1, 3, 2}, 0};
+    s->boundingBox = {{5, 5, wallZ + 0.01f}, {-5, -5, wallZ - 0.01f}};
+    world->rootSector = (RpSector *)s;
+    return KitWorldFinish(world);
+}
+
+TEST_F(CameraModes, AWallBehindTheKartPullsTheChaseCameraInButNeverPastIt)
+{
+    const RwV3d target = {0.0f, 0.5f, 0.0f}, desired = {0.0f, 0.7701f, -1.7151f};
+    struct Case {
+        float wallZ;
+        float pull;   // of the way from the wanted place toward the target
+    } cases[] = {
+        {-1.0f, 1.0f - 1.1f * (1.0f / 1.7151f)},   // the wall 58 % of the way out
+        {-0.2f, 0.6f},                             // close behind: at most 60 %
+        {-1.68f, 0.0f},                            // near the far end: 1.08 counts, no push beyond
+        {-9.0f, 0.0f},                             // beyond the camera: clear
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.wallZ);
+        RpWorld *world = WallWorld(c.wallZ);
+        ASSERT_NE(world, nullptr);
+        CurrentCourse->world = world;
+        CameraLineOfSight(&target, &desired, &Views[0]);
+        if (c.wallZ > -1.7151f)
+            EXPECT_NEAR(Views[0].hitFraction, -c.wallZ / 1.7151f, 1e-3f);
+        else
+            EXPECT_EQ(Views[0].hitFraction, 0.0f);
+        for (int f = 0; f < 20; f++) {   // the sight ring fills with this wall
+            NextFrame();
+            Views[0].extraPitch = 0.0f;
+            UpdateViewCamera(&Views[0], 0);
+        }
+        RwV3d want = {desired.x + (target.x - desired.x) * c.pull, desired.y + (target.y - desired.y) * c.pull,
+                      desired.z + (target.z - desired.z) * c.pull};
+        ExpectNear3(CameraMatrix(Views[0])->pos, want.x, want.y, want.z, 1e-3f);
+        CurrentCourse->world = nullptr;
+        RpWorldDestroy(world);
+    }
+}
+
 // ---------------------------------------------------------------- trackside blend
 
 TEST(LapLists, TheNextNodeFollowsSegmentsJumpsAndTheListsEnd)

@@ -299,12 +299,27 @@ void CameraUpdateFrame(ViewData *view)
 
 // ---------------------------------------------------------------- line of sight
 
-void CameraLineOfSight(const RwV3d *, const RwV3d *, ViewData *view)
+// The first triangle the kit reports ends the query: its distance along the line.
+static RpCollisionTriangle *SightBlocked(RpIntersection *, RpWorldSector *, RpCollisionTriangle *, RwReal distance,
+                                         void *data)
+{
+    ((ViewData *)data)->hitFraction = distance;
+    return nullptr;
+}
+
+void CameraLineOfSight(const RwV3d *from, const RwV3d *to, ViewData *view)
 {
     if (!view)
         return;
-    // the kit has no line query yet: nothing is ever in the way
     view->hitFraction = 0.0f;
+    RpWorld *world = CurrentCourse ? CurrentCourse->world : nullptr;
+    if (!world || !from || !to)
+        return;
+    RpIntersection line;
+    line.type = rpINTERSECTLINE;
+    line.t.line.start = *from;
+    line.t.line.end = *to;
+    RpCollisionWorldForAllIntersections(world, &line, SightBlocked, view);
 }
 
 // ---------------------------------------------------------------- resets and shakes
