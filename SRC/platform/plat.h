@@ -11,5 +11,6 @@
 #include "plat_image.h"
 #include "plat_input.h"
 #include "plat_display.h"
+#include "plat_movie.h"
 
 #endif

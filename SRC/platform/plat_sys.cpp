@@ -29,7 +29,7 @@ int PlatHeadless(void)
     return video && strcmp(video, "null") == 0;
 }
 
-static int PlatClockFixed(void)
+int PlatClockFixed(void)
 {
     const char *clock = PlatSetting("CLOCK");
     return clock && strcmp(clock, "fixed") == 0;

@@ -13,6 +13,7 @@ static const SampleWriter sampleWriters[] = {
     {"kit", SampleWriteKit},
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
+    {"movies", SampleWriteMovies},
 };
 
 int SampleWriteFolders(const char *root)

@@ -22,5 +22,7 @@ int SampleWriteKit(const char *root);
 int SampleWriteLoaders(const char *root);
 // Texture lists with their BMP and PNG images for the dictionary build (sd_textures.cpp).
 int SampleWriteTextureLists(const char *root);
+// The five logo movies in logo/ (sd_movies.cpp).
+int SampleWriteMovies(const char *root);
 
 #endif

@@ -38,6 +38,9 @@ extern int32_t HardwareVertexProcessing;
 extern int16_t ScreenWidth;
 extern int16_t ScreenHeight;
 extern PlatDialog StartDialog;
+enum { LOGO_MOVIE_COUNT = 5 };
+// The logo movies under the data root, in the order they play.
+extern const char *const LogoMovies[LOGO_MOVIE_COUNT];
 extern const PlatDialogTemplate StartDialogTemplate;
 
 // 1 when the engine runs and the game may go on; 0 when it cannot start, the
