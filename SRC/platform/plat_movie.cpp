@@ -19,6 +19,9 @@ extern "C" {
 #include <string.h>
 
 enum { IO_BUFFER_BYTES = 32768 };
+// Times closer than this are the same time (sums of frame times in seconds
+// are not exact).
+static const double DUE_SLACK = 1e-6;
 
 // Bytes for libav to read or write: a file, or a block of memory.
 struct MovieSource {
@@ -351,7 +354,7 @@ int PlatMovieAdvance(PlatMovie *movie, double seconds)
     if (!movie)
         return 0;
     int newer = 0;
-    while (movie->haveNext && movie->nextTime <= seconds) {
+    while (movie->haveNext && movie->nextTime <= seconds + DUE_SLACK) {
         av_frame_unref(movie->shown);
         av_frame_move_ref(movie->shown, movie->next);
         movie->shownTime = movie->nextTime;
@@ -366,7 +369,7 @@ int PlatMovieEnded(const PlatMovie *movie, double seconds)
 {
     if (!movie)
         return 1;
-    return !movie->haveNext && (!movie->haveShown || seconds >= movie->shownTime + movie->interval);
+    return !movie->haveNext && (!movie->haveShown || seconds + DUE_SLACK >= movie->shownTime + movie->interval);
 }
 
 double PlatMovieTimeToNext(const PlatMovie *movie, double seconds)
@@ -374,7 +377,7 @@ double PlatMovieTimeToNext(const PlatMovie *movie, double seconds)
     if (!movie)
         return 0.0;
     double due = movie->haveNext ? movie->nextTime : movie->shownTime + movie->interval;
-    return due > seconds ? due - seconds : 0.0;
+    return due > seconds + DUE_SLACK ? due - seconds : 0.0;
 }
 
 int PlatMovieFramesDecoded(const PlatMovie *movie) { return movie ? movie->framesDecoded : 0; }
