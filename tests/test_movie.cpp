@@ -11,6 +11,7 @@
 #include "plat.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -190,6 +191,42 @@ TEST_F(MovieFiles, DamagedAndForeignFilesAreRefusedOrEndCleanly)
                 PlatMoviePicture(movie, picture.data(), W, H, W * 4);
         EXPECT_TRUE(PlatMovieEnded(movie, 2.0)) << d.size() << " bytes";
         PlatMovieClose(movie);
+    }
+}
+
+// The fuzz target's seeds are movies of our writer (rewritten with
+// TARNWICK_WRITE_FUZZ_SEEDS=1); they and every input that once troubled the
+// reader open and play to their end.
+TEST(MovieFuzzFiles, SeedsPlayAndRegressionsStayHarmless)
+{
+    std::string seeds = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/movie";
+    if (PlatSetting("WRITE_FUZZ_SEEDS")) {
+        ASSERT_EQ(system(("mkdir -p " + seeds).c_str()), 0);
+        ASSERT_TRUE(WriteMovie(seeds + "/one.avi", {kRed}, 30));
+        ASSERT_TRUE(WriteMovie(seeds + "/three.avi", {kGreen, kBlue, kYellow}, 10));
+    }
+    for (const char *name : {"one.avi", "three.avi"}) {
+        std::string bytes = ReadWholeFile(seeds + "/" + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        PlatMovie *movie = PlatMovieOpenMemory((const unsigned char *)bytes.data(), (long)bytes.size());
+        ASSERT_NE(movie, nullptr) << name << ": " << PlatMovieError();
+        EXPECT_TRUE(PlatMovieAdvance(movie, 10.0)) << name;
+        EXPECT_TRUE(PlatMovieEnded(movie, 10.0)) << name;
+        PlatMovieClose(movie);
+    }
+    std::string regressions = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/regressions/movie";
+    if (DIR *d = opendir(regressions.c_str())) {
+        while (dirent *e = readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::string bytes = ReadWholeFile(regressions + "/" + e->d_name);
+            std::vector<unsigned char> copy(bytes.begin(), bytes.end());   // exact size for the sanitizers
+            PlatMovie *movie = PlatMovieOpenMemory(copy.data(), (long)copy.size());
+            for (int step = 0; movie && step < 1200 && !PlatMovieEnded(movie, step / 60.0); step++)
+                PlatMovieAdvance(movie, step / 60.0);
+            PlatMovieClose(movie);
+        }
+        closedir(d);
     }
 }
 
