@@ -87,6 +87,10 @@ struct InputFixture : ::testing::Test {
     static void DefaultsWith(uint8_t *image, int offset, int32_t value)
     {
         ControllerConfigDefaults(image);
+        PutAt(image, offset, value);
+    }
+    static void PutAt(uint8_t *image, int offset, int32_t value)
+    {
         uint32_t v = (uint32_t)value;
         for (int i = 0; i < 4; i++)
             image[offset + i] = (uint8_t)(v >> (8 * i));

@@ -52,28 +52,39 @@ TEST_F(InputFixture, DefaultFileWrittenWhenMissingAndReadBack)
     EXPECT_EQ(ControllerConfigGet("Joy3", 4), 1001);
 }
 
-TEST_F(InputFixture, UnusableFilesAreReplacedByTheDefaults)
+TEST_F(InputFixture, MissingOrShortFilesAreReplacedByTheDefaults)
 {
     uint8_t image[712];
     DefaultsWith(image, 32, 2);   // a custom player 1 that must be lost
-    struct Case { size_t size; int terminator; } cases[] = {
-        {0, 1}, {1, 1}, {711, 1}, {713, 1}, {4096, 1}, {712, 0},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.size);
-        std::string bytes(c.size, '\0');
-        memcpy(&bytes[0], image, c.size < 712 ? c.size : 712);
-        if (!c.terminator)
-            bytes[708] = '!';
-        WriteFile(bytes.data(), bytes.size());
+    for (size_t size : {0, 1, 711}) {
+        SCOPED_TRACE(size);
+        WriteFile(image, size);
         EXPECT_EQ(LoadControllerConfig(), 1);
         EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_KEYBOARD);
         EXPECT_EQ(FileSize(), 712);
     }
-    // the well-formed one is taken as it is
-    WriteFile(image, sizeof(image));
-    LoadControllerConfig();
-    EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_MOUSE);
+}
+
+TEST_F(InputFixture, PlayersFilesAreKeptWhole)
+{
+    // player 1 on the mouse and video 2, in an 800-byte file and in one whose
+    // terminator cell differs: both are read, and neither is rewritten
+    uint8_t image[712];
+    DefaultsWith(image, 32, 2);
+    for (int longer : {1, 0}) {
+        SCOPED_TRACE(longer);
+        std::string bytes((const char *)image, sizeof(image));
+        bytes[704] = 2;
+        if (longer)
+            bytes.append(88, 'x');
+        else
+            bytes[708] = '!';
+        WriteFile(bytes.data(), bytes.size());
+        EXPECT_EQ(LoadControllerConfig(), 2);
+        EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_MOUSE);
+        EXPECT_EQ(VideoModeIndex, 2);
+        EXPECT_EQ(FileBytes(), bytes);
+    }
 }
 
 TEST_F(InputFixture, PlayerDeviceFallbacks)
@@ -105,18 +116,29 @@ TEST_F(InputFixture, PlayerDeviceFallbacks)
     JoystickCount = 0;
 }
 
-TEST_F(InputFixture, BindingValuesOutOfRangeReadAsUnbound)
+TEST_F(InputFixture, BindingValuesOutOfRangeReadAsFallbacks)
 {
-    struct Case { int32_t value; int32_t read; } cases[] = {
-        {0, 0}, {1, 1}, {255, 255}, {256, 0}, {999, 0}, {-1, 0}, {INT_MIN, 0}, {1000, 1000}, {1127, 1127},
-        {1128, 0}, {3999, 0}, {4000, 4000}, {4003, 4003}, {4004, 0}, {INT_MAX, 0},
+    // unusable values read as the slot's fallback key: keyboard slot 8 is
+    // 32, mouse slot 6 is 24, joystick slot 1 (a direction) its default 4001;
+    // on the mouse's action slots the stick values count as buttons beyond its four
+    struct Case { int32_t value; int32_t keyboard, mouse, joystick; } cases[] = {
+        {0, 0, 0, 0}, {1, 1, 1, 1}, {255, 255, 255, 255}, {256, 32, 24, 4001}, {999, 32, 24, 4001},
+        {-1, 32, 24, 4001}, {INT_MIN, 32, 24, 4001}, {1000, 1000, 1000, 1000}, {1128, 32, 24, 4001},
+        {3999, 32, 24, 4001}, {4000, 4000, 24, 4000}, {4003, 4003, 24, 4003}, {4004, 32, 24, 4001},
+        {INT_MAX, 32, 24, 4001},
     };
+    JoystickCount = 0;
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
         uint8_t image[712];
-        DefaultsWith(image, 176 + 12 * 4, c.value);   // keyboard slot 12
+        DefaultsWith(image, 176 + 8 * 4, c.value);   // keyboard slot 8
+        PutAt(image, 264 + 6 * 4, c.value);          // mouse slot 6
+        PutAt(image, 352 + 1 * 4, c.value);          // joystick 1 slot 1
         WriteFile(image, sizeof(image));
         LoadControllerConfig();
-        EXPECT_EQ(BindingTables[BINDING_TABLE_KEYBOARD][12], c.read) << c.value;
+        EXPECT_EQ(BindingTables[BINDING_TABLE_KEYBOARD][8], c.keyboard);
+        EXPECT_EQ(BindingTables[BINDING_TABLE_MOUSE][6], c.mouse);
+        EXPECT_EQ(BindingTables[BINDING_TABLE_JOY1][1], c.joystick);
     }
     // a keyboard table's button binding is never held
     BindingTables[BINDING_TABLE_KEYBOARD][4] = 1000;
@@ -125,15 +147,14 @@ TEST_F(InputFixture, BindingValuesOutOfRangeReadAsUnbound)
     EXPECT_EQ(ControlRecords[0].accelerate, 0);
 }
 
-TEST_F(InputFixture, VideoValueIsValidated)
+TEST_F(InputFixture, VideoValueIsTakenAsRead)
 {
-    struct Case { int32_t value, read; } cases[] = {{1, 1}, {3, 3}, {255, 255}, {0, 1}, {-4, 1}, {256, 1}, {INT_MAX, 1}};
-    for (const Case &c : cases) {
+    for (int32_t value : {1, 3, 255, 0, -4, 256, INT_MAX}) {
         uint8_t image[712];
-        DefaultsWith(image, 704, c.value);
+        DefaultsWith(image, 704, value);
         WriteFile(image, sizeof(image));
-        EXPECT_EQ(LoadControllerConfig(), c.read) << c.value;
-        EXPECT_EQ(VideoModeIndex, c.read);
+        EXPECT_EQ(LoadControllerConfig(), value) << value;
+        EXPECT_EQ(VideoModeIndex, value);
     }
 }
 

@@ -2,6 +2,7 @@
 // mapping, the dialog texts, the gamma ramp and the run modes of the program.
 #include <gtest/gtest.h>
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include "shell/ctrlconfig.h"
@@ -360,8 +361,9 @@ TEST_F(EngineOpen, ControllerNumberMapsToFullScreenModes)
         int number;
         int mode;
     };
-    // positions count the full-screen modes 640 to 1279 wide: kit modes 3 to 8
-    const Case cases[] = {{1, 3}, {2, 4}, {6, 8}, {0, 3}, {-5, 3}, {100, 3}, {1000000, 3}, {INT_MIN, 3}, {INT_MAX, 3}};
+    // positions count the full-screen modes 640 to 1279 wide: kit modes 3 to 8;
+    // numbers that match none stay as read, for the kit to refuse
+    const Case cases[] = {{1, 3}, {2, 4}, {6, 8}, {0, 0}, {-5, -5}, {100, 100}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}};
     for (const Case &c : cases)
         EXPECT_EQ(MapVideoModeNumber(c.number), c.mode) << c.number;
 
@@ -369,11 +371,39 @@ TEST_F(EngineOpen, ControllerNumberMapsToFullScreenModes)
     MapVideoModeNumber(2);
     std::string chosen = testing::internal::GetCapturedStderr();
     EXPECT_NE(chosen.find("SETTING VIDEO MODE NUMBER 4,1024,768"), std::string::npos) << chosen;
-    testing::internal::CaptureStderr();
-    MapVideoModeNumber(0);
-    std::string fallback = testing::internal::GetCapturedStderr();
-    EXPECT_NE(fallback.find("Video mode 0 of controller.ini is not available: using mode 3"), std::string::npos)
-        << fallback;
+}
+
+TEST_F(EngineOpen, StartVideoModeOnEachDesktop)
+{
+    const PlatDisplayMode modes[] = {
+        {1920, 1080, 32, 60}, {1280, 1024, 32, 60}, {1024, 768, 32, 60}, {1024, 768, 16, 60},
+        {800, 600, 32, 60},   {800, 600, 16, 60},   {640, 480, 32, 60},  {640, 480, 16, 60},
+    };
+    struct Case {
+        int width, height;
+        int number;
+        int mode;       // what the kit runs in
+        int fellBack;   // the number named no mode of the display
+    };
+    // kit mode 0 is the desktop window, 1 to 8 the list above
+    const Case cases[] = {
+        {640, 480, 0, 0, 0},   {640, 480, 1, 3, 0},   {640, 480, 5, 6, 0},   {640, 480, 9, 3, 1},
+        {1024, 768, 0, 0, 0},  {1024, 768, 1, 2, 0},  {1024, 768, 5, 7, 0},  {1024, 768, 9, 3, 1},
+        {1280, 1024, 0, 0, 0}, {1280, 1024, 1, 3, 0}, {1280, 1024, 5, 7, 0}, {1280, 1024, 9, 3, 1},
+    };
+    RunMode = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " video " << c.number);
+        const PlatDisplayMode desktop = {c.width, c.height, 32, 60};
+        Reopen(desktop, modes, 8);
+        VideoModeIndex = c.number;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(SetStartVideoMode());
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(VideoModeIndex, c.mode);
+        EXPECT_EQ(RwEngineGetCurrentVideoMode(), c.mode);
+        EXPECT_EQ(log.find("is not available: using mode 3") != std::string::npos, c.fellBack != 0) << log;
+    }
 }
 
 TEST_F(EngineOpen, ModeOfTheDesktopSizeStepsBack)
@@ -555,10 +585,15 @@ TEST(Gamma, ZeroOrLessIsRefused)
 struct Program : ::testing::Test {
     std::string folder;
     std::string err;
-    void SetUp() override { folder = MakeScratchFolder("run"); }
+    void SetUp() override
+    {
+        folder = MakeScratchFolder("run");
+        ASSERT_TRUE(WriteStartUpDictionaries(folder + "/generated"));
+    }
     void TearDown() override { EXPECT_TRUE(RemoveFolder(folder)); }
-    // Runs the game on an empty data root; returns its exit status. The window
-    // closes after 30 frames: past the title logo, so a game that starts plays.
+    // Runs the game on an empty data root with the start-up dictionaries;
+    // returns its exit status. The window closes after 30 frames: past the
+    // title logo, so a game that starts plays.
     int Run(const char *runMode, const char *answer)
     {
         ProgramRun run = RunProgram(TARNWICK_BIN, {runMode, "-S" + folder, "-T" + folder + "/generated"},
@@ -624,6 +659,14 @@ TEST_F(Program, BuildModeEndsWithoutTheStartDialog)
     EXPECT_FALSE(Logged("**RWENGINESTART**")) << err;
 }
 
+TEST_F(Program, MissingPermanentDictionaryEndsTheGame)
+{
+    ASSERT_EQ(unlink((folder + "/generated/effectstextures.txd").c_str()), 0);
+    EXPECT_EQ(Run("-C2", nullptr), 1) << err;
+    EXPECT_TRUE(Logged("Can't find slalom cross texture in ntsc.txd\n")) << err;
+    EXPECT_FALSE(Logged("Game playing")) << err;
+}
+
 TEST_F(Program, PlayModeFallsBackToAUsableVideoMode)
 {
     // no controller.ini: the defaults name the first full-screen mode
@@ -636,7 +679,6 @@ TEST_F(Program, PlayModeFallsBackToAUsableVideoMode)
     ControllerConfigDefaults(image);
     image[704] = 100;
     std::string target = folder + "/generated";
-    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
     FILE *file = fopen((target + "/controller.ini").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(fwrite(image, 1, sizeof(image), file), sizeof(image));

@@ -124,9 +124,11 @@ TEST(KitSpline, EndsAndThePointsThemselves)
         float where, used;
         int point;
     } cases[] = {
-        {open, 0.0f, 0.0f, 0},   {open, 1.0f, 1.0f, 1},   {open, 3.0f, 3.0f, 3},
-        {open, 7.5f, 3.0f, 3},   {open, -2.0f, 0.0f, 0},  {closed, 4.0f, 0.0f, 0},
-        {closed, 2.0f, 2.0f, 2}, {closed, -1.0f, 3.0f, 3}, {closed, 9.0f, 1.0f, 1},
+        // the parameter runs 0..1 over the whole spline: point i of the open
+        // one at i / 3, of the closed one at i / 4
+        {open, 0.0f, 0.0f, 0},      {open, 1.0f / 3, 1.0f / 3, 1}, {open, 1.0f, 1.0f, 3},
+        {open, 7.5f, 1.0f, 3},      {open, -2.0f, 0.0f, 0},        {closed, 1.0f, 0.0f, 0},
+        {closed, 0.5f, 0.5f, 2},    {closed, -0.25f, 0.75f, 3},    {closed, 2.25f, 0.25f, 1},
     };
     for (const Case &c : cases) {
         RwV3d p;
@@ -135,9 +137,9 @@ TEST(KitSpline, EndsAndThePointsThemselves)
     }
     // smooth: the tangent is continuous across a control point
     RwV3d before, after;
-    RpSplineFindPosition(closed, rpSPLINEPATHSMOOTH, 1.9999f, nullptr, &before);
-    RpSplineFindPosition(closed, rpSPLINEPATHSMOOTH, 2.0001f, nullptr, &after);
-    ExpectV3(before, after.x, after.y, after.z, 2e-3f);
+    RpSplineFindPosition(closed, rpSPLINEPATHSMOOTH, 0.49999f, nullptr, &before);
+    RpSplineFindPosition(closed, rpSPLINEPATHSMOOTH, 0.50001f, nullptr, &after);
+    ExpectV3(before, after.x, after.y, after.z, 2e-2f);
 
     RwMatrix m;
     RwV3d up = {0, 1, 0};
@@ -146,8 +148,39 @@ TEST(KitSpline, EndsAndThePointsThemselves)
     ExpectV3(m.right, 0, 0, -1);
     ExpectV3(m.up, 0, 1, 0);
     EXPECT_EQ(RpSplineFindMatrix(open, 20, 1.0f, &up, &m), -1.0f);
+    EXPECT_FLOAT_EQ(RpSplineFindMatrix(open, rpSPLINEPATHSMOOTH, 1.0f, &up, &m), 1.0f);
+    ExpectV3(m.pos, 3, 1, 2);
     EXPECT_EQ(RpSplineFindPosition(open, rpSPLINEPATHSMOOTH, NAN, nullptr, nullptr), -1.0f);
     EXPECT_EQ(RpSplineFindPosition(nullptr, rpSPLINEPATHSMOOTH, 0.0f, nullptr, nullptr), -1.0f);
+    RpSplineDestroy(open);
+    RpSplineDestroy(closed);
+}
+
+TEST(KitSpline, ParameterCoversTheWholeSpline)
+{
+    // eight points along x: the middle of the parameter is the middle of the spline
+    RwV3d points[8];
+    for (int i = 0; i < 8; i++)
+        points[i] = {(float)i, 0, 0};
+    RpSpline *open = RpSplineCreate(8, rpSPLINETYPEOPENLOOPBSPLINE, points);
+    RpSpline *closed = RpSplineCreate(8, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
+    RwV3d p;
+    struct Case {
+        RpSpline *spline;
+        float where, low, high;
+    } cases[] = {
+        {open, 0.0f, 0.0f, 0.0f},   {open, 0.5f, 3.5f, 3.5f},   {open, 0.97f, 6.6f, 7.0f}, {open, 1.3f, 7.0f, 7.0f},
+        {closed, 0.0f, 0.0f, 0.0f}, {closed, 0.5f, 4.0f, 4.0f}, {closed, 1.3f, 2.4f, 2.4f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_GE(RpSplineFindPosition(c.spline, rpSPLINEPATHSMOOTH, c.where, &p, nullptr), 0.0f);
+        EXPECT_GE(p.x, c.low - 1e-4f);
+        EXPECT_LE(p.x, c.high + 1e-4f);
+    }
+    // the closed one comes back round from the last point to the first
+    RpSplineFindPosition(closed, rpSPLINEPATHSMOOTH, 0.97f, &p, nullptr);
+    EXPECT_LT(p.x, 7.0f);
     RpSplineDestroy(open);
     RpSplineDestroy(closed);
 }
@@ -188,11 +221,11 @@ TEST(Frames, ObjectFollowsItsPath)
     RwV3d points[3] = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
     RpSpline *spline = RpSplineCreate(3, rpSPLINETYPEOPENLOOPBSPLINE, points);
     RwFrame *frame = RwFrameCreate();
-    ObjectPath path = {spline, 0, frame, 0, 2.0f, 0.0f};
+    ObjectPath path = {spline, 0, frame, 0, 1.0f, 0.0f};   // the whole spline a second
     CurrentCourse->worldOrigin[0] = 100.0f;
     FrameSeconds = 0.5f;
     ASSERT_EQ(ObjectFollowPath(&path), &path);
-    EXPECT_FLOAT_EQ(path.position, 1.0f);
+    EXPECT_FLOAT_EQ(path.position, 0.5f);
     ExpectV3(RwFrameGetLTM(frame)->pos, 100, 0, 10);
     ExpectV3(RwFrameGetLTM(frame)->at, 0, 0, 1);
     // past the end of an open spline the object holds the end point

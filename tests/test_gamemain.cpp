@@ -18,6 +18,7 @@
 #include "shell/mainloop.h"
 #include "shell/misc.h"
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include <math.h>
@@ -390,47 +391,6 @@ TEST_F(StartUpDrawing, ScreenQuadsTakeTheirDepthRasterAndColour)
 
 // ---------------------------------------------------------------- runs of the program
 
-// Writes a texture dictionary of the given textures (taking them).
-bool WriteDictionary(const std::string &path, std::vector<RwTexture *> textures)
-{
-    RwTexDictionary *dict = RwTexDictionaryCreate();
-    bool ok = dict != nullptr;
-    for (RwTexture *t : textures) {
-        if (!t || !dict || !RwTexDictionaryAddTexture(dict, t)) {
-            ok = false;
-            if (t)
-                RwTextureDestroy(t);
-        }
-    }
-    RwStream *out = ok ? RwStreamOpen(rwSTREAMFILENAME, rwSTREAMWRITE, path.c_str()) : nullptr;
-    ok = out && RwTexDictionaryStreamWrite(dict, out) != nullptr;
-    if (out)
-        ok = RwStreamClose(out, nullptr) && ok;
-    if (dict)
-        RwTexDictionaryDestroy(dict);
-    return ok;
-}
-
-RwTexture *Solid(const char *name, RwRGBA colour) { return KitSampleChecker(name, 16, colour, colour); }
-
-// The dictionaries start-up loads, in folder: the permanent one, logo.txd and
-// the English and French logos (red and blue).
-void WriteStartUpDictionaries(const std::string &folder)
-{
-    WriteTextFile(folder + "/keep", "");
-    RwRGBA grey = {128, 128, 128, 255};
-    std::vector<RwTexture *> perm = {
-        KitSampleTexture("effects0", rwRASTERFORMAT8888 | rwRASTERFORMATPAL8, 0, 16, 16, 1),
-        Solid("refmap", grey), Solid("digits", grey), Solid("ingame", grey), Solid("slalomcross", grey),
-    };
-    for (const char *mug : {"pellmug", "rillamug", "dovramug", "gosselmug", "velkormug", "hanrikmug"})
-        perm.push_back(Solid(mug, grey));
-    ASSERT_TRUE(WriteDictionary(folder + "/effectstextures.txd", perm));
-    ASSERT_TRUE(WriteDictionary(folder + "/logo.txd", {Solid("logo", grey)}));
-    ASSERT_TRUE(WriteDictionary(folder + "/english.txd", {Solid("english", {255, 0, 0, 255})}));
-    ASSERT_TRUE(WriteDictionary(folder + "/french.txd", {Solid("french", {0, 0, 255, 255})}));
-}
-
 std::vector<std::string> RunEnv(const std::string &root, int frames)
 {
     return {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_ANSWER=no,yes",
@@ -498,7 +458,7 @@ TEST(GameRunLog, StartUpAndShutdownLinesInOrder)
 TEST(GameRunLog, TheRegistryLanguageChoosesTheLogoAndTheGamePlays)
 {
     std::string root = MakeScratchFolder("language");
-    WriteStartUpDictionaries(root + "/generated");
+    ASSERT_TRUE(WriteStartUpDictionaries(root + "/generated"));
     std::string registry = root + "/registry.reg";
     setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
     ASSERT_TRUE(PlatRegWriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick", "language", "1036"));
@@ -527,7 +487,7 @@ TEST(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
     if (!display || !display[0] || (video && strcmp(video, "null") == 0))
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("logoshot");
-    WriteStartUpDictionaries(root + "/generated");
+    ASSERT_TRUE(WriteStartUpDictionaries(root + "/generated"));
     std::string shot = root + "/shot.png";
     std::vector<std::string> env = RunEnv(root, 5);
     env.push_back("TARNWICK_SCREENSHOT=" + shot);

@@ -2,6 +2,7 @@
 // reaches racer 0's control record and toggles the debug overlay.
 #include <gtest/gtest.h>
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include <stdio.h>
@@ -14,7 +15,7 @@ namespace {
 ProgramRun RunWithScript(const std::string &folder, const char *script, int frames)
 {
     std::string scriptPath = folder + "/input.txt";
-    if (!WriteTextFile(scriptPath, script))
+    if (!WriteStartUpDictionaries(folder) || !WriteTextFile(scriptPath, script))
         return {-1, ""};
     return RunProgram(TARNWICK_BIN, {"-C2", "-S" + folder, "-T" + folder},
                       {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",

@@ -14,6 +14,7 @@
 #include "shell/gamemain.h"
 #include "shell/loaders.h"
 #include "shell/misc.h"
+#include "shell/rendertools.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -272,11 +273,39 @@ TEST_F(Loaders, PluginsAndImageFormats)
 // The number of triangles of a clump's first atomic.
 int Triangles(const RpClump *clump) { return clump && clump->atomics ? clump->atomics->geometry->numTriangles : -1; }
 
+// The environment map and texture of a clump's first material.
+const RpMatFXSlot *FirstEnvMap(RpClump *clump)
+{
+    RpMaterial *material = ClumpGetFirstMaterial(clump);
+    return material && RpMatFXMaterialGetEffects(material) == rpMATFXEFFECTENVMAP
+               ? RpMatFXMaterialGetSlot(material, rpMATFXSLOTENV)
+               : nullptr;
+}
+
 TEST_F(Loaders, PowerModelSets)
 {
+    // the permanent dictionary's reflection map and menu texture
+    PermTexDictionary = RwTexDictionaryCreate();
+    RwRGBA grey = {128, 128, 128, 255};
+    RwTexture *refmap = KitSampleChecker("refmap", 16, grey, grey), *effects0 = KitSampleChecker("effects0", 16, grey, grey);
+    RwTexDictionaryAddTexture(PermTexDictionary, refmap);
+    RwTexDictionaryAddTexture(PermTexDictionary, effects0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadPowerupModels("power.lmp"), 1);
     std::string out = Captured();
+    // the start signal and the challenge menu model shine with the reflection
+    // map (on their textured materials: the sample start signal has none)
+    EXPECT_TRUE(RpMatFXAtomicQueryEffects(StartSignalModels[0]->atomics));
+    EXPECT_FALSE(RpMatFXAtomicQueryEffects(StartSignalModels[1]->atomics));
+    const RpMatFXSlot *env = FirstEnvMap(ChallengeMenuModel);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->texture, refmap);
+    EXPECT_FLOAT_EQ(env->coefficient, 0.3f);
+    // the menu model takes colour preset 0 with the menu texture
+    RpMaterial *menu = ClumpGetFirstMaterial(ChallengeMenuModel);
+    EXPECT_EQ(menu->texture, effects0);
+    EXPECT_EQ(menu->color.red, 48);
+    EXPECT_EQ(menu->color.alpha, 255);
     EXPECT_NE(out.find("Loading 23 powerup models from lump file [power.lmp]\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     // model i is a panel of 1 + i mod 3 quads (two triangles each)
@@ -299,6 +328,9 @@ TEST_F(Loaders, PowerModelSets)
     out = Captured();
     EXPECT_NE(out.find("Could not open [none.lmp]\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Loading"), std::string::npos);
+    DestroyPowerupModels();
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = nullptr;
 }
 
 // A lump of count (as written) and models clumps.

@@ -5,6 +5,7 @@
 #include "shell/mainloop.h"
 #include "shell/input.h"
 #include "shell/misc.h"
+#include "frontend/present.h"
 
 #include "plat.h"
 
@@ -220,6 +221,31 @@ TEST(MainLoopSteps, ClockRacesUseFixedSteps)
     const int whole[] = {11, 12, 28, 31, 57, 89, 0};
     for (int type : whole)
         EXPECT_EQ(GameTypeFixedStep(type), 0) << type;
+}
+
+TEST(MainLoopSteps, GameType11TakesTheChosenRacersVehicleOnceUnlocked)
+{
+    static ChallengeRecord table[CHALLENGE_TABLE_SIZE];
+    CurrentChallengeTable = table;
+    ChallengeBrowserPosition = 3.0f;
+    for (int i = 0; i < 8; i++) {
+        RequestedVehicleTypes[i] = (int8_t)(10 + i);
+        RacerChoice[i] = 7 - i;
+    }
+    struct Case {
+        int unlocked, gameType, want;
+    } cases[] = {{0, 11, 10}, {1, 10, 10}, {1, 11, 17}};
+    for (const Case &c : cases) {
+        UnlockFlags[1] = c.unlocked;
+        table[3].gameType = (uint8_t)c.gameType;
+        EXPECT_EQ(WantedVehicle(0), c.want) << c.unlocked << " " << c.gameType;
+    }
+    // the front end's own flag plays no part
+    UnlockFlags[1] = 0;
+    SecondUnlockFlag = 1;
+    EXPECT_EQ(WantedVehicle(0), 10);
+    SecondUnlockFlag = 0;
+    CurrentChallengeTable = DemoChallengeTable;
 }
 
 } // namespace

@@ -145,6 +145,8 @@ TEST_F(Layer, BindingsShowTheKeyNameInPlaceOfThePicture)
     // the Left row (slot 0) of each device, read from the file as the dialog opens
     for (const KeyPictureCase &c : keyPictureCases) {
         SCOPED_TRACE(testing::Message() << c.device << " " << c.value);
+        if (!BindingValueInRange(c.value))
+            continue;   // the file cannot hold it: it reads as the slot's fallback
         WriteDefaultsWith(KEYBOARD_BINDINGS + DEVICE_ENTRY_BYTES * c.device, c.value);
         ConfigDevice = c.device;
         Open(DIALOG_KEY_BINDING);

@@ -1,5 +1,6 @@
 // Plug-in blocks in Extension chunks: every block written and read back, the
 // layouts' edge cases, and a table of hostile blocks each reader refuses.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "stream_helpers.h"
@@ -161,6 +162,23 @@ TEST_F(PluginStream, WorldBlocksVisibilityCollisionAndOwners)
     KitPipelineSetOwner(&world->atomicSectors[0].pipeline, rpSKINPLUGINID, rpSKINTYPETOON);
     world->atomicSectors[1].native = KitSampleNativeData();
     Bytes first = WriteWorld(world);
+    // the first atomic sector's blocks come in the order the plug-ins attach:
+    // collision, then visibility, then material effects
+    size_t at = 12;
+    while (Get32(first, at) == 1u || Get32(first, at) == (uint32_t)rwID_MATLIST)
+        at += 12 + Get32(first, at + 4);
+    while (Get32(first, at) == (uint32_t)rwID_PLANESECT)
+        at += 24 + Get32(first, at + 16);   // over the plane's Struct to its left child
+    ASSERT_EQ(Get32(first, at), (uint32_t)rwID_ATOMICSECT);
+    size_t extension = at + 24 + Get32(first, at + 16);
+    ASSERT_EQ(Get32(first, extension), (uint32_t)rwID_EXTENSION);
+    std::vector<uint32_t> blocks;
+    for (size_t b = extension + 12; b < extension + 12 + Get32(first, extension + 4); b += 12 + Get32(first, b + 4))
+        blocks.push_back(Get32(first, b));
+    auto Index = [&](uint32_t id) { return std::find(blocks.begin(), blocks.end(), id) - blocks.begin(); };
+    EXPECT_LT(Index(rpCOLLISIONPLUGINID), Index(rpPVSPLUGINID));
+    EXPECT_LT(Index(rpPVSPLUGINID), Index(rpMATFXPLUGINID));
+    EXPECT_LT(Index(rpMATFXPLUGINID), (long)blocks.size());
     RpWorld *read = ReadWorld(first);
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(RpPVSQuery(read));
@@ -305,23 +323,34 @@ TEST_F(PluginStream, LayoutEdgeCases)
     RpGeometryDestroy(g);
 }
 
+// Offset of the Extension chunk among the children of the chunk at 0.
+static long TopExtension(const Bytes &b)
+{
+    for (size_t at = 12; at + 12 <= b.size(); at += 12 + Get32(b, at + 4))
+        if (Get32(b, at) == (uint32_t)rwID_EXTENSION)
+            return (long)at;
+    return -1;
+}
+
 TEST_F(PluginStream, BlocksInAnyOrderAndUnknownOnesSkipped)
 {
     RpGeometry *g = KitSampleSkinnedCube(1.0f);
     Bytes b = WriteGeometry(g);
-    // swap the morph and skin blocks and add a foreign one in front
-    long morph = FindHeader(b, rpMORPHPLUGINID), skin = FindHeader(b, rpSKINPLUGINID);
-    ASSERT_LT(morph, skin);
+    // written in the order the plug-ins attach: skin before morph
+    long skin = FindHeader(b, rpSKINPLUGINID), morph = FindHeader(b, rpMORPHPLUGINID);
+    ASSERT_LT(skin, morph);
+    // swap them and add a foreign block in front
     size_t morphSize = 12 + Get32(b, (size_t)morph + 4), skinSize = 12 + Get32(b, (size_t)skin + 4);
-    ASSERT_EQ((size_t)skin, (size_t)morph + morphSize);
+    ASSERT_EQ((size_t)morph, (size_t)skin + skinSize);
     Bytes m(b.begin() + morph, b.begin() + morph + (long)morphSize), s(b.begin() + skin, b.begin() + skin + (long)skinSize);
     Bytes swapped = Chunk(0x7F7F, Words({1, 2, 3}));
-    PutBytes(swapped, s);
     PutBytes(swapped, m);
-    long extension = morph - 12;
-    ASSERT_EQ(Get32(b, (size_t)extension), (uint32_t)rwID_EXTENSION);
-    b.erase(b.begin() + morph, b.begin() + morph + (long)(morphSize + skinSize));
-    b.insert(b.begin() + morph, swapped.begin(), swapped.end());
+    PutBytes(swapped, s);
+    long extension = TopExtension(b);
+    ASSERT_GE(extension, 0);
+    ASSERT_LT(extension, skin);
+    b.erase(b.begin() + skin, b.begin() + skin + (long)(morphSize + skinSize));
+    b.insert(b.begin() + skin, swapped.begin(), swapped.end());
     Set32(b, (size_t)extension + 4, Get32(b, (size_t)extension + 4) + 24);
     Set32(b, 4, Get32(b, 4) + 24);
     RpGeometry *read = ReadGeometry(b);

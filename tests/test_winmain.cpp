@@ -2,6 +2,7 @@
 // settings store, and whole runs of the built game.
 #include <gtest/gtest.h>
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include "shell/registry.h"
@@ -113,14 +114,15 @@ TEST(PathResolver, MatchesEachComponentWithoutCase)
     EXPECT_EQ(PlatResolvePath(("c:" + windowsPath).c_str(), out, sizeof(out)), 1);
 }
 
-TEST(Registry, ReadsWhatTheLauncherWritesAndNeverCreates)
+TEST(Registry, ReadsWhatTheLauncherWritesAndCreatesOnlyTheBaseKey)
 {
     std::string folder = MakeScratchFolder("registry");
     std::string file = folder + "/sub/registry.reg";
     setenv("TARNWICK_REGISTRY", file.c_str(), 1);
-    // nothing there: the default, and no file appears
+    // nothing there: the default; the base key is made, the sub key is not
     EXPECT_STREQ(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"), "c:\\kivo");
-    EXPECT_FALSE(PlatFileExists(file.c_str()));
+    EXPECT_TRUE(PlatRegKeyExists("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard"));
+    EXPECT_FALSE(PlatRegKeyExists("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick"));
 
     const char *key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick";
     ASSERT_TRUE(PlatRegWriteString(key, "language", "1036"));
@@ -165,6 +167,9 @@ TEST(GameRun, RefusedCommandLinesEndWith123)
 TEST(GameRun, HeadlessPlayRunsTheLoopAndQuitsCleanly)
 {
     std::string root = MakeScratchFolder("play");
+    ASSERT_TRUE(WriteStartUpDictionaries(root + "/kivotexdic"));
+    // a first run writes the default controller.ini
+    RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"}, HeadlessEnv(root, 3));
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"}, HeadlessEnv(root, 30));
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char *line : {"Cars Loaded", "Level Loaded", "Restarting current level", "Game playing..."})

@@ -108,20 +108,24 @@ RwReal RpSplineFindPosition(const RpSpline *spline, RwInt32 path, RwReal where, 
     if (!spline || path != rpSPLINEPATHSMOOTH || !isfinite(where) || spline->numCtrlPoints <= 0)
         return -1.0f;
     RwInt32 n = spline->numCtrlPoints;
-    RwReal used;
-    if (spline->splineType == rpSPLINETYPECLOSEDLOOPBSPLINE) {
-        used = fmodf(where, (RwReal)n);
-        if (used < 0.0f)
-            used += (RwReal)n;
-        if (used >= (RwReal)n)   // a tiny negative where rounds up to n
+    int closed = spline->splineType == rpSPLINETYPECLOSEDLOOPBSPLINE;
+    // where runs 0..1 over the whole spline; used is where brought into that
+    // range, span the number of segments it covers
+    RwReal used, span = (RwReal)(closed ? n : n - 1);
+    if (closed) {
+        used = where - floorf(where);
+        if (used >= 1.0f)   // a tiny negative where rounds up to 1
             used = 0.0f;
     } else {
-        used = where < 0.0f ? 0.0f : (where > (RwReal)(n - 1) ? (RwReal)(n - 1) : where);
+        used = where < 0.0f ? 0.0f : (where > 1.0f ? 1.0f : where);
     }
-    RwInt32 segment = (RwInt32)floorf(used);
-    if (spline->splineType != rpSPLINETYPECLOSEDLOOPBSPLINE && segment >= n - 1)
+    RwReal u = used * span;
+    RwInt32 segment = (RwInt32)floorf(u);
+    if (closed && segment >= n)
+        segment = n - 1;   // rounding of used * n
+    if (!closed && segment >= n - 1)
         segment = n > 1 ? n - 2 : 0;   // the end point is the end of the last segment
-    RwReal t = used - (RwReal)segment;
+    RwReal t = u - (RwReal)segment;
     const RwV3d *p0 = SplinePoint(spline, segment - 1), *p1 = SplinePoint(spline, segment);
     const RwV3d *p2 = SplinePoint(spline, segment + 1), *p3 = SplinePoint(spline, segment + 2);
     // Catmull-Rom in Hermite form: tangents m1 = (p2 - p0) / 2, m2 = (p3 - p1) / 2
@@ -133,7 +137,7 @@ RwReal RpSplineFindPosition(const RpSpline *spline, RwInt32 path, RwReal where, 
     for (int k = 0; k < 3; k++) {
         RwReal m1 = 0.5f * (c[k] - a[k]), m2 = 0.5f * (d[k] - b[k]);
         pos[k] = h00 * b[k] + h10 * m1 + h01 * c[k] + h11 * m2;
-        tan[k] = d00 * b[k] + d10 * m1 + d01 * c[k] + d11 * m2;
+        tan[k] = (d00 * b[k] + d10 * m1 + d01 * c[k] + d11 * m2) * span;
     }
     if (position)
         *position = {pos[0], pos[1], pos[2]};

@@ -24,15 +24,17 @@ RwBool RpSplineDestroy(RpSpline *spline);
 RpSpline *RpSplineSetName(RpSpline *spline, const char *name);
 // Evaluating a spline along path type 10 (rpSPLINEPATHSMOOTH): a smooth
 // curve through every control point (Catmull-Rom, tangents from the
-// neighbouring points). The parameter where counts control points: where = i
-// is point i, and where runs from 0 to N - 1 on an open spline, 0 to N on a
-// closed one (where = N is point 0 again). A closed spline repeats with
-// period N for any where; an open one holds its end point (with the last
-// segment's tangent) past N - 1 and its first point before 0; at the ends of
-// an open spline the missing neighbour is the end point itself.
+// neighbouring points). The parameter where runs from 0 to 1 over the whole
+// spline: on an open spline of N points 0 is the first point and 1 the last
+// (point i at i / (N - 1)); on a closed one 0 is point 0 and the curve comes
+// back to it at 1 (point i at i / N), repeating with period 1 for any where.
+// An open spline holds its end point (with the last segment's tangent) past 1
+// and its first point before 0; at the ends of an open spline the missing
+// neighbour is the end point itself.
 // RpSplineFindPosition gives the point and the tangent (the derivative along
-// where; either may be null) and returns the parameter used, or -1.0 for an
-// unknown path type or a where that is not a finite number.
+// where; either may be null) and returns the parameter used (where brought
+// into 0..1), or -1.0 for an unknown path type or a where that is not a
+// finite number.
 RwReal RpSplineFindPosition(const RpSpline *spline, RwInt32 path, RwReal where, RwV3d *position, RwV3d *tangent);
 // A matrix at the point: at along the tangent, right = up x at, up
 // completing the axes (all unit length), pos the point. Where the tangent is

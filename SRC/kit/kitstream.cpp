@@ -424,27 +424,30 @@ struct KitBuiltinPlugin {
     KitPlugin plugin;
 };
 
-// The kit's own plug-ins, in registration order.
+// The kit's own plug-ins, in registration order: the world library's own
+// blocks (pipelines, meshes, native data), then collision, level of detail,
+// skin, hierarchies, visibility, material effects and morph, as the game
+// attaches them. Writers put each object's blocks out in this order.
 static const KitBuiltinPlugin builtinPlugins[] = {
     {kitOWNERATOMIC, {rpPIPELINEOWNERPLUGINID, KitPipelineAtomicRead, KitPipelineAtomicWrite, KitPipelineAtomicDone}},
     {kitOWNERWORLD, {rpPIPELINEOWNERPLUGINID, KitPipelineWorldRead, KitPipelineWorldWrite, KitPipelineWorldDone}},
     {kitOWNERSECTOR, {rpPIPELINEOWNERPLUGINID, KitPipelineSectorRead, KitPipelineSectorWrite, KitPipelineSectorDone}},
-    {kitOWNERGEOMETRY, {rpMORPHPLUGINID, KitMorphGeometryRead, KitMorphGeometryWrite, nullptr}},
-    {kitOWNERATOMIC, {rpLODPLUGINID, KitLODAtomicRead, KitLODAtomicWrite, nullptr}},
-    {kitOWNERGEOMETRY, {rpSKINPLUGINID, KitSkinGeometryRead, KitSkinGeometryWrite, nullptr}},
-    {kitOWNERATOMIC, {rpSKINPLUGINID, KitSkinAtomicRead, nullptr, nullptr}},
-    {kitOWNERGEOMETRY, {rpCOLLISIONPLUGINID, KitCollisionGeometryRead, KitCollisionGeometryWrite, nullptr}},
-    {kitOWNERSECTOR, {rpCOLLISIONPLUGINID, KitCollisionSectorRead, KitCollisionSectorWrite, nullptr}},
-    {kitOWNERFRAME, {rpHANIMPLUGINID, KitHAnimFrameRead, KitHAnimFrameWrite, nullptr}},
-    {kitOWNERMATERIAL, {rpMATFXPLUGINID, KitMatFXMaterialRead, KitMatFXMaterialWrite, nullptr}},
-    {kitOWNERATOMIC, {rpMATFXPLUGINID, KitMatFXAtomicRead, KitMatFXAtomicWrite, nullptr}},
-    {kitOWNERSECTOR, {rpMATFXPLUGINID, KitMatFXSectorRead, KitMatFXSectorWrite, nullptr}},
-    {kitOWNERWORLD, {rpPVSPLUGINID, KitPVSWorldRead, KitPVSWorldWrite, nullptr}},
-    {kitOWNERSECTOR, {rpPVSPLUGINID, KitPVSSectorRead, KitPVSSectorWrite, nullptr}},
     {kitOWNERGEOMETRY, {rpMESHPLUGINID, KitMeshGeometryRead, KitMeshGeometryWrite, nullptr}},
     {kitOWNERSECTOR, {rpMESHPLUGINID, KitMeshSectorRead, KitMeshSectorWrite, nullptr}},
     {kitOWNERGEOMETRY, {rpNATIVEDATAPLUGINID, KitNativeGeometryRead, KitNativeGeometryWrite, nullptr}},
     {kitOWNERSECTOR, {rpNATIVEDATAPLUGINID, KitNativeSectorRead, KitNativeSectorWrite, nullptr}},
+    {kitOWNERGEOMETRY, {rpCOLLISIONPLUGINID, KitCollisionGeometryRead, KitCollisionGeometryWrite, nullptr}},
+    {kitOWNERSECTOR, {rpCOLLISIONPLUGINID, KitCollisionSectorRead, KitCollisionSectorWrite, nullptr}},
+    {kitOWNERATOMIC, {rpLODPLUGINID, KitLODAtomicRead, KitLODAtomicWrite, nullptr}},
+    {kitOWNERGEOMETRY, {rpSKINPLUGINID, KitSkinGeometryRead, KitSkinGeometryWrite, nullptr}},
+    {kitOWNERATOMIC, {rpSKINPLUGINID, KitSkinAtomicRead, nullptr, nullptr}},
+    {kitOWNERFRAME, {rpHANIMPLUGINID, KitHAnimFrameRead, KitHAnimFrameWrite, nullptr}},
+    {kitOWNERWORLD, {rpPVSPLUGINID, KitPVSWorldRead, KitPVSWorldWrite, nullptr}},
+    {kitOWNERSECTOR, {rpPVSPLUGINID, KitPVSSectorRead, KitPVSSectorWrite, nullptr}},
+    {kitOWNERMATERIAL, {rpMATFXPLUGINID, KitMatFXMaterialRead, KitMatFXMaterialWrite, nullptr}},
+    {kitOWNERATOMIC, {rpMATFXPLUGINID, KitMatFXAtomicRead, KitMatFXAtomicWrite, nullptr}},
+    {kitOWNERSECTOR, {rpMATFXPLUGINID, KitMatFXSectorRead, KitMatFXSectorWrite, nullptr}},
+    {kitOWNERGEOMETRY, {rpMORPHPLUGINID, KitMorphGeometryRead, KitMorphGeometryWrite, nullptr}},
 };
 
 static KitPlugin plugins[kitOWNERCOUNT][kitMAXPLUGINS];

@@ -173,7 +173,10 @@ int32_t WriteControllerConfig(void)
     return WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
 }
 
-// Reads the file into the image. 1 when it was a whole, well-formed image.
+// Reads the file into the image: its first 712 bytes. 0 for a missing, empty
+// or short file. Anything after the image, and the terminator cell itself, are
+// left as the player's file has them: the entry scan stops at the terminator's
+// offset whatever it holds.
 static int ReadConfigFile(const char *path)
 {
     FILE *f = PlatFileOpen(path, "rb");
@@ -181,21 +184,26 @@ static int ReadConfigFile(const char *path)
         DebugPrintf("controller.ini not found: writing the defaults\n");
         return 0;
     }
-    uint8_t image[CONTROLLER_CONFIG_BYTES + 1];
+    uint8_t image[CONTROLLER_CONFIG_BYTES];
     size_t got = fread(image, 1, sizeof(image), f);
     fclose(f);
     if (got != CONTROLLER_CONFIG_BYTES) {
-        DebugPrintf("controller.ini is %s than %d bytes: using the defaults\n",
-                    got < CONTROLLER_CONFIG_BYTES ? "shorter" : "longer", CONTROLLER_CONFIG_BYTES);
-        return 0;
-    }
-    const uint8_t *end = image + CONFIG_TERMINATOR_OFFSET;
-    if (end[0] != '#' || end[1] || end[2] || end[3]) {
-        DebugPrintf("controller.ini has no terminator: using the defaults\n");
+        DebugPrintf("controller.ini is shorter than %d bytes: using the defaults\n", CONTROLLER_CONFIG_BYTES);
         return 0;
     }
     memcpy(ControllerConfig, image, CONTROLLER_CONFIG_BYTES);
     return 1;
+}
+
+// What an unusable binding value reads as: the fallback key of an action slot
+// (for the keyboard its default key), the default of a direction slot.
+static int32_t BindingFallback(int table, int slot)
+{
+    if (slot >= 4)
+        return table == BINDING_TABLE_MOUSE ? MouseFallbackKeys[slot - 4] : JoystickFallbackKeys[slot - 4];
+    if (table == BINDING_TABLE_KEYBOARD)
+        return keyboardDefaults[slot];
+    return table == BINDING_TABLE_MOUSE ? mouseDefaults[slot] : joystickDefaults[slot];
 }
 
 int32_t LoadControllerConfig(void)
@@ -221,16 +229,13 @@ int32_t LoadControllerConfig(void)
     for (int t = 0; t < BINDING_TABLE_COUNT; t++)
         for (int k = 0; k < BINDING_SLOTS; k++) {
             int32_t value = ControllerConfigGet(DeviceEntryNames[t], k);
-            BindingTables[t][k] = BindingValueInRange(value) ? value : BINDING_NONE;
+            BindingTables[t][k] = BindingValueInRange(value) ? value : BindingFallback(t, k);
         }
     ValidateJoystickBindings();
     InputDeviceCount = JoystickCount + 2;
+    // taken as it stands: the video start-up maps it, and falls back to the
+    // first full-screen mode only when the kit refuses what it names
     int32_t video = ControllerConfigGet("Video", 0);
-    if (video < 1 || video > VIDEO_POSITION_MAX) {
-        DebugPrintf("controller.ini video mode %d is out of range: using 1\n", (int)video);
-        video = 1;
-        ControllerConfigSet("Video", 0, video);
-    }
     VideoModeIndex = video;
     return video;
 }

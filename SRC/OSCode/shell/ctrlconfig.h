@@ -13,7 +13,6 @@ enum {
     CONFIG_NAME_BYTES = 32,
     BINDING_SLOTS = 14,
     BINDING_TABLE_COUNT = 6,
-    VIDEO_POSITION_MAX = 255,
 };
 
 // Binding tables, by device index of the dialogs.

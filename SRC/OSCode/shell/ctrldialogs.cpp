@@ -518,8 +518,13 @@ static void VideoModeOpen(ControllerDialog *d)
     if (RunMode != 2)
         LoadControllerConfig();
     int position = ControllerConfigGet("Video", 0) - 1;
-    if (position < 0 || position >= d->list.count)
+    if (position < 0 || position >= d->list.count) {
+        // a number this display has no entry for: the first entry is shown,
+        // and it is what a confirmation saves
         position = d->list.count > 0 ? 0 : -1;
+        if (position == 0)
+            ControllerConfigSet("Video", 0, 1);
+    }
     d->list.selected = position;
 }
 

@@ -193,27 +193,45 @@ int MapVideoModeNumber(int number)
     RwVideoMode first, mode;
     int count = RwEngineGetNumVideoModes();
     if (!RwEngineGetVideoModeInfo(&first, 0))
-        return 0;
-    int target = number > 0 ? number - 1 : -1, position = 0, chosen = number, firstUsable = -1;
+        return number;
+    long long target = (long long)number - 1;
+    int chosen = number, position = 0;
     for (int k = 0; k < count; k++) {
         if (!RwEngineGetVideoModeInfo(&mode, k) || !ModeListed(&mode, 1))
             continue;
-        if (firstUsable < 0)
-            firstUsable = k;
         if (position == target) {
             chosen = k;
             DebugPrintf("SETTING VIDEO MODE NUMBER %d,%d,%d", k, (int)mode.width, (int)mode.height);
         }
         position++;
     }
-    if (RwEngineGetVideoModeInfo(&mode, chosen) && mode.width == first.width && mode.height == first.height)
+    // a full-screen mode of the desktop's own size gives the mode before it;
+    // the window (mode 0) has nothing before it and stays
+    if (chosen > 0 && RwEngineGetVideoModeInfo(&mode, chosen) && mode.width == first.width &&
+        mode.height == first.height)
         chosen--;
-    if (!RwEngineGetVideoModeInfo(&mode, chosen) || !ModeListed(&mode, 1)) {
-        int fallback = firstUsable >= 0 ? firstUsable : 0;
-        DebugPrintf("Video mode %d of controller.ini is not available: using mode %d\n", number, fallback);
-        chosen = fallback;
-    }
     return chosen;
+}
+
+int SetStartVideoMode(void)
+{
+    if (RunMode == 2)
+        VideoModeIndex = MapVideoModeNumber(VideoModeIndex);
+    if (RwEngineSetVideoMode(VideoModeIndex))
+        return 1;
+    if (RunMode != 2)
+        return 0;
+    // a number from controller.ini that names no mode of this display
+    int count = RwEngineGetNumVideoModes(), fallback = 0;
+    RwVideoMode mode;
+    for (int k = 0; k < count; k++)
+        if (RwEngineGetVideoModeInfo(&mode, k) && ModeListed(&mode, 1)) {
+            fallback = k;
+            break;
+        }
+    DebugPrintf("Video mode %d of controller.ini is not available: using mode %d\n", (int)VideoModeIndex, fallback);
+    VideoModeIndex = fallback;
+    return RwEngineSetVideoMode(VideoModeIndex) ? 1 : 0;
 }
 
 int SelectVideoMode(void)
@@ -239,9 +257,7 @@ int SelectVideoMode(void)
         EngineStartFailed("the display could not be chosen");
         return 0;
     }
-    if (RunMode == 2)
-        VideoModeIndex = MapVideoModeNumber(VideoModeIndex);
-    if (!RwEngineSetVideoMode(VideoModeIndex)) {
+    if (!SetStartVideoMode()) {
         EngineStartFailed("the video mode was refused");
         return 0;
     }

@@ -58,9 +58,13 @@ void VideoAdapterChanged(PlatDialog *dialog);
 // Adds the kit's modes 640 to 1279 pixels wide (full-screen ones only when
 // exclusive is set) to a combo or list, each with its mode number.
 void FillVideoModeCombo(PlatDialog *dialog, int id, int exclusive);
-// The kit's mode number for the 1-based "Video" number of controller.ini; a
-// number that names no usable mode gives the first usable one.
+// The kit's mode number for the 1-based "Video" number of controller.ini: the
+// full-screen modes 640 to 1279 wide are counted, and one of the desktop's own
+// size steps back one mode. A number matching none stays as it is.
 int MapVideoModeNumber(int number);
+// Sets the start's video mode (mapped in play mode). In play mode a number the
+// kit refuses falls back, with a line, to the first full-screen mode listed.
+int SetStartVideoMode(void);
 
 // 1 when the ramp was set, 0 when gamma is 0 or less or the display has no
 // gamma ramp.

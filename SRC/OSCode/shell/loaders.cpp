@@ -6,6 +6,7 @@
 #include "frames.h"
 #include "gamemain.h"
 #include "misc.h"
+#include "rendertools.h"
 
 #include "../frontend/present.h"
 
@@ -364,6 +365,13 @@ static int MakePowerSets(RpClump **models, const char *path)
     for (int i = 1; i <= 3; i++)
         if (StartSignalModels[i])
             ClumpSetupMorphLoop(StartSignalModels[i], powerLoopSeconds);
+    if (StartSignalModels[0])
+        ApplyRefMap(StartSignalModels[0], 0.3f);
+    if (ChallengeMenuModel) {
+        SetClumpColourPreset(ChallengeMenuModel, RwTexDictionaryFindNamedTexture(PermTexDictionary, "effects0"),
+                             COLOURPRESET_DARK);
+        ApplyRefMap(ChallengeMenuModel, 0.3f);
+    }
     for (int i = 0; i < LOADING_SCREEN_MODELS; i++) {
         LoadingScreenModels[i] = PowerModel(models, 21 + i, path);
         ok &= LoadingScreenModels[i] != nullptr;

@@ -321,10 +321,10 @@ static void RunSimulationSteps(void)
     FrameTime = frameTime;
 }
 
-static int WantedVehicle(int racer)
+int WantedVehicle(int racer)
 {
     int want = RequestedVehicleTypes[racer];
-    if (SecondUnlockFlag && CurrentChallengeTable[(int)ChallengeBrowserPosition & 15].gameType == 11) {
+    if (UnlockFlags[1] && CurrentChallengeTable[(int)ChallengeBrowserPosition & 15].gameType == 11) {
         int k = RacerChoice[racer];
         if (k >= 0 && k < 8)
             want = RequestedVehicleTypes[k];
@@ -340,7 +340,7 @@ static void LoadFirstTimeData(void)
         RwFrameSetIdentity(ReflectionFrame);
     InGameTexture = RwTexDictionaryFindNamedTexture(PermTexDictionary, "ingame");
     SlalomCrossTexture = RwTexDictionaryFindNamedTexture(PermTexDictionary, "slalomcross");
-    if (PermTexDictionary && !SlalomCrossTexture) {
+    if (!SlalomCrossTexture) {
         DebugPrintf("Can't find slalom cross texture in ntsc.txd\n");
         FatalExit(1);
     }
@@ -487,6 +487,7 @@ static void RunLoadPath(void)
         for (int i = 0; i < 8; i++)
             memset(Vehicles[i].ai.traits, 128, sizeof(Vehicles[i].ai.traits));
         InitiateSingleMultiOptionsMenu();
+        LoadingScreenMode = 2;
         CreateLoadingScreen();
     } else {
         StartFadeOutOverMenus();

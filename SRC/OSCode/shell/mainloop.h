@@ -56,6 +56,9 @@ void RenderOverlayAndMenus(RwCamera *camera);
 void StartDemoChallenge(int n);
 // The fixed step of a game type: 50 for the races against the clock, else 0 (the whole frame).
 int GameTypeFixedStep(int gameType);
+// The vehicle type a load gives racer: its requested one, or in a game-type-11
+// challenge once the second extra is unlocked, the one of the racer it chose.
+int WantedVehicle(int racer);
 void MainLoopClearState(void);
 
 #endif

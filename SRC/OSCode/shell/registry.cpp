@@ -23,7 +23,12 @@ void RegSetBaseKey(const char *baseKey, const char *root)
 int RegOpenSubKey(const char *subKey)
 {
     RegCloseKeys();
-    // reading never creates anything: a missing key leaves nothing open
+    // the base key is made when it is missing, so the launcher and the game
+    // find it; a missing sub key leaves nothing open
+    char basePath[sizeof(regSubPath)];
+    int b = snprintf(basePath, sizeof(basePath), "%s\\%s", regRoot, regBase);
+    if (b > 0 && b < (int)sizeof(basePath) && regBase[0] && !PlatRegKeyExists(basePath))
+        PlatRegCreateKey(basePath);
     int n = snprintf(regSubPath, sizeof(regSubPath), "%s\\%s\\%s", regRoot, regBase, subKey);
     if (n < 0 || n >= (int)sizeof(regSubPath) || !PlatRegKeyExists(regSubPath))
         return 0;

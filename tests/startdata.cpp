@@ -1,0 +1,43 @@
+// startdata.cpp -- the generated files a run of the game needs to start playing.
+#include "startdata.h"
+
+#include "kitsample.h"
+#include "testutil.h"
+
+bool WriteDictionary(const std::string &path, std::vector<RwTexture *> textures)
+{
+    RwTexDictionary *dict = RwTexDictionaryCreate();
+    bool ok = dict != nullptr;
+    for (RwTexture *t : textures) {
+        if (!t || !dict || !RwTexDictionaryAddTexture(dict, t)) {
+            ok = false;
+            if (t)
+                RwTextureDestroy(t);
+        }
+    }
+    RwStream *out = ok ? RwStreamOpen(rwSTREAMFILENAME, rwSTREAMWRITE, path.c_str()) : nullptr;
+    ok = out && RwTexDictionaryStreamWrite(dict, out) != nullptr;
+    if (out)
+        ok = RwStreamClose(out, nullptr) && ok;
+    if (dict)
+        RwTexDictionaryDestroy(dict);
+    return ok;
+}
+
+RwTexture *Solid(const char *name, RwRGBA colour) { return KitSampleChecker(name, 16, colour, colour); }
+
+bool WriteStartUpDictionaries(const std::string &folder)
+{
+    WriteTextFile(folder + "/keep", "");
+    RwRGBA grey = {128, 128, 128, 255};
+    std::vector<RwTexture *> perm = {
+        KitSampleTexture("effects0", rwRASTERFORMAT8888 | rwRASTERFORMATPAL8, 0, 16, 16, 1),
+        Solid("refmap", grey), Solid("digits", grey), Solid("ingame", grey), Solid("slalomcross", grey),
+    };
+    for (const char *mug : {"pellmug", "rillamug", "dovramug", "gosselmug", "velkormug", "hanrikmug"})
+        perm.push_back(Solid(mug, grey));
+    return WriteDictionary(folder + "/effectstextures.txd", perm) &&
+           WriteDictionary(folder + "/logo.txd", {Solid("logo", grey)}) &&
+           WriteDictionary(folder + "/english.txd", {Solid("english", {255, 0, 0, 255})}) &&
+           WriteDictionary(folder + "/french.txd", {Solid("french", {0, 0, 255, 255})});
+}

@@ -1,0 +1,20 @@
+// startdata.h -- the generated files a run of the game needs to start playing:
+// the permanent texture dictionary and the logo dictionaries.
+#ifndef STARTDATA_H
+#define STARTDATA_H
+
+#include "kit.h"
+
+#include <string>
+#include <vector>
+
+// Writes a texture dictionary of the given textures (taking them).
+bool WriteDictionary(const std::string &path, std::vector<RwTexture *> textures);
+// A 16 x 16 texture of one colour.
+RwTexture *Solid(const char *name, RwRGBA colour);
+// The dictionaries start-up loads, in folder (made when missing): the permanent
+// one with what the first load looks up, logo.txd and the English and French
+// logos (red and blue).
+bool WriteStartUpDictionaries(const std::string &folder);
+
+#endif
