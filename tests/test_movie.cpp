@@ -2,6 +2,8 @@
 // loop (keys, the end, missing files) and the real program playing them.
 #include <gtest/gtest.h>
 
+#include "glrender_fixture.h"
+#include "startdata.h"
 #include "testutil.h"
 
 #include "shell/engine.h"
@@ -331,11 +333,13 @@ TEST_F(Cutscene, APlayerThatCannotBeBuiltShowsItsErrorBox)
 
 // ---------------------------------------------------------------- the program
 
-// A data root holding the five logo movies, one colour each.
+// A data root holding the five logo movies, one colour each, and the
+// dictionaries start-up needs.
 struct MovieRoot : MovieFiles {
     void SetUp() override
     {
         MovieFiles::SetUp();
+        ASSERT_TRUE(WriteStartUpDictionaries(dir + "/kivotexdic"));
         ASSERT_EQ(system(("mkdir -p " + dir + "/logo").c_str()), 0);
         const Colour colours[LOGO_MOVIE_COUNT] = {kRed, kGreen, kBlue, kYellow, kWhite};
         for (int m = 0; m < LOGO_MOVIE_COUNT; m++)
@@ -373,36 +377,64 @@ TEST_F(MovieRoot, ClosingTheWindowDuringAMovieEndsTheProgramAtOnce)
     EXPECT_EQ(run.output.find("SCREEN "), std::string::npos) << run.output;
 }
 
-// Runs under xvfb-run (CTest's MovieScreenUnderXvfb): the window closes during
-// the first movie, and the frame then shown is that movie's red.
-using MovieScreenXvfb = MovieRoot;
-
-TEST_F(MovieScreenXvfb, TheFirstMovieFillsTheWindowWithItsColour)
-{
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
-        GTEST_SKIP() << "no display";
-    std::string shot = dir + "/shot.png";
-    ProgramRun run = Run(1, {"TARNWICK_SCREENSHOT=" + shot});
-    ASSERT_EQ(run.status, 0) << run.output;
-    if (run.output.find("using mode 0") != std::string::npos)
-        GTEST_SKIP() << "this display offers no full-screen mode, and the movies play only in one\n" << run.output;
-    std::string png = ReadWholeFile(shot);
-    if (png.empty())
-        GTEST_SKIP() << "no frame was shown (no OpenGL here?)\n" << run.output;
-    int width = 0, height = 0;
-    unsigned char *rgba = PlatReadPng((const unsigned char *)png.data(), (long)png.size(), 4096, &width, &height);
-    ASSERT_NE(rgba, nullptr);
-    ASSERT_GE(width, 640);
-    ASSERT_GE(height, 480);
-    // the whole client area, corners included
-    const int points[][2] = {{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}, {width / 2, height / 2}};
-    for (const auto &p : points) {
-        const unsigned char *c = rgba + 4 * (p[1] * width + p[0]);
-        EXPECT_TRUE(Solid(c, 1, kRed)) << p[0] << "," << p[1];
+// Under xvfb-run (CTest's GLRenderUnderXvfb): the movie drawn through the
+// kit covers the whole window the right way up, and the kit's render states
+// are as they were afterwards.
+struct GLRenderMovie : GLRender {
+    std::string dir;
+    void TearDown() override
+    {
+        if (!dir.empty()) {
+            EXPECT_TRUE(RemoveFolder(dir));
+        }
+        MoviePlaying = 0;
+        unsetenv("TARNWICK_CLOCK");
+        GLRender::TearDown();
     }
-    free(rgba);
+};
+
+TEST_F(GLRenderMovie, TheFrameFillsTheClientAreaTheRightWayUp)
+{
+    dir = MakeScratchFolder("glmovie");
+    // quarters: red top left, green top right, blue bottom left, yellow bottom right
+    const Colour quarters[2][2] = {{kRed, kGreen}, {kBlue, kYellow}};
+    std::vector<unsigned char> picture(W * H * 4);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const Colour &c = quarters[y >= H / 2][x >= W / 2];
+            unsigned char *p = &picture[4 * (y * W + x)];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    const unsigned char *frames[1] = {picture.data()};
+    std::string path = dir + "/quarters.avi";
+    ASSERT_TRUE(PlatMovieWrite(path.c_str(), W, H, 30, 1, frames));
+
+    setenv("TARNWICK_CLOCK", "fixed", 1);
+    PlatCounterOverride(1, 0, 3000000);
+    MoviePlaying = 1;
+    SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLBACK);
+    SetState(rwRENDERSTATETEXTUREFILTER, rwFILTERNEAREST);
+    SetState(rwRENDERSTATEZTESTENABLE, 1);
+    KitRenderStates before, after;
+    memcpy(&before, KitRenderStatesCurrent(), sizeof(before));
+    EXPECT_EQ(PlayCutscene(path.c_str(), 0), 0);
+    EXPECT_EQ(MovieFramesShown, 3);   // one a pass
+    memcpy(&after, KitRenderStatesCurrent(), sizeof(after));
+    EXPECT_EQ(memcmp(&before, &after, sizeof(before)), 0) << "the render states changed";
+
+    ASSERT_EQ(KitBackendCurrent()->readFrame(frame, GL_TEST_WIDTH, GL_TEST_HEIGHT), 1);
+    const struct {
+        int x, y;
+        Colour c;
+    } points[] = {
+        {0, 0, kRed},     {200, 150, kRed},    {639, 0, kGreen}, {440, 150, kGreen},
+        {0, 479, kBlue},  {200, 330, kBlue},   {639, 479, kYellow}, {440, 330, kYellow},
+    };
+    for (const auto &p : points)
+        EXPECT_TRUE(PixelIs(Pixel(p.x, p.y), p.c.r, p.c.g, p.c.b, 8)) << p.x << "," << p.y;
 }
 
 } // namespace
