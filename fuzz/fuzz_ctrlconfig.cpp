@@ -1,8 +1,9 @@
 // Fuzzes the controller file reader: any bytes as controller.ini, then the
 // named-entry access over whatever image was taken.
+#include "fuzz_scratch.h"
 #include "shell/ctrlconfig.h"
 #include "shell/input.h"
-#include "shell/winmain.h"
+#include "shell/gamestate.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -11,14 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char folder[64];
-    if (!folder[0]) {
-        snprintf(folder, sizeof(folder), "/tmp/fuzz_ctrlconfig_XXXXXX");
-        if (!mkdtemp(folder))
+    static const char *folder;
+    if (!folder) {
+        folder = FuzzScratchFolder();
+        if (snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder) >= (int)sizeof(TargetFolder))
             abort();
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder);
     }
-    char path[128];
+    char path[600];
     snprintf(path, sizeof(path), "%s/controller.ini", folder);
     FILE *f = fopen(path, "wb");
     if (!f)
@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fclose(f);
     JoystickCount = size ? data[0] % 5 : 0;
-    int32_t video = LoadControllerConfig();
-    if (video < 1 || video > VIDEO_POSITION_MAX)
+    if (LoadControllerConfig() != VideoModeIndex)   // the video number is taken as it stands
         abort();
     for (int p = 0; p < 4; p++)
         if (PlayerDeviceTable[p].kind < 0 || PlayerDeviceTable[p].kind > 3 || PlayerDeviceTable[p].slot < 0 ||

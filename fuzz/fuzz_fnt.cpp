@@ -1,5 +1,6 @@
 // Fuzzes the "fnt" image reader: any bytes as an .fnt file, and an image read
 // from it written back and read again.
+#include "fuzz_scratch.h"
 #include "kit.h"
 #include "shell/loaders.h"
 
@@ -9,11 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char path[96], copy[96];
+    static char path[600], copy[600];
     if (!path[0]) {
-        char folder[64] = "/tmp/fuzz_fnt_XXXXXX";
-        if (!mkdtemp(folder))
-            abort();
+        const char *folder = FuzzScratchFolder();
         snprintf(path, sizeof(path), "%s/in.fnt", folder);
         snprintf(copy, sizeof(copy), "%s/copy.fnt", folder);
         RwStreamSetErrorEcho(FALSE);

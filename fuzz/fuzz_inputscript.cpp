@@ -1,4 +1,5 @@
 // Fuzzes the input-script reader and its playback into the input state.
+#include "fuzz_scratch.h"
 #include "plat_input.h"
 
 #include <stdint.h>
@@ -8,14 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char path[64];
-    if (!path[0]) {
-        snprintf(path, sizeof(path), "/tmp/fuzz_inputscript_XXXXXX");
-        int fd = mkstemp(path);
-        if (fd < 0)
-            abort();
-        close(fd);
-    }
+    static char path[600];
+    if (!path[0])
+        snprintf(path, sizeof(path), "%s/input.txt", FuzzScratchFolder());
     FILE *f = fopen(path, "wb");
     if (!f)
         return 0;

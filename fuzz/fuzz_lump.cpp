@@ -1,5 +1,6 @@
 // Fuzzes the lump reader: any bytes as power.lmp (the model count, the clumps
 // and the sets cloned from them), and the same bytes as a matrix list.
+#include "fuzz_scratch.h"
 #include "kit.h"
 #include "shell/loaders.h"
 
@@ -10,12 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char path[96];
+    static char path[600];
     if (!path[0]) {
-        char folder[64] = "/tmp/fuzz_lump_XXXXXX";
-        if (!mkdtemp(folder))
-            abort();
-        snprintf(path, sizeof(path), "%s/power.lmp", folder);
+        snprintf(path, sizeof(path), "%s/power.lmp", FuzzScratchFolder());
         RwStreamSetErrorEcho(FALSE);
     }
     FILE *f = fopen(path, "wb");

@@ -1,7 +1,8 @@
 // fuzz_texturelist.cpp -- libFuzzer target: arbitrary bytes as a texture list,
 // built into a dictionary from a folder holding the images "A", "A_A" and "B".
+#include "fuzz_scratch.h"
 #include "shell/texbuild.h"
-#include "shell/winmain.h"
+#include "shell/gamestate.h"
 
 #include "kit.h"
 #include "plat.h"
@@ -32,14 +33,13 @@ static void WriteImage(const char *folder, const char *name, int grey)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char folder[64];
-    static char images[96];
-    if (!folder[0]) {
+    static const char *folder;
+    static char images[600];
+    if (!folder) {
         RwStreamSetErrorEcho(FALSE);
-        snprintf(folder, sizeof(folder), "/tmp/fuzz_texturelist_XXXXXX");
-        if (!mkdtemp(folder))
+        folder = FuzzScratchFolder();
+        if (snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder) >= (int)sizeof(TargetFolder))
             abort();
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder);
         snprintf(images, sizeof(images), "%s/images", folder);
         PlatMakeDirectory(images);
         WriteImage(images, "A", -1);

@@ -4,8 +4,7 @@
 // opened for writing collects its bytes in memory (so chunk sizes can be
 // patched once a body is written) and a file stream writes them at close.
 #include "kitstream.h"
-#include "kitclump.h"
-#include "kitworld.h"
+#include "kitplugins.h"
 
 #include "plat_files.h"
 
@@ -410,44 +409,11 @@ RwBool KitStreamReadString(RwStream *stream, char *out, RwUInt32 size)
 
 enum { kitMAXPLUGINS = 16 };
 
-typedef void (*KitPluginDoneFn)(void *object);
-
 struct KitPlugin {
     RwUInt32 id;
     KitPluginReadFn read;
     KitPluginWriteFn write;
     KitPluginDoneFn done;    // told the object's Extension chunk was read, or null
-};
-
-struct KitBuiltinPlugin {
-    RwInt32 owner;
-    KitPlugin plugin;
-};
-
-// The kit's own plug-ins, in registration order: the world library's own
-// blocks (pipelines, meshes, native data), then collision, level of detail,
-// skin, hierarchies, visibility, material effects and morph, as the game
-// attaches them. Writers put each object's blocks out in this order.
-static const KitBuiltinPlugin builtinPlugins[] = {
-    {kitOWNERATOMIC, {rpPIPELINEOWNERPLUGINID, KitPipelineAtomicRead, KitPipelineAtomicWrite, KitPipelineAtomicDone}},
-    {kitOWNERWORLD, {rpPIPELINEOWNERPLUGINID, KitPipelineWorldRead, KitPipelineWorldWrite, KitPipelineWorldDone}},
-    {kitOWNERSECTOR, {rpPIPELINEOWNERPLUGINID, KitPipelineSectorRead, KitPipelineSectorWrite, KitPipelineSectorDone}},
-    {kitOWNERGEOMETRY, {rpMESHPLUGINID, KitMeshGeometryRead, KitMeshGeometryWrite, nullptr}},
-    {kitOWNERSECTOR, {rpMESHPLUGINID, KitMeshSectorRead, KitMeshSectorWrite, nullptr}},
-    {kitOWNERGEOMETRY, {rpNATIVEDATAPLUGINID, KitNativeGeometryRead, KitNativeGeometryWrite, nullptr}},
-    {kitOWNERSECTOR, {rpNATIVEDATAPLUGINID, KitNativeSectorRead, KitNativeSectorWrite, nullptr}},
-    {kitOWNERGEOMETRY, {rpCOLLISIONPLUGINID, KitCollisionGeometryRead, KitCollisionGeometryWrite, nullptr}},
-    {kitOWNERSECTOR, {rpCOLLISIONPLUGINID, KitCollisionSectorRead, KitCollisionSectorWrite, nullptr}},
-    {kitOWNERATOMIC, {rpLODPLUGINID, KitLODAtomicRead, KitLODAtomicWrite, nullptr}},
-    {kitOWNERGEOMETRY, {rpSKINPLUGINID, KitSkinGeometryRead, KitSkinGeometryWrite, nullptr}},
-    {kitOWNERATOMIC, {rpSKINPLUGINID, KitSkinAtomicRead, nullptr, nullptr}},
-    {kitOWNERFRAME, {rpHANIMPLUGINID, KitHAnimFrameRead, KitHAnimFrameWrite, nullptr}},
-    {kitOWNERWORLD, {rpPVSPLUGINID, KitPVSWorldRead, KitPVSWorldWrite, nullptr}},
-    {kitOWNERSECTOR, {rpPVSPLUGINID, KitPVSSectorRead, KitPVSSectorWrite, nullptr}},
-    {kitOWNERMATERIAL, {rpMATFXPLUGINID, KitMatFXMaterialRead, KitMatFXMaterialWrite, nullptr}},
-    {kitOWNERATOMIC, {rpMATFXPLUGINID, KitMatFXAtomicRead, KitMatFXAtomicWrite, nullptr}},
-    {kitOWNERSECTOR, {rpMATFXPLUGINID, KitMatFXSectorRead, KitMatFXSectorWrite, nullptr}},
-    {kitOWNERGEOMETRY, {rpMORPHPLUGINID, KitMorphGeometryRead, KitMorphGeometryWrite, nullptr}},
 };
 
 static KitPlugin plugins[kitOWNERCOUNT][kitMAXPLUGINS];
@@ -459,8 +425,10 @@ static void RegisterBuiltins(void)
     if (builtinsRegistered)
         return;
     builtinsRegistered = TRUE;
-    for (const KitBuiltinPlugin &b : builtinPlugins)
-        plugins[b.owner][pluginCount[b.owner]++] = b.plugin;
+    for (RwInt32 i = 0; i < KitBuiltinPluginCount; i++) {
+        const KitBuiltinPlugin &b = KitBuiltinPlugins[i];
+        plugins[b.owner][pluginCount[b.owner]++] = {b.id, b.read, b.write, b.done};
+    }
 }
 
 RwBool KitStreamRegisterPlugin(RwInt32 owner, RwUInt32 pluginID, KitPluginReadFn read, KitPluginWriteFn write)

@@ -144,10 +144,11 @@ enum KitPluginOwner {
 // whole sub-chunk (header included) or nothing. Both return 1 or 0.
 typedef RwBool (*KitPluginReadFn)(RwStream *stream, RwUInt32 length, void *object);
 typedef RwBool (*KitPluginWriteFn)(RwStream *stream, const void *object);
+typedef void (*KitPluginDoneFn)(void *object);
 RwBool KitStreamRegisterPlugin(RwInt32 owner, RwUInt32 pluginID, KitPluginReadFn read, KitPluginWriteFn write);
 // The kit's own plug-ins (skinning, animation hierarchies, morphs, levels of
 // detail, collision, visibility, material effects, meshes, native data and
-// pipeline ownership) are in the table of kitstream.cpp, registered before
+// pipeline ownership) are in the table of kitplugins.cpp, registered before
 // any other in the table's order; writers write their blocks in that order.
 // Finds the object's Extension chunk and hands each sub-chunk to the plug-in
 // registered for it, in any order; unknown ones are skipped. Then each

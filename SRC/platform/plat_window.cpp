@@ -12,9 +12,11 @@ static SDL_Window *mainWindow;
 static SDL_GLContext glContext;
 static int pumpCount;
 static int closePosted;
+static PlatWindowProc windowProc;
 
-int PlatWindowCreate(const char *title, int width, int height)
+int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc proc)
 {
+    windowProc = proc;
     if (mainWindow)
         return 1;
     if (!PlatInit())
@@ -40,6 +42,7 @@ void PlatWindowDestroy(void)
     if (mainWindow)
         SDL_DestroyWindow(mainWindow);
     mainWindow = nullptr;
+    windowProc = nullptr;
 }
 
 int PlatWindowExists(void) { return mainWindow != nullptr; }
@@ -157,6 +160,14 @@ int PlatPollEvent(PlatEvent *event)
         }
     }
     return 0;
+}
+
+void PlatDispatchEvents(void)
+{
+    PlatEvent event;
+    while (PlatPollEvent(&event))
+        if (windowProc)
+            windowProc(&event);
 }
 
 void PlatPostClose(void)

@@ -30,8 +30,13 @@ struct PlatEvent {
 
 enum { PLAT_MOD_ALT = 1, PLAT_MOD_CTRL = 2, PLAT_MOD_SHIFT = 4 };
 
-// Creates the main window hidden, with a client area of width x height.
-int PlatWindowCreate(const char *title, int width, int height);
+// The window procedure: the game's handler of the window's events, given when
+// the window is made and called by PlatDispatchEvents.
+typedef void (*PlatWindowProc)(const PlatEvent *event);
+
+// Creates the main window hidden, with a client area of width x height; proc
+// (null for none) receives its events.
+int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc proc);
 void PlatWindowDestroy(void);
 int PlatWindowExists(void);
 void PlatWindowShow(int show);
@@ -46,6 +51,8 @@ void *PlatWindowHandle(void);
 int PlatPumpBegin(void);
 // Takes the next pending event. Returns 1 with *event filled, 0 when none waits.
 int PlatPollEvent(PlatEvent *event);
+// Takes every pending event and hands it to the window procedure.
+void PlatDispatchEvents(void);
 // Puts a close event in the queue (as the window's close box does).
 void PlatPostClose(void);
 // Puts a key press (down 1) or release (down 0) in the queue, as the keyboard

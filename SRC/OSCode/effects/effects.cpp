@@ -5,7 +5,7 @@
 #include "spritestore.h"
 
 #include "racers/views.h"
-#include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
 

@@ -7,7 +7,7 @@
 
 #include "course/course.h"
 #include "coursescripts/scripthelpers.h"
-#include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
 

@@ -2,7 +2,7 @@
 // Its loops pump the window messages, so the clock and the close box work.
 #include "loadscreen.h"
 
-#include "shell/gamemain.h"
+#include "shell/gamestate.h"
 #include "shell/misc.h"
 
 #include "kit.h"

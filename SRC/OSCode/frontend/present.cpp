@@ -2,7 +2,7 @@
 // the attract demos; no menu or fade is drawn yet.
 #include "present.h"
 
-#include "shell/mainloop.h"
+#include "shell/gamestate.h"
 
 #include <string.h>
 

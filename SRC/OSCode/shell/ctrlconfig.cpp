@@ -3,9 +3,8 @@
 #include "ctrlconfig.h"
 
 #include "input.h"
-#include "mainloop.h"
+#include "gamestate.h"
 #include "misc.h"
-#include "winmain.h"
 
 #include "plat.h"
 

@@ -5,8 +5,7 @@
 
 #include "ctrlconfig.h"
 #include "input.h"
-#include "mainloop.h"
-#include "winmain.h"
+#include "gamestate.h"
 
 #include "plat_input.h"
 

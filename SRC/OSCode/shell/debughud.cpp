@@ -2,7 +2,7 @@
 // the kit's character set at fixed pixel positions of the overlay camera.
 #include "debughud.h"
 
-#include "gamemain.h"
+#include "gamestate.h"
 #include "misc.h"
 
 #include "racers/racers.h"

@@ -3,14 +3,12 @@
 #include "engine.h"
 #include "loaders.h"
 
-#include "gamemain.h"
+#include "gamestate.h"
 #include "input.h"
-#include "mainloop.h"
 #include "misc.h"
 #include "movie.h"
 #include "setupdialogs.h"
 #include "texbuild.h"
-#include "winmain.h"
 
 #include "plat.h"
 
@@ -24,8 +22,6 @@ int32_t CurrentSubSystem;
 int32_t SelectControllersRequested;
 int32_t ReconfigureRequested;
 int32_t HardwareVertexProcessing;
-int16_t ScreenWidth = 640;
-int16_t ScreenHeight = 480;
 PlatDialog StartDialog;
 
 static char startFailure[128];

@@ -35,8 +35,6 @@ extern int32_t CurrentSubSystem;
 extern int32_t SelectControllersRequested;
 extern int32_t ReconfigureRequested;
 extern int32_t HardwareVertexProcessing;
-extern int16_t ScreenWidth;
-extern int16_t ScreenHeight;
 extern PlatDialog StartDialog;
 enum { LOGO_MOVIE_COUNT = 5 };
 // The logo movies under the data root, in the order they play.

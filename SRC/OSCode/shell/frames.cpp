@@ -2,7 +2,7 @@
 // paths, animation sampling, morph loops and small conversions.
 #include "frames.h"
 
-#include "gamemain.h"
+#include "gamestate.h"
 #include "misc.h"
 
 #include "../course/course.h"

@@ -6,6 +6,7 @@
 #include "ctrlconfig.h"
 #include "dialogtexts.h"
 #include "engine.h"
+#include "gamestate.h"
 #include "input.h"
 #include "loaders.h"
 #include "mainloop.h"
@@ -13,7 +14,6 @@
 #include "registry.h"
 #include "rendertools.h"
 #include "sound.h"
-#include "winmain.h"
 
 #include "course/course.h"
 #include "coursescripts/crowds.h"
@@ -35,29 +35,11 @@
 #include <stdio.h>
 #include <string.h>
 
-float SineTable[SINE_TABLE_SIZE];
-float CosineTable[SINE_TABLE_SIZE];
-float ScreenScaleX, ScreenScaleY, InvScreenWidth, InvScreenHeight;
-RwCamera *MainCamera;
-RwCamera *LoadingCamera;
-RpWorld *LoadingWorld;
-RpLight *LoadingLight;
-RtCharset *DebugCharset;
-RwTexDictionary *PermTexDictionary;
-RwTexDictionary *LogoDictionary;
-RwTexDictionary *LanguageLogoDictionary;
-RwTexture *LogoTexture;
-uint32_t LogoLoadTick;
-float LogoScreenSeconds;
-int32_t MaxTextureSize;
-int32_t CurrentLanguage;
-int32_t LowDetail;
-int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
-
 // ---------------------------------------------------------------- tables
 
 int InitGameTables(void)
 {
+    GameStateClear();
     MainLoopClearState();
     MiscClearState();
     InputClearState();
@@ -65,9 +47,6 @@ int InitGameTables(void)
     RacersClearState();
     ViewsClearState();
     PresentClearState();
-    CurrentLanguage = 0;
-    LowDetail = 0;
-    memset(UnlockFlags, 0, sizeof(UnlockFlags));
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
         float angle = (float)i * 6.28319f;
@@ -318,11 +297,6 @@ void DrawLogoScreen(void)
         RwCameraEndUpdate(MainCamera);
     }
     ShowCameraRaster(MainCamera);
-}
-
-RwCamera *ShowCameraRaster(RwCamera *camera)
-{
-    return RwCameraShowRaster(camera, nullptr, (VSyncEnabled == 1 && Windowed == 0) ? rwRASTERFLIPWAITVSYNC : 0);
 }
 
 // ---------------------------------------------------------------- unlocks

@@ -1,39 +1,12 @@
 // gamemain.h -- the game's main function: the shared tables, start-up with the
 // permanent data (cameras, fonts, the permanent and logo dictionaries), the
-// title logo screen, presenting a frame, the unlock rule and shutdown.
+// title logo screen, the unlock rule and shutdown.
 #ifndef GAMEMAIN_H
 #define GAMEMAIN_H
 
 #include <stdint.h>
 
-#include "kit.h"
-
-// The screen in pixels (640 x 480 unless a full-screen mode changes it at
-// start-up); set by the engine start-up.
-extern int16_t ScreenWidth, ScreenHeight;
-// sin and cos of i x 6.28319 / 1024, built by InitGameTables.
-enum { SINE_TABLE_SIZE = 1024, LANGUAGE_COUNT = 6, UNLOCK_FLAG_COUNT = 6 };
-extern float SineTable[SINE_TABLE_SIZE];
-extern float CosineTable[SINE_TABLE_SIZE];
-// The virtual 640 x 480 screen: ScreenWidth / 640 and ScreenHeight / 480, and
-// the reciprocals of the screen size.
-extern float ScreenScaleX, ScreenScaleY, InvScreenWidth, InvScreenHeight;
-
-extern RwCamera *MainCamera;
-extern RwCamera *LoadingCamera;
-extern RpWorld *LoadingWorld;
-extern RpLight *LoadingLight;
-extern RtCharset *DebugCharset;
-extern RwTexDictionary *PermTexDictionary;
-extern RwTexDictionary *LogoDictionary;
-extern RwTexDictionary *LanguageLogoDictionary;
-extern RwTexture *LogoTexture;
-extern uint32_t LogoLoadTick;      // clock tick at which the title logo was loaded
-extern float LogoScreenSeconds;    // seconds the title logo screen has been drawn
-extern int32_t MaxTextureSize;
-extern int32_t CurrentLanguage;    // 0 English, 1 French, 2 German, 3 Spanish, 4 Italian, 5 US English
-extern int32_t LowDetail;
-extern int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
+struct RpWorld;
 
 // Start-up, main loop and shutdown. The exit status: 0 after a normal run or a
 // set-up run mode, non-zero (after a line on standard error) when start-up failed.
@@ -49,7 +22,6 @@ int InitPermData(int unused);
 RpWorld *CreateLoadingWorld(void);
 // One frame of the title logo screen.
 void DrawLogoScreen(void);
-RwCamera *ShowCameraRaster(RwCamera *camera);
 void UpdateUnlocks(void);
 int GameShutDown(void);
 void QuitGame(void);

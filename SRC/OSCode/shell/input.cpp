@@ -5,9 +5,8 @@
 
 #include "ctrlconfig.h"
 #include "debughud.h"
-#include "mainloop.h"
+#include "gamestate.h"
 #include "misc.h"
-#include "winmain.h"
 
 #include <string.h>
 

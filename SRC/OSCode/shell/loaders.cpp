@@ -4,7 +4,7 @@
 #include "loaders.h"
 
 #include "frames.h"
-#include "gamemain.h"
+#include "gamestate.h"
 #include "misc.h"
 #include "rendertools.h"
 

@@ -4,6 +4,7 @@
 
 #include "debughud.h"
 #include "gamemain.h"
+#include "gamestate.h"
 #include "input.h"
 #include "loaders.h"
 #include "misc.h"
@@ -37,58 +38,10 @@
 
 #include <string.h>
 
-int32_t MainState;
-int32_t MenuState;
-int32_t SimulationRunning;
-int32_t GameType;
-int32_t QuitRequested;
-int32_t ChallengePending;
-int32_t RaceOver;
-int32_t RaceOverTime;
-int32_t EndGameActive;
-float EndGameSeconds;
-int32_t EndGameFinished;
-float LineUpClock;
-int32_t RaceCountdownTicks;
-int32_t FullScreenMenuShown;
-int32_t RaceSoundState;
-int32_t RacerCount;
-int32_t ViewCount;
-int32_t PlayerCount;
-int32_t TitlePageShown;
-int32_t RumbleEnabled;
-int32_t RequestedCourseNumber;
-int32_t RequestedVehicleTypes[8];
-int32_t PlayerCharacters[4];
-int32_t AttractCameraPreset;
-int32_t CurrentViewIndex;
-int32_t DebugOverlayOn;
-RwFrame *ReflectionFrame;
-RwTexture *InGameTexture;
-RwTexture *SlalomCrossTexture;
-int32_t FogEnabled;
-int32_t PlayVideo;
-int32_t VSyncEnabled = 1;
-int16_t Windowed;
-int32_t VideoModeIndex;
-
 static int32_t leafBorderLoaded;
 
 void MainLoopClearState(void)
 {
-    MainState = MenuState = SimulationRunning = GameType = QuitRequested = 0;
-    ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = 0;
-    EndGameSeconds = LineUpClock = 0.0f;
-    RaceCountdownTicks = FullScreenMenuShown = RaceSoundState = 0;
-    RacerCount = ViewCount = PlayerCount = TitlePageShown = RumbleEnabled = 0;
-    RequestedCourseNumber = AttractCameraPreset = CurrentViewIndex = DebugOverlayOn = 0;
-    memset(RequestedVehicleTypes, 0, sizeof(RequestedVehicleTypes));
-    memset(PlayerCharacters, 0, sizeof(PlayerCharacters));
-    ReflectionFrame = nullptr;
-    InGameTexture = SlalomCrossTexture = nullptr;
-    FogEnabled = PlayVideo = 0;
-    Windowed = 0;
-    VideoModeIndex = 0;
     leafBorderLoaded = 0;
 }
 

@@ -1,9 +1,8 @@
-// misc.cpp -- clock, frame timing, logs, fatal exit, message pump, strings.
+// misc.cpp -- clock, frame timing, logs, fatal exit, showing a frame, message
+// pump, strings.
 #include "misc.h"
 
-#include "gamemain.h"
-#include "mainloop.h"
-#include "winmain.h"
+#include "gamestate.h"
 
 #include "kit.h"
 #include "plat.h"
@@ -147,6 +146,11 @@ void FatalExit(int code)
     PlatExit(code);
 }
 
+RwCamera *ShowCameraRaster(RwCamera *camera)
+{
+    return RwCameraShowRaster(camera, nullptr, (VSyncEnabled == 1 && Windowed == 0) ? rwRASTERFLIPWAITVSYNC : 0);
+}
+
 void PrintError(const char *text)
 {
     char line[512];
@@ -157,21 +161,7 @@ void PrintError(const char *text)
 void PumpMessages(void)
 {
     PlatPumpBegin();
-    PlatEvent event;
-    while (PlatPollEvent(&event)) {
-        int message = 0;
-        if (event.type == PLAT_EVENT_CLOSE)
-            message = WM_DESTROY;
-        else if (event.type == PLAT_EVENT_KEYDOWN)
-            message = WM_KEYDOWN;
-        else if (event.type == PLAT_EVENT_KEYUP)
-            message = WM_KEYUP;
-        else
-            continue;
-        if (message != WM_DESTROY && KeyboardHookFilter(message, event.key, event.mods))
-            continue;
-        MainWindowProc(message, event.key, event.mods);
-    }
+    PlatDispatchEvents();   // to the window procedure given when the window was made
 }
 
 char *StrUpper(char *text)

@@ -1,9 +1,12 @@
 // misc.h -- the game's clock and frame timing, the debug log, the load log,
-// the fatal exit, the message pump and a few string helpers.
+// the fatal exit, showing a finished frame, the message pump and a few string
+// helpers.
 #ifndef MISC_H
 #define MISC_H
 
 #include <stdint.h>
+
+struct RwCamera;
 
 // Clock ticks are 1/3,000,000 s; sim ticks 1/3000 s; a step is 50 sim ticks.
 enum { CLOCK_TICKS_PER_SECOND = 3000000, SIM_TICKS_PER_SECOND = 3000, STEP_TICKS = 50, FRAME_TICKS_MAX = 200000 };
@@ -36,6 +39,9 @@ void DebugPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void AddDebugLine(const char *text);
 [[noreturn]] void FatalExit(int code);
 void PrintError(const char *text);
+// Shows the camera's raster, waiting for the vertical blank only in full screen with VSyncEnabled 1.
+RwCamera *ShowCameraRaster(RwCamera *camera);
+// One message pump: every pending window event goes to the window procedure.
 void PumpMessages(void);
 
 char *StrUpper(char *text);

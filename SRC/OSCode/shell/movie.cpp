@@ -9,10 +9,9 @@
 #include "movie.h"
 
 #include "effects/sunflare.h"
-#include "gamemain.h"
+#include "gamestate.h"
 #include "misc.h"
 #include "racers/views.h"
-#include "winmain.h"
 
 #include "kit.h"
 #include "plat.h"

@@ -2,8 +2,7 @@
 // ranges, colour conversion and debugging lines.
 #include "rendertools.h"
 
-#include "gamemain.h"
-#include "mainloop.h"
+#include "gamestate.h"
 #include "misc.h"
 #include "course/course.h"
 #include "racers/views.h"

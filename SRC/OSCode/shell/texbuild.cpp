@@ -6,7 +6,7 @@
 
 #include "dialogtexts.h"
 #include "misc.h"
-#include "winmain.h"
+#include "gamestate.h"
 
 #include "plat.h"
 

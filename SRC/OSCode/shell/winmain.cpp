@@ -3,6 +3,7 @@
 #include "winmain.h"
 
 #include "gamemain.h"
+#include "gamestate.h"
 #include "input.h"
 #include "misc.h"
 #include "movie.h"
@@ -13,15 +14,6 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/utsname.h>
-
-int32_t RunMode = -1;
-char DataRoot[FOLDER_BYTES];
-char TargetFolder[FOLDER_BYTES];
-char AudioFolder[FOLDER_BYTES];
-char DataPathBuffer[FOLDER_BYTES];
-int32_t MainWindow;
-int32_t MoviePlaying;
-int32_t MovieSkipped;
 
 static int hookKind;   // 1 the low-level hook, 2 the plain keyboard hook, 0 none
 
@@ -88,9 +80,27 @@ int ParseCommandLine(const char *text)
     return RunMode;
 }
 
+// The platform's window events as the window messages MainWindowProc takes;
+// key events pass the keyboard hook first.
+static void MainWindowEvent(const PlatEvent *event)
+{
+    int message = 0;
+    if (event->type == PLAT_EVENT_CLOSE)
+        message = WM_DESTROY;
+    else if (event->type == PLAT_EVENT_KEYDOWN)
+        message = WM_KEYDOWN;
+    else if (event->type == PLAT_EVENT_KEYUP)
+        message = WM_KEYUP;
+    else
+        return;
+    if (message != WM_DESTROY && KeyboardHookFilter(message, event->key, event->mods))
+        return;
+    MainWindowProc(message, event->key, event->mods);
+}
+
 int CreateMainWindow(void)
 {
-    if (!PlatWindowCreate("Tarnwick", 640, 480))
+    if (!PlatWindowCreate("Tarnwick", 640, 480, MainWindowEvent))
         return 0;
     MainWindow = 1;
     return 1;

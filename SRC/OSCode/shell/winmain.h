@@ -5,20 +5,11 @@
 
 #include <stdint.h>
 
-enum { FOLDER_BYTES = 128, DATA_ROOT_MAX = 115, TARGET_FOLDER_MAX = 127 };
+enum { DATA_ROOT_MAX = 115, TARGET_FOLDER_MAX = 127 };
 enum { EXIT_COMMAND_LINE = 123 };
 
 // Messages the window procedure handles.
 enum { WM_DESTROY = 0x0002, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101 };
-
-extern int32_t RunMode;
-extern char DataRoot[FOLDER_BYTES];
-extern char TargetFolder[FOLDER_BYTES];
-extern char AudioFolder[FOLDER_BYTES];
-extern char DataPathBuffer[FOLDER_BYTES];
-extern int32_t MainWindow;           // 1 while the main window exists
-extern int32_t MoviePlaying;
-extern int32_t MovieSkipped;
 
 // The whole program: returns the exit status.
 int WinMain(const char *commandLine);

@@ -1,0 +1,496 @@
+// The asset loaders against the sample data and small hand-made files: each
+// loader's success and error lines in the debug log and the load log, the
+// world path rewrite, matrix lists and their capacity, power.lmp and its
+// model sets, interface models in the dynoram pool, "fnt" images and the
+// menu model's placement.
+#include <gtest/gtest.h>
+
+#include "testutil.h"
+
+#include "kit.h"
+#include "kitplugins.h"
+#include "kitsample.h"
+
+#include "shell/gamestate.h"
+#include "shell/loaders.h"
+#include "shell/misc.h"
+#include "shell/rendertools.h"
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+// Runs the sample-data writer into a scratch folder and works from there.
+struct Loaders : ::testing::Test {
+    std::string dir;
+    void SetUp() override
+    {
+        dir = MakeScratchFolder("loaders");
+        ProgramRun run = RunProgram(SAMPLEDATA_BIN, {dir});
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        memset(LoadLog, 0, sizeof(LoadLog));
+        ScreenWidth = 640;
+        ScreenHeight = 480;
+    }
+    void TearDown() override
+    {
+        DestroyPowerupModels();
+        EXPECT_EQ(chdir("/"), 0);
+        EXPECT_TRUE(RemoveFolder(dir));
+    }
+};
+
+// Writes objects to a file with the kit's writers (and raw bytes between them).
+struct FileWriter {
+    RwStream *stream;
+    explicit FileWriter(const char *path) : stream(RwStreamOpen(rwSTREAMFILENAME, rwSTREAMWRITE, path)) {}
+    ~FileWriter() { RwStreamClose(stream, nullptr); }
+    void Int(RwInt32 v) { RwStreamWrite(stream, &v, 4); }
+};
+
+std::string Captured(void) { return testing::internal::GetCapturedStderr(); }
+
+// A load-log line holds at most LOAD_LOG_LINE_BYTES - 1 characters of its text.
+std::string LogLine(const char *text) { return std::string(text).substr(0, LOAD_LOG_LINE_BYTES - 1); }
+
+TEST_F(Loaders, DffLinesAndAForeignChunkFirst)
+{
+    testing::internal::CaptureStderr();
+    RpClump *clump = LoadDff("intface/tick.dff", nullptr);
+    std::string out = Captured();
+    ASSERT_NE(clump, nullptr);
+    EXPECT_NE(out.find("Loaded dff: intface/tick.dff (version = 33002)\n"), std::string::npos) << out;
+    EXPECT_STREQ(LoadLog[0], "Loaded dff: intface/tick.dff\n");
+    RpClumpDestroy(clump);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadDff("intface/none.dff", nullptr), nullptr);
+    out = Captured();
+    EXPECT_NE(out.find("\n ** UNABLE TO LOAD DFF: intface/none.dff **\n\n"), std::string::npos) << out;
+    EXPECT_STREQ(LoadLog[0], "** UNABLE TO LOAD DFF: intface/none.dff **\n\n");
+    EXPECT_EQ(LoadDff(nullptr, nullptr), nullptr);
+
+    {
+        FileWriter w("late.dff");
+        RwMatrix m;
+        RwMatrixSetIdentity(&m);
+        RwMatrixStreamWrite(&m, w.stream);
+        RpClump *sample = KitSampleClump();
+        RpClumpStreamWrite(sample, w.stream);
+        RpClumpDestroy(sample);
+    }
+    clump = LoadDff("late.dff", nullptr);
+    ASSERT_NE(clump, nullptr);
+    EXPECT_EQ(RpClumpGetNumAtomics(clump), 2);
+    RpClumpDestroy(clump);
+}
+
+TEST_F(Loaders, BspLinesAndThePathRewrite)
+{
+    testing::internal::CaptureStderr();
+    RpWorld *world = LoadBsp("tracks/bsps/oval.bsp", nullptr);
+    std::string out = Captured();
+    ASSERT_NE(world, nullptr);
+    RpWorldDestroy(world);
+    EXPECT_NE(out.find("Loaded bsp: tracks/bsps/oval.bsp (version = 33002)\n"), std::string::npos) << out;
+    EXPECT_STREQ(LoadLog[0], "Loaded bsp: tracks/bsps/oval.bsp\n");
+
+    struct Case {
+        RpWorld *(*load)(char *, const char *);
+        const char *loaded;
+    } cases[] = {{LoadBspPc, "Loaded bsp: TRACKS/PCBSPS/OVAL.BSP\n"},
+                 {LoadBspLowDetail, "Loaded bsp: TRACKS/LOWPCBSPS/OVAL.BSP\n"}};
+    for (const Case &c : cases) {
+        char path[] = "tracks/bsps/oval.bsp";
+        world = c.load(path, nullptr);
+        ASSERT_NE(world, nullptr) << c.loaded;
+        RpWorldDestroy(world);
+        EXPECT_STREQ(LoadLog[0], c.loaded);
+        EXPECT_STREQ(path, "TRACKS/BSPS/OVAL.BSP");
+    }
+
+    // no "BSPS", and a rewritten path longer than 63 characters
+    char plain[] = "tracks/oval.bsp";
+    char longPath[] = "tracks/bsps/a_name_long_enough_to_pass_sixty_three_characters_x.bsp";
+    for (char *path : {plain, longPath}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadBspPc(path, nullptr), nullptr);
+        out = Captured();
+        EXPECT_NE(out.find("ERROR: Loading bsp ["), std::string::npos) << out;
+        EXPECT_EQ(out.find("Loaded bsp"), std::string::npos);
+    }
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadBsp("tracks/none.bsp", nullptr), nullptr);
+    out = Captured();
+    EXPECT_NE(out.find("ERROR: Loading bsp, could not open stream [tracks/none.bsp]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR: Loading bsp [tracks/none.bsp], Could not find world chunk\n"), std::string::npos);
+    EXPECT_EQ(LoadLog[0], LogLine("ERROR: Loading bsp [tracks/none.bsp],Colud not find world chunk\n"));
+    EXPECT_EQ(LoadLog[1], LogLine("ERROR: Loading bsp, could not open stream [tracks/none.bsp]\n"));
+
+    // a file without a world: only the chunk lines
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadBsp("leaves.mts", nullptr), nullptr);
+    out = Captured();
+    EXPECT_EQ(out.find("could not open stream"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR: Loading bsp [leaves.mts], Could not find world chunk\n"), std::string::npos);
+}
+
+TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
+{
+    static RwMatrix leaves[LEAF_BORDER_LEAVES + 1];
+    leaves[LEAF_BORDER_LEAVES].pos.x = 99.0f;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadMatrixList("leaves.mts", leaves, LEAF_BORDER_LEAVES), 1);
+    std::string out = Captured();
+    EXPECT_NE(out.find("Loaded MTS: leaves.mts,7744 (version = 33002)\n"), std::string::npos) << out;
+    EXPECT_STREQ(LoadLog[0], "Loaded MTS: leaves.mts,7744 (version = 33002)\n");
+    EXPECT_NEAR(leaves[0].pos.z, 10.0f, 1e-4f);
+    EXPECT_EQ(leaves[LEAF_BORDER_LEAVES].pos.x, 99.0f);
+
+    {
+        FileWriter w("three.mts");
+        for (int i = 0; i < 3; i++) {
+            RwMatrix m;
+            RwMatrixSetIdentity(&m);
+            m.pos.x = (RwReal)i;
+            RwMatrixStreamWrite(&m, w.stream);
+        }
+    }
+    RwMatrix three[3];
+    EXPECT_EQ(LoadMatrixList("three.mts", three, 3), 1);
+    EXPECT_STREQ(LoadLog[0], "Loaded MTS: three.mts,192 (version = 33002)\n");
+    EXPECT_EQ(three[2].pos.x, 2.0f);
+
+    // more matrices than room: the first two are read, nothing past them is written
+    RwMatrix two[3];
+    two[2].pos.x = -7.0f;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadMatrixList("three.mts", two, 2), 1);
+    out = Captured();
+    EXPECT_NE(out.find("ERROR: MTS file [three.mts] holds more than 2 matrices\n"), std::string::npos) << out;
+    EXPECT_EQ(two[1].pos.x, 1.0f);
+    EXPECT_EQ(two[2].pos.x, -7.0f);
+    EXPECT_STREQ(LoadLog[0], "Loaded MTS: three.mts,128 (version = 33002)\n");
+
+    // no Matrix chunk at all, and no file: 0 and no line
+    memset(LoadLog, 0, sizeof(LoadLog));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadMatrixList("splines/loop.spl", three, 3), 0);
+    EXPECT_EQ(LoadMatrixList("none.mts", three, 3), 0);
+    out = Captured();
+    EXPECT_EQ(out.find("Loaded MTS"), std::string::npos);
+    EXPECT_STREQ(LoadLog[0], "");
+}
+
+TEST_F(Loaders, DictionarySplineAndAnimationLines)
+{
+    testing::internal::CaptureStderr();
+    RwTexDictionary *dict = LoadTextureDictionary("textures/sample.txd");
+    RwTexDictionary *none = LoadTextureDictionary("textures/none.txd");
+    RpSpline *spline = LoadSpline("splines/loop.spl");
+    RpSpline *noSpline = LoadSpline("leaves.mts");
+    RpHAnimAnimation *anim = LoadAnimation("anims/turn.anm");
+    RpHAnimAnimation *noAnim = LoadAnimation("anims/none.anm");
+    RpHAnimAnimation *wrongAnim = LoadAnimation("leaves.mts");
+    std::string out = Captured();
+    EXPECT_NE(dict, nullptr);
+    EXPECT_EQ(none, nullptr);
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->numCtrlPoints, 8);
+    EXPECT_EQ(noSpline, nullptr);
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->numFrames, 3);
+    EXPECT_EQ(noAnim, nullptr);
+    EXPECT_EQ(wrongAnim, nullptr);
+    const char *lines[] = {
+        "Loaded texture dictionary: textures/sample.txd\n",
+        "Unable to load texture dictionary: textures/none.txd\n",
+        "Loaded spline: splines/loop.spl\n",
+        "Unable to load spline: leaves.mts\n",
+        "anim stream opened\nLoaded animation: anims/turn.anm\n",
+        "LOAD ANM ERROR: could not open stream\nUnable to load animation: anims/none.anm\n",
+        "anim stream opened\nUnable to load animation: leaves.mts\n",
+    };
+    size_t at = 0;
+    for (const char *line : lines) {
+        size_t found = out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in\n" << out;
+        if (found != std::string::npos)
+            at = found;
+    }
+    // the quiet loader writes no line of its own
+    testing::internal::CaptureStderr();
+    RwTexDictionary *quiet = LoadTextureDictionaryQuiet("textures/sample.txd");
+    EXPECT_EQ(LoadTextureDictionaryQuiet("textures/none.txd"), nullptr);
+    out = Captured();
+    EXPECT_NE(quiet, nullptr);
+    EXPECT_EQ(out.find("texture dictionary"), std::string::npos) << out;
+    RwTexDictionaryDestroy(dict);
+    RwTexDictionaryDestroy(quiet);
+    RpSplineDestroy(spline);
+    RpHAnimAnimationDestroy(anim);
+}
+
+TEST_F(Loaders, PluginsAndImageFormats)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AttachPlugins(), 1);
+    std::string out = Captured();
+    int reached = 0;
+    for (size_t at = out.find("REACHED "); at != std::string::npos; at = out.find("REACHED ", at + 1))
+        reached++;
+    EXPECT_EQ(reached, 12) << out;
+
+    KitImageFormatsClear();
+    ASSERT_EQ(RegisterImageFormats(), 1);
+    testing::internal::CaptureStderr();
+    RwImage *image = RwImageRead("fonts/digits.fnt");
+    out = Captured();
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(out.find("Read image [fonts/digits.fnt] (16 x 8 x 32)\n"), std::string::npos) << out;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RwImageWrite(image, "copy.fnt"), image);
+    EXPECT_EQ(FntImageWrite(image, "nofolder/deeper/copy.fnt"), nullptr);
+    out = Captured();
+    EXPECT_NE(out.find("Wrote image [copy.fnt] (16 x 8 x 32)\n"), std::string::npos) << out;
+    RwImage *again = FntImageRead("copy.fnt");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(memcmp(again->cpPixels, image->cpPixels, (size_t)image->stride * image->height), 0);
+    EXPECT_EQ(FntImageRead("leaves.mts"), nullptr);
+    RwImageDestroy(again);
+    RwImageDestroy(image);
+    KitImageFormatsClear();
+}
+
+// The number of triangles of a clump's first atomic.
+int Triangles(const RpClump *clump) { return clump && clump->atomics ? clump->atomics->geometry->numTriangles : -1; }
+
+// The environment map and texture of a clump's first material.
+const RpMatFXSlot *FirstEnvMap(RpClump *clump)
+{
+    RpMaterial *material = ClumpGetFirstMaterial(clump);
+    return material && RpMatFXMaterialGetEffects(material) == rpMATFXEFFECTENVMAP
+               ? RpMatFXMaterialGetSlot(material, rpMATFXSLOTENV)
+               : nullptr;
+}
+
+TEST_F(Loaders, PowerModelSets)
+{
+    // the permanent dictionary's reflection map and menu texture
+    PermTexDictionary = RwTexDictionaryCreate();
+    RwRGBA grey = {128, 128, 128, 255};
+    RwTexture *refmap = KitSampleChecker("refmap", 16, grey, grey), *effects0 = KitSampleChecker("effects0", 16, grey, grey);
+    RwTexDictionaryAddTexture(PermTexDictionary, refmap);
+    RwTexDictionaryAddTexture(PermTexDictionary, effects0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadPowerupModels("power.lmp"), 1);
+    std::string out = Captured();
+    // the start signal and the challenge menu model shine with the reflection
+    // map (on their textured materials: the sample start signal has none)
+    EXPECT_TRUE(RpMatFXAtomicQueryEffects(StartSignalModels[0]->atomics));
+    EXPECT_FALSE(RpMatFXAtomicQueryEffects(StartSignalModels[1]->atomics));
+    const RpMatFXSlot *env = FirstEnvMap(ChallengeMenuModel);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->texture, refmap);
+    EXPECT_FLOAT_EQ(env->coefficient, 0.3f);
+    // the menu model takes colour preset 0 with the menu texture
+    RpMaterial *menu = ClumpGetFirstMaterial(ChallengeMenuModel);
+    EXPECT_EQ(menu->texture, effects0);
+    EXPECT_EQ(menu->color.red, 48);
+    EXPECT_EQ(menu->color.alpha, 255);
+    EXPECT_NE(out.find("Loading 23 powerup models from lump file [power.lmp]\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    // model i is a panel of 1 + i mod 3 quads (two triangles each)
+    for (RpClump *c : PowerPickupModels)
+        EXPECT_EQ(Triangles(c), 2);
+    EXPECT_NE(PowerPickupModels[0], PowerPickupModels[1]);
+    EXPECT_EQ(PowerPickupModels[0]->atomics->geometry, PowerPickupModels[1]->atomics->geometry);
+    EXPECT_EQ(Triangles(StartSignalModels[1]), 6);   // model 2
+    EXPECT_EQ(Triangles(StartSignalModels[0]), 6);   // model 5
+    EXPECT_EQ(Triangles(ChallengeMenuModel), 2);     // model 9
+    static const int leafTriangles[4] = {4, 6, 2, 6};   // models 10, 11, 12, 11
+    for (int r = 0; r < LEAF_BORDER_LEAVES; r++)
+        EXPECT_EQ(Triangles(LeafBorderLeaves[r]), leafTriangles[r % 4]) << r;
+    EXPECT_EQ(Triangles(PowerModelsJ[7]), 6);        // model 20
+    EXPECT_EQ(Triangles(LoadingScreenModels[0]), 2); // model 21
+    EXPECT_EQ(Triangles(LoadingScreenModels[1]), 4);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadPowerupModels("none.lmp"), 0);
+    out = Captured();
+    EXPECT_NE(out.find("Could not open [none.lmp]\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Loading"), std::string::npos);
+    DestroyPowerupModels();
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = nullptr;
+}
+
+// A lump of count (as written) and models clumps.
+void WriteLump(const char *path, RwInt32 count, int models)
+{
+    FileWriter w(path);
+    w.Int(count);
+    static const RwInt16 group[1] = {0};
+    for (int i = 0; i < models; i++) {
+        RpGeometry *g = KitSamplePanel(1, group, 1, TRUE);
+        RpClump *clump = KitSampleSingleAtomicClump(g);
+        RpClumpStreamWrite(clump, w.stream);
+        RpClumpDestroy(clump);
+        RpGeometryDestroy(g);
+    }
+}
+
+TEST_F(Loaders, PowerLumpCountsAreClampedAndMissingModelsReported)
+{
+    WriteLump("many.lmp", 40, 23);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadPowerupModels("many.lmp"), 1);
+    std::string out = Captured();
+    EXPECT_NE(out.find("Loading 40 powerup models from lump file [many.lmp]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR: lump file [many.lmp] gives 40 models, not 0 to 32\n"), std::string::npos);
+
+    WriteLump("few.lmp", 5, 5);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadPowerupModels("few.lmp"), 0);
+    out = Captured();
+    EXPECT_NE(out.find("ERROR: power model 5 missing from [few.lmp]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR: power model 22 missing from [few.lmp]\n"), std::string::npos);
+    EXPECT_NE(PowerPickupModels[15], nullptr);
+    EXPECT_NE(StartSignalModels[3], nullptr);
+    EXPECT_EQ(StartSignalModels[0], nullptr);
+    EXPECT_EQ(PowerModelsA[0], nullptr);
+    EXPECT_EQ(LeafBorderLeaves[0], nullptr);
+    EXPECT_EQ(LoadingScreenModels[1], nullptr);
+
+    WriteLump("negative.lmp", -3, 2);
+    WriteLump("short.lmp", 0, 0);
+    FILE *f = fopen("empty.lmp", "wb");
+    fclose(f);
+    for (const char *path : {"negative.lmp", "short.lmp", "empty.lmp"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadPowerupModels(path), 0) << path;
+        out = Captured();
+        EXPECT_NE(out.find("ERROR: power model 0 missing"), std::string::npos) << out;
+    }
+}
+
+TEST_F(Loaders, InterfaceModelsFillThePool)
+{
+    ResetInterfaceModelPool();
+    testing::internal::CaptureStderr();
+    LoadInterfaceModels();
+    std::string out = Captured();
+    // model i: 1 + i mod 8 quads, so 7 + 15 x quads words each; 46 quads in all
+    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 46);
+    EXPECT_NE(out.find("dynoram allocated size is 0x306\nLoading movement data\nLoading font\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(WBorderModel, &Dynoram[0]);
+    EXPECT_EQ(EButtonModel, &Dynoram[22]);
+    EXPECT_EQ(TickModel[0], 16u);   // tick: 4 quads
+    EXPECT_EQ(TickModel[4], 2u);
+    ResetInterfaceModelPool();
+    EXPECT_EQ(DynoramFill, 0);
+}
+
+// Writes a one-atomic clump of a panel whose quads use the given materials.
+void WritePanel(const char *path, const RwInt16 *materials, int quads, int numMaterials, RwBool prelit)
+{
+    RpGeometry *g = KitSamplePanel(quads, materials, numMaterials, prelit);
+    RpClump *clump = KitSampleSingleAtomicClump(g);
+    FileWriter w(path);
+    RpClumpStreamWrite(clump, w.stream);
+    RpClumpDestroy(clump);
+    RpGeometryDestroy(g);
+}
+
+TEST_F(Loaders, InterfaceModelConversion)
+{
+    static const RwInt16 materials[] = {2, 5, -1, 0};
+    WritePanel("mixed.dff", materials, 4, 6, TRUE);
+    ResetInterfaceModelPool();
+    uint32_t *model = nullptr;
+    int words = ConvertInterfaceModel(&model, "mixed.dff");
+    ASSERT_EQ(model, &Dynoram[0]);
+    // 16 vertices, 4 triangles kept: 24 + 16 x 12 + 4 x 6 bytes
+    EXPECT_EQ(words, (24 + 192 + 24 + 4) / 4);
+    EXPECT_EQ(model[0], 16u);
+    uint32_t groups[5] = {model[1], model[2], model[3], model[4], model[5]};
+    EXPECT_EQ(groups[0], 2u);
+    EXPECT_EQ(groups[1], 0u);
+    EXPECT_EQ(groups[2], 2u);
+    EXPECT_EQ(groups[3] + groups[4], 0u);
+    const float *xy = (const float *)&model[6];
+    EXPECT_EQ(xy[2 * 1], 160.0f);    // vertex 1: x 1
+    EXPECT_EQ(xy[2 * 3 + 1], -160.0f);   // vertex 3: y 1
+    EXPECT_EQ(xy[2 * 12], 480.0f);   // vertex 12: x 3
+    const RwRGBA *colours = (const RwRGBA *)&model[6 + 32];
+    EXPECT_EQ(colours[1].red, 40);
+    const uint16_t *tri = (const uint16_t *)&model[6 + 48];
+    // group 0 (the fourth quad) first, then group 2 (the first quad)
+    EXPECT_EQ(tri[0], 12);
+    EXPECT_EQ(tri[6], 0);
+
+    // no prelit colours, no file, no room: an empty record and no words taken
+    WritePanel("plain.dff", materials, 1, 6, FALSE);
+    Dynoram[DYNORAM_WORDS - 1] = 0xfeedu;
+    struct Case {
+        const char *path;
+        int32_t fill;
+    } cases[] = {{"plain.dff", 0}, {"intface/none.dff", 0}, {"mixed.dff", DYNORAM_WORDS - 3}};
+    for (const Case &c : cases) {
+        DynoramFill = c.fill;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ConvertInterfaceModel(&model, c.path), 0) << c.path;
+        std::string out = Captured();
+        EXPECT_NE(out.find("ERROR"), std::string::npos) << out;
+        for (int i = 0; i < 6; i++)
+            EXPECT_EQ(model[i], 0u) << c.path;
+        EXPECT_EQ(DynoramFill, c.fill);
+    }
+    EXPECT_EQ(Dynoram[DYNORAM_WORDS - 1], 0xfeedu);
+    ResetInterfaceModelPool();
+}
+
+TEST(MenuModel, TurnIsClampedToAQuarter)
+{
+    for (int i = 0; i < SINE_TABLE_SIZE; i++)
+        SineTable[i] = sinf(6.2831853f * i / SINE_TABLE_SIZE);
+    RwMatrix camera;
+    RwMatrixSetIdentity(&camera);
+    RwFrame *a = RwFrameCreate(), *b = RwFrameCreate();
+    struct Case {
+        float selected, displayed, clampedSelected;
+    } cases[] = {{3.0f, 1.5f, 2.5f}, {0.0f, 1.5f, 0.5f}};
+    for (const Case &c : cases) {
+        MenuModelPlace(a, &camera, c.selected, c.displayed, 0, 0);
+        MenuModelPlace(b, &camera, c.clampedSelected, c.displayed, 0, 0);
+        const RwMatrix *ma = RwFrameGetLTM(a), *mb = RwFrameGetLTM(b);
+        EXPECT_NEAR(ma->at.x, mb->at.x, 1e-5f);
+        EXPECT_NEAR(ma->at.y, mb->at.y, 1e-5f);
+        EXPECT_NEAR(ma->pos.y, mb->pos.y, 1e-4f);
+        // a quarter turn about up takes at to +-x, then 45 degrees about the camera's at
+        float sign = c.selected > c.displayed ? 1.0f : -1.0f;
+        EXPECT_NEAR(ma->at.x, sign * 0.70710678f, 1e-5f);
+        EXPECT_NEAR(ma->at.y, sign * 0.70710678f, 1e-5f);
+    }
+    // at rest: 35.5 ahead, 19.25 down, 2 along world x and 17.25 along the camera's right
+    MenuModelPlace(a, &camera, 1.0f, 1.0f, 0, 0);
+    const RwMatrix *m = RwFrameGetLTM(a);
+    EXPECT_NEAR(m->pos.x, 19.25f, 1e-4f);
+    EXPECT_NEAR(m->pos.y, -19.25f, 1e-4f);
+    EXPECT_NEAR(m->pos.z, 35.5f, 1e-4f);
+    MenuModelPlace(a, &camera, 1.0f, 1.0f, 0, 600);   // k = 256 while opening
+    EXPECT_NEAR(RwFrameGetLTM(a)->pos.y, -19.25f - 12.8f, 1e-4f);
+    RwFrameDestroy(a);
+    RwFrameDestroy(b);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The dialog layer's logic without a person: controls that take clicks, list
+// items, templates too large, scripted answers, timers and message boxes.
+#include <gtest/gtest.h>
+
+#include "plat.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+enum { T_OK = 10, T_CANCEL = 11, T_OTHER = 12, T_LIST = 13, T_BOX = 14, T_STAYS = 15 };
+
+const PlatControlTemplate testControls[] = {
+    {PLAT_CONTROL_STATIC, -1, "Title", 0, 0, 50, 10, 0},
+    {PLAT_CONTROL_COMBO, T_LIST, "", 0, 10, 50, 40, 0},
+    {PLAT_CONTROL_CHECKBOX, T_BOX, "Box", 0, 20, 50, 10, 0},
+    {PLAT_CONTROL_BUTTON, T_OTHER, "Other", 0, 30, 20, 10, PLAT_CONTROL_DEFAULT},
+    {PLAT_CONTROL_BUTTON, T_STAYS, "Stays", 0, 30, 20, 10, 0},
+    {PLAT_CONTROL_BUTTON, T_OK, "OK", 0, 40, 20, 10, 0},
+    {PLAT_CONTROL_BUTTON, T_CANCEL, "Cancel", 30, 40, 20, 10, 0},
+};
+const PlatDialogTemplate testTemplate = {900, "Test", 100, 60, testControls, 7, T_OK, T_CANCEL};
+
+struct Seen {
+    int commands[16][3];
+    int count;
+    int timers;
+    int cancelEnds;
+} seen;
+
+int TestProc(PlatDialog *dialog, int message, int id, int value)
+{
+    if (message == PLAT_DLG_COMMAND && seen.count < 16) {
+        seen.commands[seen.count][0] = id;
+        seen.commands[seen.count][1] = value;
+        seen.count++;
+    }
+    if (message == PLAT_DLG_TIMER) {
+        // a timer that ends the dialog on its third message
+        if (++seen.timers == 3)
+            PlatDialogEnd(dialog, 42);
+        return 1;
+    }
+    if (message == PLAT_DLG_COMMAND && id != T_STAYS && id != T_LIST && id != T_BOX) {
+        if (id == T_CANCEL && !seen.cancelEnds)
+            return 1;   // a cancel that keeps the dialog open
+        PlatDialogEnd(dialog, id);
+        return 1;
+    }
+    return 0;
+}
+
+struct DialogLayer : ::testing::Test {
+    PlatDialog dialog;
+    void SetUp() override
+    {
+        setenv("TARNWICK_VIDEO", "null", 1);
+        unsetenv("TARNWICK_ANSWER");
+        memset(&seen, 0, sizeof(seen));
+        seen.cancelEnds = 1;
+        ASSERT_TRUE(PlatDialogCreate(&dialog, &testTemplate, TestProc));
+    }
+};
+
+TEST_F(DialogLayer, ClicksReachOnlyUsableControls)
+{
+    ASSERT_TRUE(PlatDialogStart(&dialog));
+    PlatDialogEnable(&dialog, T_BOX, 0);
+    EXPECT_FALSE(PlatDialogClick(&dialog, T_BOX));
+    PlatDialogEnable(&dialog, T_BOX, 1);
+    PlatDialogShow(&dialog, T_BOX, 0);
+    EXPECT_FALSE(PlatDialogClick(&dialog, T_BOX));
+    EXPECT_FALSE(PlatDialogClick(&dialog, 4711));   // no such control
+    EXPECT_EQ(seen.count, 0);
+    PlatDialogShow(&dialog, T_BOX, 1);
+    EXPECT_TRUE(PlatDialogClick(&dialog, T_BOX));
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.commands[0][0], T_BOX);
+    EXPECT_EQ(seen.commands[0][1], PLAT_NOTIFY_CLICKED);
+    // the layer never changes a check mark itself
+    EXPECT_EQ(PlatDialogGetValue(&dialog, T_BOX), 0);
+}
+
+TEST_F(DialogLayer, ListItemsAreBoundedAndChosenByIndex)
+{
+    EXPECT_EQ(PlatDialogGetSelection(&dialog, T_LIST), -1);
+    for (int i = 0; i < PLAT_DIALOG_ITEMS; i++)
+        ASSERT_EQ(PlatDialogAddItem(&dialog, T_LIST, "item", 100 + i), i);
+    EXPECT_EQ(PlatDialogAddItem(&dialog, T_LIST, "one too many", 1), -1);
+    EXPECT_EQ(PlatDialogAddItem(&dialog, T_BOX, "not a list", 1), -1);
+    EXPECT_EQ(PlatDialogItemData(&dialog, T_LIST, PLAT_DIALOG_ITEMS - 1), 100 + PLAT_DIALOG_ITEMS - 1);
+    EXPECT_EQ(PlatDialogItemData(&dialog, T_LIST, PLAT_DIALOG_ITEMS), -1);
+    EXPECT_EQ(PlatDialogItemText(&dialog, T_LIST, -1), nullptr);
+    EXPECT_FALSE(PlatDialogChoose(&dialog, T_LIST, PLAT_DIALOG_ITEMS));
+    EXPECT_FALSE(PlatDialogChoose(&dialog, T_LIST, -1));
+    EXPECT_EQ(seen.count, 0);
+    EXPECT_TRUE(PlatDialogChoose(&dialog, T_LIST, 5));
+    EXPECT_EQ(PlatDialogGetSelection(&dialog, T_LIST), 5);
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.commands[0][1], PLAT_NOTIFY_SELCHANGE);
+    // a long text is cut to the item's size
+    std::string longText(500, 'x');
+    PlatDialogClearItems(&dialog, T_LIST);
+    EXPECT_EQ(PlatDialogGetSelection(&dialog, T_LIST), -1);
+    ASSERT_EQ(PlatDialogAddItem(&dialog, T_LIST, longText.c_str(), 1), 0);
+    EXPECT_EQ(strlen(PlatDialogItemText(&dialog, T_LIST, 0)), (size_t)PLAT_DIALOG_ITEM_BYTES - 1);
+}
+
+TEST_F(DialogLayer, TemplateTooLargeIsRefused)
+{
+    static PlatControlTemplate many[PLAT_DIALOG_CONTROLS + 1];
+    PlatDialogTemplate big = {901, "Big", 10, 10, many, PLAT_DIALOG_CONTROLS + 1, 0, 0};
+    EXPECT_FALSE(PlatDialogCreate(&dialog, &big, TestProc));
+    static PlatControlTemplate lists[PLAT_DIALOG_LISTS + 1];
+    for (PlatControlTemplate &c : lists)
+        c.type = PLAT_CONTROL_LIST;
+    PlatDialogTemplate manyLists = {902, "Lists", 10, 10, lists, PLAT_DIALOG_LISTS + 1, 0, 0};
+    EXPECT_FALSE(PlatDialogCreate(&dialog, &manyLists, TestProc));
+}
+
+TEST_F(DialogLayer, AnswersPressTheirButtons)
+{
+    struct Case {
+        const char *answer;
+        int result;
+    };
+    const Case cases[] = {
+        {"yes", T_OK}, {"no", T_CANCEL}, {"default", T_OTHER}, {"12", T_OTHER}, {"10", T_OK}, {"whatever", T_OTHER},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(PlatDialogCreate(&dialog, &testTemplate, TestProc));
+        ASSERT_TRUE(PlatDialogStart(&dialog));
+        EXPECT_EQ(PlatDialogAnswer(&dialog, c.answer), c.result) << c.answer;
+    }
+}
+
+TEST_F(DialogLayer, DialogThatStaysOpenIsClosed)
+{
+    // the pressed button keeps it open: the cancel button follows
+    ASSERT_TRUE(PlatDialogStart(&dialog));
+    EXPECT_EQ(PlatDialogAnswer(&dialog, "15"), T_CANCEL);
+    // not even the cancel button ends it: it ends with 0
+    seen.cancelEnds = 0;
+    ASSERT_TRUE(PlatDialogCreate(&dialog, &testTemplate, TestProc));
+    ASSERT_TRUE(PlatDialogStart(&dialog));
+    EXPECT_EQ(PlatDialogAnswer(&dialog, "15"), 0);
+    EXPECT_TRUE(dialog.ended);
+}
+
+TEST_F(DialogLayer, RunWithoutPersonRunsTimersThenAnswers)
+{
+    // headless: the timer ends the dialog before any button
+    ASSERT_TRUE(PlatDialogSetTimer(&dialog, 7, 1000));
+    EXPECT_EQ(PlatDialogRun(&dialog), 42);
+    EXPECT_EQ(seen.timers, 3);
+    EXPECT_EQ(seen.count, 0);
+    // answers are taken one per prompt, the last one repeating
+    setenv("TARNWICK_ANSWER", "no,yes", 1);
+    ASSERT_TRUE(PlatDialogCreate(&dialog, &testTemplate, TestProc));
+    EXPECT_EQ(PlatDialogRun(&dialog), T_CANCEL);
+    EXPECT_EQ(PlatMessageBox("Message", "Question?", PLAT_MB_YESNO, 0), PLAT_ANSWER_YES);
+    EXPECT_EQ(PlatMessageBox("Message", "Again?", PLAT_MB_YESNO, 0), PLAT_ANSWER_YES);
+    unsetenv("TARNWICK_ANSWER");
+}
+
+TEST_F(DialogLayer, MessageBoxWithoutAnswerTakesThePreselectedButton)
+{
+    EXPECT_EQ(PlatMessageBox("Message", "Question?", PLAT_MB_YESNO, 0), PLAT_ANSWER_NO);
+    EXPECT_EQ(PlatMessageBox("Message", "Question?", PLAT_MB_YESNO, 1), PLAT_ANSWER_YES);
+    EXPECT_EQ(PlatMessageBox("Message", "Note", PLAT_MB_OK, 0), PLAT_ANSWER_OK);
+}
+
+}  // namespace

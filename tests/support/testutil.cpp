@@ -1,0 +1,139 @@
+// testutil.cpp -- helpers shared by the tests: running the built programs,
+// files, and the scratch root every test's files go under.
+#include "testutil.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+static std::string scratchRoot;
+static pid_t scratchOwner;
+
+static int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return remove(path);
+}
+
+bool RemoveFolder(const std::string &path)
+{
+    return nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+// Only the process that made the root removes it: children forked by death
+// tests and by RunProgram leave it alone.
+static void RemoveScratchRoot(void)
+{
+    if (!scratchRoot.empty() && getpid() == scratchOwner)
+        RemoveFolder(scratchRoot);
+}
+
+const std::string &ScratchRoot()
+{
+    if (scratchRoot.empty()) {
+        const char *base = getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tarnwick-test-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back(0);
+        if (!mkdtemp(buffer.data())) {
+            fprintf(stderr, "tests: cannot make a scratch folder from %s\n", pattern.c_str());
+            abort();
+        }
+        scratchRoot = buffer.data();
+        scratchOwner = getpid();
+        setenv("TMPDIR", scratchRoot.c_str(), 1);   // the programs the tests run write here too
+        atexit(RemoveScratchRoot);
+    }
+    return scratchRoot;
+}
+
+ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
+                      const std::vector<std::string> &env)
+{
+    ProgramRun run = {-1, ""};
+    std::string pattern = ScratchRoot() + "/run-XXXXXX";
+    std::vector<char> outPath(pattern.begin(), pattern.end());
+    outPath.push_back(0);
+    int fd = mkstemp(outPath.data());
+    if (fd < 0)
+        return run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        for (const std::string &e : env)
+            putenv(strdup(e.c_str()));
+        std::vector<char *> argv;
+        argv.push_back(strdup(program.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(strdup(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    lseek(fd, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+        run.output.append(buffer, n);
+    close(fd);
+    unlink(outPath.data());
+    return run;
+}
+
+std::string MakeScratchFolder(const char *tag)
+{
+    std::string pattern = ScratchRoot() + "/" + tag + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    if (!mkdtemp(buffer.data()))
+        return "";
+    return buffer.data();
+}
+
+std::string MakeScratchFile(const char *tag)
+{
+    std::string pattern = ScratchRoot() + "/" + tag + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    int fd = mkstemp(buffer.data());
+    if (fd < 0)
+        return "";
+    close(fd);
+    return buffer.data();
+}
+
+bool WriteTextFile(const std::string &path, const std::string &text)
+{
+    for (size_t i = 1; i < path.size(); i++)
+        if (path[i] == '/')
+            mkdir(path.substr(0, i).c_str(), 0755);
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && ok;
+}
+
+std::string ReadWholeFile(const std::string &path)
+{
+    std::string bytes;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+        bytes.append(buffer, n);
+    fclose(f);
+    return bytes;
+}
+

@@ -1,0 +1,33 @@
+// testutil.h -- running the built programs from tests, files, and scratch
+// folders. Every scratch folder lies under one root made for the test
+// process ($TMPDIR/tarnwick-test-XXXXXX, which also becomes the process's
+// TMPDIR); the root and all in it are removed when the process ends, so a
+// test run leaves nothing behind even when a test fails half-way.
+#ifndef TESTUTIL_H
+#define TESTUTIL_H
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+    int status;           // exit status, or -1 when the program did not end normally
+    std::string output;   // standard output and standard error together
+};
+
+// Runs program with args; env holds "NAME=value" entries added to the environment.
+ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
+                      const std::vector<std::string> &env = {});
+// The test process's scratch root, made on first use.
+const std::string &ScratchRoot();
+// A new empty folder under the scratch root.
+std::string MakeScratchFolder(const char *tag);
+// A new empty file under the scratch root (its path).
+std::string MakeScratchFile(const char *tag);
+// Writes a file (making its folders).
+bool WriteTextFile(const std::string &path, const std::string &text);
+// The whole file, or an empty string when it cannot be read.
+std::string ReadWholeFile(const std::string &path);
+// Removes a folder and everything in it. true when nothing is left.
+bool RemoveFolder(const std::string &path);
+
+#endif
