@@ -38,8 +38,15 @@ RpAtomic *RpAtomicSetGeometry(RpAtomic *atomic, RpGeometry *geometry)
 
 RpAtomic *RpAtomicSetFrame(RpAtomic *atomic, RwFrame *frame)
 {
+    if (!atomic)
+        return nullptr;
     atomic->frame = frame;
     return atomic;
+}
+
+RwFrame *RpAtomicGetFrame(const RpAtomic *atomic)
+{
+    return atomic ? atomic->frame : nullptr;
 }
 
 RpLight *RpLightCreate(RwInt32 type)

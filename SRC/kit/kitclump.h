@@ -63,6 +63,7 @@ RpAtomic *RpAtomicCreate(void);
 RwBool RpAtomicDestroy(RpAtomic *atomic);
 RpAtomic *RpAtomicSetGeometry(RpAtomic *atomic, RpGeometry *geometry);   // takes a reference
 RpAtomic *RpAtomicSetFrame(RpAtomic *atomic, RwFrame *frame);
+RwFrame *RpAtomicGetFrame(const RpAtomic *atomic);   // null for a null atomic
 // A new atomic sharing the geometry (a reference taken), with the same flags,
 // skin hierarchy and morph state, no frame and no clump.
 RpAtomic *RpAtomicClone(RpAtomic *atomic);

@@ -1,5 +1,7 @@
 // kitsample.cpp -- sample kit objects made in code.
 #include "kitsample.h"
+
+#include <math.h>
 #include "kitpixels.h"
 #include "kitrender.h"
 
@@ -192,6 +194,56 @@ RpGeometry *KitSampleSkinnedCube(RwReal size)
         RpGeometryDestroy(g);
         return nullptr;
     }
+    return g;
+}
+
+RpGeometry *KitSampleBox(const RwV3d *half, const RwV3d *centre, const char *textureName, RwReal secondTargetScaleY)
+{
+    RpGeometry *g = KitSampleCube(1.0f);
+    if (!g)
+        return nullptr;
+    RpMaterial *material = g->matList.materials[0];
+    RwTexture *texture = KitSampleChecker(textureName ? textureName : "checker", 4, {0, 0, 0, 255}, {255, 255, 255, 255});
+    if (!texture) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    RpMaterialSetTexture(material, texture);
+    RwTextureDestroy(texture);
+    g->matList.materials[1]->color = {200, 200, 200, 255};
+    RpMorphTarget *target = &g->morphTarget[0];
+    for (RwInt32 i = 0; i < 8; i++) {
+        RwV3d *v = &target->verts[i];
+        *v = {centre->x + v->x * half->x, centre->y + v->y * half->y, centre->z + v->z * half->z};
+        g->preLitLum[i] = {255, 255, 255, 255};
+    }
+    RwReal radius = sqrtf(half->x * half->x + half->y * half->y + half->z * half->z);
+    target->boundingSphere = {*centre, radius};
+    if (secondTargetScaleY <= 0.0f)
+        return g;
+    // a second shape squashed along y about the centre, and a blend there and back
+    RpMorphTarget *targets = (RpMorphTarget *)RwCalloc(2, sizeof(RpMorphTarget));
+    RwV3d *verts = (RwV3d *)RwCalloc(8, sizeof(RwV3d));
+    RwV3d *normals = (RwV3d *)RwCalloc(8, sizeof(RwV3d));
+    if (!targets || !verts || !normals || !RpMorphGeometryCreateInterpolators(g, 2)) {
+        RwFree(targets);
+        RwFree(verts);
+        RwFree(normals);
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    targets[0] = g->morphTarget[0];
+    RwFree(g->morphTarget);
+    g->morphTarget = targets;
+    g->numMorphTargets = 2;
+    for (RwInt32 i = 0; i < 8; i++) {
+        verts[i] = targets[0].verts[i];
+        verts[i].y = centre->y + (verts[i].y - centre->y) * secondTargetScaleY;
+        normals[i] = targets[0].normals[i];
+    }
+    targets[1] = {g, {*centre, radius}, verts, normals};
+    RpMorphGeometrySetInterpolator(g, 0, 0, 1, 0.5f, 1);
+    RpMorphGeometrySetInterpolator(g, 1, 1, 0, 0.5f, 0);
     return g;
 }
 

@@ -26,6 +26,11 @@ RpGeometry *KitSampleCube(RwReal size);
 // The cube with a second morph target and two interpolators, skinned to
 // three bones, its second material environment-mapped with "checker".
 RpGeometry *KitSampleSkinnedCube(RwReal size);
+// A box of the given half sizes about centre, prelit white, its first
+// material textured with a checker of the given name. With
+// secondTargetScaleY above 0 it has a second morph target squashed along y by
+// that factor and two interpolators blending there and back.
+RpGeometry *KitSampleBox(const RwV3d *half, const RwV3d *centre, const char *textureName, RwReal secondTargetScaleY);
 // Native instancing data as a native owner stores it: a Struct with platform
 // 8, a 4-byte header, then two indices and a 12-byte vertex.
 KitNativeData *KitSampleNativeData(void);

@@ -4,6 +4,8 @@
 #include "kitsample.h"
 #include "testutil.h"
 
+#include <unistd.h>
+
 bool WriteDictionary(const std::string &path, std::vector<RwTexture *> textures)
 {
     RwTexDictionary *dict = RwTexDictionaryCreate();
@@ -40,4 +42,15 @@ bool WriteStartUpDictionaries(const std::string &folder)
            WriteDictionary(folder + "/logo.txd", {Solid("logo", grey)}) &&
            WriteDictionary(folder + "/english.txd", {Solid("english", {255, 0, 0, 255})}) &&
            WriteDictionary(folder + "/french.txd", {Solid("french", {0, 0, 255, 255})});
+}
+
+bool WritePlayableRoot(const std::string &root, const std::string &target)
+{
+    if (RunProgram(SAMPLEDATA_BIN, {root}).status != 0)
+        return false;
+    std::string registry = root + "/build.reg";
+    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
+                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + registry});
+    unlink(registry.c_str());
+    return build.status == 0 && WriteStartUpDictionaries(target);
 }

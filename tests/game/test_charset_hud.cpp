@@ -226,13 +226,9 @@ TEST_F(DebugHud, UnsetValuesShowZeroAtTheirPlaces)
 
 TEST_F(DebugHud, ShowsKartPoseClockAndWatchValues)
 {
-    RwMatrix poses[2];
-    RwMatrixSetIdentity(&poses[0]);
-    RwMatrixSetIdentity(&poses[1]);
-    poses[0].pos = {9.0f, 9.0f, 9.0f};
-    poses[1].pos = {12.5f, -3.25f, 1000.0f};
-    Vehicles[0].poseMatrices[0] = &poses[0];
-    Vehicles[0].poseMatrices[1] = &poses[1];
+    RacersClearState();
+    Vehicles[0].poseMatrix0.pos = {9.0f, 9.0f, 9.0f};
+    Vehicles[0].poseMatrix1.pos = {12.5f, -3.25f, 1000.0f};
     Vehicles[0].currentSlot = 1;
     ClockSeconds = 12.25f;
     DebugTuningValues[7] = -1.5f;
@@ -245,7 +241,7 @@ TEST_F(DebugHud, ShowsKartPoseClockAndWatchValues)
     EXPECT_STREQ(lines[5 + 7].text, " 7: -1.50000");
     EXPECT_STREQ(lines[5 + 12].text, "12: 123.45679");
     EXPECT_STREQ(lines[5 + 23].text, "23: 0.00000");
-    Vehicles[0].poseMatrices[0] = Vehicles[0].poseMatrices[1] = nullptr;
+    RacersClearState();
 }
 
 TEST_F(DebugHud, DrawPrintsEveryLineWithTheDebugCharset)

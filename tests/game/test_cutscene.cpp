@@ -125,17 +125,12 @@ TEST_F(Cutscene, APlayerThatCannotBeBuiltShowsItsErrorBox)
 
 // ---------------------------------------------------------------- the program
 
-// A data root holding the five logo movies, one colour each, and the
-// dictionaries start-up needs.
+// The sample data root (the five logo movies among it), with its dictionaries built.
 struct MovieRoot : MovieFiles {
     void SetUp() override
     {
         MovieFiles::SetUp();
-        ASSERT_TRUE(WriteStartUpDictionaries(dir + "/kivotexdic"));
-        ASSERT_EQ(system(("mkdir -p " + dir + "/logo").c_str()), 0);
-        const Colour colours[LOGO_MOVIE_COUNT] = {kRed, kGreen, kBlue, kYellow, kWhite};
-        for (int m = 0; m < LOGO_MOVIE_COUNT; m++)
-            ASSERT_TRUE(WriteMovie(dir + LogoMovies[m], {colours[m]}, 30)) << LogoMovies[m];
+        ASSERT_TRUE(WritePlayableRoot(dir, dir + "/kivotexdic"));
     }
     ProgramRun Run(int frames, std::vector<std::string> env)
     {
@@ -145,8 +140,19 @@ struct MovieRoot : MovieFiles {
     }
 };
 
-TEST_F(MovieRoot, TheFiveMoviesPlayInOrderBeforeTheGame)
+TEST_F(MovieRoot, TheFiveSampleMoviesPlayInOrderBeforeTheGame)
 {
+    // each sample movie is told apart by its colour
+    const Colour colours[LOGO_MOVIE_COUNT] = {kRed, kGreen, kBlue, kYellow, kWhite};
+    for (int m = 0; m < LOGO_MOVIE_COUNT; m++) {
+        PlatMovie *movie = PlatMovieOpen((dir + LogoMovies[m]).c_str());
+        ASSERT_NE(movie, nullptr) << LogoMovies[m] << ": " << PlatMovieError();
+        std::vector<unsigned char> picture(TEST_MOVIE_W * TEST_MOVIE_H * 4);
+        EXPECT_TRUE(PlatMovieAdvance(movie, 0.0));
+        EXPECT_TRUE(PlatMoviePicture(movie, picture.data(), TEST_MOVIE_W, TEST_MOVIE_H, TEST_MOVIE_W * 4));
+        EXPECT_TRUE(Solid(picture.data(), TEST_MOVIE_W * TEST_MOVIE_H, colours[m])) << LogoMovies[m];
+        PlatMovieClose(movie);
+    }
     ProgramRun run = Run(30, {"TARNWICK_VIDEO=null"});
     EXPECT_EQ(run.status, 0) << run.output;
     size_t at = run.output.find("**RWENGINESTART**");
@@ -161,7 +167,7 @@ TEST_F(MovieRoot, TheFiveMoviesPlayInOrderBeforeTheGame)
 
 TEST_F(MovieRoot, ClosingTheWindowDuringAMovieEndsTheProgramAtOnce)
 {
-    ProgramRun run = Run(4, {"TARNWICK_VIDEO=null"});
+    ProgramRun run = Run(2, {"TARNWICK_VIDEO=null"});   // each sample movie takes two passes
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("glintQ.avi played"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("halvardQ.avi played"), std::string::npos) << run.output;

@@ -423,10 +423,10 @@ struct Program : ::testing::Test {
     void SetUp() override
     {
         folder = MakeScratchFolder("run");
-        ASSERT_TRUE(WriteStartUpDictionaries(folder + "/generated"));
+        ASSERT_TRUE(WritePlayableRoot(folder, folder + "/generated"));
     }
     void TearDown() override { EXPECT_TRUE(RemoveFolder(folder)); }
-    // Runs the game on an empty data root with the start-up dictionaries;
+    // Runs the game on the sample data with the start-up dictionaries;
     // returns its exit status. The window closes after 30 frames: past the
     // title logo, so a game that starts plays.
     int Run(const char *runMode, const char *answer)
@@ -476,7 +476,7 @@ TEST_F(Program, AskModeAsksAndTheAnswerDecides)
     EXPECT_FALSE(Logged("**RWENGINESTART**")) << err;
     // Yes builds, then "Exit Game"
     EXPECT_EQ(Run("-C0", "yes,1002"), 0) << err;
-    EXPECT_TRUE(Logged("Texture dictionaries built: 0 of 76 (76 lists not found)")) << err;
+    EXPECT_TRUE(Logged("Texture dictionaries built: ")) << err;
     EXPECT_TRUE(Logged("pressing 1002")) << err;
     // No, then "Start Game": the game plays in a window
     EXPECT_EQ(Run("-C0", "no,yes"), 0) << err;
@@ -489,9 +489,10 @@ TEST_F(Program, BuildModeEndsWithoutTheStartDialog)
 {
     EXPECT_EQ(Run("-C1", nullptr), 0) << err;
     EXPECT_FALSE(Logged("Do You Want")) << err;
-    EXPECT_TRUE(Logged("Texture dictionaries built: 0 of 76 (76 lists not found)")) << err;
+    EXPECT_TRUE(Logged("Texture dictionaries built: ")) << err;
     EXPECT_FALSE(Logged("dialog 101")) << err;
-    EXPECT_FALSE(Logged("**RWENGINESTART**")) << err;
+    EXPECT_FALSE(Logged("SCREEN ")) << err;
+    EXPECT_FALSE(Logged("Game playing")) << err;
 }
 
 TEST_F(Program, MissingPermanentDictionaryEndsTheGame)

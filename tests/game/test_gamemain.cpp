@@ -458,7 +458,7 @@ TEST(GameRunLog, StartUpAndShutdownLinesInOrder)
 TEST(GameRunLog, TheRegistryLanguageChoosesTheLogoAndTheGamePlays)
 {
     std::string root = MakeScratchFolder("language");
-    ASSERT_TRUE(WriteStartUpDictionaries(root + "/generated"));
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
     std::string registry = root + "/registry.reg";
     setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
     ASSERT_TRUE(PlatRegWriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick", "language", "1036"));
@@ -487,7 +487,7 @@ TEST(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
     if (!display || !display[0] || (video && strcmp(video, "null") == 0))
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("logoshot");
-    ASSERT_TRUE(WriteStartUpDictionaries(root + "/generated"));
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
     std::string shot = root + "/shot.png";
     std::vector<std::string> env = RunEnv(root, 5);
     env.push_back("TARNWICK_SCREENSHOT=" + shot);

@@ -11,11 +11,11 @@
 
 namespace {
 
-// Runs the game on an empty folder with an input script for a number of frames.
+// Runs the game on the sample data with an input script for a number of frames.
 ProgramRun RunWithScript(const std::string &folder, const char *script, int frames)
 {
     std::string scriptPath = folder + "/input.txt";
-    if (!WriteStartUpDictionaries(folder) || !WriteTextFile(scriptPath, script))
+    if (!WritePlayableRoot(folder, folder) || !WriteTextFile(scriptPath, script))
         return {-1, ""};
     return RunProgram(TARNWICK_BIN, {"-C2", "-S" + folder, "-T" + folder},
                       {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",

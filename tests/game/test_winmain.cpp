@@ -148,7 +148,7 @@ TEST(GameRun, RefusedCommandLinesEndWith123)
 TEST(GameRun, HeadlessPlayRunsTheLoopAndQuitsCleanly)
 {
     std::string root = MakeScratchFolder("play");
-    ASSERT_TRUE(WriteStartUpDictionaries(root + "/kivotexdic"));
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/kivotexdic"));
     // a first run writes the default controller.ini
     RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"}, HeadlessEnv(root, 3));
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"}, HeadlessEnv(root, 30));

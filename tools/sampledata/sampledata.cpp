@@ -13,6 +13,7 @@ static const SampleWriter sampleWriters[] = {
     {"kit", SampleWriteKit},
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
+    {"vehicles", SampleWriteVehicles},
     {"movies", SampleWriteMovies},
 };
 

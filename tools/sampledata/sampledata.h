@@ -22,6 +22,11 @@ int SampleWriteKit(const char *root);
 int SampleWriteLoaders(const char *root);
 // Texture lists with their BMP and PNG images for the dictionary build (sd_textures.cpp).
 int SampleWriteTextureLists(const char *root);
+// One texture list (CRLF lines) under the root, with an image per line in folder.
+int SampleWriteTextureList(const char *root, const char *list, const char *folder, const char *lines);
+// A vehicle file for every vehicle type, with the texture lists of their
+// dictionaries (and the three dictionaries no list builds) (sd_vehicles.cpp).
+int SampleWriteVehicles(const char *root);
 // The five logo movies in logo/ (sd_movies.cpp).
 int SampleWriteMovies(const char *root);
 

@@ -1,7 +1,8 @@
 // sd_movies.cpp -- the five logo movies: tiny Motion-JPEG AVI files of one
-// frame each, every one a solid colour of its own (red, green, blue, yellow,
-// white in playing order), so that start-up stays quick and a screenshot taken
-// during a movie tells which one it was.
+// frame of 1/60 s each, every one a solid colour of its own (red, green, blue,
+// yellow, white in playing order), so that start-up stays quick (two passes of
+// the player a movie) and a screenshot taken during a movie tells which one it
+// was.
 #include "sampledata.h"
 
 #include "plat.h"
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum { SAMPLE_MOVIE_WIDTH = 64, SAMPLE_MOVIE_HEIGHT = 48, SAMPLE_MOVIE_FPS = 30, SAMPLE_MOVIES = 5 };
+enum { SAMPLE_MOVIE_WIDTH = 64, SAMPLE_MOVIE_HEIGHT = 48, SAMPLE_MOVIE_FPS = 60, SAMPLE_MOVIES = 5 };
 
 struct SampleMovie {
     const char *path;   // under the root

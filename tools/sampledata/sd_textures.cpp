@@ -33,9 +33,6 @@ static const SampleTextureList sampleTextureLists[] = {
      "trunk\r\nleaves\r\nleaves_A\r\n"},
     {"/kivo_art/tracks/skatebrd/textures/bmps/texturesPC.lst", "/kivo_art/tracks/skatebrd/textures/bmps",
      "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
-    {"/kivo_art/vehicles/spider/textures/texturesPC.lst", "/kivo_art/vehicles/spider/textures", "spiderbody\r\nspiderleg\r\n"},
-    {"/kivo_art/vehicles/buzzcart/textures/bmps/texturesPC.lst", "/kivo_art/vehicles/buzzcart/textures/bmps",
-     "buzzbody\r\nbuzzwheel\r\n"},
 };
 
 enum { SAMPLE_PATH_BYTES = 1024 };
@@ -123,6 +120,25 @@ static RwImage *MakeLogoImage(const char *caption)
     return image;
 }
 
+// A shadow: dark, its mask a round blob fading out towards the edge.
+static RwImage *MakeShadowImage(int mask)
+{
+    RwImage *image = RwImageCreate(32, 32, 32);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) {
+            RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
+            float dx = (x - 15.5f) / 15.5f, dy = (y - 15.5f) / 15.5f, d = dx * dx + dy * dy;
+            RwUInt8 level = (RwUInt8)(d >= 1.0f ? 0 : (1.0f - d) * 200.0f);
+            p[0] = p[1] = p[2] = mask ? level : 24;
+            p[3] = 255;
+        }
+    return image;
+}
+
 // A texture: a checker in two colours of its name within a black border
 // (for the colour key). A mask: a grey ramp from left to right. The palettised
 // ones ("effects0", "crowdants4bit") use a grey ramp palette.
@@ -130,6 +146,8 @@ static RwImage *MakeSampleImage(const char *name)
 {
     if (const char *caption = LogoCaption(name))
         return MakeLogoImage(caption);
+    if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
+        return MakeShadowImage(strstr(name, "_A") != nullptr);
     int width, height;
     ImageSize(name, &width, &height);
     size_t length = strlen(name);
@@ -185,6 +203,14 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
     if (!ok)
         fprintf(stderr, "sampledata: cannot write %s\n", path);
     return ok;
+}
+
+static int WriteSampleList(const char *root, const SampleTextureList *list);
+
+int SampleWriteTextureList(const char *root, const char *list, const char *folder, const char *lines)
+{
+    SampleTextureList entry = {list, folder, lines};
+    return WriteSampleList(root, &entry);
 }
 
 static int WriteSampleList(const char *root, const SampleTextureList *list)

@@ -15,6 +15,8 @@ struct Course {
     RpWorld *world;          // the main world, null when none is loaded
     float worldOrigin[3];
     RpWorld *groundWorld;    // the world effects probe for the ground, null when none
+    float gridPositions[64][3];   // start grid, 8 per route, route-major
+    float gridHeadings[64];       // heading of each grid position in degrees
 };
 
 extern Course CourseRecord;

@@ -20,20 +20,61 @@ int32_t CharacterLocks[6];
 int32_t SecondUnlockFlag;
 int32_t RacerChoice[8];
 
+// A record of a built-in table: the columns of the table rows, with the
+// reserved bytes and the neutral racer entries every record carries.
+struct ChallengeRow {
+    uint8_t course, route, gameType, laps, opponents, finaleVariant;
+    uint8_t allowed[8];        // 255 empty
+    uint8_t vehicles[8];
+    const char *racers;        // eight digits
+    int32_t targetTime, targetCount, maxPoints, minPoints, rankToEnter;
+    int32_t texts[4];
+};
+
+static void FillChallenge(ChallengeRecord *r, const ChallengeRow &row)
+{
+    memset(r, 0, sizeof(*r));
+    r->course = row.course;
+    r->route = row.route;
+    r->gameType = row.gameType;
+    r->laps = row.laps;
+    r->opponents = row.opponents;
+    r->finaleVariant = row.finaleVariant;
+    memset(r->reserved1, 255, sizeof(r->reserved1));
+    memcpy(r->allowedVehicles, row.allowed, 8);
+    memcpy(r->slotVehicles, row.vehicles, 8);
+    for (int k = 0; k < 8; k++)
+        r->slotRacers[k] = (uint8_t)(row.racers[k] - '0');
+    r->reserved2[0] = 255;
+    r->targetTime = row.targetTime;
+    r->targetCount = row.targetCount;
+    r->maxPoints = row.maxPoints;
+    r->minPoints = row.minPoints;
+    r->rankToEnter = row.rankToEnter;
+    r->nameText = row.texts[0];
+    for (int k = 0; k < 3; k++)
+        r->descriptionTexts[k] = row.texts[k + 1];
+    static const uint8_t colour[4] = {0xE0, 0x40, 0xFF, 0xFF};
+    memcpy(r->colour, colour, 4);
+    for (ChallengeRacerEntry &e : r->racerEntries)
+        for (int32_t &t : e.traits)
+            t = 128;
+}
+
+enum { N = 255 };
+static const ChallengeRow demoRows[] = {
+    {3, 0, 28, 3, 4, N, {21, N, N, N, N, N, N, N}, {21, 21, 18, 5, 22, 21, 18, 4}, "02314567", 0, 0, 0, 0, 10000000, {270, -1, -1, -1}},
+    {12, 0, 68, 3, 4, N, {4, N, N, N, N, N, N, N}, {4, 4, 4, 4, 4, 4, 4, 4}, "03124567", 0, 0, 0, 0, 10000000, {-1, -1, -1, -1}},
+    {6, 0, 28, 3, 4, N, {21, N, N, N, N, N, N, N}, {4, 21, 18, 5, 22, 21, 18, 4}, "02314567", 0, 0, 0, 0, 10000000, {270, -1, -1, -1}},
+    {27, 0, 88, 1, 3, N, {0, N, N, N, N, N, N, N}, {17, 3, 3, 3, 3, 3, 3, 3}, "03214567", 1020750000, 0, 0, 0, 10000000, {-1, -1, -1, -1}},
+    {15, 2, 48, 1, 3, N, {0, N, N, N, N, N, N, N}, {11, 12, 11, 12, 11, 12, 11, 12}, "03524167", 360000000, 0, 0, 0, 10000000, {-1, -1, -1, -1}},
+};
+
 void PresentClearState(void)
 {
     memset(DemoChallengeTable, 0, sizeof(DemoChallengeTable));
-    static const uint8_t demoTypes[5] = {28, 68, 28, 88, 48};
-    for (int i = 0; i < 5; i++) {
-        ChallengeRecord *r = &DemoChallengeTable[i];
-        r->courseNumber = 6;
-        r->gameType = demoTypes[i];
-        r->laps = 3;
-        for (int k = 0; k < 8; k++) {
-            r->vehicleTypes[k] = (int8_t)k;
-            r->characterModels[k] = (uint8_t)(k % 6);
-        }
-    }
+    for (int i = 0; i < (int)(sizeof(demoRows) / sizeof(demoRows[0])); i++)
+        FillChallenge(&DemoChallengeTable[i], demoRows[i]);
     CurrentChallengeTable = DemoChallengeTable;
     CurrentChallengeIndex = 0;
     PostLoadMenuRequest = 0;

@@ -1,6 +1,8 @@
 // racers.cpp -- the racer records.
 #include "racers.h"
 
+#include "shell/gamestate.h"
+
 #include <string.h>
 
 Vehicle Vehicles[RACER_COUNT_MAX];
@@ -10,14 +12,32 @@ void RacersClearState(void)
 {
     memset(Vehicles, 0, sizeof(Vehicles));
     memset(Ants, 0, sizeof(Ants));
+    // the slots point into their own record, so the pose can be read before
+    // the first load
+    for (Vehicle &v : Vehicles) {
+        v.poseMatrices[0] = &v.poseMatrix0;
+        v.poseMatrices[1] = &v.poseMatrix1;
+    }
 }
 
-void RacerDetachFromVehicle(int racer)
+RwMatrix *VehicleCurrentPose(Vehicle *vehicle)
 {
-    Ants[racer].inVehicle = 0;
+    return (vehicle->currentSlot & 1) ? &vehicle->poseMatrix1 : &vehicle->poseMatrix0;
+}
+
+RwMatrix *AntCurrentPose(Ant *ant)
+{
+    return &ant->poses[ant->currentSlot & 1];
+}
+
+int RacersInRace(void)
+{
+    return RacerCount < 0 ? 0 : (RacerCount > RACER_COUNT_MAX ? RACER_COUNT_MAX : (int)RacerCount);
 }
 
 int RacerIsComputerDriven(int racer)
 {
-    return Ants[racer].inVehicle ? Vehicles[racer].ai.enabled : Ants[racer].ai.enabled;
+    if (racer < 0 || racer >= RACER_COUNT_MAX)
+        return 0;
+    return Ants[racer].inVehicle ? Vehicles[racer].aiDriver.enabled : Ants[racer].aiDriver.enabled;
 }

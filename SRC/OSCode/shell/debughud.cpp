@@ -37,13 +37,10 @@ static DebugHudLine *Line(DebugHudLine *line, int x, int y)
 int DebugHudFormat(DebugHudLine lines[DEBUG_HUD_LINES])
 {
     float pos[3] = {0.0f, 0.0f, 0.0f};
-    const Vehicle *kart = &Vehicles[0];
-    if (kart->currentSlot >= 0 && kart->currentSlot < 2 && kart->poseMatrices[kart->currentSlot]) {
-        const RwMatrix *pose = kart->poseMatrices[kart->currentSlot];
-        pos[0] = pose->pos.x;
-        pos[1] = pose->pos.y;
-        pos[2] = pose->pos.z;
-    }
+    const RwMatrix *pose = VehicleCurrentPose(&Vehicles[0]);
+    pos[0] = pose->pos.x;
+    pos[1] = pose->pos.y;
+    pos[2] = pose->pos.z;
     int n = 0;
     snprintf(Line(&lines[n++], 30, 4)->text, DEBUG_HUD_TEXT, "Car Pos: %.3f,  %.3f,  %.3f", pos[0], pos[1], pos[2]);
     snprintf(Line(&lines[n++], 400, 4)->text, DEBUG_HUD_TEXT, "MODE: %03d", (int)RwEngineGetCurrentVideoMode());

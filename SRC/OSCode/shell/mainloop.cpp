@@ -203,7 +203,7 @@ void ReadPlayerInput(void)
         int racer = i < RACER_COUNT_MAX ? i : RACER_COUNT_MAX - 1;
         if (MenuState == 0 && RaceOver == 0) {
             int riding = Ants[racer].inVehicle && i < PlayerCount;
-            int computer = riding ? Vehicles[racer].ai.enabled : Ants[racer].ai.enabled;
+            int computer = riding ? Vehicles[racer].aiDriver.enabled : Ants[racer].aiDriver.enabled;
             record->rumbleAllowed = computer ? 0 : RumbleEnabled;
         } else {
             record->rumbleKind = 0;
@@ -231,7 +231,7 @@ static void UpdateLineUp(void)
             pressed = 1;
     if (LineUpClock > n * 3.0f - 0.01f || pressed) {
         for (int i = 0; i < RACER_COUNT_MAX; i++)
-            Ants[i].lineUpPose[0] = Ants[i].lineUpPose[1] = 0.0f;
+            Ants[i].lineUpPose = Ants[i].sideValue = 0.0f;
         LineUpClock = 0.0f;
         MainState = MAIN_RUNNING;
     }
@@ -242,9 +242,9 @@ static void RunSimulationSteps(void)
     if (CONTROL_NEW(0, debugKey2)) {
         AIResetVehicle(0, CurrentChallengeIndex);
         AIResetAnt(0, CurrentChallengeIndex);
-        int enable = Vehicles[0].ai.enabled ? 0 : 1;
+        int enable = Vehicles[0].aiDriver.enabled ? 0 : 1;
         for (int i = 1; i < RacerCount && i < RACER_COUNT_MAX; i++)
-            Vehicles[i].ai.enabled = Ants[i].ai.enabled = enable;
+            Vehicles[i].aiDriver.enabled = Ants[i].aiDriver.enabled = enable;
     }
     int step = GameTypeFixedStep(GameType);
     if (!step)
@@ -306,7 +306,7 @@ static void LoadFirstTimeData(void)
     for (int p = 0; p < 4; p++)
         PlayerCharacters[p] = p;
     for (int i = 0; i < 8; i++) {
-        RequestedVehicleTypes[i] = DemoChallengeTable[0].vehicleTypes[i];
+        RequestedVehicleTypes[i] = DemoChallengeTable[0].slotVehicles[i];
         Vehicles[i].vehicleType = VEHICLE_NONE;
         Ants[i].inVehicle = 0;
     }
@@ -326,7 +326,7 @@ static void LoadAntsAndModels(void)
     for (int n = 0; n < 6; n++)
         AntModelSetUp(n, n);
     for (int i = 0; i < 8; i++) {
-        Ants[i].model = antModelOfRacer[i];
+        Ants[i].model = &AntModels[antModelOfRacer[i]];
         AntSetupShadowTexture(i);
     }
     DebugPrintf("Ant(s) Loaded\n");
@@ -437,8 +437,10 @@ static void RunLoadPath(void)
         GameType = 28;
         InitiateChallenge();
         RaceCountdownTicks = 0;
-        for (int i = 0; i < 8; i++)
-            memset(Vehicles[i].ai.traits, 128, sizeof(Vehicles[i].ai.traits));
+        for (int i = 0; i < 8; i++) {
+            AIDriverState *ai = &Vehicles[i].aiDriver;
+            ai->traitC = ai->traitAg = ai->traitL = ai->traitAb = ai->traitS = 128;
+        }
         InitiateSingleMultiOptionsMenu();
         LoadingScreenMode = 2;
         CreateLoadingScreen();
@@ -544,7 +546,7 @@ void RenderFrame(void)
         CurrentViewIndex = v;
         DrawRaceStartCountdown(Views[v].camera, v);
     }
-    DrawRaceMugs(Ants[0].model);
+    DrawRaceMugs(AntModelCharacter(Ants[0].model));
     ShowCameraRaster(MainCamera);
     FramesThisSecond += 1;
 }
@@ -576,17 +578,17 @@ void StartDemoChallenge(int n)
     RaceSoundState = 0;
     CurrentChallengeIndex = n & 15;
     ChallengeRecord *record = CurrentChallenge();
-    RequestedCourseNumber = record->courseNumber;
+    RequestedCourseNumber = record->course;
     for (int i = 0; i < 8; i++) {
         RacerDetachFromVehicle(i);
-        ClearTrackState(&Ants[i].track);
-        ClearTrackState(&Vehicles[i].track);
-        Ants[i].model = record->characterModels[i];
+        ClearTrackState(&Ants[i].trackState);
+        ClearTrackState(&Vehicles[i].trackState);
+        Ants[i].model = &AntModels[record->slotRacers[i] & (ANT_MODELS - 1)];
     }
     for (int p = 0; p < PlayerCount && p < 4; p++) {
         for (int j = p + 1; j < 8; j++) {
-            if (Ants[j].model == PlayerCharacters[p]) {
-                int model = Ants[p].model;
+            if (Ants[j].model == &AntModels[PlayerCharacters[p] & (ANT_MODELS - 1)]) {
+                AntModel *model = Ants[p].model;
                 Ants[p].model = Ants[j].model;
                 Ants[j].model = model;
                 break;
@@ -594,7 +596,7 @@ void StartDemoChallenge(int n)
         }
     }
     for (int i = 0; i < 8; i++)
-        RequestedVehicleTypes[i] = record->vehicleTypes[i];
+        RequestedVehicleTypes[i] = record->slotVehicles[i];
     CurrentCourse->route = record->route;
     MainState = MAIN_LOAD;
     ChallengePending = 1;
