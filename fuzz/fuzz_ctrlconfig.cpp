@@ -5,6 +5,8 @@
 #include "shell/input.h"
 #include "shell/gamestate.h"
 
+#include "plat_files.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
     }
     char path[600];
-    snprintf(path, sizeof(path), "%s/controller.ini", folder);
+    PlatPathJoin(path, sizeof(path), folder, "controller.ini");
     FILE *f = fopen(path, "wb");
     if (!f)
         return 0;

@@ -2,6 +2,7 @@
 // from it written back and read again.
 #include "fuzz_scratch.h"
 #include "kit.h"
+#include "plat_files.h"
 #include "shell/loaders.h"
 
 #include <stdint.h>
@@ -13,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char path[600], copy[600];
     if (!path[0]) {
         const char *folder = FuzzScratchFolder();
-        snprintf(path, sizeof(path), "%s/in.fnt", folder);
-        snprintf(copy, sizeof(copy), "%s/copy.fnt", folder);
+        PlatPathJoin(path, sizeof(path), folder, "in.fnt");
+        PlatPathJoin(copy, sizeof(copy), folder, "copy.fnt");
         RwStreamSetErrorEcho(FALSE);
     }
     FILE *f = fopen(path, "wb");

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static char path[600];
     if (!path[0])
-        snprintf(path, sizeof(path), "%s/input.txt", FuzzScratchFolder());
+        PlatPathJoin(path, sizeof(path), FuzzScratchFolder(), "input.txt");
     FILE *f = fopen(path, "wb");
     if (!f)
         return 0;

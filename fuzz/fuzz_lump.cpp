@@ -2,6 +2,7 @@
 // and the sets cloned from them), and the same bytes as a matrix list.
 #include "fuzz_scratch.h"
 #include "kit.h"
+#include "plat_files.h"
 #include "shell/loaders.h"
 
 #include <stdint.h>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static char path[600];
     if (!path[0]) {
-        snprintf(path, sizeof(path), "%s/power.lmp", FuzzScratchFolder());
+        PlatPathJoin(path, sizeof(path), FuzzScratchFolder(), "power.lmp");
         RwStreamSetErrorEcho(FALSE);
     }
     FILE *f = fopen(path, "wb");

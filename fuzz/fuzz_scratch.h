@@ -3,6 +3,8 @@
 #ifndef FUZZ_SCRATCH_H
 #define FUZZ_SCRATCH_H
 
+#include "plat_files.h"
+
 #include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,8 +26,7 @@ inline const char *FuzzScratchFolder(void)
     char *folder = FuzzScratchRoot();
     if (!folder[0]) {
         const char *base = getenv("TMPDIR");
-        snprintf(folder, 512, "%s/tarnwick-fuzz-XXXXXX", base && *base ? base : "/tmp");
-        if (!mkdtemp(folder))
+        if (!PlatPathJoin(folder, 512, base && *base ? base : "/tmp", "tarnwick-fuzz-XXXXXX") || !mkdtemp(folder))
             abort();
         atexit(FuzzScratchRemove);
     }

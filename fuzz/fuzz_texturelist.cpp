@@ -24,9 +24,9 @@ static void WriteImage(const char *folder, const char *name, int grey)
         p[0] = p[1] = p[2] = grey >= 0 ? (uint8_t)grey : (uint8_t)(i * 4);
         p[3] = 255;
     }
-    char path[256];
-    snprintf(path, sizeof(path), "%s/%s.bmp", folder, name);
-    if (!RtBMPImageWrite(image, path))
+    char path[256], file[64];
+    snprintf(file, sizeof(file), "%s.bmp", name);
+    if (!PlatPathJoin(path, sizeof(path), folder, file) || !RtBMPImageWrite(image, path))
         abort();
     RwImageDestroy(image);
 }
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         folder = FuzzScratchFolder();
         if (snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder) >= (int)sizeof(TargetFolder))
             abort();
-        snprintf(images, sizeof(images), "%s/images", folder);
+        PlatPathJoin(images, sizeof(images), folder, "images");
         PlatMakeDirectory(images);
         WriteImage(images, "A", -1);
         WriteImage(images, "A_A", 0x80);

@@ -32,5 +32,7 @@
 #include "kitmatfx.h"
 #include "kitmesh.h"
 #include "kitpipeline.h"
+#include "kitdraw.h"
+#include "kitim3d.h"
 
 #endif

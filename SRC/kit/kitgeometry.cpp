@@ -82,6 +82,7 @@ RwBool RpGeometryDestroy(RpGeometry *g)
         return FALSE;
     if (--g->refCount > 0)
         return TRUE;
+    KitRenderCacheRelease(&g->renderCache);
     RwFree(g->preLitLum);
     for (RwInt32 i = 0; i < rwMAXTEXTURECOORDS; i++)
         RwFree(g->texCoords[i]);

@@ -55,6 +55,7 @@ struct RpGeometry {
     RpCollisionTree *collision;          // or null
     KitNativeData *native;               // a native geometry's instancing data, or null
     RwInt32 lockedSinceLastInst;         // RpGeometryLockMode bits locked since the renderer last looked
+    KitRenderCache renderCache;          // the renderer's copy of the static data
 };
 
 enum RpGeometryLockMode {

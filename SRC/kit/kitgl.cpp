@@ -1,16 +1,33 @@
 // kitgl.cpp -- the OpenGL renderer: fixed-function GL (compatibility profile)
 // on the platform's context. Every camera raster is a rectangle of the window's
-// back buffer (a sub-raster is a viewport of its parent); texture rasters become
-// GL textures when first drawn and again whenever their pixels are dirty.
+// back buffer (a sub-raster is a viewport of its parent); a camera-texture
+// raster is a framebuffer object drawing into the raster's own texture, with a
+// renderbuffer for its depth raster. Texture rasters become GL textures when
+// first drawn and again whenever their pixels are dirty.
+//
+// 3D: geometries and world sectors go into buffer objects on their first draw
+// (and again when their owner changed); GL transforms, lights (GL_LIGHT0-7),
+// clips and fogs them. Texture unit 0 holds the material's texture, unit 1
+// the material colour (a constant multiplied in), unit 2 an environment map
+// (normals seen from its frame) or a dual texture. Morphed and skinned
+// vertices come from the kit each draw.
 //
 // Screen depth: 2D vertex z 0 (RwIm2DGetNearScreenZ) is the nearest depth and
-// 1 (RwIm2DGetFarScreenZ) the farthest; depth clears to 1, the test is less-or-equal.
+// 1 (RwIm2DGetFarScreenZ) the farthest; a 3D point at the near plane has depth
+// 0 and one at the far plane 1 (f (z - n) / (z (f - n))). Depth clears to 1,
+// the test is less-or-equal.
 // Winding: as the kit's callers expect, clockwise triangles on screen (y down)
-// face the viewer.
+// face the viewer in 2D; in 3D triangles counter-clockwise seen from in front
+// do. Camera textures are drawn upside down (GL's rows run bottom up, the
+// kit's top down) with the windings swapped, so row 0 is the top row.
 #include "kitbackend.h"
 #include "kitcamera.h"
+#include "kitim3d.h"
+#include "kitmatrix.h"
 #include "kitraster.h"
 #include "kitrender.h"
+#include "kitclump.h"
+#include "kitworld.h"
 
 #include "plat_image.h"
 #include "plat_window.h"
@@ -26,6 +43,33 @@ static GLint glMaxTexture = 2048;
 static int glSwapInterval = -1;
 static PFNGLFOGCOORDFPROC glFogCoord;
 static PFNGLPROVOKINGVERTEXPROC glProvoking;
+static PFNGLACTIVETEXTUREPROC glActiveTex;
+static PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTex;
+static PFNGLGENBUFFERSPROC glGenBuffersP;
+static PFNGLBINDBUFFERPROC glBindBufferP;
+static PFNGLBUFFERDATAPROC glBufferDataP;
+static PFNGLDELETEBUFFERSPROC glDeleteBuffersP;
+static PFNGLGENFRAMEBUFFERSPROC glGenFramebuffersP;
+static PFNGLBINDFRAMEBUFFERPROC glBindFramebufferP;
+static PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2DP;
+static PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatusP;
+static PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffersP;
+static PFNGLGENRENDERBUFFERSPROC glGenRenderbuffersP;
+static PFNGLBINDRENDERBUFFERPROC glBindRenderbufferP;
+static PFNGLRENDERBUFFERSTORAGEPROC glRenderbufferStorageP;
+static PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbufferP;
+static PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffersP;
+static int glHas3D;            // buffers and texture units: the 3D path can draw
+static int glHasCombineAdd;    // multiply-and-add in the texture combiner
+static RwUInt32 glGeneration;  // counts contexts, so caches of an old one are rebuilt
+static GLuint glWhiteTexture;  // 1 x 1 white: a unit that only multiplies by its constant
+
+// The target being drawn: the camera, whether it is upside down (a camera
+// texture) and which matrices are loaded (0 none, 2 for 2D, 3 for 3D).
+static RwCamera *glTarget;
+static int glFlipY;
+static int glMatrices;
+static GLfloat glProjection3D[16], glView3D[16];
 
 // The window rectangle a camera raster covers. The top raster fills the window.
 static void RasterWindowRect(const RwRaster *raster, GLRect *out)
@@ -45,12 +89,44 @@ static void RasterWindowRect(const RwRaster *raster, GLRect *out)
     out->h = y1 > y0 ? y1 - y0 : 0;
 }
 
-static void ScissorTo(const RwRaster *raster)
+static int HasExtension(const char *name)
 {
-    GLRect r;
-    RasterWindowRect(raster, &r);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.w, r.h);
+    const char *all = (const char *)glGetString(GL_EXTENSIONS);
+    size_t n = strlen(name);
+    for (const char *p = all; p && (p = strstr(p, name)) != nullptr; p += n)
+        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0))
+            return 1;
+    return 0;
+}
+
+#define GLPROC(type, name) (type) PlatGLGetProcAddress(name)
+
+static void LoadEntryPoints(void)
+{
+    glActiveTex = GLPROC(PFNGLACTIVETEXTUREPROC, "glActiveTexture");
+    glClientActiveTex = GLPROC(PFNGLCLIENTACTIVETEXTUREARBPROC, "glClientActiveTexture");
+    glGenBuffersP = GLPROC(PFNGLGENBUFFERSPROC, "glGenBuffers");
+    glBindBufferP = GLPROC(PFNGLBINDBUFFERPROC, "glBindBuffer");
+    glBufferDataP = GLPROC(PFNGLBUFFERDATAPROC, "glBufferData");
+    glDeleteBuffersP = GLPROC(PFNGLDELETEBUFFERSPROC, "glDeleteBuffers");
+    glGenFramebuffersP = GLPROC(PFNGLGENFRAMEBUFFERSPROC, "glGenFramebuffers");
+    glBindFramebufferP = GLPROC(PFNGLBINDFRAMEBUFFERPROC, "glBindFramebuffer");
+    glFramebufferTexture2DP = GLPROC(PFNGLFRAMEBUFFERTEXTURE2DPROC, "glFramebufferTexture2D");
+    glCheckFramebufferStatusP = GLPROC(PFNGLCHECKFRAMEBUFFERSTATUSPROC, "glCheckFramebufferStatus");
+    glDeleteFramebuffersP = GLPROC(PFNGLDELETEFRAMEBUFFERSPROC, "glDeleteFramebuffers");
+    glGenRenderbuffersP = GLPROC(PFNGLGENRENDERBUFFERSPROC, "glGenRenderbuffers");
+    glBindRenderbufferP = GLPROC(PFNGLBINDRENDERBUFFERPROC, "glBindRenderbuffer");
+    glRenderbufferStorageP = GLPROC(PFNGLRENDERBUFFERSTORAGEPROC, "glRenderbufferStorage");
+    glFramebufferRenderbufferP = GLPROC(PFNGLFRAMEBUFFERRENDERBUFFERPROC, "glFramebufferRenderbuffer");
+    glDeleteRenderbuffersP = GLPROC(PFNGLDELETERENDERBUFFERSPROC, "glDeleteRenderbuffers");
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    glHas3D = glActiveTex && glClientActiveTex && glGenBuffersP && glBindBufferP && glBufferDataP &&
+              glDeleteBuffersP && units >= 3;
+    glHasCombineAdd = HasExtension("GL_ATI_texture_env_combine3");
+    if (!glGenFramebuffersP || !glBindFramebufferP || !glFramebufferTexture2DP || !glCheckFramebufferStatusP ||
+        !glGenRenderbuffersP || !glBindRenderbufferP || !glRenderbufferStorageP || !glFramebufferRenderbufferP)
+        glGenFramebuffersP = nullptr;   // no camera textures
 }
 
 static int GLOpen(void)
@@ -65,6 +141,7 @@ static int GLOpen(void)
         glMaxTexture = 16384;
     glFogCoord = (PFNGLFOGCOORDFPROC)PlatGLGetProcAddress("glFogCoordf");
     glProvoking = (PFNGLPROVOKINGVERTEXPROC)PlatGLGetProcAddress("glProvokingVertex");
+    LoadEntryPoints();
     if (glProvoking)
         glProvoking(GL_FIRST_VERTEX_CONVENTION);   // flat shading takes the first vertex's colour
     glFrontFace(GL_CW);
@@ -77,6 +154,18 @@ static int GLOpen(void)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glGeneration++;
+    glWhiteTexture = 0;
+    if (glHas3D) {
+        const GLubyte white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &glWhiteTexture);
+        glBindTexture(GL_TEXTURE_2D, glWhiteTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     while (glGetError() != GL_NO_ERROR) {
     }
     glOpen = 1;
@@ -85,14 +174,91 @@ static int GLOpen(void)
 
 // The context belongs to the window and goes with it; texture names stay valid
 // if the engine starts again on the same window.
+// The context belongs to the window and goes with it; texture names stay valid
+// if the engine starts again on the same window.
 static void GLClose(void)
 {
     glOpen = 0;
+    glTarget = nullptr;
+}
+
+// ---- targets: the window's back buffer or a camera texture's framebuffer ----
+
+static RwRaster *TopRaster(const RwRaster *raster) { return raster->parent ? raster->parent : (RwRaster *)raster; }
+
+static void ColourFromArgb(RwUInt32 argb, GLfloat out[4]);
+static int UploadRaster(RwRaster *raster);
+
+// Binds a camera texture's framebuffer with the camera's depth raster, making
+// the texture and buffers on first use. Returns 1, or 0 when it cannot be drawn into.
+static int BindCameraTexture(RwCamera *camera)
+{
+    RwRaster *top = TopRaster(camera->frameBuffer);
+    if (!glGenFramebuffersP)
+        return 0;
+    if (!top->backendHandle || (top->dirty && !top->drawnOnGPU)) {
+        if (!UploadRaster(top))
+            return 0;
+    }
+    top->hasAlpha = 1;
+    if (!top->backendTarget) {
+        GLuint name;
+        glGenFramebuffersP(1, &name);
+        top->backendTarget = name;
+    }
+    glBindFramebufferP(GL_FRAMEBUFFER, top->backendTarget);
+    glFramebufferTexture2DP(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, top->backendHandle, 0);
+    GLuint depth = 0;
+    RwRaster *z = camera->zBuffer ? TopRaster(camera->zBuffer) : nullptr;
+    if (z && z->width > 0 && z->height > 0) {
+        if (!z->backendTarget) {
+            GLuint name;
+            glGenRenderbuffersP(1, &name);
+            glBindRenderbufferP(GL_RENDERBUFFER, name);
+            glRenderbufferStorageP(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, z->width, z->height);
+            glBindRenderbufferP(GL_RENDERBUFFER, 0);
+            z->backendTarget = name;
+        }
+        depth = z->backendTarget;
+    }
+    glFramebufferRenderbufferP(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatusP(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebufferP(GL_FRAMEBUFFER, 0);
+        return 0;
+    }
+    top->drawnOnGPU = 1;
+    top->dirty = 0;
+    return 1;
+}
+
+// Makes the camera's raster the target, with its viewport and scissor. 1 or 0.
+static int BindTarget(RwCamera *camera)
+{
+    RwRaster *raster = camera->frameBuffer;
+    GLRect r;
+    if (raster->type == rwRASTERTYPECAMERATEXTURE) {
+        if (!BindCameraTexture(camera))
+            return 0;
+        // drawn upside down, so the raster's rows and the framebuffer's coincide
+        RwRaster *top = TopRaster(raster);
+        r.x = raster == top ? 0 : raster->nOffsetX;
+        r.y = raster == top ? 0 : raster->nOffsetY;
+        r.w = raster->width;
+        r.h = raster->height;
+    } else {
+        if (glBindFramebufferP)
+            glBindFramebufferP(GL_FRAMEBUFFER, 0);
+        RasterWindowRect(raster, &r);
+    }
+    glViewport(r.x, r.y, r.w, r.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.w, r.h);
+    return 1;
 }
 
 static void GLClear(RwCamera *camera, const RwRGBA *colour, RwInt32 clearMode)
 {
-    if (!glOpen || !camera->frameBuffer)
+    if (!glOpen || !KitBackendCameraDrawable(camera))
         return;
     GLbitfield bits = 0;
     if (clearMode & rwCAMERACLEARIMAGE) {
@@ -104,35 +270,96 @@ static void GLClear(RwCamera *camera, const RwRGBA *colour, RwInt32 clearMode)
         glDepthMask(GL_TRUE);
         bits |= GL_DEPTH_BUFFER_BIT;
     }
-    if (!bits)
+    if (!bits || !BindTarget(camera))
         return;
-    ScissorTo(camera->frameBuffer);
     glClear(bits);
-    RwCamera *current = RwCameraGetCurrentCamera();
-    if (current && current->frameBuffer)
-        ScissorTo(current->frameBuffer);
+    if (glTarget && glTarget != camera)
+        BindTarget(glTarget);
+    else if (!glTarget && glBindFramebufferP)
+        glBindFramebufferP(GL_FRAMEBUFFER, 0);
 }
 
 static int GLBeginUpdate(RwCamera *camera)
 {
-    RwRaster *raster = camera->frameBuffer;
-    if (!glOpen || !raster || raster->type != rwRASTERTYPECAMERA || raster->width <= 0 || raster->height <= 0)
+    if (!glOpen || !KitBackendCameraDrawable(camera) || !BindTarget(camera))
         return 0;
-    GLRect r;
-    RasterWindowRect(raster, &r);
-    glViewport(r.x, r.y, r.w, r.h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.w, r.h);
-    // 2D: raster pixels with y down; z 0 near (depth 0), z 1 far (depth 1)
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, raster->width, raster->height, 0.0, 0.0, -1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glTarget = camera;
+    glFlipY = camera->frameBuffer->type == rwRASTERTYPECAMERATEXTURE;
+    glMatrices = 0;
     return 1;
 }
 
-static void GLEndUpdate(RwCamera *) {}
+static void GLEndUpdate(RwCamera *camera)
+{
+    if (glTarget == camera) {
+        if (glFlipY && glBindFramebufferP)
+            glBindFramebufferP(GL_FRAMEBUFFER, 0);
+        glTarget = nullptr;
+        glFlipY = 0;
+    }
+}
+
+// 2D: raster pixels with y down; z 0 near (depth 0), z 1 far (depth 1).
+static void Load2DMatrices(void)
+{
+    if (glMatrices == 2 || !glTarget)
+        return;
+    const RwRaster *raster = glTarget->frameBuffer;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (glFlipY)
+        glOrtho(0.0, raster->width, 0.0, raster->height, 0.0, -1.0);
+    else
+        glOrtho(0.0, raster->width, raster->height, 0.0, 0.0, -1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_CLAMP);   // screen depths past 0..1 clamp instead of clipping
+    glFrontFace(glFlipY ? GL_CCW : GL_CW);
+    glMatrices = 2;
+}
+
+// 3D: the camera's projection and view. GL's eye space has x to the screen's
+// right (against the camera's right axis), y up and looks down -z.
+static void Load3DMatrices(void)
+{
+    if (glMatrices == 3 || !glTarget)
+        return;
+    const RwCamera *c = glTarget;
+    RwMatrix ltm;
+    if (c->frame)
+        ltm = *RwFrameGetLTM(c->frame);
+    else
+        RwMatrixSetIdentity(&ltm);
+    const RwV3d &R = ltm.right, &U = ltm.up, &A = ltm.at, &P = ltm.pos;
+    GLfloat *v = glView3D;
+    v[0] = -R.x, v[4] = -R.y, v[8] = -R.z, v[12] = R.x * P.x + R.y * P.y + R.z * P.z;
+    v[1] = U.x, v[5] = U.y, v[9] = U.z, v[13] = -(U.x * P.x + U.y * P.y + U.z * P.z);
+    v[2] = -A.x, v[6] = -A.y, v[10] = -A.z, v[14] = A.x * P.x + A.y * P.y + A.z * P.z;
+    v[3] = v[7] = v[11] = 0.0f, v[15] = 1.0f;
+    double far = c->farPlane > 0.0f ? c->farPlane : 1.0;
+    double near = c->nearPlane > 0.0f && c->nearPlane < far ? c->nearPlane : far * 1e-4;
+    double wx = c->viewWindow.x, wy = c->viewWindow.y, ox = c->viewOffset.x, oy = c->viewOffset.y;
+    double left = -ox - wx, right = wx - ox, bottom = oy - wy, top = oy + wy;
+    if (glFlipY) {
+        double t = bottom;
+        bottom = top;
+        top = t;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (left == right || bottom == top)
+        left -= 1.0, right += 1.0, bottom -= 1.0, top += 1.0;
+    if (c->projection == rwPARALLEL)
+        glOrtho(left, right, bottom, top, near, far);
+    else
+        glFrustum(left * near, right * near, bottom * near, top * near, near, far);
+    glGetFloatv(GL_PROJECTION_MATRIX, glProjection3D);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(glView3D);
+    glDisable(GL_DEPTH_CLAMP);   // 3D clips at the near and far planes
+    glFrontFace(glFlipY ? GL_CW : GL_CCW);
+    glMatrices = 3;
+}
 
 // Reads the back buffer into the kept frame, top row first, opaque.
 static void CaptureFrame(void)
@@ -185,11 +412,33 @@ static RwInt32 GLMaxTextureSize(void) { return glMaxTexture; }
 
 static void GLRasterRelease(RwRaster *raster)
 {
+    if (glOpen && raster->backendTarget) {
+        GLuint name = raster->backendTarget;
+        if (raster->type == rwRASTERTYPEZBUFFER && glDeleteRenderbuffersP)
+            glDeleteRenderbuffersP(1, &name);
+        else if (raster->type == rwRASTERTYPECAMERATEXTURE && glDeleteFramebuffersP)
+            glDeleteFramebuffersP(1, &name);
+    }
     if (raster->backendHandle && glOpen) {
         GLuint name = raster->backendHandle;
         glDeleteTextures(1, &name);
     }
     raster->backendHandle = 0;
+    raster->backendTarget = 0;
+}
+
+// A camera texture's pixels back into its CPU copy: the framebuffer's row 0
+// is the raster's top row, as the texture was drawn upside down.
+static int GLRasterRead(RwRaster *raster)
+{
+    RwRaster *top = TopRaster(raster);
+    if (!glOpen || !top->backendHandle || !top->cpuPixels || top->palette)
+        return 0;
+    glBindTexture(GL_TEXTURE_2D, top->backendHandle);
+    glPixelStorei(GL_PACK_ROW_LENGTH, top->stride / 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, top->cpuPixels);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return 1;
 }
 
 // Uploads a texture raster's pixels (palettised ones through their palette).
@@ -234,6 +483,7 @@ static int UploadRaster(RwRaster *raster)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     RwFree(expanded);
     raster->dirty = 0;
+    raster->drawnOnGPU = 0;
     return 1;
 }
 
@@ -302,18 +552,9 @@ static GLenum CompareFunction(RwInt32 code)
     return code >= 0 && code < 9 ? functions[code] : GL_ALWAYS;
 }
 
-// Sets GL's state from the kit's render states for drawing into the current camera.
-// Returns 1 when a texture is bound.
-static int ApplyRenderStates(const KitRenderStates *s, const RwCamera *camera)
+// Blending and the alpha test from the states, when the draw blends.
+static void ApplyBlend(const KitRenderStates *s, int blend)
 {
-    int textured = s->textureRaster && BindRaster(s->textureRaster, s->filter, s->addressU, s->addressV, s->borderColour);
-    if (textured)
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
-
-    RwRaster *top = textured ? (s->textureRaster->parent ? s->textureRaster->parent : s->textureRaster) : nullptr;
-    int blend = s->vertexAlpha || (top && top->hasAlpha);
     if (blend) {
         glEnable(GL_BLEND);
         glBlendFunc(BlendFactor(s->srcBlend), BlendFactor(s->destBlend));
@@ -328,7 +569,12 @@ static int ApplyRenderStates(const KitRenderStates *s, const RwCamera *camera)
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
     }
+}
 
+// Depth, culling, shading and fog from the states. 2D vertices carry their
+// view distance as 1 / rhw for the fog; in 3D it is the fragment's depth.
+static void ApplyPipelineStates(const KitRenderStates *s, const RwCamera *camera, int threeD)
+{
     // depth test and depth write are independent, as the states are
     if (camera->zBuffer && (s->zTest || s->zWrite)) {
         glEnable(GL_DEPTH_TEST);
@@ -347,10 +593,9 @@ static int ApplyRenderStates(const KitRenderStates *s, const RwCamera *camera)
 
     glShadeModel(s->shadeMode == rwSHADEMODEFLAT ? GL_FLAT : GL_SMOOTH);
 
-    if (s->fogEnable && glFogCoord) {
-        // fog by view distance, which a 2D vertex carries as 1 / rhw
+    if (s->fogEnable && (glFogCoord || threeD)) {
         glEnable(GL_FOG);
-        glFogi(GL_FOG_COORDINATE_SOURCE, GL_FOG_COORDINATE);
+        glFogi(GL_FOG_COORDINATE_SOURCE, threeD ? GL_FRAGMENT_DEPTH : GL_FOG_COORDINATE);
         GLfloat colour[4];
         ColourFromArgb(s->fogColour, colour);
         glFogfv(GL_FOG_COLOR, colour);
@@ -365,6 +610,21 @@ static int ApplyRenderStates(const KitRenderStates *s, const RwCamera *camera)
     } else {
         glDisable(GL_FOG);
     }
+}
+
+// Sets GL's state from the kit's render states for immediate drawing into the
+// current camera. Returns 1 when a texture is bound.
+static int ApplyRenderStates(const KitRenderStates *s, const RwCamera *camera, int allowTexture, int threeD)
+{
+    int textured = allowTexture && s->textureRaster &&
+                   BindRaster(s->textureRaster, s->filter, s->addressU, s->addressV, s->borderColour);
+    if (textured)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    RwRaster *top = textured ? TopRaster(s->textureRaster) : nullptr;
+    ApplyBlend(s, s->vertexAlpha || (top && top->hasAlpha));
+    ApplyPipelineStates(s, camera, threeD);
     return textured;
 }
 
@@ -381,15 +641,29 @@ static GLenum PrimitiveMode(RwInt32 primType)
     }
 }
 
+// Immediate vertex i of a draw (through the indices when given), or null when out of range.
+template <typename Vertex>
+static const Vertex *ImmediateVertex(const Vertex *vertices, RwInt32 numVertices, const RwUInt16 *indices, RwInt32 i)
+{
+    RwInt32 n = indices ? indices[i] : i;
+    return n >= 0 && n < numVertices ? &vertices[n] : nullptr;
+}
+
+static void ColourArgb(RwUInt32 c)
+{
+    glColor4ub((GLubyte)(c >> 16), (GLubyte)(c >> 8), (GLubyte)c, (GLubyte)(c >> 24));
+}
+
 static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
                   const RwUInt16 *indices, RwInt32 numIndices)
 {
     GLenum mode = PrimitiveMode(primType);
     RwCamera *camera = RwCameraGetCurrentCamera();   // drawing happens inside a camera's update
-    if (!glOpen || !camera || mode == (GLenum)-1)
+    if (!glOpen || !camera || camera != glTarget || mode == (GLenum)-1)
         return 0;
+    Load2DMatrices();
     const KitRenderStates *states = KitRenderStatesCurrent();
-    int textured = ApplyRenderStates(states, camera);
+    int textured = ApplyRenderStates(states, camera, 1, 0);
     int fog = states->fogEnable && glFogCoord;
     // With a reciprocal depth on every vertex the texture is interpolated in
     // perspective (projective coordinates u/w, v/w, 1/w).
@@ -400,12 +674,10 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     RwInt32 count = indices ? numIndices : numVertices;
     glBegin(mode);
     for (RwInt32 i = 0; i < count; i++) {
-        RwInt32 n = indices ? indices[i] : i;
-        if (n < 0 || n >= numVertices)
+        const RwIm2DVertex *v = ImmediateVertex(vertices, numVertices, indices, i);
+        if (!v)
             continue;
-        const RwIm2DVertex *v = &vertices[n];
-        RwUInt32 c = v->emissiveColor;
-        glColor4ub((GLubyte)(c >> 16), (GLubyte)(c >> 8), (GLubyte)c, (GLubyte)(c >> 24));
+        ColourArgb(v->emissiveColor);
         if (textured) {
             if (projective)
                 glTexCoord4f(v->u * v->rhw, v->v * v->rhw, 0.0f, v->rhw);
@@ -420,9 +692,432 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     return 1;
 }
 
+// A kit matrix (row vectors: right, up, at, pos) as a GL matrix.
+static void MatrixToGL(const RwMatrix *m, GLfloat out[16])
+{
+    const RwV3d *rows[4] = {&m->right, &m->up, &m->at, &m->pos};
+    for (int c = 0; c < 4; c++) {
+        out[c * 4 + 0] = rows[c]->x;
+        out[c * 4 + 1] = rows[c]->y;
+        out[c * 4 + 2] = rows[c]->z;
+        out[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
+    }
+}
+
+static int GLIm3D(RwInt32 primType, const RwIm3DVertex *vertices, RwInt32 numVertices, const RwMatrix *matrix,
+                  RwUInt32 flags, const RwUInt16 *indices, RwInt32 numIndices)
+{
+    GLenum mode = PrimitiveMode(primType);
+    RwCamera *camera = RwCameraGetCurrentCamera();
+    if (!glOpen || !camera || camera != glTarget || mode == (GLenum)-1)
+        return 0;
+    Load3DMatrices();
+    if (matrix) {
+        GLfloat m[16];
+        MatrixToGL(matrix, m);
+        glMultMatrixf(m);
+    }
+    int textured = ApplyRenderStates(KitRenderStatesCurrent(), camera, (flags & rwIM3D_VERTEXUV) != 0, 1);
+    RwInt32 count = indices ? numIndices : numVertices;
+    glBegin(mode);
+    for (RwInt32 i = 0; i < count; i++) {
+        const RwIm3DVertex *v = ImmediateVertex(vertices, numVertices, indices, i);
+        if (!v)
+            continue;
+        ColourArgb(v->color);
+        if (textured)
+            glTexCoord2f(v->u, v->v);
+        glVertex3f(v->objVertex.x, v->objVertex.y, v->objVertex.z);
+    }
+    glEnd();
+    if (matrix)
+        glLoadMatrixf(glView3D);
+    return 1;
+}
+
+// ---- 3D: cached geometry, lights and materials ----
+
+struct GLVertex {
+    GLfloat position[3];
+    GLfloat normal[3];
+    GLubyte colour[4];
+    GLfloat uv[2][2];
+};
+
+static void GLCacheRelease(KitRenderCache *cache)
+{
+    if (glOpen && cache->generation == glGeneration && glDeleteBuffersP) {
+        GLuint names[2] = {cache->vertexBuffer, cache->indexBuffer};
+        glDeleteBuffersP(2, names);
+    }
+    cache->vertexBuffer = cache->indexBuffer = 0;
+}
+
+// Puts the owner's static vertices and indices into buffer objects, on the
+// first draw, when the owner changed, and in a new context. 1 or 0.
+static int BuildCache(const KitDraw3D *d)
+{
+    KitRenderCache *cache = d->cache;
+    const KitMeshSource *src = d->source;
+    if (cache->vertexBuffer && cache->generation == glGeneration && !d->rebuild)
+        return 1;
+    if (cache->generation != glGeneration)
+        cache->vertexBuffer = cache->indexBuffer = 0;   // names of a context that is gone
+    RwInt32 numIndices = 0;
+    for (RwUInt32 i = 0; i < src->mesh->numMeshes; i++)
+        numIndices += (RwInt32)src->mesh->meshes[i].numIndices;
+    size_t vertexBytes = sizeof(GLVertex) * (size_t)src->numVertices, indexBytes = 2 * (size_t)numIndices;
+    GLVertex *vertices = (GLVertex *)RwCalloc((size_t)src->numVertices, sizeof(GLVertex));
+    GLushort *indices = (GLushort *)RwMalloc(indexBytes ? indexBytes : 1);
+    if (!vertices || !indices) {
+        RwFree(vertices);
+        RwFree(indices);
+        return 0;
+    }
+    int alpha = 0;
+    for (RwInt32 i = 0; i < src->numVertices; i++) {
+        GLVertex *v = &vertices[i];
+        v->position[0] = src->positions[i].x, v->position[1] = src->positions[i].y;
+        v->position[2] = src->positions[i].z;
+        if (src->normals) {
+            v->normal[0] = src->normals[i].x, v->normal[1] = src->normals[i].y, v->normal[2] = src->normals[i].z;
+        } else if (src->packedNormals) {
+            v->normal[0] = src->packedNormals[i].x / 127.0f;
+            v->normal[1] = src->packedNormals[i].y / 127.0f;
+            v->normal[2] = src->packedNormals[i].z / 127.0f;
+        }
+        if (src->colours) {
+            const RwRGBA &c = src->colours[i];
+            v->colour[0] = c.red, v->colour[1] = c.green, v->colour[2] = c.blue, v->colour[3] = c.alpha;
+            alpha |= c.alpha != 255;
+        }
+        for (int k = 0; k < 2; k++)
+            if (src->texCoords[k])
+                v->uv[k][0] = src->texCoords[k][i].u, v->uv[k][1] = src->texCoords[k][i].v;
+    }
+    RwInt32 n = 0;
+    for (RwUInt32 i = 0; i < src->mesh->numMeshes; i++) {
+        const RpMesh *m = &src->mesh->meshes[i];
+        for (RwUInt32 k = 0; k < m->numIndices; k++, n++)
+            indices[n] = m->indices[k] < src->numVertices ? m->indices[k] : 0;
+    }
+    if (!cache->vertexBuffer) {
+        GLuint names[2];
+        glGenBuffersP(2, names);
+        cache->vertexBuffer = names[0];
+        cache->indexBuffer = names[1];
+    }
+    glBindBufferP(GL_ARRAY_BUFFER, cache->vertexBuffer);
+    glBufferDataP(GL_ARRAY_BUFFER, (GLsizeiptr)vertexBytes, vertices, GL_STATIC_DRAW);
+    glBindBufferP(GL_ELEMENT_ARRAY_BUFFER, cache->indexBuffer);
+    glBufferDataP(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indexBytes, indices, GL_STATIC_DRAW);
+    RwFree(vertices);
+    RwFree(indices);
+    cache->generation = glGeneration;
+    cache->numVertices = src->numVertices;
+    cache->numIndices = numIndices;
+    cache->vertexAlpha = alpha;
+    KitRenderStatsGet()->staticBytes += (RwUInt32)(vertexBytes + indexBytes);
+    return 1;
+}
+
+static void SetLights(const KitDraw3D *d)
+{
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+    GLfloat ambient[4] = {d->ambient.red, d->ambient.green, d->ambient.blue, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    static const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < kitMAXLIGHTS; i++) {
+        GLenum id = GL_LIGHT0 + i;
+        if (i >= d->numLights) {
+            glDisable(id);
+            continue;
+        }
+        const KitLight *l = &d->lights[i];
+        glEnable(id);
+        GLfloat colour[4] = {l->colour.red, l->colour.green, l->colour.blue, 1.0f};
+        glLightfv(id, GL_DIFFUSE, colour);
+        glLightfv(id, GL_AMBIENT, black);
+        glLightfv(id, GL_SPECULAR, black);
+        if (l->type == rpLIGHTDIRECTIONAL) {
+            // towards the light, with w 0
+            GLfloat towards[4] = {-l->direction.x, -l->direction.y, -l->direction.z, 0.0f};
+            glLightfv(id, GL_POSITION, towards);
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            glLightf(id, GL_CONSTANT_ATTENUATION, 1.0f);
+            glLightf(id, GL_QUADRATIC_ATTENUATION, 0.0f);
+            continue;
+        }
+        GLfloat position[4] = {l->position.x, l->position.y, l->position.z, 1.0f};
+        glLightfv(id, GL_POSITION, position);
+        // point and spot lights fade with distance, to a fifth at their radius
+        RwReal r = l->radius > 0.0f ? l->radius : 1.0f;
+        glLightf(id, GL_CONSTANT_ATTENUATION, 1.0f);
+        glLightf(id, GL_LINEAR_ATTENUATION, 0.0f);
+        glLightf(id, GL_QUADRATIC_ATTENUATION, 4.0f / (r * r));
+        if (l->type == rpLIGHTSPOT || l->type == rpLIGHTSPOTSOFT) {
+            GLfloat direction[3] = {l->direction.x, l->direction.y, l->direction.z};
+            glLightfv(id, GL_SPOT_DIRECTION, direction);
+            RwReal cone = l->coneAngle < 0.0f ? 0.0f : l->coneAngle > 90.0f ? 90.0f : l->coneAngle;
+            glLightf(id, GL_SPOT_CUTOFF, cone);
+            glLightf(id, GL_SPOT_EXPONENT, l->type == rpLIGHTSPOTSOFT ? 4.0f : 0.0f);
+        } else {
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        }
+    }
+}
+
+static void SetCombine(GLenum rgb, GLenum src0, GLenum src1, GLenum src2, GLenum operand2)
+{
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, rgb);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, src0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, src1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, src2);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, operand2);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+}
+
+// Unit 2: the environment map (texture coordinates from the eye-space normal,
+// turned into the map frame's space: u = 0.5 - 0.5 n.right, v = 0.5 - 0.5 n.up)
+// added by its coefficient.
+static int SetEnvironmentMap(const KitDrawPart *p, const RwMatrix *camera)
+{
+    if (!BindRaster(p->envTexture, rwFILTERLINEAR, rwTEXTUREADDRESSCLAMP, rwTEXTUREADDRESSCLAMP, 0))
+        return 0;
+    glEnable(GL_TEXTURE_2D);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_GEN_R);
+    RwV3d fr, fu;
+    RwV3dNormalize(&fr, &p->envFrame.right);
+    RwV3dNormalize(&fu, &p->envFrame.up);
+    // eye (x, y, z) is -x right + y up - z at of the camera in world space
+    const RwV3d *axes[3] = {&camera->right, &camera->up, &camera->at};
+    const float signs[3] = {-1.0f, 1.0f, -1.0f};
+    GLfloat m[16] = {0};
+    for (int k = 0; k < 3; k++) {
+        m[k * 4 + 0] = -0.5f * signs[k] * RwV3dDotProduct(axes[k], &fr);
+        m[k * 4 + 1] = -0.5f * signs[k] * RwV3dDotProduct(axes[k], &fu);
+    }
+    m[12] = 0.5f, m[13] = 0.5f, m[15] = 1.0f;
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(m);
+    glMatrixMode(GL_MODELVIEW);
+    GLfloat c = p->envCoefficient < 0.0f ? 0.0f : p->envCoefficient > 1.0f ? 1.0f : p->envCoefficient;
+    GLfloat constant[4] = {c, c, c, c};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+    if (glHasCombineAdd)   // previous + map x coefficient
+        SetCombine(GL_MODULATE_ADD_ATI, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_SRC_COLOR);
+    else                   // between the two by the coefficient
+        SetCombine(GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_SRC_COLOR);
+    return 1;
+}
+
+// Unit 2: a dual texture over the base, by its blend modes read as the second
+// texture being the source and what is below it the destination.
+static int SetDualTexture(const KitDrawPart *p)
+{
+    if (!BindRaster(p->dualTexture, p->dualFilter, p->dualAddressU, p->dualAddressV, 0))
+        return 0;
+    glEnable(GL_TEXTURE_2D);
+    RwInt32 src = p->dualSrcBlend, dest = p->dualDestBlend;
+    if (src == rwBLENDONE && dest == rwBLENDONE)
+        SetCombine(GL_ADD, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_SRC_COLOR);
+    else if (src == rwBLENDSRCALPHA && dest == rwBLENDINVSRCALPHA)
+        SetCombine(GL_INTERPOLATE, GL_TEXTURE, GL_PREVIOUS, GL_TEXTURE, GL_SRC_ALPHA);
+    else if (src == rwBLENDSRCALPHA && dest == rwBLENDONE && glHasCombineAdd)
+        SetCombine(GL_MODULATE_ADD_ATI, GL_TEXTURE, GL_PREVIOUS, GL_TEXTURE, GL_SRC_ALPHA);
+    else   // zero / source colour, destination colour / zero and the rest multiply
+        SetCombine(GL_MODULATE, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_SRC_COLOR);
+    return 1;
+}
+
+static void DisableUnit(int unit)
+{
+    glActiveTex(GL_TEXTURE0 + unit);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// The arrays from the cache, with this frame's positions and normals over them.
+static void SetArrays(const KitDraw3D *d, int dualFromSecondSet)
+{
+    const KitMeshSource *src = d->source;
+    const GLsizei stride = sizeof(GLVertex);
+    glBindBufferP(GL_ARRAY_BUFFER, d->cache->vertexBuffer);
+    glBindBufferP(GL_ELEMENT_ARRAY_BUFFER, d->cache->indexBuffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, (const void *)offsetof(GLVertex, position));
+    int normals = src->normals || src->packedNormals;
+    if (normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, (const void *)offsetof(GLVertex, normal));
+    }
+    if (src->colours) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, (const void *)offsetof(GLVertex, colour));
+    }
+    glClientActiveTex(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, (const void *)offsetof(GLVertex, uv));
+    glClientActiveTex(GL_TEXTURE2);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, (const void *)(offsetof(GLVertex, uv) + (dualFromSecondSet ? 8 : 0)));
+    glClientActiveTex(GL_TEXTURE0);
+    if (d->positions) {
+        KitRenderStats *stats = KitRenderStatsGet();
+        glBindBufferP(GL_ARRAY_BUFFER, 0);
+        glVertexPointer(3, GL_FLOAT, 0, d->positions);
+        stats->dynamicBytes += (RwUInt32)(12 * src->numVertices);
+        if (normals && d->normals) {
+            glNormalPointer(GL_FLOAT, 0, d->normals);
+            stats->dynamicBytes += (RwUInt32)(12 * src->numVertices);
+        }
+    }
+}
+
+static void ResetArrays(void)
+{
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glClientActiveTex(GL_TEXTURE2);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTex(GL_TEXTURE0);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindBufferP(GL_ARRAY_BUFFER, 0);
+    glBindBufferP(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+static int GLDraw3D(const KitDraw3D *d)
+{
+    RwCamera *camera = RwCameraGetCurrentCamera();
+    if (!glOpen || !glHas3D || !camera || camera != glTarget || !d->source->mesh || d->numParts <= 0)
+        return 0;
+    if (!BuildCache(d))
+        return 0;
+    Load3DMatrices();
+    const KitRenderStates *states = KitRenderStatesCurrent();
+    ApplyPipelineStates(states, camera, 1);
+
+    // lights are placed in world space, before the object's matrix
+    if (d->lit) {
+        SetLights(d);
+        if (d->source->colours) {   // prelit colours add to the light
+            glColorMaterial(GL_FRONT_AND_BACK, GL_EMISSION);
+            glEnable(GL_COLOR_MATERIAL);
+        } else {
+            static const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+            glDisable(GL_COLOR_MATERIAL);
+            glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+        }
+    } else {
+        glDisable(GL_LIGHTING);
+        if (!d->source->colours)
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    glEnable(GL_NORMALIZE);   // frames may scale
+    if (d->transform) {
+        GLfloat m[16];
+        MatrixToGL(d->transform, m);
+        glMultMatrixf(m);
+    }
+    int dualFromSecondSet = d->source->texCoords[1] != nullptr;
+    SetArrays(d, dualFromSecondSet);
+    RwMatrix cameraLTM;
+    if (camera->frame)
+        cameraLTM = *RwFrameGetLTM(camera->frame);
+    else
+        RwMatrixSetIdentity(&cameraLTM);
+
+    for (RwInt32 i = 0; i < d->numParts; i++) {
+        const KitDrawPart *p = &d->parts[i];
+        if (p->numIndices <= 0 || p->firstIndex < 0 || p->firstIndex + p->numIndices > d->cache->numIndices)
+            continue;
+        if (d->lit) {
+            GLfloat a[4] = {p->ambient, p->ambient, p->ambient, 1.0f};
+            GLfloat f[4] = {p->diffuse, p->diffuse, p->diffuse, 1.0f};
+            glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, a);
+            glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, f);
+        }
+        // unit 0: the texture times the vertex colour
+        glActiveTex(GL_TEXTURE0);
+        int textured = p->texture && BindRaster(p->texture, p->filter, p->addressU, p->addressV, 0);
+        if (textured) {
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        // unit 1: times the material colour
+        glActiveTex(GL_TEXTURE1);
+        const RwRGBAReal &c = p->colour;
+        if (c.red != 1.0f || c.green != 1.0f || c.blue != 1.0f || c.alpha != 1.0f) {
+            glBindTexture(GL_TEXTURE_2D, glWhiteTexture);
+            glEnable(GL_TEXTURE_2D);
+            GLfloat constant[4] = {c.red, c.green, c.blue, c.alpha};
+            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_CONSTANT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_CONSTANT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        // unit 2: the environment map or the dual texture
+        glActiveTex(GL_TEXTURE2);
+        int second = 0;
+        if (p->envTexture && (d->source->normals || d->source->packedNormals))
+            second = SetEnvironmentMap(p, &cameraLTM);
+        else if (p->dualTexture)
+            second = SetDualTexture(p);
+        if (!second)
+            DisableUnit(2);
+        glActiveTex(GL_TEXTURE0);
+
+        RwRaster *top = textured ? TopRaster(p->texture) : nullptr;
+        ApplyBlend(states, p->blend || d->cache->vertexAlpha || (top && top->hasAlpha));
+        glDrawElements(p->strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, p->numIndices, GL_UNSIGNED_SHORT,
+                       (const void *)(size_t)(2 * p->firstIndex));
+    }
+
+    // back to what the 2D path and the next draw expect
+    ResetArrays();
+    DisableUnit(2);
+    DisableUnit(1);
+    glActiveTex(GL_TEXTURE0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_NORMALIZE);
+    glLoadMatrixf(glView3D);
+    return 1;
+}
+
 static const KitBackend glBackend = {
     "opengl", GLOpen, GLClose, GLClear, GLBeginUpdate, GLEndUpdate, GLShowRaster, GLIm2D,
-    GLRasterRelease, GLReadFrame, GLMaxTextureSize,
+    GLRasterRelease, GLReadFrame, GLMaxTextureSize, GLDraw3D, GLIm3D, GLCacheRelease, GLRasterRead,
 };
 
 const KitBackend *KitGLBackend = &glBackend;

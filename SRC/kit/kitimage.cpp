@@ -50,9 +50,10 @@ RwImage *RwImageStreamRead(RwStream *stream)
     RwBool ok = KitStreamReadStruct(stream, s, sizeof(s), nullptr, "image");
     if (ok) {
         RwInt32 width = s[0], height = s[1], depth = s[2], stored = s[3];
+        // the depth is checked (by RwImageCreate) before it sizes anything
         image = RwImageCreate(width, height, depth);
         int64_t rowBytes = image ? (int64_t)((depth + 7) / 8) * width : 0;
-        uint64_t paletteBytes = depth <= 8 ? (4u << depth) : 0;
+        uint64_t paletteBytes = image && depth <= 8 ? (4u << depth) : 0;
         // rows shorter than their pixels are refused: the pixels must be in the file
         if (!image || stored < rowBytes || rowBytes > (int64_t)KitStreamRemaining(stream) ||
             (uint64_t)stored * (uint64_t)height + paletteBytes > KitStreamRemaining(stream)) {

@@ -20,7 +20,7 @@ static ImageFormat imageFormats[rwMAXIMAGEFORMATS];
 static int imageFormatCount;
 static char imagePath[rwIMAGEPATHBYTES];
 
-enum { IMAGE_FILE_MAX = 64 * 1024 * 1024, IMAGE_SIDE_MAX = 16384 };
+enum { IMAGE_FILE_MAX = 64 * 1024 * 1024 };
 
 RwBool RwImageRegisterImageFormat(const RwChar *extension, RwImageCallBackRead read, RwImageCallBackWrite write)
 {
@@ -79,9 +79,9 @@ static const ImageFormat *FormatOf(const char *extension)
 static int FullName(const char *name, const char *extension, char *out, size_t size)
 {
     int hasFolder = strchr(name, '/') || strchr(name, '\\') || (name[0] && name[1] == ':');
-    int n = snprintf(out, size, "%s%s%s%s", hasFolder ? "" : imagePath, name, extension ? "." : "",
-                     extension ? extension : "");
-    return n > 0 && (size_t)n < size;
+    char file[rwIMAGEPATHBYTES];
+    int n = snprintf(file, sizeof(file), "%s%s%s", name, extension ? "." : "", extension ? extension : "");
+    return n > 0 && (size_t)n < sizeof(file) && PlatPathJoin(out, (int)size, hasFolder ? "" : imagePath, file);
 }
 
 RwImage *RwImageRead(const RwChar *imageName)
@@ -185,7 +185,7 @@ RwImage *KitBMPImageReadMemory(const RwUInt8 *data, RwUInt32 size)
     RwUInt32 compression = Le32(data + 30), colours = Le32(data + 46);
     int topDown = rawHeight < 0;
     int64_t height = topDown ? -(int64_t)rawHeight : rawHeight;
-    if (width <= 0 || height <= 0 || width > IMAGE_SIDE_MAX || height > IMAGE_SIDE_MAX)
+    if (width <= 0 || height <= 0 || width > rwIMAGEMAXSIDE || height > rwIMAGEMAXSIDE)
         return BmpError("size");
     if (compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return BmpError("compressed or unknown pixel depth");
@@ -304,13 +304,20 @@ RwImage *RtPNGImageRead(const RwChar *imageName)
     unsigned char *data = PlatFileLoad(imageName, IMAGE_FILE_MAX, &size);
     if (!data)
         return nullptr;
-    int width = 0, height = 0;
-    unsigned char *rgba = PlatReadPng(data, size, IMAGE_SIDE_MAX, &width, &height);
+    RwImage *image = KitPNGImageReadMemory(data, (RwUInt32)size);
     PlatFileFree(data);
-    if (!rgba) {
+    if (!image)
         RwDebugMessage("PNG image refused: %s\n", imageName);
+    return image;
+}
+
+RwImage *KitPNGImageReadMemory(const RwUInt8 *data, RwUInt32 size)
+{
+    int width = 0, height = 0;
+    // the header's size is checked before any pixel is allocated
+    unsigned char *rgba = PlatReadPng(data, size, rwIMAGEMAXSIDE, &width, &height);
+    if (!rgba)
         return nullptr;
-    }
     RwImage *image = RwImageCreate(width, height, 32);
     if (image && RwImageAllocatePixels(image)) {
         for (int y = 0; y < height; y++)

@@ -11,6 +11,10 @@ typedef RwImage *(*RwImageCallBackRead)(const RwChar *imageName);
 typedef RwImage *(*RwImageCallBackWrite)(RwImage *image, const RwChar *imageName);
 
 enum { rwMAXIMAGEFORMATS = 8, rwIMAGEPATHBYTES = 256 };
+// Image files wider or taller than this are refused from their header, before
+// any pixel is allocated (64 MB as RGBA at most; the game's textures are far
+// smaller).
+enum { rwIMAGEMAXSIDE = 4096 };
 
 // Registers a format for files ending in "." + extension. Registering an
 // extension again replaces its functions. 1, or 0 when the table is full.
@@ -37,6 +41,7 @@ RwImage *RtBMPImageWrite(RwImage *image, const RwChar *imageName);
 RwImage *KitBMPImageReadMemory(const RwUInt8 *data, RwUInt32 size);
 // PNG through libpng: read as 32-bit RGBA, written as 8-bit RGBA.
 RwImage *RtPNGImageRead(const RwChar *imageName);
+RwImage *KitPNGImageReadMemory(const RwUInt8 *data, RwUInt32 size);
 RwImage *RtPNGImageWrite(RwImage *image, const RwChar *imageName);
 
 // A texture raster with the image's pixels: palettised images keep their

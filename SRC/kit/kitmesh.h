@@ -1,6 +1,7 @@
 // kitmesh.h -- the mesh-list blocks of geometries and world sectors (each
-// mesh's material and vertex indices, as triangle lists or strips) and the
-// native-data blocks kept as opaque bytes.
+// mesh's material and vertex indices, as triangle lists or strips), the
+// native-data blocks kept as opaque bytes, and the renderer's cache record of
+// an owner's static data.
 #ifndef KITMESH_H
 #define KITMESH_H
 
@@ -15,6 +16,18 @@ struct KitNativeData {
     RwUInt32 size;
 };
 void KitNativeDataDestroy(KitNativeData *native);
+
+// What the renderer keeps of a geometry's or a world sector's static vertex
+// and index data (its buffer objects), built on the first draw and rebuilt
+// when the owner changes. Zeroed means nothing is kept.
+struct KitRenderCache {
+    RwUInt32 vertexBuffer, indexBuffer;
+    RwInt32 vertexAlpha;     // some prelit colour is not opaque
+    RwUInt32 generation;     // the renderer's context the buffers belong to
+    RwInt32 numVertices, numIndices;
+};
+// Hands the cache's buffers back to the renderer and zeroes it.
+void KitRenderCacheRelease(KitRenderCache *cache);
 
 RwBool KitMeshGeometryRead(RwStream *stream, RwUInt32 length, void *geometry);
 RwBool KitMeshGeometryWrite(RwStream *stream, const void *geometry);

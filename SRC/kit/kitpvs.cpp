@@ -121,3 +121,64 @@ RwBool KitPVSSectorWrite(RwStream *stream, const void *object)
     return RwStreamWrite(stream, w, sizeof(w)) && (!pvs->mapLength || RwStreamWrite(stream, pvs->map, (RwUInt32)pvs->mapLength)) &&
            KitStreamEndChunk(stream, chunk);
 }
+
+static RwBool InBox(const RwBBox *b, const RwV3d *p)
+{
+    return p->x >= b->inf.x && p->x <= b->sup.x && p->y >= b->inf.y && p->y <= b->sup.y && p->z >= b->inf.z &&
+           p->z <= b->sup.z;
+}
+
+RpWorldSector *KitWorldSectorAt(const RpWorld *world, const RwV3d *position)
+{
+    if (!world || !position || !InBox(&world->boundingBox, position))
+        return nullptr;
+    const RpSector *s = world->rootSector;
+    // a tree the readers accept has fewer levels than it has sectors
+    for (RwInt32 steps = 0; s && s->type != rpSECTORATOMIC && steps <= world->numPlaneSectors; steps++) {
+        const RpPlaneSector *plane = (const RpPlaneSector *)s;
+        if (plane->type != 0 && plane->type != 4 && plane->type != 8)
+            return nullptr;
+        RwReal c = plane->type == 0 ? position->x : plane->type == 4 ? position->y : position->z;
+        s = c < plane->value ? plane->leftSubTree : plane->rightSubTree;
+    }
+    if (!s || s->type != rpSECTORATOMIC)
+        return nullptr;
+    RpWorldSector *sector = (RpWorldSector *)s;
+    return InBox(&sector->boundingBox, position) ? sector : nullptr;
+}
+
+RpWorld *RpPVSHook(RpWorld *world)
+{
+    if (!world)
+        return nullptr;
+    world->pvsHooked = 1;
+    world->pvsViewSector = nullptr;
+    return world;
+}
+
+RpWorld *RpPVSUnhook(RpWorld *world)
+{
+    if (!world)
+        return nullptr;
+    world->pvsHooked = 0;
+    world->pvsViewSector = nullptr;
+    return world;
+}
+
+RwBool RpPVSHooked(const RpWorld *world) { return world && world->pvsHooked; }
+
+RpWorld *RpPVSSetViewPosition(RpWorld *world, const RwV3d *position)
+{
+    if (!world || !position)
+        return nullptr;
+    world->pvsViewSector = KitWorldSectorAt(world, position);
+    return world;
+}
+
+RwBool RpPVSWorldSectorVisible(const RpWorldSector *sector)
+{
+    const RpWorld *world = sector ? sector->world : nullptr;
+    if (!world || !world->pvsHooked || !world->pvsFlag)
+        return TRUE;
+    return world->pvsViewSector && RpPVSWorldSectorVisible(world->pvsViewSector, sector);
+}

@@ -30,6 +30,21 @@ RwBool RpPVSQuery(const RpWorld *world);
 // (0 for an id outside the map).
 RwBool RpPVSWorldSectorVisible(const RpWorldSector *from, const RpWorldSector *to);
 
+// Hooking puts the world's visibility maps in force for drawing: after the
+// view position is set, RpWorldRender draws only the sectors visible from the
+// sector holding it. Unhooking (or a world without maps) draws them all.
+RpWorld *RpPVSHook(RpWorld *world);
+RpWorld *RpPVSUnhook(RpWorld *world);
+RwBool RpPVSHooked(const RpWorld *world);
+// Finds the sector the position lies in (by the plane tree; none when it lies
+// outside the world's box or its sector's box).
+RpWorld *RpPVSSetViewPosition(RpWorld *world, const RwV3d *position);
+// While hooked: whether the sector is visible from the view position's sector
+// (0 for every sector when the position lies in none). Unhooked: 1.
+RwBool RpPVSWorldSectorVisible(const RpWorldSector *sector);
+// The atomic sector holding a point, or null.
+RpWorldSector *KitWorldSectorAt(const RpWorld *world, const RwV3d *position);
+
 RwBool KitPVSWorldRead(RwStream *stream, RwUInt32 length, void *world);
 RwBool KitPVSWorldWrite(RwStream *stream, const void *world);
 RwBool KitPVSSectorRead(RwStream *stream, RwUInt32 length, void *sector);

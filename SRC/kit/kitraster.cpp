@@ -82,6 +82,11 @@ RwUInt8 *RwRasterLock(RwRaster *raster, RwUInt8 level, RwInt32 lockMode)
 {
     if (!raster || !raster->cpuPixels || level != 0)
         return nullptr;
+    if (raster->drawnOnGPU && !(lockMode & rwRASTERLOCKNOFETCH)) {
+        if (!KitBackendCurrent()->rasterRead(raster))
+            return nullptr;
+        raster->drawnOnGPU = 0;
+    }
     raster->lockedLevel = level;
     if (lockMode & rwRASTERLOCKWRITE)
         raster->dirty = 1;

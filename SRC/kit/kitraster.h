@@ -51,6 +51,8 @@ struct RwRaster {
     RwInt32 numLevels;       // mip levels in the stored format
     RwInt32 lockedLevel;
     RwUInt32 backendHandle;  // the renderer's texture name, 0 when not uploaded
+    RwUInt32 backendTarget;  // a camera texture's framebuffer (or a depth raster's buffer), 0 when none
+    RwInt32 drawnOnGPU;      // a camera texture drawn by the renderer: its pixels live there
     RwInt32 dirty;           // pixels changed since the last upload
     RwInt32 hasAlpha;
     // What a texture dictionary stored for this raster, kept so that writing it
@@ -69,6 +71,8 @@ RwInt32 RwRasterGetHeight(const RwRaster *raster);
 RwInt32 RwRasterGetDepth(const RwRaster *raster);
 RwInt32 RwRasterGetFormat(const RwRaster *raster);
 RwInt32 RwRasterGetStride(const RwRaster *raster);
+// Level 0's RGBA pixels. A camera texture the renderer has drawn into is read
+// back first (rows top first, alpha kept) unless the mode has NOFETCH.
 RwUInt8 *RwRasterLock(RwRaster *raster, RwUInt8 level, RwInt32 lockMode);
 RwRaster *RwRasterUnlock(RwRaster *raster);
 RwUInt8 *RwRasterLockPalette(RwRaster *raster, RwInt32 lockMode);

@@ -142,6 +142,7 @@ RwBool RpWorldDestroy(RpWorld *world)
         RpPVSDestroy(world->atomicSectors[i].pvs);
         RpCollisionTreeDestroy(world->atomicSectors[i].collision);
         KitNativeDataDestroy(world->atomicSectors[i].native);
+        KitRenderCacheRelease(&world->atomicSectors[i].renderCache);
     }
     KitMaterialListDeinitialise(&world->matList);
     RwFree(world->storage);

@@ -52,6 +52,7 @@ struct RpWorldSector {
     RwInt32 matfxEnabled;
     RpPipelineOwner pipeline;
     KitNativeData *native;
+    KitRenderCache renderCache;   // the renderer's copy of the static data
 };
 
 struct RpWorld {
@@ -72,6 +73,10 @@ struct RpWorld {
     // plug-in data
     RwInt32 pvsFlag;         // non-zero when the sectors carry visibility maps
     RpPipelineOwner pipeline;
+    // drawing (kitdraw.h, kitpvs.h)
+    RpWorldSector *(*renderCallBack)(RpWorldSector *sector);   // null: the kit's own
+    RwInt32 pvsHooked;                   // RpPVSHook is in force
+    RpWorldSector *pvsViewSector;        // the sector the PVS view position lies in, or null
 };
 
 // Makes a world whose storage holds the given numbers of sectors, vertices and

@@ -40,7 +40,8 @@ int PlatMessageBox(const char *title, const char *text, int buttons, int default
     char answer[32];
     int answered = PlatNextAnswer(answer, sizeof(answer));
     int fallback = buttons == PLAT_MB_YESNO ? (defaultYes ? PLAT_ANSWER_YES : PLAT_ANSWER_NO) : PLAT_ANSWER_OK;
-    if (answered || PlatHeadless()) {
+    // a test run never waits for a person: TARNWICK_FRAMES takes the default
+    if (answered || PlatHeadless() || PlatSetting("FRAMES")) {
         fprintf(stderr, "message box: %s: %s\n", title, text);
         if (!answered || buttons != PLAT_MB_YESNO)
             return fallback;

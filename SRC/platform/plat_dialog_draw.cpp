@@ -4,6 +4,7 @@
 // stays in its procedure.
 #include "plat_dialog.h"
 #include "plat_sys.h"
+#include "plat_window.h"
 
 #include <SDL.h>
 #include <stdio.h>
@@ -271,6 +272,13 @@ int PlatDialogWindowRun(PlatDialog *dialog)
 
     while (!dialog->ended) {
         DialogAction action = {ACTION_NONE, 0, 0};
+        // TARNWICK_FRAMES closes a dialog nobody answers; one that ignores
+        // its close box ends a frame later all the same
+        int framesPast = PlatCountFrame();
+        if (framesPast > 1) {
+            PlatDialogEnd(dialog, 0);
+            break;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             Uint32 target = EventWindow(&e);

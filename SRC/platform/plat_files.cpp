@@ -4,6 +4,7 @@
 #include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -169,10 +170,96 @@ int PlatMakeDirectory(const char *path)
     return mkdir(real, 0755) == 0 || errno == EEXIST;
 }
 
+const char *PlatStartDirectory(void)
+{
+    static char start[PATH_MAX_BYTES];
+    if (!start[0] && !getcwd(start, sizeof(start)))
+        strcpy(start, ".");
+    return start;
+}
+
 int PlatSetCurrentDirectory(const char *path)
 {
     char real[PATH_MAX_BYTES];
     if (PlatResolvePath(path, real, sizeof(real)) != 1)
         return 0;
+    PlatStartDirectory();   // remembered before it changes
     return chdir(real) == 0;
+}
+
+static int WriteAll(int fd, const char *bytes, long size)
+{
+    while (size > 0) {
+        ssize_t written = write(fd, bytes, (size_t)size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return 0;
+        bytes += written;
+        size -= written;
+    }
+    return 1;
+}
+
+int PlatFileWriteWhole(const char *path, const void *data, long size)
+{
+    char real[PATH_MAX_BYTES];
+    if (!path || size < 0 || (!data && size) || PlatResolvePath(path, real, sizeof(real)) < 0)
+        return 0;
+    const char *slash = strrchr(real, '/');
+    int folderLength = slash ? (int)(slash - real) + 1 : 0;
+    if (!real[folderLength])
+        return 0;   // names a folder
+    // ".name.XXXXXX" beside the file: mkstemp makes the name unique
+    char temporary[PATH_MAX_BYTES + 16];
+    int n = snprintf(temporary, sizeof(temporary), "%.*s.%s.XXXXXX", folderLength, real, real + folderLength);
+    if (n < 0 || n >= (int)sizeof(temporary))
+        return 0;
+    int fd = mkstemp(temporary);
+    if (fd < 0)
+        return 0;
+    // the new file keeps the old one's permissions, or gets the usual ones
+    struct stat st;
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, stat(real, &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+    int ok = WriteAll(fd, (const char *)data, size) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary, real) == 0;
+    if (!ok) {
+        unlink(temporary);
+        return 0;
+    }
+    // the rename itself reaches the disk with its folder
+    char folder[PATH_MAX_BYTES];
+    snprintf(folder, sizeof(folder), "%.*s", folderLength ? folderLength : 1, folderLength ? real : ".");
+    int dirFd = open(folder, O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return 1;
+}
+
+static int IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+int PlatPathJoin(char *out, int size, const char *dir, const char *name)
+{
+    if (!out || size <= 0)
+        return 0;
+    if (!dir)
+        dir = "";
+    if (!name)
+        name = "";
+    size_t dirLength = strlen(dir), nameLength = strlen(name);
+    int slash = dirLength && nameLength && !IsSeparator(dir[dirLength - 1]) && !IsSeparator(name[0]);
+    if (dirLength + slash + nameLength + 1 > (size_t)size) {
+        out[0] = 0;
+        return 0;
+    }
+    memmove(out, dir, dirLength);
+    if (slash)
+        out[dirLength] = '/';
+    memcpy(out + dirLength + slash, name, nameLength + 1);
+    return 1;
 }

@@ -1,7 +1,8 @@
 // plat_files.h -- content files by Windows-style paths.
 // "c:\Data\Foo.TXD" style paths are turned into Linux paths: backslashes become
 // slashes, a drive letter is dropped, and a component that does not exist with
-// its exact name is matched without regard to letter case.
+// its exact name is matched without regard to letter case. Whole files are
+// written through a temporary file and a rename; paths are joined by one joiner.
 #ifndef PLAT_FILES_H
 #define PLAT_FILES_H
 
@@ -22,5 +23,20 @@ int PlatFileDelete(const char *path);
 int PlatFileRename(const char *from, const char *to);
 int PlatMakeDirectory(const char *path);
 int PlatSetCurrentDirectory(const char *path);
+// The folder the program was started in (taken before the first change of the
+// current folder), ending without a '/'.
+const char *PlatStartDirectory(void);
+
+// Writes size bytes as the whole file at path: into a new temporary file with
+// a unique name in the same folder (so two programs writing into one folder
+// never meet), flushed to the disk, then renamed over path. The old file
+// stays as it was unless the new one is complete. Returns 1 or 0.
+int PlatFileWriteWhole(const char *path, const void *data, long size);
+
+// out = dir followed by name, with a '/' between them when neither dir ends
+// nor name starts with a separator ('/' or '\\'); an empty dir gives name.
+// out may be dir, not name. Returns 1, or 0 (out empty) when it does not fit
+// in size bytes.
+int PlatPathJoin(char *out, int size, const char *dir, const char *name);
 
 #endif

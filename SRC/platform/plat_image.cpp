@@ -1,6 +1,7 @@
 // plat_image.cpp -- PNG reading and writing through libpng and the kept last frame that
 // becomes the screenshot file at exit.
 #include "plat_image.h"
+#include "plat_files.h"
 #include "plat_sys.h"
 
 #include <png.h>
@@ -116,5 +117,10 @@ void PlatScreenshotWrite(void)
     if (!path || !frameKept || shotWritten)
         return;
     shotWritten = 1;
+    // a relative name is taken from where the program started, not from the
+    // data folder it changed into
+    char full[2048];
+    if (path[0] != '/' && PlatPathJoin(full, sizeof(full), PlatStartDirectory(), path))
+        path = full;
     PlatWritePng(path, framePixels, frameWidth, frameHeight);
 }

@@ -3,10 +3,16 @@
 // "name"="text" (REG_SZ) or "name"=dword:0000002a (REG_DWORD) values.
 // Its path is TARNWICK_REGISTRY, else $XDG_CONFIG_HOME/tarnwick/registry.reg
 // (~/.config/tarnwick/registry.reg). Key names compare without case.
+// Each key is written once with each of its values once (a key given in
+// several sections, or a value given twice, is merged: the later value wins).
+// Lines longer than PLAT_REG_LINE_MAX characters and malformed lines (an
+// unclosed quote, no '=', a bad dword) are skipped whole with a line on
+// standard error; a value whose line would not fit is refused.
 #ifndef PLAT_REGISTRY_H
 #define PLAT_REGISTRY_H
 
 enum { PLAT_REG_NONE = 0, PLAT_REG_SZ = 1, PLAT_REG_DWORD = 4 };
+enum { PLAT_REG_LINE_MAX = 2047 };
 
 // The file the store lives in.
 const char *PlatRegistryPath(void);
@@ -17,7 +23,8 @@ int PlatRegCreateKey(const char *key);
 // Reads a value: returns its type (PLAT_REG_SZ or PLAT_REG_DWORD) or
 // PLAT_REG_NONE when the key or value is missing. Strings are cut to fit size.
 int PlatRegRead(const char *key, const char *name, char *text, int size, unsigned *dword);
-// Writes a value, creating key and file. Returns 1 or 0.
+// Writes a value, creating key and file. Returns 1, or 0 when it cannot be
+// stored or the file could not be read whole (nothing is then written).
 int PlatRegWriteString(const char *key, const char *name, const char *text);
 int PlatRegWriteDword(const char *key, const char *name, unsigned value);
 

@@ -13,6 +13,19 @@ static int counterOverridden;
 static uint64_t counterValue;
 static uint64_t counterFrequency = 1000000000ull;
 
+static char lastError[256];
+
+const char *PlatLastError(void) { return lastError; }
+
+void PlatSetLastError(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(lastError, sizeof(lastError), format, args);
+    va_end(args);
+    fprintf(stderr, "platform: %s\n", lastError);
+}
+
 const char *PlatSetting(const char *name)
 {
     char full[96];
@@ -42,7 +55,7 @@ int PlatInit(void)
     if (PlatHeadless())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        fprintf(stderr, "platform: SDL could not start: %s\n", SDL_GetError());
+        PlatSetLastError("SDL could not start: %s", SDL_GetError());
         return 0;
     }
     if (PlatClockFixed() && !counterOverridden) {

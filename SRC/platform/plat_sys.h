@@ -10,6 +10,12 @@
 int PlatInit(void);
 void PlatShutdown(void);
 
+// Why the last platform start-up step failed (SDL, the window, the GL
+// context), as one short text; empty when none failed.
+const char *PlatLastError(void);
+// Records that text (printf-style) and writes it as a debug line.
+void PlatSetLastError(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // A test setting from the environment ("TARNWICK_" + name), or null when unset or empty.
 const char *PlatSetting(const char *name);
 // 1 when TARNWICK_VIDEO=null: no window on a display, no GL.

@@ -11,7 +11,6 @@ void PlatCounterStep(void);
 static SDL_Window *mainWindow;
 static SDL_GLContext glContext;
 static int pumpCount;
-static int closePosted;
 static PlatWindowProc windowProc;
 
 int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc proc)
@@ -30,7 +29,7 @@ int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc pr
     }
     mainWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (!mainWindow) {
-        fprintf(stderr, "platform: window not created: %s\n", SDL_GetError());
+        PlatSetLastError("the window could not be made: %s", SDL_GetError());
         return 0;
     }
     return 1;
@@ -89,15 +88,23 @@ void PlatWindowGetSize(int *width, int *height)
 
 void *PlatWindowHandle(void) { return mainWindow; }
 
-int PlatPumpBegin(void)
+int PlatCountFrame(void)
 {
     pumpCount++;
-    PlatCounterStep();
+    // past the count every frame asks again: a dialog that takes the close
+    // ends, and the game behind it gets the next one
     const char *frames = PlatSetting("FRAMES");
-    if (frames && !closePosted && pumpCount > atoi(frames)) {
-        closePosted = 1;
-        PlatPostClose();
-    }
+    int past = frames ? pumpCount - atoi(frames) : 0;
+    if (past <= 0)
+        return 0;
+    PlatPostClose();
+    return past;
+}
+
+int PlatPumpBegin(void)
+{
+    PlatCounterStep();
+    PlatCountFrame();
     return pumpCount;
 }
 
@@ -195,7 +202,7 @@ int PlatGLCreate(int vsync)
     if (!glContext) {
         glContext = SDL_GL_CreateContext(mainWindow);
         if (!glContext) {
-            fprintf(stderr, "platform: no GL context: %s\n", SDL_GetError());
+            PlatSetLastError("no OpenGL context: %s", SDL_GetError());
             return 0;
         }
     }

@@ -49,6 +49,10 @@ void *PlatWindowHandle(void);
 // Marks the start of one message pump: the fixed clock steps here and the
 // TARNWICK_FRAMES count runs here. Returns the number of pumps so far.
 int PlatPumpBegin(void);
+// The TARNWICK_FRAMES count alone (a dialog's frames count, the clock stays):
+// past N frames each frame posts a close. Returns how many frames past N this
+// one is (0 before, or without the setting).
+int PlatCountFrame(void);
 // Takes the next pending event. Returns 1 with *event filled, 0 when none waits.
 int PlatPollEvent(PlatEvent *event);
 // Takes every pending event and hands it to the window procedure.

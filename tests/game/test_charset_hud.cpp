@@ -57,7 +57,8 @@ int RecRead(RwUInt8 *, RwInt32, RwInt32) { return 0; }
 RwInt32 RecMax(void) { return 1024; }
 
 const KitBackend recordingBackend = {
-    "recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax,
+    "recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax, KitNullBackend.draw3d, KitNullBackend.im3d,
+    KitNullBackend.cacheRelease, KitNullBackend.rasterRead,
 };
 
 struct Recording : ::testing::Test {

@@ -16,6 +16,8 @@
 #include "racers/views.h"
 #include "shell/gamestate.h"
 #include "shell/gamemain.h"
+#include "shell/mainloop.h"
+#include "shell/winmain.h"
 #include "shell/misc.h"
 
 #include "startdata.h"
@@ -70,7 +72,8 @@ int RecIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
 void RecRelease(RwRaster *) {}
 int RecRead(RwUInt8 *, RwInt32, RwInt32) { return 0; }
 RwInt32 RecMax(void) { return 2048; }
-const KitBackend recorder = {"recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax};
+const KitBackend recorder = {"recording", RecOpen, RecClose, RecClear, RecBegin, RecEnd, RecShow, RecIm2D, RecRelease, RecRead, RecMax, KitNullBackend.draw3d, KitNullBackend.im3d,
+    KitNullBackend.cacheRelease, KitNullBackend.rasterRead};
 
 struct StartUpDrawing : ::testing::Test {
     void SetUp() override
@@ -257,6 +260,43 @@ TEST_F(StartUpDrawing, LogoScreenDrawsTheLogoAndItsClockIsCapped)
     MainCamera = nullptr;
     LogoTexture = nullptr;
     RwTextureDestroy(logo);
+}
+
+// The first load's wait, as pumps of the message queue: 300 of them on the
+// fixed clock; a close request ends it at the next frame.
+TEST_F(StartUpDrawing, FirstLoadWaitRunsFiveSecondsOrUntilAClose)
+{
+    setenv("TARNWICK_CLOCK", "fixed", 1);
+    ASSERT_TRUE(PlatInit());
+    ASSERT_TRUE(CreateMainWindow());   // its procedure takes the close
+    for (int close = 0; close < 2; close++) {
+        SCOPED_TRACE(close);
+        QuitRequested = 0;
+        if (close)
+            PlatPostClose();
+        int before = PlatPumpBegin();
+        LogoLoadTick = TimerRead();
+        EXPECT_EQ(WaitForFirstLoadScreen(), !close);
+        EXPECT_EQ(PlatPumpBegin() - before - 1, close ? 1 : 300);
+        EXPECT_EQ(QuitRequested, close);
+    }
+    QuitRequested = 0;
+    PlatWindowDestroy();
+    PlatShutdown();
+}
+
+// On the real clock it draws a frame each sixtieth of a second, not as fast as
+// it can: a quarter of a second left is about 15 frames.
+TEST_F(StartUpDrawing, FirstLoadWaitIsPacedOnTheRealClock)
+{
+    unsetenv("TARNWICK_CLOCK");
+    ASSERT_TRUE(PlatInit());
+    QuitRequested = 0;
+    LogoLoadTick = TimerRead() - (FIRST_LOAD_WAIT_TICKS - CLOCK_TICKS_PER_SECOND / 4);
+    int before = PlatPumpBegin();
+    EXPECT_EQ(WaitForFirstLoadScreen(), 1);
+    EXPECT_LE(PlatPumpBegin() - before - 1, 30);
+    PlatShutdown();
 }
 
 TEST_F(StartUpDrawing, ShowCameraRasterWaitsForVSyncOnlyInFullScreen)

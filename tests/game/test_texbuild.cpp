@@ -51,7 +51,9 @@ TEST(TextureList, LinesNamesAndTheEndOfTheList)
         {"A\r\nB", -1, {"A", "B"}},        // a last line without a line feed
         {"A\r\nB\r", -1, {"A", "B"}},
         {"A\r\n\r\nB\r\n", -1, {"A", "", "B"}},
-        {"Ab\nC\n", -1, {"A", ""}},        // the character before each line feed goes
+        {"Ab\nC\n", -1, {"Ab", "C"}},      // plain line feeds keep every letter
+        {"A\nB\r\nC", -1, {"A", "B", "C"}},   // mixed line ends
+        {"\r\n\n", -1, {"", ""}},
         {"A\r\nBCD\r\nE\r\n", 5, {"A", "BC"}},   // nothing past the size is read
     };
     for (const Case &c : cases)
@@ -369,18 +371,45 @@ TEST_F(Build, AFailedWriteKeepsTheOldDictionary)
     const TextureListEntry &logo = EntryOf("/logo.txd");
     WriteImage(logo.folder, "logo", 16);
     WriteList(logo, "logo\r\n");
-    ASSERT_TRUE(WriteTextFile(Target(logo.dictionary), "old dictionary"));
-    // a folder where the new file is written first: the write fails
-    ASSERT_EQ(mkdir(Target(std::string(logo.dictionary) + ".tmp").c_str(), 0755), 0);
+    // a folder in the dictionary's place: the write fails and leaves it be
+    PlatMakeDirectory(TargetFolder);
+    ASSERT_EQ(mkdir(Target(logo.dictionary).c_str(), 0755), 0);
+    ASSERT_TRUE(WriteTextFile(Target(logo.dictionary) + "/kept", "old"));
     EXPECT_FALSE(BuildOne(logo));
-    EXPECT_EQ(FileBytes(Target(logo.dictionary)), "old dictionary");
-    // once it can be written the new one takes its place, nothing left beside it
-    ASSERT_EQ(rmdir(Target(std::string(logo.dictionary) + ".tmp").c_str()), 0);
+    EXPECT_EQ(FileBytes(Target(logo.dictionary) + "/kept"), "old");
+    ASSERT_TRUE(RemoveFolder(Target(logo.dictionary)));
+    // an old dictionary: the new one takes its place, nothing left beside it
+    ASSERT_TRUE(WriteTextFile(Target(logo.dictionary), "old dictionary"));
     EXPECT_TRUE(BuildOne(logo));
     RwTexDictionary *dict = ReadDictionary(Target(logo.dictionary));
     EXPECT_EQ(TextureNames(dict), std::vector<std::string>{"logo"});
     RwTexDictionaryDestroy(dict);
-    EXPECT_EQ(FileBytes(Target(std::string(logo.dictionary) + ".tmp")), "<missing>");
+    EXPECT_EQ(FilesIn(TargetFolder), std::vector<std::string>{logo.dictionary + 1});
+}
+
+TEST_F(Build, ADictionaryPastItsLargestSizeIsNotWritten)
+{
+    const TextureListEntry &logo = EntryOf("/logo.txd");
+    WriteImage(logo.folder, "logo", 16);
+    std::string list;
+    for (int i = 0; i < 50; i++)
+        list += "logo\r\n";
+    WriteList(logo, list);
+    PlatMakeDirectory(TargetFolder);
+    ASSERT_TRUE(WriteTextFile(Target(logo.dictionary), "old dictionary"));
+    TextureDictionaryMaxBytes = 20 * (16 * 4 * 4 + 1024 + 256);   // room for 20 of them
+    EXPECT_FALSE(BuildOne(logo));
+    EXPECT_EQ(FileBytes(Target(logo.dictionary)), "old dictionary");
+    // 20 fit
+    list.clear();
+    for (int i = 0; i < 20; i++)
+        list += "logo\r\n";
+    WriteList(logo, list);
+    EXPECT_TRUE(BuildOne(logo));
+    RwTexDictionary *dict = ReadDictionary(Target(logo.dictionary));
+    EXPECT_EQ(TextureNames(dict).size(), 20u);
+    RwTexDictionaryDestroy(dict);
+    TextureDictionaryMaxBytes = TEXTURE_DICTIONARY_MAX_BYTES;
 }
 
 TEST_F(Build, LongPathsAreRefused)

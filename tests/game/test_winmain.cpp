@@ -23,6 +23,12 @@ struct CommandLineCase {
     const char *targetFolder;
 };
 
+// A relative folder as the program keeps it: taken from where it started.
+std::string FromStart(const std::string &relative)
+{
+    return relative.empty() ? relative : std::string(PlatStartDirectory()) + "/" + relative;
+}
+
 TEST(CommandLine, Table)
 {
     const CommandLineCase cases[] = {
@@ -31,13 +37,14 @@ TEST(CommandLine, Table)
         {"-C2", 2, "", ""},
         {"-C9", 0, "", ""},
         {"-C", 0, "", ""},                                // C as the last two characters
-        {"-S root -C", 0, " root", ""},
+        {"-S/root -C", 0, "/root", ""},
         {"-c2", -1, nullptr, nullptr},                    // option letters are case-sensitive
         {"-C2 -X", -1, nullptr, nullptr},                 // another letter even after a good C
         {"-C2 -", -1, nullptr, nullptr},                  // a '-' as the last character
         {"-SD:\\Tarn-Test -TD:\\Tarn-Test\\kivotexdic -C2", 2, "D:\\Tarn-Test", "D:\\Tarn-Test\\kivotexdic"},
         {"-SC:\\Games\\Tarnwick -TC:\\Games\\Tarnwick\\kivotexdic -C4", 4, "C:\\Games\\Tarnwick", "C:\\Games\\Tarnwick\\kivotexdic"},
-        {"-C5 -Sroot -Tlast", 5, "root", "last"},         // T given last runs to the end
+        {"-C5 -S/root -T\\last", 5, "/root", "\\last"},   // T given last runs to the end
+        {"-S/a -Qb -C2", 2, "/a -Qb", ""},                // another letter inside a value is the folder's
         {"  -C3  ", 3, "", ""},
     };
     for (const CommandLineCase &c : cases) {
@@ -54,21 +61,37 @@ TEST(CommandLine, Table)
     EXPECT_EQ(ParseCommandLine(nullptr), -1);
 }
 
+TEST(CommandLine, RelativeFoldersAreTakenFromWhereTheProgramStarted)
+{
+    ASSERT_EQ(ParseCommandLine("-Sdata -Tdata\\kivotexdic -C2"), 2);
+    EXPECT_EQ(std::string(DataRoot), FromStart("data"));
+    EXPECT_EQ(std::string(TargetFolder), FromStart("data\\kivotexdic"));
+    EXPECT_EQ(std::string(AudioFolder), FromStart("data") + "\\kivo_audio\\");
+    ASSERT_EQ(ParseCommandLine("-S../up -C2"), 2);
+    EXPECT_EQ(std::string(DataRoot), FromStart("../up"));
+}
+
 TEST(CommandLine, OverLongFoldersAreRefused)
 {
-    std::string root115(115, 'r'), root116(116, 'r'), target127(127, 't'), target128(128, 't');
+    // the limits count the folder as kept: absolute
+    std::string root115 = "/" + std::string(114, 'r'), root116 = "/" + std::string(115, 'r');
+    std::string target127 = "/" + std::string(126, 't'), target128 = "/" + std::string(127, 't');
     EXPECT_EQ(ParseCommandLine(("-S" + root115 + " -C2").c_str()), 2);
     EXPECT_EQ(strlen(AudioFolder), 127u);
     EXPECT_EQ(ParseCommandLine(("-S" + root116 + " -C2").c_str()), -1);
     EXPECT_EQ(ParseCommandLine(("-T" + target127 + " -C2").c_str()), 2);
     EXPECT_EQ(ParseCommandLine(("-T" + target128 + " -C2").c_str()), -1);
     EXPECT_EQ(ParseCommandLine(("-C2 -T" + target128).c_str()), -1);
+    // a relative folder that fits only until it is made absolute
+    std::string relative(116 - strlen(PlatStartDirectory()), 'r');
+    EXPECT_EQ(ParseCommandLine(("-S" + relative + " -C2").c_str()), -1);
 }
 
 TEST(DataPath, JoinsAndRefusesWhatDoesNotFit)
 {
-    ASSERT_EQ(ParseCommandLine("-Sdata -C2"), 2);
-    EXPECT_STREQ(MakeDataPath("\\tracks\\t1.trk"), "data\\tracks\\t1.trk");
+    ASSERT_EQ(ParseCommandLine("-S/data -C2"), 2);
+    EXPECT_STREQ(MakeDataPath("\\tracks\\t1.trk"), "/data\\tracks\\t1.trk");
+    EXPECT_STREQ(MakeDataPath("tracks/t1.trk"), "/data/tracks/t1.trk");
     std::string longPath(130, 'x');
     EXPECT_EQ(MakeDataPath(longPath.c_str()), nullptr);
 }
@@ -143,6 +166,78 @@ TEST(GameRun, RefusedCommandLinesEndWith123)
     }
     ProgramRun longRun = RunProgram(TARNWICK_BIN, {"-S" + std::string(200, 'a'), "-C2"}, HeadlessEnv(root, 5));
     EXPECT_NE(longRun.output.find("longer than"), std::string::npos);
+}
+
+// A path to the same place, relative to the folder the tests run in.
+std::string RelativeFromHere(const std::string &absolute)
+{
+    std::string up;
+    for (const char *c = PlatStartDirectory(); *c; c++)
+        if (*c == '/' && c[1])
+            up += "../";
+    return up + absolute.substr(1);
+}
+
+TEST(GameRun, FailuresEndWithTheirStatusAndOneLine)
+{
+    std::string root = MakeScratchFolder("failures");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;   // added to the headless ones
+        int status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"-S" + root + "/none", "-T" + root + "/gen", "-C2"}, {}, 3,
+         "tarnwick: the data folder \"" + root + "/none\" does not exist\n"},
+        {{"-S" + root, "-T" + root + "/gen", "-C2"}, {"SDL_VIDEODRIVER=bogus"}, 2,
+         "tarnwick: the game could not start: SDL could not start"},
+        {{"-S" + root, "-T" + root + "/gen", "-C2"}, {"SDL_VIDEODRIVER=dummy", "TARNWICK_VIDEO="}, 2,
+         "tarnwick: the game could not start: the window could not be made"},
+        {{"-S" + root, "-T" + root + "/gen", "-C1"}, {}, 4,
+         "tarnwick: no texture dictionary could be written to \"" + root + "/gen\"\n"},
+        {{"-S" + root, "-C1"}, {}, 4, "tarnwick: no texture dictionary could be written to \"\"\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 1] + " " + c.line);
+        std::vector<std::string> env = HeadlessEnv(root, 30);
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        ProgramRun run = RunProgram(TARNWICK_BIN, c.args, env);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Goodbye"), std::string::npos) << run.output;
+    }
+    // none of them wrote anything but the settings store and the folder of generated files
+    for (const std::string &name : FilesIn(root))
+        EXPECT_TRUE(name == "gen" || name == "registry.reg") << name;
+    EXPECT_TRUE(RemoveFolder(root));
+}
+
+TEST(GameRun, WithoutATargetFolderNothingIsWritten)
+{
+    // the controller dialog confirmed: the choice stays in memory
+    std::string root = MakeScratchFolder("notarget");
+    std::vector<std::string> env = HeadlessEnv(root, 30);
+    env.push_back("TARNWICK_ANSWER=yes");
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-C3"}, env);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("dialog 109"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("controller.ini: no folder of generated files (-T)"), std::string::npos) << run.output;
+    for (const std::string &name : FilesIn(root))
+        EXPECT_EQ(name, "registry.reg");
+    EXPECT_TRUE(RemoveFolder(root));
+}
+
+TEST(GameRun, RelativeFoldersAreTakenFromWhereTheProgramStarted)
+{
+    std::string root = MakeScratchFolder("relative");
+    ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {root});
+    ASSERT_EQ(sample.status, 0) << sample.output;
+    std::string relative = RelativeFromHere(root);
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + relative, "-T" + relative + "/built", "-C1"}, HeadlessEnv(root, 30));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(PlatFileExists((root + "/built/logo.txd").c_str())) << run.output;
+    EXPECT_TRUE(RemoveFolder(root));
 }
 
 TEST(GameRun, HeadlessPlayRunsTheLoopAndQuitsCleanly)

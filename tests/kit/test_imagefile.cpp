@@ -156,6 +156,50 @@ std::vector<RwUInt8> BmpBytes(const RwImage *image, const std::string &folder)
     return bytes;
 }
 
+TEST_F(ImageFiles, ImagesAboveTheLargestSideAreRefused)
+{
+    struct Case {
+        int width, height;
+        bool read;
+    };
+    const Case cases[] = {
+        {rwIMAGEMAXSIDE, 1, true}, {1, rwIMAGEMAXSIDE, true}, {rwIMAGEMAXSIDE + 1, 1, false}, {1, rwIMAGEMAXSIDE + 1, false},
+    };
+    for (const Case &c : cases) {
+        for (const char *extension : {"bmp", "png"}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "." + extension);
+            RwImage *image = ColourImage(c.width, c.height, 255);
+            std::string path = folder + "/big." + extension;
+            ASSERT_NE(RwImageWrite(image, path.c_str()), nullptr);
+            RwImage *back = RwImageRead(path.c_str());
+            EXPECT_EQ(back != nullptr, c.read);
+            RwImageDestroy(back);
+            RwImageDestroy(image);
+        }
+    }
+}
+
+// The fuzz seeds of the image readers are files they read: every depth and
+// row order of BMP, and PNG colour types.
+TEST(ImageFileSeeds, EverySeedReads)
+{
+    struct Reader {
+        const char *folder;
+        RwImage *(*read)(const RwUInt8 *, RwUInt32);
+    };
+    for (const Reader &r : {Reader{"bmp", KitBMPImageReadMemory}, Reader{"png", KitPNGImageReadMemory}}) {
+        std::string folder = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/" + r.folder;
+        std::vector<std::string> names = FilesIn(folder);
+        EXPECT_GE(names.size(), 4u) << r.folder;
+        for (const std::string &name : names) {
+            std::string bytes = ReadWholeFile(folder + "/" + name);
+            RwImage *image = r.read((const RwUInt8 *)bytes.data(), (RwUInt32)bytes.size());
+            EXPECT_NE(image, nullptr) << name;
+            RwImageDestroy(image);
+        }
+    }
+}
+
 TEST_F(ImageFiles, DamagedBmpFilesAreRefused)
 {
     RwImage *palette = PaletteImage(8, 8);

@@ -93,6 +93,8 @@ TEST(HostileStream, SpoiledFieldsAreRefused)
         {"image height huge", "image", [](Bytes &b) { Set32(b, StructField(b, rwID_IMAGE, 0, 4), 0x10000000); }},
         {"image width huge", "image", [](Bytes &b) { Set32(b, StructField(b, rwID_IMAGE, 0, 0), 0x7FFFFFFF); }},
         {"image depth 7", "image", [](Bytes &b) { Set32(b, StructField(b, rwID_IMAGE, 0, 8), 7); }},
+        {"image depth negative", "image", [](Bytes &b) { Set32(b, StructField(b, rwID_IMAGE, 0, 8), 0xFFFFFFFB); }},
+        {"image depth 40", "image", [](Bytes &b) { Set32(b, StructField(b, rwID_IMAGE, 0, 8), 40); }},
         {"spline type 3", "spline", [](Bytes &b) { Set32(b, 12 + 36, 3); }},
         {"spline points huge", "spline", [](Bytes &b) { Set32(b, 12 + 32, 0x7FFFFFFF); }},
         {"spline no points", "spline", [](Bytes &b) { Set32(b, 12 + 32, 0); }},

@@ -1,5 +1,6 @@
 // The dialog layer's logic without a person: controls that take clicks, list
-// items, templates too large, scripted answers, timers and message boxes.
+// items, templates too large, scripted answers, timers and message boxes;
+// on a display (GLRender*, under Xvfb), TARNWICK_FRAMES ending dialog windows.
 #include <gtest/gtest.h>
 
 #include "plat.h"
@@ -169,6 +170,49 @@ TEST_F(DialogLayer, MessageBoxWithoutAnswerTakesThePreselectedButton)
     EXPECT_EQ(PlatMessageBox("Message", "Question?", PLAT_MB_YESNO, 0), PLAT_ANSWER_NO);
     EXPECT_EQ(PlatMessageBox("Message", "Question?", PLAT_MB_YESNO, 1), PLAT_ANSWER_YES);
     EXPECT_EQ(PlatMessageBox("Message", "Note", PLAT_MB_OK, 0), PLAT_ANSWER_OK);
+}
+
+// ---------------------------------------------------------------- test runs never wait
+
+int IgnoresEverything(PlatDialog *, int, int, int) { return 0; }
+
+int EndsOnItsButtons(PlatDialog *dialog, int message, int id, int)
+{
+    if (message == PLAT_DLG_COMMAND && (id == 1 || id == 2)) {
+        PlatDialogEnd(dialog, id == 1 ? 7 : 3);
+        return 1;
+    }
+    return 0;
+}
+
+// A dialog window left open under TARNWICK_FRAMES closes as its close box
+// would (or ends, when its procedure ignores that), and message boxes take
+// their default. Runs on a display: under Xvfb.
+TEST(GLRenderDialog, FramesEndDialogsNobodyAnswers)
+{
+    if (PlatHeadless())
+        GTEST_SKIP() << "no display in the headless runs";
+    unsetenv("TARNWICK_ANSWER");
+    setenv("TARNWICK_FRAMES", "5", 1);
+    if (!PlatInit())
+        GTEST_SKIP() << "no display here";
+    static const PlatControlTemplate controls[] = {
+        {PLAT_CONTROL_BUTTON, 1, "OK", 10, 10, 40, 14, PLAT_CONTROL_DEFAULT},
+        {PLAT_CONTROL_BUTTON, 2, "Cancel", 60, 10, 40, 14, 0},
+    };
+    const PlatDialogTemplate dialogTemplate = {900, "Left open", 120, 40, controls, 2, 1, 2};
+    struct Case {
+        PlatDialogProc proc;
+        int result;
+    };
+    for (const Case &c : {Case{EndsOnItsButtons, 3}, Case{IgnoresEverything, 0}}) {
+        PlatDialog dialog;
+        ASSERT_TRUE(PlatDialogCreate(&dialog, &dialogTemplate, c.proc));
+        EXPECT_EQ(PlatDialogRun(&dialog), c.result);
+    }
+    EXPECT_EQ(PlatMessageBox("Message", "Do You Want To Create Texture Dictionaries?", PLAT_MB_YESNO, 0), PLAT_ANSWER_NO);
+    unsetenv("TARNWICK_FRAMES");
+    PlatShutdown();
 }
 
 }  // namespace

@@ -1,12 +1,22 @@
-// Content paths: Windows-style names resolved on Linux in any letter case.
+// Content paths: Windows-style names resolved on Linux in any letter case;
+// the path joiner, the whole-file writer, the start folder, and the settings
+// store's file: what it keeps, merges, skips and refuses.
 #include <gtest/gtest.h>
 
 #include "testutil.h"
 
 #include "plat.h"
 
+#include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +38,252 @@ TEST(PathResolver, MatchesEachComponentWithoutCase)
     fclose(f);
     // a drive letter names the file system's root
     EXPECT_EQ(PlatResolvePath(("c:" + windowsPath).c_str(), out, sizeof(out)), 1);
+}
+
+TEST(PathJoin, Table)
+{
+    struct Case {
+        const char *dir, *name;
+        int size;
+        const char *joined;   // null: does not fit
+    };
+    const Case cases[] = {
+        {"/data", "logo.txd", 64, "/data/logo.txd"},
+        {"/data", "/logo.txd", 64, "/data/logo.txd"},
+        {"/data/", "logo.txd", 64, "/data/logo.txd"},
+        {"c:\\kivo", "\\tracks\\t1.trk", 64, "c:\\kivo\\tracks\\t1.trk"},   // the separator given is kept
+        {"c:\\kivo\\", "x", 64, "c:\\kivo\\x"},
+        {"", "/controller.ini", 64, "/controller.ini"},
+        {"/data", "", 64, "/data"},
+        {nullptr, "name", 64, "name"},
+        {"ab", "cd", 6, "ab/cd"},   // exactly fits with its terminator
+        {"ab", "cd", 5, nullptr},
+        {"ab", "/cd", 5, nullptr},
+        {"", "", 1, ""},
+        {"a", "", 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.dir ? c.dir : "(null)") + " + " + c.name);
+        char out[64];
+        memset(out, 'z', sizeof(out));
+        int ok = PlatPathJoin(out, c.size, c.dir, c.name);
+        EXPECT_EQ(ok, c.joined != nullptr);
+        EXPECT_STREQ(out, c.joined ? c.joined : "");
+    }
+    // the folder's own buffer may take the result
+    char path[32] = "/data";
+    ASSERT_TRUE(PlatPathJoin(path, sizeof(path), path, "logo.txd"));
+    EXPECT_STREQ(path, "/data/logo.txd");
+    EXPECT_FALSE(PlatPathJoin(nullptr, 8, "a", "b"));
+}
+
+struct FileWriter : ::testing::Test {
+    std::string folder;
+    void SetUp() override { folder = MakeScratchFolder("writer"); }
+    void TearDown() override { EXPECT_TRUE(RemoveFolder(folder)); }
+    std::string At(const char *name) const { return folder + "/" + name; }
+};
+
+TEST_F(FileWriter, WritesWholeFilesAndReplacesOldOnesLeavingNothingBeside)
+{
+    EXPECT_TRUE(PlatFileWriteWhole(At("a.bin").c_str(), "first", 5));
+    EXPECT_EQ(ReadWholeFile(At("a.bin")), "first");
+    ASSERT_EQ(chmod(At("a.bin").c_str(), 0640), 0);
+    EXPECT_TRUE(PlatFileWriteWhole(At("a.bin").c_str(), "second!", 7));
+    EXPECT_EQ(ReadWholeFile(At("a.bin")), "second!");
+    struct stat st;
+    ASSERT_EQ(stat(At("a.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);   // the old file's permissions stay
+    EXPECT_TRUE(PlatFileWriteWhole(At("empty").c_str(), nullptr, 0));
+    EXPECT_EQ(ReadWholeFile(At("empty")), "");
+    // Windows-style paths resolve like every content path
+    EXPECT_TRUE(PlatFileWriteWhole((folder + "\\A.BIN").c_str(), "third", 5));
+    EXPECT_EQ(ReadWholeFile(At("a.bin")), "third");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"a.bin", "empty"}));
+}
+
+TEST_F(FileWriter, FailuresKeepTheOldFileAndLeaveNoTemporaryFile)
+{
+    ASSERT_TRUE(WriteTextFile(At("keep.txt"), "old"));
+    ASSERT_EQ(mkdir(At("folder").c_str(), 0755), 0);
+    EXPECT_FALSE(PlatFileWriteWhole(At("folder").c_str(), "x", 1));            // a folder in its place
+    EXPECT_FALSE(PlatFileWriteWhole(At("missing/x.txt").c_str(), "x", 1));     // no such folder
+    EXPECT_FALSE(PlatFileWriteWhole((folder + "/").c_str(), "x", 1));          // names no file
+    EXPECT_FALSE(PlatFileWriteWhole(At("keep.txt").c_str(), nullptr, 4));
+    EXPECT_FALSE(PlatFileWriteWhole(At("keep.txt").c_str(), "x", -1));
+    // the disk refuses the bytes half way (a file size limit): the old file stays whole
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string big(100000, 'n');
+        _exit(PlatFileWriteWhole(At("keep.txt").c_str(), big.data(), (long)big.size()) ? 1 : 0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadWholeFile(At("keep.txt")), "old");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"folder", "keep.txt"}));
+}
+
+TEST_F(FileWriter, TwoProgramsWritingOneFileNeverMeet)
+{
+    const std::string mine(200000, 'p'), theirs(150000, 'c');
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    int failed = 0;
+    const std::string &text = child == 0 ? theirs : mine;
+    for (int i = 0; i < 40; i++)
+        failed += !PlatFileWriteWhole(At("shared.bin").c_str(), text.data(), (long)text.size());
+    if (child == 0)
+        _exit(failed);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string last = ReadWholeFile(At("shared.bin"));
+    EXPECT_TRUE(last == mine || last == theirs) << last.size();
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"shared.bin"});
+}
+
+TEST_F(FileWriter, TheStartFolderOutlivesAChangeOfFolderAndHoldsTheScreenshot)
+{
+    ASSERT_EQ(mkdir(At("start").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(At("data").c_str(), 0755), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(At("start").c_str()) != 0 || !PlatSetCurrentDirectory(At("data").c_str()))
+            _exit(3);
+        if (std::string(PlatStartDirectory()) != At("start"))
+            _exit(4);
+        setenv("TARNWICK_SCREENSHOT", "shot.png", 1);
+        unsigned char *frame = PlatFrameStore(2, 2);
+        if (!frame)
+            _exit(5);
+        memset(frame, 200, 16);
+        PlatExit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(FilesIn(At("start")), std::vector<std::string>{"shot.png"});
+    EXPECT_TRUE(FilesIn(At("data")).empty());
+}
+
+// ---------------------------------------------------------------- settings store
+
+struct SettingsStore : ::testing::Test {
+    std::string folder, file;
+    void SetUp() override
+    {
+        folder = MakeScratchFolder("store");
+        file = folder + "/registry.reg";
+        setenv("TARNWICK_REGISTRY", file.c_str(), 1);
+    }
+    void TearDown() override { EXPECT_TRUE(RemoveFolder(folder)); }
+    std::string Read(const char *key, const char *name)
+    {
+        char text[PLAT_REG_LINE_MAX + 1] = "";
+        unsigned dword = 0;
+        int type = PlatRegRead(key, name, text, sizeof(text), &dword);
+        return type == PLAT_REG_SZ ? text : type == PLAT_REG_DWORD ? "dword " + std::to_string(dword) : "<none>";
+    }
+};
+
+const char *const kKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick";
+
+TEST_F(SettingsStore, FilesReadAsTheyShould)
+{
+    // the tail past the longest line would read as a line of its own
+    const std::string longLine = "\"filler\"=\"" + std::string(PLAT_REG_LINE_MAX - 11, 'x') + "\"" + "\"language\"=\"1036\"";
+    struct Case {
+        std::string text;
+        const char *name;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"[K]\n\"language\"=\"9\"\n", "language", "9"},
+        {"[K]\r\n\"language\"=\"9\"\r\n", "language", "9"},                          // CRLF
+        {"[K]\n\"language\"=\"9\"", "language", "9"},                                 // no last line end
+        {"[K]\n\"language\"=\"9\"\n[K]\n\"language\"=\"7\"\n", "language", "7"},      // the later one wins
+        {"[K]\n\"language\"=\"9\"\n[k]\n\"LOD\"=\"0\"\n", "language", "9"},          // sections merge
+        {"[K]\n\"language\"=\"9\"\n" + longLine + "\n", "language", "9"},               // over long: skipped whole
+        {"[K]\n\"language\"=\"9\n", "language", "<none>"},                              // unterminated quote
+        {"[K]\n\"language=\"9\"\n", "language", "<none>"},
+        {"[K]\n\"language\"=\"9\"x\n", "language", "<none>"},                           // trailing bytes
+        {"[K]\n\"language\"=\"a\\\"b\\\\\"\n", "language", "a\"b\\"},                   // escapes
+        {"[K]\n\"LOD\"=dword:0000002a\n", "LOD", "dword 42"},
+        {"[K]\n\"LOD\"=dword:\n", "LOD", "<none>"},
+        {"[K]\n\"LOD\"=dword:123456789\n", "LOD", "<none>"},
+        {"[K]\n\"LOD\"=dword:12g\n", "LOD", "<none>"},
+        {"[K\n\"language\"=\"9\"\n", "language", "<none>"},                             // a broken section's values go with it
+        {"[L]\n[K\n\"language\"=\"9\"\n", "language", "<none>"},
+        {"\"language\"=\"9\"\n[K]\n", "language", "<none>"},                            // a value before any section
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        ASSERT_TRUE(WriteTextFile(file, c.text));
+        EXPECT_EQ(Read("K", c.name), c.value);
+    }
+    // a line of exactly the longest length is read
+    std::string longest = "\"n\"=\"" + std::string(PLAT_REG_LINE_MAX - 6, 'v') + "\"";
+    ASSERT_EQ(longest.size(), (size_t)PLAT_REG_LINE_MAX);
+    ASSERT_TRUE(WriteTextFile(file, "[K]\r\n" + longest + "\r\n"));
+    EXPECT_EQ(Read("K", "n"), std::string(PLAT_REG_LINE_MAX - 6, 'v'));
+}
+
+TEST_F(SettingsStore, EachKeyAndValueIsWrittenOnceAndSavesDoNotGrow)
+{
+    ASSERT_TRUE(WriteTextFile(file, "Windows Registry Editor Version 5.00\n\n[K]\n\"a\"=\"1\"\n\n[L]\n\"b\"=\"2\"\n\n"
+                                    "[k]\n\"A\"=\"3\"\n\"c\"=dword:00000004\n"));
+    ASSERT_TRUE(PlatRegWriteString("K", "d", "5"));
+    const std::string once = ReadWholeFile(file);
+    EXPECT_EQ(once, "Windows Registry Editor Version 5.00\n\n[K]\n\"a\"=\"3\"\n\"c\"=dword:00000004\n\"d\"=\"5\"\n\n"
+                    "[L]\n\"b\"=\"2\"\n");
+    ASSERT_TRUE(PlatRegWriteString("K", "d", "5"));
+    ASSERT_TRUE(PlatRegWriteDword("L", "e", 6));
+    ASSERT_TRUE(PlatRegWriteString("k", "E", "7"));
+    const std::string again = ReadWholeFile(file);
+    EXPECT_EQ(again.size(), once.size() + std::string("\"e\"=dword:00000006\n\"E\"=\"7\"\n").size());
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"registry.reg"});
+}
+
+TEST_F(SettingsStore, EveryEntryIsKeptHoweverMany)
+{
+    std::string text = "Windows Registry Editor Version 5.00\n";
+    for (int k = 0; k < 40; k++) {
+        text += "\n[Key" + std::to_string(k) + "]\n";
+        for (int v = 0; v < 30; v++)
+            text += "\"v" + std::to_string(v) + "\"=\"" + std::to_string(k * 100 + v) + "\"\n";
+    }
+    ASSERT_TRUE(WriteTextFile(file, text));
+    ASSERT_TRUE(PlatRegWriteString("Key39", "v29", "later"));
+    EXPECT_EQ(Read("Key0", "v0"), "0");
+    EXPECT_EQ(Read("Key20", "v17"), "2017");
+    EXPECT_EQ(Read("Key39", "v28"), "3928");
+    EXPECT_EQ(Read("Key39", "v29"), "later");
+    EXPECT_EQ(ReadWholeFile(file).size(), text.size() + 1);   // "later" is one byte longer than "3929"
+}
+
+TEST_F(SettingsStore, ValuesTheFileCannotHoldAreRefused)
+{
+    ASSERT_TRUE(PlatRegWriteString(kKey, "language", "9"));
+    EXPECT_FALSE(PlatRegWriteString(kKey, "language", "9\n\"language\"=\"1036\""));   // a line break
+    EXPECT_FALSE(PlatRegWriteString(kKey, "bad\rname", "x"));
+    EXPECT_FALSE(PlatRegWriteString(kKey, "", "x"));
+    EXPECT_FALSE(PlatRegWriteString("", "name", "x"));
+    EXPECT_FALSE(PlatRegWriteString(kKey, std::string(300, 'n').c_str(), "x"));
+    // the longest value that reads back, and one byte more
+    const std::string fits(PLAT_REG_LINE_MAX - 9, 'v');   // "name"="..."
+    EXPECT_TRUE(PlatRegWriteString(kKey, "name", fits.c_str()));
+    EXPECT_EQ(Read(kKey, "name"), fits);
+    EXPECT_FALSE(PlatRegWriteString(kKey, "name", (fits + "v").c_str()));
+    EXPECT_FALSE(PlatRegWriteString(kKey, "name", std::string(PLAT_REG_LINE_MAX / 2, '"').c_str()));   // escaped: too long
+    EXPECT_EQ(Read(kKey, "language"), "9");
+    EXPECT_EQ(Read(kKey, "name"), fits);
 }
 
 }  // namespace

@@ -29,5 +29,7 @@ bool WriteTextFile(const std::string &path, const std::string &text);
 std::string ReadWholeFile(const std::string &path);
 // Removes a folder and everything in it. true when nothing is left.
 bool RemoveFolder(const std::string &path);
+// The names in a folder (hidden ones too, not "." and ".."), sorted.
+std::vector<std::string> FilesIn(const std::string &folder);
 
 #endif

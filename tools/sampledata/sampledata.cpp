@@ -4,6 +4,8 @@
 // below runs them in order.
 #include "sampledata.h"
 
+#include "plat_files.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -22,7 +24,8 @@ int SampleWriteFolders(const char *root)
     char path[1024];
     static const char *folders[] = {"", "/kivotexdic", "/kivo_audio"};
     for (const char *folder : folders) {
-        snprintf(path, sizeof(path), "%s%s", root, folder);
+        if (!PlatPathJoin(path, sizeof(path), root, folder))
+            return 0;
         if (mkdir(path, 0755) != 0 && !SampleIsDirectory(path))
             return 0;
     }

@@ -4,6 +4,8 @@
 
 #include "kitsample.h"
 
+#include "plat_files.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -11,7 +13,8 @@
 RwStream *SampleOpenForWriting(const char *root, const char *relative)
 {
     char path[1024];
-    snprintf(path, sizeof(path), "%s/%s", root, relative);
+    if (!PlatPathJoin(path, sizeof(path), root, relative))
+        return nullptr;
     for (char *p = path + strlen(root) + 1; *p; p++) {
         if (*p == '\\') {
             *p = 0;

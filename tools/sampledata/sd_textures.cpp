@@ -8,6 +8,8 @@
 
 #include "kit.h"
 
+#include "plat_files.h"
+
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -195,8 +197,12 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
     if (!image)
         return 0;
     int bmp = image->depth == 8 || strlen(name) % 2 == 1 || strstr(name, "_A");
-    char path[SAMPLE_PATH_BYTES];
-    snprintf(path, sizeof(path), "%s%s/%s.%s", root, folder, name, bmp ? "bmp" : "png");
+    char path[SAMPLE_PATH_BYTES], file[SAMPLE_PATH_BYTES];
+    snprintf(file, sizeof(file), "%s.%s", name, bmp ? "bmp" : "png");
+    if (!PlatPathJoin(path, sizeof(path), root, folder) || !PlatPathJoin(path, sizeof(path), path, file)) {
+        RwImageDestroy(image);
+        return 0;
+    }
     MakeFolders(path);
     int ok = (bmp ? RtBMPImageWrite(image, path) : RtPNGImageWrite(image, path)) != nullptr;
     RwImageDestroy(image);
@@ -216,7 +222,8 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 static int WriteSampleList(const char *root, const SampleTextureList *list)
 {
     char path[SAMPLE_PATH_BYTES];
-    snprintf(path, sizeof(path), "%s%s", root, list->list);
+    if (!PlatPathJoin(path, sizeof(path), root, list->list))
+        return 0;
     MakeFolders(path);
     FILE *file = fopen(path, "wb");
     if (!file)

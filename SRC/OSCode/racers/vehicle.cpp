@@ -15,6 +15,8 @@
 #include "shell/misc.h"
 #include "shell/rendertools.h"
 
+#include "plat.h"
+
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -187,8 +189,8 @@ Vehicle *LoadVehicleFile(int racer, Vehicle *model, int vehicleType)
     }
     char name[48], dictionary[FOLDER_BYTES + 64];
     DictionaryName(info->stem, name, sizeof(name));
-    snprintf(dictionary, sizeof(dictionary), "%s\\%s", TargetFolder, name);
-    model->textureDictionary = LoadTextureDictionary(dictionary);
+    model->textureDictionary =
+        PlatPathJoin(dictionary, sizeof(dictionary), TargetFolder, name) ? LoadTextureDictionary(dictionary) : nullptr;
 
     // the parts' textures come from the kart's own dictionary
     RwTexDictionarySetCurrent(model->textureDictionary);

@@ -132,36 +132,30 @@ void ValidateJoystickBindings(void)
     }
 }
 
+// TargetFolder/controller.ini; 0 without a folder of generated files (the
+// file is never written outside the folders the command line names).
 static int ConfigPath(char *path, int size)
 {
-    int n = snprintf(path, size, "%s/controller.ini", TargetFolder);
-    return n > 0 && n < size;
+    if (!TargetFolder[0]) {
+        DebugPrintf("controller.ini: no folder of generated files (-T): the settings stay in memory\n");
+        return 0;
+    }
+    return PlatPathJoin(path, size, TargetFolder, "controller.ini");
 }
 
 int32_t WriteBufferToFile(const char *path, const char *mode, const void *buffer, int32_t size)
 {
     if (!path || !mode || (!buffer && size) || size < 0)
         return 0;
-    char temporary[1100];
-    int viaTemporary = mode[0] == 'w';
-    if (viaTemporary) {
-        int n = snprintf(temporary, sizeof(temporary), "%s.tmp", path);
-        if (n <= 0 || n >= (int)sizeof(temporary))
-            return 0;
-    }
-    FILE *f = PlatFileOpen(viaTemporary ? temporary : path, mode);
+    if (mode[0] == 'w')
+        return PlatFileWriteWhole(path, buffer, size);
+    FILE *f = PlatFileOpen(path, mode);
     if (!f)
         return 0;
     int ok = size == 0 || fwrite(buffer, 1, (size_t)size, f) == (size_t)size;
     if (fclose(f) != 0)
         ok = 0;
-    if (!viaTemporary)
-        return ok;
-    if (!ok || !PlatFileRename(temporary, path)) {
-        PlatFileDelete(temporary);
-        return 0;
-    }
-    return 1;
+    return ok;
 }
 
 int32_t WriteControllerConfig(void)
@@ -208,9 +202,11 @@ static int32_t BindingFallback(int table, int slot)
 int32_t LoadControllerConfig(void)
 {
     char path[FOLDER_BYTES + 32];
-    if (!ConfigPath(path, sizeof(path)) || !ReadConfigFile(path)) {
+    int named = ConfigPath(path, sizeof(path));
+    if (!named || !ReadConfigFile(path)) {
         ControllerConfigDefaults(ControllerConfig);
-        WriteControllerConfig();
+        if (named)
+            WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
     }
     for (int p = 0; p < HUMAN_PLAYERS; p++) {
         int64_t v = ControllerConfigGet(PlayerEntryNames[p], 0);

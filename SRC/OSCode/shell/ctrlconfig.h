@@ -64,10 +64,12 @@ void ValidateJoystickBindings(void);
 // 1 when a value read from the file is a binding value at all.
 int BindingValueInRange(int32_t value);
 
-// Writes size bytes to path and closes it; "w" modes go through a temporary
-// file beside it and a rename. 1 when everything was written.
+// Writes size bytes to path; "w" modes write the whole file through the
+// platform's writer (a temporary file and a rename), others append. 1 when
+// everything was written.
 int32_t WriteBufferToFile(const char *path, const char *mode, const void *buffer, int32_t size);
-// The image to TargetFolder/controller.ini. 1 or 0.
+// The image to TargetFolder/controller.ini. 1 or 0 (also without a folder of
+// generated files: the file is never written outside it).
 int32_t WriteControllerConfig(void);
 
 #endif

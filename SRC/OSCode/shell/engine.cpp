@@ -24,21 +24,31 @@ int32_t ReconfigureRequested;
 int32_t HardwareVertexProcessing;
 PlatDialog StartDialog;
 
-static char startFailure[128];
+static char startFailure[384];
+static int startFailureStatus;
+
+void StartUpFailed(int status, const char *line)
+{
+    DebugPrintf("%s\n", line);
+    if (!startFailure[0]) {
+        snprintf(startFailure, sizeof(startFailure), "%s", line);
+        startFailureStatus = status;
+    }
+}
 
 void EngineStartFailed(const char *reason)
 {
-    DebugPrintf("Engine start-up failed: %s\n", reason);
-    if (!startFailure[0])
-        snprintf(startFailure, sizeof(startFailure), "%s", reason);
+    char line[384];
+    snprintf(line, sizeof(line), "the game could not start: %s", reason);
+    StartUpFailed(EXIT_START_UP, line);
 }
 
 int StartUpExitStatus(void)
 {
     if (!startFailure[0])
         return 0;
-    fprintf(stderr, "tarnwick: the game could not start: %s\n", startFailure);
-    return EXIT_START_UP;
+    fprintf(stderr, "tarnwick: %s\n", startFailure);
+    return startFailureStatus;
 }
 
 // ---------------------------------------------------------------- start dialog
@@ -306,8 +316,8 @@ static void PlayLogoMovies(void)
     MoviePlaying = 1;
     for (const char *movie : LogoMovies) {
         char path[FOLDER_BYTES + 32];
-        snprintf(path, sizeof(path), "%s%s", DataRoot, movie);
-        PlayCutscene(path, 0);
+        if (PlatPathJoin(path, sizeof(path), DataRoot, movie))
+            PlayCutscene(path, 0);
     }
     MoviePlaying = 0;
 }
@@ -315,6 +325,7 @@ static void PlayLogoMovies(void)
 int StartRenderWare(int)
 {
     startFailure[0] = 0;
+    startFailureStatus = 0;
     if (!RwEngineInit()) {
         EngineStartFailed("the rendering kit did not initialise");
         return 0;
@@ -340,6 +351,11 @@ int StartRenderWare(int)
         RunTextureBuildDialog();
         if (RunMode == 1) {
             TerminateRenderWare();
+            if (!TextureDictionariesBuilt) {
+                char line[FOLDER_BYTES + 64];
+                snprintf(line, sizeof(line), "no texture dictionary could be written to \"%s\"", TargetFolder);
+                StartUpFailed(EXIT_NOTHING_BUILT, line);
+            }
             return 0;
         }
     }
@@ -355,7 +371,10 @@ int StartRenderWare(int)
         DebugPrintf("**RWENGINECLOSE**\n");
         RwEngineTerm();
         DebugPrintf("**RWENGINETERMINATE**\n");
-        EngineStartFailed("the renderer did not start");
+        char reason[300];
+        snprintf(reason, sizeof(reason), "the renderer did not start%s%s%s", PlatLastError()[0] ? " (" : "",
+                 PlatLastError(), PlatLastError()[0] ? ")" : "");
+        EngineStartFailed(reason);
         return 0;
     }
     DebugPrintf("**RWENGINESTART**\n");

@@ -12,7 +12,10 @@ struct PlatDialog;
 struct PlatDialogTemplate;
 
 enum { MAX_SUBSYSTEMS = 16 };
-enum { EXIT_START_UP = 2 };   // exit status when the engine cannot start
+// Exit statuses of start-ups that fail (each told on standard error): the
+// window or the engine cannot start; the data folder does not exist; the build
+// mode wrote no texture dictionary.
+enum { EXIT_START_UP = 2, EXIT_NO_DATA = 3, EXIT_NOTHING_BUILT = 4 };
 
 // Start dialog 101 and its controls.
 enum {
@@ -70,10 +73,12 @@ int SetGamma(float gamma, float brightness);
 // The ramp SetGamma sets: 256 values 0..65535. 1, or 0 for a gamma of 0 or less.
 int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256]);
 
-// Records why the engine could not start (the first reason counts).
+// Records why start-up failed and the exit status it gives (the first one
+// counts); EngineStartFailed is that with EXIT_START_UP.
+void StartUpFailed(int status, const char *line);
 void EngineStartFailed(const char *reason);
 // 0 when start-up ended without a fault (set-up run mode, "Exit Game"), else
-// EXIT_START_UP after telling standard error why.
+// the recorded status after telling standard error why, in one line.
 int StartUpExitStatus(void);
 
 #endif

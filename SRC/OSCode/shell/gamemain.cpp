@@ -129,8 +129,7 @@ RpWorld *CreateLoadingWorld(void)
 static RwTexDictionary *LoadTargetDictionary(RwTexDictionary *(*load)(const char *), const char *name)
 {
     char path[FOLDER_BYTES + 32];
-    snprintf(path, sizeof(path), "%s%s", TargetFolder, name);
-    return load(path);
+    return PlatPathJoin(path, sizeof(path), TargetFolder, name) ? load(path) : nullptr;
 }
 
 // The title logo's fade-in: frames of the logo screen until the fade has run

@@ -35,6 +35,7 @@
 #include "racers/views.h"
 
 #include "kit.h"
+#include "plat.h"
 
 #include <string.h>
 
@@ -350,6 +351,29 @@ static void LoadAntsAndModels(void)
     RacerCount = 6;
 }
 
+// Sleeps out what is left of a sixtieth of a second since start, so the
+// waits below draw at a display's pace instead of spinning. The fixed clock
+// moves a sixtieth at each pump: it never waits.
+static void PaceFrame(uint32_t start)
+{
+    uint32_t spent = TimerRead() - start;
+    if (spent < FRAME_PACE_TICKS)
+        PlatSleep((int)((FRAME_PACE_TICKS - spent) * 1000 / CLOCK_TICKS_PER_SECOND));
+}
+
+int WaitForFirstLoadScreen(void)
+{
+    while ((uint32_t)(TimerRead() - LogoLoadTick) < FIRST_LOAD_WAIT_TICKS) {
+        if (QuitRequested)
+            return 0;
+        uint32_t start = TimerRead();
+        UpdateLoadingScreen();
+        RenderLoadingScreen();
+        PaceFrame(start);
+    }
+    return !QuitRequested;
+}
+
 static void RunLoadPath(void)
 {
     int firstLoad = MainState == MAIN_FIRST_LOAD;
@@ -413,9 +437,11 @@ static void RunLoadPath(void)
     ReloadVehicleSounds();
     if (firstLoad) {
         float t = 0.0f;
-        while (t < 2.0f) {
+        while (t < 2.0f && !QuitRequested) {
+            uint32_t start = TimerRead();
             t += FrameSeconds < 0.05f ? FrameSeconds : 0.05f;
             RenderFrame();
+            PaceFrame(start);
             EndFrameTiming();
         }
     }
@@ -428,10 +454,7 @@ static void RunLoadPath(void)
     DebugPrintf("\nRestarting current level\n");
     RaceCountdownTicks = 0;
     if (firstLoad) {
-        while ((uint32_t)(TimerRead() - LogoLoadTick) < 15000000u) {
-            UpdateLoadingScreen();
-            RenderLoadingScreen();
-        }
+        WaitForFirstLoadScreen();
         CurrentChallengeTable = DemoChallengeTable;
         CurrentChallengeIndex = 0;
         GameType = 28;

@@ -15,6 +15,11 @@ void UpdateGameFrame(void);
 void RenderFrame(void);
 void RenderOverlayAndMenus(RwCamera *camera);
 void StartDemoChallenge(int n);
+// The first load's wait: the loading screen until five seconds have passed
+// since the title logo was loaded (LogoLoadTick), one frame each sixtieth of a
+// second. A close request ends it at once: 0 then, 1 when it ran out.
+enum { FIRST_LOAD_WAIT_TICKS = 15000000, FRAME_PACE_TICKS = 50000 };
+int WaitForFirstLoadScreen(void);
 // The fixed step of a game type: 50 for the races against the clock, else 0 (the whole frame).
 int GameTypeFixedStep(int gameType);
 // The vehicle type a load gives racer: its requested one, or in a game-type-11

@@ -16,6 +16,8 @@
 
 char *TextureListBuffer;
 int32_t TextureListSize;
+int32_t TextureDictionariesBuilt;
+uint64_t TextureDictionaryMaxBytes = TEXTURE_DICTIONARY_MAX_BYTES;
 
 // ---------------------------------------------------------------- the lists
 
@@ -160,40 +162,32 @@ char *ReadFileToBuffer(const char *path, const char *mode, int32_t maxSize, int3
     return buffer;
 }
 
-// to = first followed by second; 0 (logged) when it does not fit.
+// to = first joined to second; 0 (logged) when it does not fit.
 static int JoinPath(char *to, int size, const char *first, const char *second)
 {
-    int n = snprintf(to, size, "%s%s", first, second);
-    if (n < 0 || n >= size) {
+    if (!PlatPathJoin(to, size, first, second)) {
         DebugPrintf("Path too long: %s%s\n", first, second);
-        to[0] = 0;
         return 0;
     }
     return 1;
 }
 
-// Writes the dictionary beside its file and puts it in the file's place once
-// it is whole, so that a failed write keeps the old dictionary.
+// Writes the dictionary whole, through the platform's file writer, so that a
+// failed write keeps the old dictionary.
 static int WriteDictionaryFile(const RwTexDictionary *dict, const char *path)
 {
-    char temporary[TEXBUILD_PATH_BYTES + 8];
-    if (!JoinPath(temporary, sizeof(temporary), path, ".tmp"))
-        return 0;
-    RwStream *stream = RwStreamOpen(rwSTREAMFILENAME, rwSTREAMWRITE, temporary);
-    if (!stream) {
-        DebugPrintf("Cannot write %s\n", temporary);
-        return 0;
-    }
-    int ok = RwTexDictionaryStreamWrite(dict, stream) != nullptr;
-    ok = RwStreamClose(stream, nullptr) && ok;
-    if (ok && !PlatFileRename(temporary, path)) {
-        DebugPrintf("Cannot replace %s\n", path);
+    RwMemory memory = {nullptr, 0};
+    RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMWRITE, &memory);
+    int ok = stream && RwTexDictionaryStreamWrite(dict, stream) != nullptr;
+    if (stream)
+        ok = RwStreamClose(stream, &memory) && ok;
+    if (ok && !PlatFileWriteWhole(path, memory.start, (long)memory.length)) {
+        DebugPrintf("Cannot write %s\n", path);
         ok = 0;
     }
-    if (!ok) {
+    if (!ok)
         DebugPrintf("Writing %s failed: the old dictionary stays\n", path);
-        PlatFileDelete(temporary);
-    }
+    RwFree(memory.start);
     return ok;
 }
 
@@ -235,18 +229,16 @@ int TextureListNextName(const char *list, int32_t size, int32_t *offset, char *n
     const char *end = (const char *)memchr(list + start, '\n', (size_t)(size - start));
     int32_t length;
     if (end) {
-        // the line's last character (its carriage return) is dropped
-        length = (int32_t)(end - (list + start)) - 1;
-        if (length < 0)
-            length = 0;
+        length = (int32_t)(end - (list + start));
         *offset = (int32_t)(end - list) + 1;
     } else {
         // a last line without a line feed is a name too
         length = size - start;
-        if (length > 0 && list[start + length - 1] == '\r')
-            length--;
         *offset = size;
     }
+    // CRLF and plain LF lists alike: a carriage return ends the name
+    if (length > 0 && list[start + length - 1] == '\r')
+        length--;
     if (length >= nameBytes) {
         DebugPrintf("Texture name too long: %.*s\n", (int)length, list + start);
         return -1;
@@ -339,6 +331,17 @@ int RunTextureBuildDialog(void)
 
 // ---------------------------------------------------------------- the build
 
+// At most what a texture adds to its dictionary's file: its pixels at four
+// bytes each (or its stored levels), a palette and the chunk headers and names.
+static uint64_t TextureFileBytes(const RwTexture *texture)
+{
+    const RwRaster *raster = RwTextureGetRaster(texture);
+    uint64_t pixels = raster ? (uint64_t)raster->width * (uint64_t)raster->height * 4 : 0;
+    if (raster && raster->nativeLevels && raster->nativeLevelsSize > pixels)
+        pixels = raster->nativeLevelsSize;
+    return pixels + 1024 + 256;
+}
+
 int BuildTextureDictionary(const char *imageFolder, const TextureListEntry *entry)
 {
     if (!imageFolder || !entry || !TextureListBuffer)
@@ -370,6 +373,7 @@ int BuildTextureDictionary(const char *imageFolder, const TextureListEntry *entr
         snprintf(progressDialog->caption, sizeof(progressDialog->caption), "%s", DialogTexts[DIALOG_TEXT_BUILD_TITLE]);
 
     RwTexture *last = nullptr;   // the texture added last
+    uint64_t bytes = 0;          // what the dictionary's file will hold at most
     int32_t offset = 0;
     char name[rwTEXTUREBASENAMELENGTH];
     char base[rwTEXTUREBASENAMELENGTH];
@@ -410,6 +414,13 @@ int BuildTextureDictionary(const char *imageFolder, const TextureListEntry *entr
         RwTextureSetFilterMode(texture, filter);
         RwTexDictionaryAddTexture(dict, texture);
         last = texture;
+        bytes += TextureFileBytes(texture);
+        if (bytes > TextureDictionaryMaxBytes) {
+            DebugPrintf("Texture dictionary %s would pass %llu bytes at %s: not written, the old one stays\n", output,
+                        (unsigned long long)TextureDictionaryMaxBytes, name);
+            RwTexDictionaryDestroy(dict);
+            return 0;
+        }
     }
     int written = WriteDictionaryFile(dict, output);
     RwTexDictionaryDestroy(dict);
@@ -418,6 +429,11 @@ int BuildTextureDictionary(const char *imageFolder, const TextureListEntry *entr
 
 int BuildAllTextureDictionaries(void)
 {
+    TextureDictionariesBuilt = 0;
+    if (!TargetFolder[0]) {
+        DebugPrintf("No folder of generated files (-T): no texture dictionaries built\n");
+        return 0;
+    }
     int subSystems = RwEngineGetNumSubSystems();
     PlatMakeDirectory(TargetFolder);
     int engineTried = 0, engineRunning = 0, built = 0, missing = 0;
@@ -454,5 +470,6 @@ int BuildAllTextureDictionaries(void)
     RwEngineStop();
     DebugPrintf("**RWENGINESTOP**\n");
     DebugPrintf("Texture dictionaries built: %d of %d (%d lists not found)\n", built, TEXTURE_LIST_COUNT, missing);
+    TextureDictionariesBuilt = built;
     return built;
 }

@@ -19,6 +19,11 @@ enum {
     TEXTURE_LIST_MAX_BYTES = 65535,   // a list counts its size in 16 bits
     TEXBUILD_PATH_BYTES = 256,
 };
+// A dictionary whose file would pass TEXTURE_DICTIONARY_MAX_BYTES is not
+// built (the dictionaries of the game's content stay far below it); the build
+// stops at the image that passes it, with a line, and keeps the old file.
+static const uint64_t TEXTURE_DICTIONARY_MAX_BYTES = 256ull << 20;
+extern uint64_t TextureDictionaryMaxBytes;   // that size; tests lower it
 
 // Dialog 372 and its controls.
 enum {
@@ -60,15 +65,19 @@ int RunTextureBuildDialog(void);
 int TextureBuildDialogProc(PlatDialog *dialog, int message, int id, int value);
 
 // Builds all dictionaries, stepping the dialog's bar once per list (also for
-// lists that cannot be read). Returns the number of dictionaries written.
+// lists that cannot be read). Returns the number of dictionaries written, also
+// kept in TextureDictionariesBuilt. Without a folder of generated files (-T)
+// nothing is built.
 int BuildAllTextureDictionaries(void);
+extern int32_t TextureDictionariesBuilt;
 // Builds the dictionary of entry from the list in TextureListBuffer with the
 // images of imageFolder and writes it. 1 when it was written.
 int BuildTextureDictionary(const char *imageFolder, const TextureListEntry *entry);
 
 // The next name of a texture list from *offset: 1 with the name, -1 for a
 // line whose name does not fit in nameBytes (skipped), 0 at the end of the
-// list (a line starting with '#' or the end of the buffer).
+// list (a line starting with '#' or the end of the buffer). Lines end in a
+// line feed, a carriage return before it is not part of the name.
 int TextureListNextName(const char *list, int32_t size, int32_t *offset, char *name, int nameBytes);
 
 // Reads a whole file into a new buffer (free with RwFree) with a 0 byte after

@@ -2,6 +2,7 @@
 // window messages, the keyboard hooks and the data path.
 #include "winmain.h"
 
+#include "engine.h"
 #include "gamemain.h"
 #include "gamestate.h"
 #include "input.h"
@@ -11,6 +12,7 @@
 
 #include "plat.h"
 
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/utsname.h>
@@ -29,6 +31,36 @@ static int ValueLength(const char *value)
         n++;
     }
     return n;
+}
+
+// "/x", "\\x" and "D:\\x" name a folder from the root; anything else is
+// relative.
+static int FolderIsAbsolute(const char *value)
+{
+    return value[0] == '/' || value[0] == '\\' || (isalpha((unsigned char)value[0]) && value[1] == ':');
+}
+
+// Stores a folder value of length characters into field; a relative one is
+// made absolute from the folder the program started in, since the program
+// changes into the data root before it opens anything. 0 when it would be
+// longer than limit characters.
+static int StoreFolder(char *field, int limit, const char *value, int length)
+{
+    char folder[2 * FOLDER_BYTES];
+    if (length > limit)
+        return 0;
+    memcpy(folder, value, length);
+    folder[length] = 0;
+    if (length && !FolderIsAbsolute(folder)) {
+        char relative[FOLDER_BYTES];
+        memcpy(relative, folder, length + 1);
+        if (!PlatPathJoin(folder, sizeof(folder), PlatStartDirectory(), relative))
+            return 0;
+    }
+    if ((int)strlen(folder) > limit)
+        return 0;
+    memcpy(field, folder, strlen(folder) + 1);
+    return 1;
 }
 
 int ParseCommandLine(const char *text)
@@ -54,20 +86,14 @@ int ParseCommandLine(const char *text)
             const char *value = p + 2;
             int length = ValueLength(value);
             int limit = option == 'S' ? DATA_ROOT_MAX : TARGET_FOLDER_MAX;
-            if (length > limit) {
-                fprintf(stderr, "tarnwick: the -%c folder is longer than %d characters\n", option, limit);
+            if (!StoreFolder(option == 'S' ? DataRoot : TargetFolder, limit, value, length)) {
+                fprintf(stderr, "tarnwick: the -%c folder is longer than %d characters%s\n", option, limit,
+                        FolderIsAbsolute(value) ? "" : " (taken from the folder the program started in)");
                 RunMode = -1;
                 return -1;
             }
-            if (option == 'S') {
-                memcpy(DataRoot, value, length);
-                DataRoot[length] = 0;
-                memcpy(AudioFolder, value, length);
-                AudioFolder[length] = 0;
-            } else {
-                memcpy(TargetFolder, value, length);
-                TargetFolder[length] = 0;
-            }
+            if (option == 'S')
+                memcpy(AudioFolder, DataRoot, sizeof(AudioFolder));
             p = value + length;
             if (*p)
                 p++;   // the blank before the next option
@@ -124,10 +150,8 @@ int MainWindowProc(int message, int wParam, int)
 
 char *MakeDataPath(const char *relativePath)
 {
-    int n = snprintf(DataPathBuffer, sizeof(DataPathBuffer), "%s%s", DataRoot, relativePath ? relativePath : "");
-    if (n < 0 || n >= (int)sizeof(DataPathBuffer)) {
+    if (!PlatPathJoin(DataPathBuffer, sizeof(DataPathBuffer), DataRoot, relativePath)) {
         DebugPrintf("ERROR : data path too long for %s\n", relativePath ? relativePath : "");
-        DataPathBuffer[0] = 0;
         return nullptr;
     }
     return DataPathBuffer;
@@ -183,9 +207,15 @@ int WinMain(const char *commandLine)
 {
     if (ParseCommandLine(commandLine) == -1)
         return EXIT_COMMAND_LINE;
-    PlatSetCurrentDirectory(DataRoot);
-    if (!CreateMainWindow())
-        return 0;
+    if (DataRoot[0] && !PlatSetCurrentDirectory(DataRoot)) {
+        fprintf(stderr, "tarnwick: the data folder \"%s\" %s\n", DataRoot,
+                PlatFileExists(DataRoot) ? "cannot be entered" : "does not exist");
+        return EXIT_NO_DATA;
+    }
+    if (!CreateMainWindow()) {
+        fprintf(stderr, "tarnwick: the game could not start: %s\n", PlatLastError());
+        return EXIT_START_UP;
+    }
     SoundInit(MainWindow, 0);
     hookKind = GetWindowsVersion() == 1 ? 1 : 2;
     int status = GameMain();
