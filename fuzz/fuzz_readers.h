@@ -46,9 +46,18 @@ static inline int FuzzRoundTrip(T *object, RwUInt32 type, const T *(*write)(cons
 static inline RwBool FuzzMatrixDestroy(RwMatrix *m) { return RwMatrixDestroy(m); }
 static inline RwMatrix *FuzzMatrixRead(RwStream *s) { return RwMatrixStreamRead(s, nullptr); }
 
+// The pixels of a read dictionary are decoded on first use: decode them all.
+static inline RwTexDictionary *FuzzTexDictReadAndDecode(RwStream *s)
+{
+    RwTexDictionary *dict = RwTexDictionaryStreamRead(s);
+    for (RwTexture *t = dict ? dict->first : nullptr; t; t = t->dictNext)
+        if (!KitRasterPixels(t->raster))
+            __builtin_trap();   // a texture the reader took cannot be decoded
+    return dict;
+}
 static inline int FuzzTexDict(RwStream *s)
 {
-    return FuzzRoundTrip(RwTexDictionaryStreamRead(s), rwID_TEXDICTIONARY, RwTexDictionaryStreamWrite,
+    return FuzzRoundTrip(FuzzTexDictReadAndDecode(s), rwID_TEXDICTIONARY, RwTexDictionaryStreamWrite,
                          RwTexDictionaryStreamRead, RwTexDictionaryDestroy);
 }
 static inline int FuzzImage(RwStream *s)

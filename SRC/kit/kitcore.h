@@ -17,6 +17,13 @@ typedef int32_t RwBool;
 typedef char RwChar;
 typedef uint16_t RwImVertexIndex;
 
+// 16-byte vectors of the compiler (GCC and Clang), for the readers' bulk passes.
+typedef uint16_t KitU16x8 __attribute__((vector_size(16)));
+typedef int16_t KitI16x8 __attribute__((vector_size(16)));
+typedef uint32_t KitU32x4 __attribute__((vector_size(16)));
+typedef int32_t KitI32x4 __attribute__((vector_size(16)));
+typedef uint64_t KitU64x2 __attribute__((vector_size(16)));
+
 #ifndef TRUE
 #define TRUE 1
 #endif

@@ -205,17 +205,13 @@ static RpWorldSector *ReadSectorStruct(RwStream *stream, RpWorld *world)
             ok = KitStreamReadExact(stream, s->texCoords[i], 8 * v, "sector texture coordinates");
     }
     if (ok && s->triangles) {
-        ok = KitStreamReadExact(stream, s->triangles, 8 * (size_t)h.numTriangles, "sector triangles");
-        // stored as material, first, second, third vertex
-        RwInt32 numMaterials = world->matList.numMaterials;
-        for (RwInt32 i = 0; ok && i < h.numTriangles; i++) {
-            RwUInt16 *t = (RwUInt16 *)&s->triangles[i];
-            RwUInt16 material = t[0];
-            t[0] = t[1], t[1] = t[2], t[2] = t[3], t[3] = material;
-            if (t[0] >= v || t[1] >= v || t[2] >= v || h.matListWindowBase + (RwInt32)material >= numMaterials) {
-                RwStreamError("atomic sector: triangle %d refers to a vertex or material beyond its lists", (int)i);
-                ok = FALSE;
-            }
+        // materials count from the sector's window and are never negative
+        RwInt32 low, high;
+        ok = KitReadTriangles(stream, s->triangles, h.numTriangles, h.numVertices, kitTRIANGLESSECTOR, &low, &high);
+        if (ok && (low < 0 || (int64_t)h.matListWindowBase + high >= world->matList.numMaterials)) {
+            RwStreamError("atomic sector: triangle materials %d to %d from window %d, %d in the list", (int)low,
+                          (int)high, (int)h.matListWindowBase, (int)world->matList.numMaterials);
+            ok = FALSE;
         }
     } else if (ok && h.numTriangles && !(world->flags & rpGEOMETRYNATIVE)) {
         RwStreamError("atomic sector: %d triangles without vertices", (int)h.numTriangles);

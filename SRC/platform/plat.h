@@ -11,6 +11,7 @@
 #include "plat_image.h"
 #include "plat_input.h"
 #include "plat_display.h"
+#include "plat_audio.h"
 #include "plat_movie.h"
 
 #endif

@@ -166,6 +166,8 @@ struct Build : ::testing::Test {
         if (RwStreamFindChunk(stream, rwID_TEXDICTIONARY, nullptr, nullptr))
             dict = RwTexDictionaryStreamRead(stream);
         RwStreamClose(stream, nullptr);
+        for (RwTexture *t = dict ? dict->first : nullptr; t; t = t->dictNext)
+            KitRasterPixels(t->raster);   // the checks look at the pixels
         return dict;
     }
     static std::vector<std::string> TextureNames(const RwTexDictionary *dict)

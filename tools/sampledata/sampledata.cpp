@@ -16,6 +16,7 @@ static const SampleWriter sampleWriters[] = {
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
     {"vehicles", SampleWriteVehicles},
+    {"sounds", SampleWriteSounds},
     {"movies", SampleWriteMovies},
 };
 
@@ -30,6 +31,17 @@ int SampleWriteFolders(const char *root)
             return 0;
     }
     return 1;
+}
+
+void SampleMakeFolders(char *path)
+{
+    for (char *p = path + 1; *p; p++) {
+        if (*p == '/') {
+            *p = 0;
+            mkdir(path, 0755);
+            *p = '/';
+        }
+    }
 }
 
 int SampleIsDirectory(const char *path)

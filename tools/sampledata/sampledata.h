@@ -9,6 +9,8 @@ struct SampleWriter {
 
 int SampleWriteFolders(const char *root);
 int SampleIsDirectory(const char *path);
+// Makes every folder of path (up to its last slash).
+void SampleMakeFolders(char *path);
 struct RwStream;
 // Opens ROOT/relative (made of backslash-separated folders) for writing,
 // making the folders on the way.
@@ -29,5 +31,22 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 int SampleWriteVehicles(const char *root);
 // The five logo movies in logo/ (sd_movies.cpp).
 int SampleWriteMovies(const char *root);
+
+// The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
+// effect a 22,050 Hz mono tone of its own (its "_s" companion the exact
+// negation), every track a 44,100 Hz stereo tone of its own.
+int SampleWriteSounds(const char *root);
+
+// The sound lines of the sample course's description: its sound folder and
+// (name, kind) rows. Kind 1 surfaces, 2 loops, 3 and 4 one-shots; the fourth
+// loop is one too many, the second kind-3 sound is cut short and the first
+// kind-4 sound has no companion, so those rows load nothing.
+struct SampleCourseSound {
+    const char *name;
+    int kind;
+};
+extern const char SampleCourseSoundBank[];
+extern const SampleCourseSound SampleCourseSounds[];
+extern const int SampleCourseSoundCount;
 
 #endif

@@ -39,17 +39,6 @@ static const SampleTextureList sampleTextureLists[] = {
 
 enum { SAMPLE_PATH_BYTES = 1024 };
 
-// Makes every folder of path (up to its last slash).
-static void MakeFolders(char *path)
-{
-    for (char *p = path + 1; *p; p++) {
-        if (*p == '/') {
-            *p = 0;
-            mkdir(path, 0755);
-            *p = '/';
-        }
-    }
-}
 
 static unsigned NameHash(const char *name)
 {
@@ -203,7 +192,7 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
         RwImageDestroy(image);
         return 0;
     }
-    MakeFolders(path);
+    SampleMakeFolders(path);
     int ok = (bmp ? RtBMPImageWrite(image, path) : RtPNGImageWrite(image, path)) != nullptr;
     RwImageDestroy(image);
     if (!ok)
@@ -224,7 +213,7 @@ static int WriteSampleList(const char *root, const SampleTextureList *list)
     char path[SAMPLE_PATH_BYTES];
     if (!PlatPathJoin(path, sizeof(path), root, list->list))
         return 0;
-    MakeFolders(path);
+    SampleMakeFolders(path);
     FILE *file = fopen(path, "wb");
     if (!file)
         return 0;

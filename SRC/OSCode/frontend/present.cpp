@@ -19,6 +19,7 @@ int32_t RankingPoints[6];
 int32_t CharacterLocks[6];
 int32_t SecondUnlockFlag;
 int32_t RacerChoice[8];
+int32_t RaceResultMedal;
 
 // A record of a built-in table: the columns of the table rows, with the
 // reserved bytes and the neutral racer entries every record carries.
@@ -77,6 +78,7 @@ void PresentClearState(void)
         FillChallenge(&DemoChallengeTable[i], demoRows[i]);
     CurrentChallengeTable = DemoChallengeTable;
     CurrentChallengeIndex = 0;
+    RaceResultMedal = 0;
     PostLoadMenuRequest = 0;
     ChallengeBrowserPosition = ChallengeBrowserTarget = 0.0f;
     SavedCharacterHighlight = NameEntryDone = FadeTimer = SecondUnlockFlag = 0;
@@ -89,6 +91,7 @@ void PresentClearState(void)
 void InitiateChallenge(void)
 {
     GameType = CurrentChallengeTable[CurrentChallengeIndex].gameType;
+    RaceResultMedal = 0;
 }
 
 void InitiateNextChallengeMenu(void) {}

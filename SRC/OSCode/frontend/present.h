@@ -63,6 +63,7 @@ extern int32_t RankingPoints[6];    // ranking points of the six characters
 extern int32_t CharacterLocks[6];
 extern int32_t SecondUnlockFlag;
 extern int32_t RacerChoice[8];
+extern int32_t RaceResultMedal;     // 1 the challenge's target met; 0 again when a challenge starts
 
 void PresentClearState(void);
 void InitiateChallenge(void);

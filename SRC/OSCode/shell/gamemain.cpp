@@ -14,6 +14,7 @@
 #include "registry.h"
 #include "rendertools.h"
 #include "sound.h"
+#include "soundcontrol.h"
 
 #include "course/course.h"
 #include "coursescripts/crowds.h"
@@ -47,6 +48,7 @@ int InitGameTables(void)
     RacersClearState();
     ViewsClearState();
     PresentClearState();
+    MusicVolume = EffectsVolume = 127;
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
         float angle = (float)i * 6.28319f;
@@ -316,7 +318,7 @@ int GameShutDown(void)
 {
     InputShutDown();
     QuitGame();
-    SoundShutdown();
+    SoundReleaseAll();
     return 1;
 }
 

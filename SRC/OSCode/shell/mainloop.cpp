@@ -12,6 +12,7 @@
 #include "racestart.h"
 #include "rendertools.h"
 #include "sound.h"
+#include "soundcontrol.h"
 
 #include "course/course.h"
 #include "course/laps.h"
