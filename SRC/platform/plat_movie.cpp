@@ -1,5 +1,5 @@
-// plat_movie.cpp -- movie reading and writing over libavformat, libavcodec
-// and libswscale. Files go through our own byte source (a file or memory), so
+// plat_movie.cpp -- movie reading and writing over libavformat, libavcodec,
+// libswscale and libswresample. Files go through our own byte source (a file or memory), so
 // libav never opens a path or a URL itself, and only the AVI demuxer is used.
 #include "plat_movie.h"
 #include "plat_files.h"
@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/mem.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -17,7 +18,12 @@ extern "C" {
 #include <stdlib.h>
 #include <string.h>
 
-enum { IO_BUFFER_BYTES = 32768 };
+enum {
+    IO_BUFFER_BYTES = 32768,
+    SOUND_RATE = 44100,
+    SOUND_QUEUE_FRAMES = SOUND_RATE * 2,   // decoded sound waiting to be taken
+    PACKETS_AHEAD = 128,                   // video packets read ahead for the sound
+};
 // Times closer than this are the same time (sums of frame times in seconds
 // are not exact).
 static const double DUE_SLACK = 1e-6;
@@ -48,7 +54,19 @@ struct PlatMovie {
     double nextTime, shownTime, lastDecodedTime;
     int haveNext, haveShown;
     int demuxDone;
+    int videoFlushed;
     int framesDecoded;
+    // Video packets read ahead of the pictures while looking for sound, oldest first.
+    AVPacket *ahead[PACKETS_AHEAD];
+    int aheadFirst, aheadCount;
+    // The sound stream, when there is one that decodes: decoded and converted
+    // to 44,100 Hz 16-bit stereo into a queue the caller takes from.
+    int soundIndex;
+    AVCodecContext *soundCodec;
+    SwrContext *resampler;
+    AVFrame *soundFrame;
+    int16_t *sound;
+    int soundCount;            // frames queued
 };
 
 static char movieError[160];
@@ -152,7 +170,13 @@ void PlatMovieClose(PlatMovie *movie)
     av_frame_free(&movie->next);
     av_frame_free(&movie->shown);
     av_packet_free(&movie->packet);
+    for (int i = 0; i < PACKETS_AHEAD; i++)
+        av_packet_free(&movie->ahead[i]);
     avcodec_free_context(&movie->codec);
+    avcodec_free_context(&movie->soundCodec);
+    swr_free(&movie->resampler);
+    av_frame_free(&movie->soundFrame);
+    free(movie->sound);
     avformat_close_input(&movie->format);
     if (movie->io) {
         av_freep(&movie->io->buffer);
@@ -184,6 +208,49 @@ static double FrameTime(PlatMovie *m, const AVFrame *frame)
     return t;
 }
 
+// One decoded sound frame onto the queue. When nobody takes the sound and the
+// queue is full, the rest is dropped.
+static void QueueSound(PlatMovie *m, const AVFrame *frame)
+{
+    int space = SOUND_QUEUE_FRAMES - m->soundCount;
+    if (space <= 0 || frame->nb_samples <= 0)
+        return;
+    uint8_t *out = (uint8_t *)(m->sound + 2 * m->soundCount);
+    int n = swr_convert(m->resampler, &out, space, (const uint8_t **)frame->extended_data, frame->nb_samples);
+    if (n > 0)
+        m->soundCount += n < space ? n : space;
+}
+
+// Sends a sound packet (null at the end) to the sound decoder and queues what comes out.
+static void DecodeSound(PlatMovie *m, const AVPacket *packet)
+{
+    if (avcodec_send_packet(m->soundCodec, packet) < 0)
+        return;
+    while (avcodec_receive_frame(m->soundCodec, m->soundFrame) == 0) {
+        QueueSound(m, m->soundFrame);
+        av_frame_unref(m->soundFrame);
+    }
+}
+
+// Reads the next packet of the file: sound goes to the sound decoder, other
+// streams are dropped. 1 when a video packet is left in m->packet, 0 when
+// not, -1 at the end of the file (or a read error, which ends it too).
+static int ReadPacket(PlatMovie *m)
+{
+    if (av_read_frame(m->format, m->packet) < 0) {
+        m->demuxDone = 1;
+        if (m->soundCodec)
+            DecodeSound(m, nullptr);
+        return -1;
+    }
+    if (m->packet->stream_index == m->videoIndex)
+        return 1;
+    if (m->soundCodec && m->packet->stream_index == m->soundIndex)
+        DecodeSound(m, m->packet);
+    av_packet_unref(m->packet);
+    return 0;
+}
+
 // Decodes the next video frame into m->next. 1, or 0 when the stream is over
 // (its end, or an error that stops decoding).
 static int DecodeNext(PlatMovie *m)
@@ -195,20 +262,53 @@ static int DecodeNext(PlatMovie *m)
             m->nextTime = FrameTime(m, m->next);
             return 1;
         }
-        if (r != AVERROR(EAGAIN) || m->demuxDone)
+        if (r != AVERROR(EAGAIN))
             return 0;
-        r = av_read_frame(m->format, m->packet);
-        if (r < 0) {
-            m->demuxDone = 1;
+        if (m->aheadCount) {
+            AVPacket *packet = m->ahead[m->aheadFirst];
+            m->aheadFirst = (m->aheadFirst + 1) % PACKETS_AHEAD;
+            m->aheadCount--;
+            avcodec_send_packet(m->codec, packet);   // a packet that does not decode is dropped
+            av_packet_unref(packet);
+            continue;
+        }
+        if (m->demuxDone) {
+            if (m->videoFlushed)
+                return 0;
+            m->videoFlushed = 1;
             avcodec_send_packet(m->codec, nullptr);   // drain what the decoder holds
             continue;
         }
-        if (m->packet->stream_index == m->videoIndex) {
-            // a packet that does not decode is dropped; the next one may
+        if (ReadPacket(m) == 1) {
             avcodec_send_packet(m->codec, m->packet);
+            av_packet_unref(m->packet);
         }
-        av_packet_unref(m->packet);
     }
+}
+
+int PlatMovieHasSound(const PlatMovie *movie) { return movie && movie->soundCodec; }
+
+int PlatMovieSound(PlatMovie *movie, int16_t *out, int frames)
+{
+    if (!movie || !movie->soundCodec || !out || frames <= 0)
+        return 0;
+    // read ahead until the sound is there, keeping the video packets met on the way
+    while (movie->soundCount < frames && !movie->demuxDone && movie->aheadCount < PACKETS_AHEAD) {
+        if (ReadPacket(movie) != 1)
+            continue;
+        int slot = (movie->aheadFirst + movie->aheadCount) % PACKETS_AHEAD;
+        if (!movie->ahead[slot] && !(movie->ahead[slot] = av_packet_alloc())) {
+            av_packet_unref(movie->packet);
+            break;
+        }
+        av_packet_move_ref(movie->ahead[slot], movie->packet);
+        movie->aheadCount++;
+    }
+    int n = movie->soundCount < frames ? movie->soundCount : frames;
+    memcpy(out, movie->sound, (size_t)n * 4);
+    memmove(movie->sound, movie->sound + 2 * n, (size_t)(movie->soundCount - n) * 4);
+    movie->soundCount -= n;
+    return n;
 }
 
 int PlatMoviePicture(PlatMovie *movie, unsigned char *rgba, int width, int height, int stride)
@@ -227,6 +327,47 @@ int PlatMoviePicture(PlatMovie *movie, unsigned char *rgba, int width, int heigh
     uint8_t *planes[4] = {rgba, nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
     return sws_scale(movie->scaler, f->data, f->linesize, 0, f->height, planes, strides) > 0;
+}
+
+// The sound stream that goes with the video, when one decodes and converts:
+// its index, else -1 (the movie then plays silent).
+static int OpenSound(PlatMovie *m)
+{
+    const AVCodec *decoder = nullptr;
+    int index = av_find_best_stream(m->format, AVMEDIA_TYPE_AUDIO, -1, m->videoIndex, &decoder, 0);
+    if (index < 0 || !decoder)
+        return -1;
+    AVCodecContext *codec = avcodec_alloc_context3(decoder);
+    int ok = codec && avcodec_parameters_to_context(codec, m->format->streams[index]->codecpar) >= 0;
+    if (ok) {
+        codec->thread_count = 1;
+        ok = avcodec_open2(codec, decoder, nullptr) >= 0 && codec->sample_rate > 0 && codec->ch_layout.nb_channels > 0;
+    }
+    AVChannelLayout in, stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (ok) {
+        if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&in, codec->ch_layout.nb_channels);
+        else
+            ok = av_channel_layout_copy(&in, &codec->ch_layout) >= 0;
+    }
+    if (ok) {
+        ok = swr_alloc_set_opts2(&m->resampler, &stereo, AV_SAMPLE_FMT_S16, SOUND_RATE, &in, codec->sample_fmt,
+                                 codec->sample_rate, 0, nullptr) >= 0 &&
+             swr_init(m->resampler) >= 0;
+        av_channel_layout_uninit(&in);
+    }
+    m->soundFrame = ok ? av_frame_alloc() : nullptr;
+    m->sound = ok ? (int16_t *)malloc((size_t)SOUND_QUEUE_FRAMES * 4) : nullptr;
+    if (!m->soundFrame || !m->sound) {
+        avcodec_free_context(&codec);
+        swr_free(&m->resampler);
+        av_frame_free(&m->soundFrame);
+        free(m->sound);
+        m->sound = nullptr;
+        return -1;
+    }
+    m->soundCodec = codec;
+    return index;
 }
 
 static int OpenStream(PlatMovie *m)
@@ -257,8 +398,9 @@ static int OpenStream(PlatMovie *m)
         SetError("no video stream that can be decoded");
         return 0;
     }
+    m->soundIndex = OpenSound(m);
     for (unsigned i = 0; i < m->format->nb_streams; i++)
-        if ((int)i != m->videoIndex)
+        if ((int)i != m->videoIndex && (int)i != m->soundIndex)
             m->format->streams[i]->discard = AVDISCARD_ALL;
     AVStream *stream = m->format->streams[m->videoIndex];
     const AVCodecParameters *par = stream->codecpar;
@@ -404,11 +546,55 @@ static int EncodeAndWrite(AVCodecContext *codec, AVFormatContext *format, AVStre
     }
 }
 
-int PlatMovieWrite(const char *path, int width, int height, int fps, int frameCount,
-                   const unsigned char *const *frames)
+// The sound stream of a movie being written: 16-bit mono PCM.
+static AVStream *AddSoundStream(AVFormatContext *format, AVCodecContext **codec, int rate)
 {
+    const AVCodec *encoder = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    *codec = encoder ? avcodec_alloc_context3(encoder) : nullptr;
+    if (!*codec)
+        return nullptr;
+    AVCodecContext *c = *codec;
+    c->sample_fmt = AV_SAMPLE_FMT_S16;
+    c->sample_rate = rate;
+    av_channel_layout_default(&c->ch_layout, 1);
+    c->time_base = AVRational{1, rate};
+    c->flags |= AV_CODEC_FLAG_BITEXACT;
+    AVStream *stream = avcodec_open2(c, encoder, nullptr) >= 0 ? avformat_new_stream(format, nullptr) : nullptr;
+    if (!stream || avcodec_parameters_from_context(stream->codecpar, c) < 0)
+        return nullptr;
+    stream->time_base = c->time_base;
+    return stream;
+}
+
+// Samples first..first+count of the sound as one frame to its encoder.
+static int WriteSound(AVCodecContext *codec, AVFormatContext *format, AVStream *stream, AVPacket *packet,
+                      const int16_t *sound, int first, int count)
+{
+    if (count <= 0)
+        return 1;
+    AVFrame *frame = av_frame_alloc();
+    int ok = frame != nullptr;
+    if (ok) {
+        frame->format = AV_SAMPLE_FMT_S16;
+        frame->sample_rate = codec->sample_rate;
+        frame->nb_samples = count;
+        ok = av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout) >= 0 && av_frame_get_buffer(frame, 0) >= 0;
+    }
+    if (ok) {
+        memcpy(frame->data[0], sound + first, (size_t)count * 2);
+        frame->pts = first;
+        ok = EncodeAndWrite(codec, format, stream, frame, packet);
+    }
+    av_frame_free(&frame);
+    return ok;
+}
+
+int PlatMovieWrite(const char *path, int width, int height, int fps, int frameCount,
+                   const unsigned char *const *frames, const int16_t *sound, int soundSamples, int soundRate)
+{
+    int withSound = sound && soundSamples > 0;
     if (!path || width <= 0 || height <= 0 || width > PLAT_MOVIE_MAX_SIDE || height > PLAT_MOVIE_MAX_SIDE ||
-        fps <= 0 || fps > 1000 || frameCount <= 0 || !frames) {
+        fps <= 0 || fps > 1000 || frameCount <= 0 || !frames || (withSound && (soundRate < 1000 || soundRate > 192000))) {
         fprintf(stderr, "platform: movie %s: nothing sensible to write\n", path ? path : "(null)");
         return 0;
     }
@@ -429,7 +615,8 @@ int PlatMovieWrite(const char *path, int width, int height, int fps, int frameCo
     AVPacket *packet = av_packet_alloc();
     SwsContext *scaler = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUVJ420P,
                                         SWS_BILINEAR, nullptr, nullptr, nullptr);
-    AVStream *stream = nullptr;
+    AVStream *stream = nullptr, *soundStream = nullptr;
+    AVCodecContext *soundCodec = nullptr;
     if (io && codec && frame && packet && scaler && avformat_alloc_output_context2(&format, nullptr, "avi", nullptr) >= 0) {
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
@@ -445,6 +632,8 @@ int PlatMovieWrite(const char *path, int width, int height, int fps, int frameCo
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         stream = avcodec_open2(codec, encoder, nullptr) >= 0 ? avformat_new_stream(format, nullptr) : nullptr;
+        if (stream && withSound && !(soundStream = AddSoundStream(format, &soundCodec, soundRate)))
+            stream = nullptr;
     }
     if (stream && avcodec_parameters_from_context(stream->codecpar, codec) >= 0) {
         stream->time_base = codec->time_base;
@@ -461,8 +650,18 @@ int PlatMovieWrite(const char *path, int width, int height, int fps, int frameCo
             sws_scale(scaler, planes, strides, 0, height, frame->data, frame->linesize);
             frame->pts = i;
             ok = EncodeAndWrite(codec, format, stream, frame, packet);
+            if (ok && withSound) {
+                // the sound of this frame's time; the last frame takes the rest
+                int first = (int)((int64_t)i * soundRate / fps);
+                int end = i + 1 < frameCount ? (int)((int64_t)(i + 1) * soundRate / fps) : soundSamples;
+                if (end > soundSamples)
+                    end = soundSamples;
+                ok = first >= end || WriteSound(soundCodec, format, soundStream, packet, sound, first, end - first);
+            }
         }
-        ok = ok && EncodeAndWrite(codec, format, stream, nullptr, packet) && av_write_trailer(format) >= 0;
+        ok = ok && EncodeAndWrite(codec, format, stream, nullptr, packet) &&
+             (!withSound || EncodeAndWrite(soundCodec, format, soundStream, nullptr, packet)) &&
+             av_write_trailer(format) >= 0;
     }
     if (io)
         avio_flush(io);
@@ -470,6 +669,7 @@ int PlatMovieWrite(const char *path, int width, int height, int fps, int frameCo
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
+    avcodec_free_context(&soundCodec);
     avformat_free_context(format);
     if (io) {
         av_freep(&io->buffer);

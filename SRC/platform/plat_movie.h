@@ -1,9 +1,11 @@
 // plat_movie.h -- movie files over libav: an AVI file's first video stream,
-// decoded frame by frame as RGBA pictures at the times they are due, and a
-// writer of small movies for the sample data. Nothing above the platform
-// sees libav.
+// decoded frame by frame as RGBA pictures at the times they are due, its
+// sound as 44,100 Hz 16-bit stereo, and a writer of small movies for the
+// sample data. Nothing above the platform sees libav.
 #ifndef PLAT_MOVIE_H
 #define PLAT_MOVIE_H
+
+#include <stdint.h>
 
 struct PlatMovie;
 
@@ -40,10 +42,20 @@ double PlatMovieTimeToNext(const PlatMovie *movie, double seconds);
 // Frames decoded so far.
 int PlatMovieFramesDecoded(const PlatMovie *movie);
 
+// 1 when the movie has a sound stream that decodes (else it plays silent).
+int PlatMovieHasSound(const PlatMovie *movie);
+// Takes up to frames of the movie's sound, in order, as 44,100 Hz 16-bit
+// stereo (2 x frames samples into out), reading ahead in the file as far as
+// needed. Returns the frames taken: fewer when no more sound is there yet or
+// the sound is over.
+int PlatMovieSound(PlatMovie *movie, int16_t *out, int frames);
+
 // Writes frameCount pictures of width x height RGBA pixels (top row first),
-// fps a second, as a Motion-JPEG AVI file. The same pictures give the same
-// bytes. Returns 1 or 0 (with a line on standard error).
+// fps a second, as a Motion-JPEG AVI file; with soundSamples of 16-bit mono
+// sound at soundRate Hz (sound may be null) as a PCM stream beside them. The
+// same pictures and sound give the same bytes. Returns 1 or 0 (with a line on
+// standard error).
 int PlatMovieWrite(const char *path, int width, int height, int fps, int frameCount,
-                   const unsigned char *const *frames);
+                   const unsigned char *const *frames, const int16_t *sound, int soundSamples, int soundRate);
 
 #endif

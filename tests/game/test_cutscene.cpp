@@ -92,6 +92,31 @@ TEST_F(Cutscene, EnterEscAndSpaceStopAMovieAndLaterMoviesReportTheSkip)
     EXPECT_EQ(MovieSkipped, 0);
 }
 
+TEST_F(Cutscene, TheSoundPlaysThroughTheStreamVoiceInStepWithTheFrames)
+{
+    std::string path = dir + "/sound.avi", capture = dir + "/mix.wav";
+    ASSERT_TRUE(WriteMovie(path, {kRed, kGreen, kBlue}, 10, Steps({8000, -8000, 4000})));
+    setenv("TARNWICK_SOUND_CAPTURE", capture.c_str(), 1);
+    ASSERT_TRUE(PlatAudioInit());
+    EXPECT_EQ(PlayCutscene(path.c_str(), 0), 0);
+    EXPECT_FALSE(PlatStreamExists()) << "the stream voice is let go with the movie";
+    PlatAudioShutdown();
+    unsetenv("TARNWICK_SOUND_CAPTURE");
+    std::string wav = ReadWholeFile(capture);
+    ASSERT_GT(wav.size(), 44u);
+    const int16_t *mix = (const int16_t *)(wav.data() + 44);
+    int frames = (int)((wav.size() - 44) / 4);
+    // 0.3 s of movie: passes at 0 to 18 sixtieths, each pump mixing 735 frames
+    EXPECT_EQ(frames, 19 * 735);
+    ASSERT_GT(frames, 11000);
+    // each tenth of a second has its own level, in the order the frames show
+    int first = mix[2 * 2000], second = mix[2 * 6600], third = mix[2 * 11000];
+    EXPECT_GT(first, 4000);
+    EXPECT_NEAR(second, -first, 60);
+    EXPECT_NEAR(third, first / 2, 60);
+    EXPECT_EQ(mix[2 * 2000], mix[2 * 2000 + 1]);
+}
+
 TEST_F(Cutscene, AMissingOrDamagedMovieIsSkippedAtOnceWithOneLine)
 {
     std::string missing = dir + "\\logo\\glintQ.avi";
@@ -208,7 +233,7 @@ TEST_F(GLRenderMovie, TheFrameFillsTheClientAreaTheRightWayUp)
         }
     const unsigned char *frames[1] = {picture.data()};
     std::string path = dir + "/quarters.avi";
-    ASSERT_TRUE(PlatMovieWrite(path.c_str(), TEST_MOVIE_W, TEST_MOVIE_H, 30, 1, frames));
+    ASSERT_TRUE(PlatMovieWrite(path.c_str(), TEST_MOVIE_W, TEST_MOVIE_H, 30, 1, frames, nullptr, 0, 0));
 
     setenv("TARNWICK_CLOCK", "fixed", 1);
     PlatCounterOverride(1, 0, 3000000);

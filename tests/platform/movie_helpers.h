@@ -21,8 +21,10 @@ struct Colour {
 static const Colour kRed = {255, 0, 0}, kGreen = {0, 255, 0}, kBlue = {0, 0, 255}, kYellow = {255, 255, 0},
              kWhite = {255, 255, 255};
 
-// Writes a movie of solid pictures, one colour a frame.
-inline bool WriteMovie(const std::string &path, const std::vector<Colour> &colours, int fps)
+// Writes a movie of solid pictures, one colour a frame, with 16-bit mono
+// sound at soundRate Hz when sound is not empty.
+inline bool WriteMovie(const std::string &path, const std::vector<Colour> &colours, int fps,
+                       const std::vector<int16_t> &sound = {}, int soundRate = 22050)
 {
     std::vector<std::vector<unsigned char>> pictures;
     std::vector<const unsigned char *> frames;
@@ -38,7 +40,8 @@ inline bool WriteMovie(const std::string &path, const std::vector<Colour> &colou
     }
     for (const auto &p : pictures)
         frames.push_back(p.data());
-    return PlatMovieWrite(path.c_str(), TEST_MOVIE_W, TEST_MOVIE_H, fps, (int)frames.size(), frames.data()) == 1;
+    return PlatMovieWrite(path.c_str(), TEST_MOVIE_W, TEST_MOVIE_H, fps, (int)frames.size(), frames.data(),
+                          sound.empty() ? nullptr : sound.data(), (int)sound.size(), soundRate) == 1;
 }
 
 // Every pixel within a few steps of the colour (JPEG keeps solid colours close).
@@ -51,6 +54,15 @@ inline ::testing::AssertionResult Solid(const unsigned char *rgba, int count, Co
                                                  << (int)p[2] << "," << (int)p[3];
     }
     return ::testing::AssertionSuccess();
+}
+
+// 0.1 s of each level in turn, at 22,050 Hz.
+inline std::vector<int16_t> Steps(const std::vector<int16_t> &levels)
+{
+    std::vector<int16_t> sound;
+    for (int16_t level : levels)
+        sound.insert(sound.end(), 2205, level);
+    return sound;
 }
 
 // A scratch folder for a test's movies.

@@ -51,6 +51,45 @@ TEST_F(MovieFiles, FramesFallDueAtTheirTimesAndTheMovieEndsAfterTheLast)
     PlatMovieClose(movie);
 }
 
+TEST_F(MovieFiles, SoundComesAsStereoAtTheMixRateAndMayBeTakenAhead)
+{
+    std::string path = dir + "/sound.avi";
+    ASSERT_TRUE(WriteMovie(path, {kRed, kGreen, kBlue}, 10, Steps({8000, -8000, 4000})));
+    PlatMovie *movie = PlatMovieOpen(path.c_str());
+    ASSERT_NE(movie, nullptr) << PlatMovieError();
+    ASSERT_TRUE(PlatMovieHasSound(movie));
+    // all of the sound before any picture: the pictures read on the way are kept
+    std::vector<int16_t> sound(2 * 20000);
+    int frames = PlatMovieSound(movie, sound.data(), 20000);
+    EXPECT_NEAR(frames, 13230, 64);   // 0.3 s at 44,100 Hz
+    for (int at : {2000, 6600, 11000}) {
+        EXPECT_EQ(sound[2 * at], sound[2 * at + 1]) << "left and right at " << at;
+    }
+    // the mono level goes to both sides at the same share
+    int first = sound[2 * 2000], second = sound[2 * 6600], third = sound[2 * 11000];
+    EXPECT_GT(first, 4000);
+    EXPECT_NEAR(second, -first, 60);
+    EXPECT_NEAR(third, first / 2, 60);
+    EXPECT_EQ(PlatMovieSound(movie, sound.data(), 100), 0) << "the sound is over";
+    std::vector<unsigned char> picture(TEST_MOVIE_W * TEST_MOVIE_H * 4);
+    const Colour colours[3] = {kRed, kGreen, kBlue};
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(PlatMovieAdvance(movie, 0.1 * i)) << i;
+        ASSERT_TRUE(PlatMoviePicture(movie, picture.data(), TEST_MOVIE_W, TEST_MOVIE_H, TEST_MOVIE_W * 4));
+        EXPECT_TRUE(Solid(picture.data(), TEST_MOVIE_W * TEST_MOVIE_H, colours[i])) << i;
+    }
+    EXPECT_TRUE(PlatMovieEnded(movie, 0.3));
+    PlatMovieClose(movie);
+
+    // a movie without sound has none to give
+    ASSERT_TRUE(WriteMovie(dir + "/silent.avi", {kRed}, 10));
+    movie = PlatMovieOpen((dir + "/silent.avi").c_str());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_FALSE(PlatMovieHasSound(movie));
+    EXPECT_EQ(PlatMovieSound(movie, sound.data(), 100), 0);
+    PlatMovieClose(movie);
+}
+
 TEST_F(MovieFiles, TheWriterRepeatsItselfAndRefusesNonsense)
 {
     std::string a = dir + "/a.avi", b = dir + "/b.avi";
@@ -61,21 +100,25 @@ TEST_F(MovieFiles, TheWriterRepeatsItselfAndRefusesNonsense)
     std::vector<unsigned char> picture(TEST_MOVIE_W * TEST_MOVIE_H * 4, 255);
     const unsigned char *frames[1] = {picture.data()};
     const unsigned char *missing[1] = {nullptr};
+    const int16_t tone[4] = {1000, -1000, 1000, -1000};
     struct Case {
         const char *what;
         std::string path;
         int width, height, fps, count;
         const unsigned char *const *frames;
+        int soundRate;
     } cases[] = {
-        {"no width", dir + "/x.avi", 0, TEST_MOVIE_H, 30, 1, frames},
-        {"too high", dir + "/x.avi", TEST_MOVIE_W, PLAT_MOVIE_MAX_SIDE + 1, 30, 1, frames},
-        {"no rate", dir + "/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 0, 1, frames},
-        {"no frames", dir + "/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 30, 0, frames},
-        {"a missing picture", dir + "/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 30, 1, missing},
-        {"a folder that is not there", dir + "/none/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 30, 1, frames},
+        {"no width", dir + "/x.avi", 0, TEST_MOVIE_H, 30, 1, frames, 22050},
+        {"too high", dir + "/x.avi", TEST_MOVIE_W, PLAT_MOVIE_MAX_SIDE + 1, 30, 1, frames, 22050},
+        {"no rate", dir + "/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 0, 1, frames, 22050},
+        {"no frames", dir + "/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 30, 0, frames, 22050},
+        {"a missing picture", dir + "/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 30, 1, missing, 22050},
+        {"no sound rate", dir + "/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 30, 1, frames, 0},
+        {"a folder that is not there", dir + "/none/x.avi", TEST_MOVIE_W, TEST_MOVIE_H, 30, 1, frames, 22050},
     };
     for (const Case &c : cases)
-        EXPECT_FALSE(PlatMovieWrite(c.path.c_str(), c.width, c.height, c.fps, c.count, c.frames)) << c.what;
+        EXPECT_FALSE(PlatMovieWrite(c.path.c_str(), c.width, c.height, c.fps, c.count, c.frames, tone, 4, c.soundRate))
+            << c.what;
 }
 
 TEST_F(MovieFiles, ContentPathsResolveWithoutRegardToCase)
@@ -90,7 +133,7 @@ TEST_F(MovieFiles, ContentPathsResolveWithoutRegardToCase)
 TEST_F(MovieFiles, DamagedAndForeignFilesAreRefusedOrEndCleanly)
 {
     std::string good = dir + "/good.avi";
-    ASSERT_TRUE(WriteMovie(good, {kRed, kGreen}, 30));
+    ASSERT_TRUE(WriteMovie(good, {kRed, kGreen}, 30, Steps({8000})));
     std::string bytes = ReadWholeFile(good);
     ASSERT_GT(bytes.size(), 1000u);
 
@@ -130,9 +173,12 @@ TEST_F(MovieFiles, DamagedAndForeignFilesAreRefusedOrEndCleanly)
         if (!movie)
             continue;
         std::vector<unsigned char> picture(TEST_MOVIE_W * TEST_MOVIE_H * 4);
-        for (double t = 0.0; t < 2.0 && !PlatMovieEnded(movie, t); t += 1.0 / 60.0)
+        int16_t sound[2 * 735];
+        for (double t = 0.0; t < 2.0 && !PlatMovieEnded(movie, t); t += 1.0 / 60.0) {
+            PlatMovieSound(movie, sound, 735);
             if (PlatMovieAdvance(movie, t))
                 PlatMoviePicture(movie, picture.data(), TEST_MOVIE_W, TEST_MOVIE_H, TEST_MOVIE_W * 4);
+        }
         EXPECT_TRUE(PlatMovieEnded(movie, 2.0)) << d.size() << " bytes";
         PlatMovieClose(movie);
     }
@@ -148,8 +194,9 @@ TEST(MovieFuzzFiles, SeedsPlayAndRegressionsStayHarmless)
         ASSERT_EQ(system(("mkdir -p " + seeds).c_str()), 0);
         ASSERT_TRUE(WriteMovie(seeds + "/one.avi", {kRed}, 30));
         ASSERT_TRUE(WriteMovie(seeds + "/three.avi", {kGreen, kBlue, kYellow}, 10));
+        ASSERT_TRUE(WriteMovie(seeds + "/sound.avi", {kWhite, kRed}, 10, Steps({8000, -8000})));
     }
-    for (const char *name : {"one.avi", "three.avi"}) {
+    for (const char *name : {"one.avi", "three.avi", "sound.avi"}) {
         std::string bytes = ReadWholeFile(seeds + "/" + name);
         ASSERT_FALSE(bytes.empty()) << name;
         PlatMovie *movie = PlatMovieOpenMemory((const unsigned char *)bytes.data(), (long)bytes.size());
@@ -166,8 +213,11 @@ TEST(MovieFuzzFiles, SeedsPlayAndRegressionsStayHarmless)
             std::string bytes = ReadWholeFile(regressions + "/" + e->d_name);
             std::vector<unsigned char> copy(bytes.begin(), bytes.end());   // exact size for the sanitizers
             PlatMovie *movie = PlatMovieOpenMemory(copy.data(), (long)copy.size());
-            for (int step = 0; movie && step < 1200 && !PlatMovieEnded(movie, step / 60.0); step++)
+            int16_t sound[2 * 735];
+            for (int step = 0; movie && step < 1200 && !PlatMovieEnded(movie, step / 60.0); step++) {
+                PlatMovieSound(movie, sound, 735);
                 PlatMovieAdvance(movie, step / 60.0);
+            }
             PlatMovieClose(movie);
         }
         closedir(d);

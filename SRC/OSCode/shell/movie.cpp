@@ -3,7 +3,9 @@
 // movies play, so the player makes a camera of the window's client size and
 // one texture raster that each new frame is put into, draws it as one quad
 // over the whole client area and shows it. Without a display (the null video
-// setting) it decodes but draws nothing. The wait loop pumps the window
+// setting) it decodes but draws nothing. The movie's sound goes through the
+// mixer's stream voice: a ring of two halves, each refilled from the movie
+// when the play cursor enters the other. The wait loop pumps the window
 // messages, where the window procedure stops the movie on a key and ends the
 // program when the window is closed.
 #include "movie.h"
@@ -18,12 +20,18 @@
 
 #include <stdarg.h>
 #include <stdio.h>
+#include <string.h>
 
 int32_t MovieRunning;
 int32_t MovieFramesDecoded;
 int32_t MovieFramesShown;
 
-enum { MOVIE_WAIT_MILLISECONDS = 100, ERROR_TEXT_BYTES = 512 };
+enum {
+    MOVIE_WAIT_MILLISECONDS = 100,
+    ERROR_TEXT_BYTES = 512,
+    SOUND_HALF_FRAMES = 4096,                // 44,100 Hz stereo frames in half the ring (93 ms)
+    SOUND_HALF_BYTES = SOUND_HALF_FRAMES * 4,
+};
 // The result code of a part of the player that could not be made (out of memory).
 static const int32_t CUTSCENE_E_OUTOFMEMORY = (int32_t)0x8007000E;
 
@@ -41,6 +49,8 @@ static struct {
     RwTexture *texture;
     int width, height;          // the client area
     int havePicture;
+    int sound;                  // 1 while the stream voice plays the movie's sound
+    int16_t soundHalf[SOUND_HALF_FRAMES * 2];
     int statesSaved;
     intptr_t savedStates[SAVED_STATES];
 } player;
@@ -57,6 +67,8 @@ void CutsceneErrorBox(const char *format, ...)
 
 void CutsceneStop(void)
 {
+    if (player.sound)
+        PlatStreamStop();
     MovieRunning = 0;
 }
 
@@ -109,6 +121,40 @@ static void CutscenePutFrame(void)
     RwRasterUnlock(raster);
 }
 
+// Half the ring from the movie's sound, silence where it has none yet.
+static void CutsceneFeedSound(uint32_t offset)
+{
+    int frames = PlatMovieSound(player.movie, player.soundHalf, SOUND_HALF_FRAMES);
+    memset(player.soundHalf + 2 * frames, 0, (size_t)(SOUND_HALF_FRAMES - frames) * 4);
+    PlatStreamWrite(offset, player.soundHalf, SOUND_HALF_BYTES);
+}
+
+// The stream voice for a movie with sound: the first half written, playing
+// from its start, so the sound starts with the first frame.
+static void CutsceneStartSound(void)
+{
+    if (!PlatMovieHasSound(player.movie))
+        return;
+    PlatSoundFormat format = {2, PLAT_MIX_RATE, 16};
+    const uint32_t points[2] = {0, SOUND_HALF_BYTES};
+    if (!PlatStreamCreate(&format, 2 * SOUND_HALF_BYTES, points, 2))
+        return;
+    player.sound = 1;
+    CutsceneFeedSound(0);
+    PlatStreamPlay();   // point 0 is raised at once: the first pass writes the second half
+}
+
+// The half the cursor has left, refilled.
+static void CutsceneUpdateSound(void)
+{
+    if (!player.sound)
+        return;
+    if (PlatStreamNotified(0))
+        CutsceneFeedSound(SOUND_HALF_BYTES);
+    if (PlatStreamNotified(1))
+        CutsceneFeedSound(0);
+}
+
 static void SetState(RwInt32 state, intptr_t value) { RwRenderStateSet(state, (void *)value); }
 
 // The picture over the whole client area, shown.
@@ -141,9 +187,11 @@ int32_t CutsceneRun(const char *)
     uint64_t start = PlatCounterRead();
     double frequency = (double)PlatCounterFrequency();
     MovieRunning = 1;
+    CutsceneStartSound();
     while (MovieRunning) {
         int wait = 1;
         double seconds = (double)(PlatCounterRead() - start) / frequency;
+        CutsceneUpdateSound();
         if (PlatMovieAdvance(player.movie, seconds))
             CutscenePutFrame();
         CutsceneDraw();
@@ -168,6 +216,9 @@ void CutsceneRelease(void)
         for (int i = 0; i < SAVED_STATES; i++)
             RwRenderStateSet(savedStateIds[i], (void *)player.savedStates[i]);
     player.statesSaved = 0;
+    if (player.sound)
+        PlatStreamRelease();
+    player.sound = 0;
     PlatMovieClose(player.movie);
     player.movie = nullptr;
     RwTextureDestroy(player.texture);

@@ -14,7 +14,8 @@ extern int32_t MovieFramesShown;     // frames it showed (none without a display
 // while MovieSkipped is set; a negative result code when the player could
 // not be built (after its error box).
 int32_t PlayCutscene(const char *path, int32_t mode);
-// Stops the movie that plays: its wait loop ends after the current pass.
+// Stops the movie that plays (and its sound): its wait loop ends after the
+// current pass.
 void CutsceneStop(void);
 
 // The steps of PlayCutscene.
@@ -27,7 +28,7 @@ int CutsceneOpenFile(const char *path);
 // The wait loop: one pass decodes what is due, draws it, sleeps unless the
 // movie ended, and pumps the window messages. Returns its result code.
 int32_t CutsceneRun(const char *path);
-// Lets go of the movie, the texture and the camera.
+// Lets go of the movie, its sound's stream voice, the texture and the camera.
 void CutsceneRelease(void);
 // A "PlayCutscene Error" message box with an OK button; the text is formatted
 // into 512 bytes.
