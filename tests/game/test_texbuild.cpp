@@ -519,7 +519,9 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
         EXPECT_EQ(Build::FileBytes(std::string(TargetFolder) + name),
                   Build::FileBytes(std::string(TargetFolder) + "/skatebd0textures.txd")) << name;
     dict = Build::ReadDictionary(std::string(TargetFolder) + "/treetoptextures.txd");
-    EXPECT_EQ(Build::TextureNames(dict), (std::vector<std::string>{"bark", "Twig03", "Treeleaf", "dot"}));
+    EXPECT_EQ(Build::TextureNames(dict), (std::vector<std::string>{"road", "verge", "wall", "skydome", "prop", "gantry", "Shadow",
+                                                              "bark", "Twig03", "Treeleaf", "dot", "map5_0", "map5_1",
+                                                              "map5_2", "map5_3"}));
     RwTexture *twig = RwTexDictionaryFindNamedTexture(dict, "Twig03");
     ASSERT_NE(twig, nullptr);
     EXPECT_EQ(RwTextureGetFilterMode(twig), rwFILTERNEAREST);

@@ -16,6 +16,8 @@ static const SampleWriter sampleWriters[] = {
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
     {"vehicles", SampleWriteVehicles},
+    {"track", SampleWriteTrack},
+    {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},
     {"movies", SampleWriteMovies},
 };

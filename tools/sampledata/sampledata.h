@@ -32,6 +32,18 @@ int SampleWriteVehicles(const char *root);
 // The five logo movies in logo/ (sd_movies.cpp).
 int SampleWriteMovies(const char *root);
 
+// The track every sample course shares, in its own folder (sd_track.cpp).
+#define SAMPLE_TRACK_FOLDER "kivo_art\\tracks\\shared"
+enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };
+int SampleWriteTrack(const char *root);
+struct RwV3d;
+float SampleLoopLength(void);
+// The centre line at a distance along the loop, and the direction of travel there.
+void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
+// The description file of every course number and its low-detail twin, and
+// the courses' texture lists (sd_courses.cpp).
+int SampleWriteCourses(const char *root);
+
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact
 // negation), every track a 44,100 Hz stereo tone of its own.

@@ -15,6 +15,10 @@ struct TrackState {
     int32_t wrongWayFrames;
 };
 
+struct Course;
+
 void ClearTrackState(TrackState *track);
+// Makes the current route's lap-line and junction tables the live ones.
+void SetUpLapData(Course *course);
 
 #endif

@@ -6,4 +6,7 @@ PowerPickup Pickups[PICKUP_COUNT];
 
 void PowerUpdate(int) {}
 void PowerStep(int) {}
+void PowerReset(void) {}
+void PowerRenderActive(RwCamera *, int) {}
+void PowerRenderPickups(void) {}
 int PowerMarkerModelPosition(RwV3d *) { return 0; }

@@ -15,6 +15,7 @@
 #include "soundcontrol.h"
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "course/laps.h"
 #include "coursescripts/collect.h"
 #include "effects/effects.h"
