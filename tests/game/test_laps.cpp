@@ -388,6 +388,25 @@ TEST(AIData, FilesAreTakenWholeOrNotAtAll)
     EXPECT_EQ(c->aiPolygonCount, 7);
 }
 
+TEST(AIData, FuzzSeedsAndRegressions)
+{
+    const struct {
+        const char *name;
+        int32_t count;
+    } files[] = {{"two.aid", 2}, {"loop.aid", 40}};
+    for (const char *folder : {"/fuzz/seeds/aidata", "/fuzz/regressions/aidata"}) {
+        for (const auto &f : files) {
+            std::string bytes = ReadWholeFile(std::string(TARNWICK_SOURCE_DIR) + folder + "/" + f.name);
+            if (bytes.empty())
+                continue;
+            CurrentCourse->aiPolygonCount = 0;
+            ReadAIDataFromMemory(CurrentCourse, (const uint8_t *)bytes.data(), bytes.size(), f.name);
+            if (strcmp(folder, "/fuzz/seeds/aidata") == 0)
+                EXPECT_EQ(CurrentCourse->aiPolygonCount, f.count) << f.name;
+        }
+    }
+}
+
 TEST(AIDataDeathTest, NoWorldEndsTheProgram)
 {
     EXPECT_EXIT(SetAIPolygonCountFromWorld(nullptr, CurrentCourse), testing::ExitedWithCode(223),
