@@ -538,3 +538,71 @@ TEST_F(SampleLoop, APointDrivenRoundTheLoopCompletesItsLaps)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- lights
+
+namespace {
+
+RpLight *CountLight(RpLight *light, void *data)
+{
+    ++*(int *)data;
+    return light;
+}
+
+int LightsIn(RpWorld *world)
+{
+    int n = 0;
+    RpWorldForAllLights(world, CountLight, &n);
+    return n;
+}
+
+TEST(CourseLights, CreatedFromTheirRecordsAndDestroyed)
+{
+    RwBBox box = {{100, 100, 100}, {-100, -100, -100}};
+    RpWorld *world = RpWorldCreate(&box);
+    ASSERT_NE(world, nullptr);
+    Course *c = CurrentCourse;
+    c->worldOrigin[0] = 10.0f, c->worldOrigin[1] = 20.0f, c->worldOrigin[2] = 30.0f;
+
+    LightRecord sun = {rpLIGHTDIRECTIONAL, {1, 0.5f, 0.25f, 1}, {0, 0, 0}, {0, -3, 0}, 0, 0, 0x301};
+    ASSERT_EQ(CreateLight(0, &sun, world), 1);
+    RpLight *light = c->lights[0];
+    ASSERT_NE(light, nullptr);
+    RwMatrix *m = RwFrameGetMatrix(RpLightGetFrame(light));
+    EXPECT_EQ(m->pos.x, 10.0f);
+    EXPECT_EQ(m->pos.z, 30.0f);
+    EXPECT_FLOAT_EQ(m->at.y, -1.0f);
+    EXPECT_EQ(RpLightGetFlags(light), 1u);
+    EXPECT_EQ(RpLightGetColor(light)->green, 0.5f);
+    EXPECT_EQ(RpLightGetWorld(light), world);
+
+    // a spot light with no direction keeps the frame's own at axis
+    LightRecord spot = {rpLIGHTSPOT, {1, 1, 1, 1}, {1, 2, 3}, {0, 0, 0}, 50, 30, 2};
+    ASSERT_EQ(CreateLight(1, &spot, world), 1);
+    m = RwFrameGetMatrix(RpLightGetFrame(c->lights[1]));
+    EXPECT_EQ(m->pos.y, 22.0f);
+    EXPECT_FALSE(isnan(m->at.x) || isnan(m->at.y) || isnan(m->at.z));
+    EXPECT_EQ(RpLightGetRadius(c->lights[1]), 50.0f);
+    EXPECT_NEAR(RpLightGetConeAngle(c->lights[1]), 30.0f, 1e-3f);
+
+    // an occupied slot: the old light goes first
+    LightRecord point = {rpLIGHTPOINT, {1, 1, 1, 1}, {0, 5, 0}, {0, 0, 0}, 12, 0, 1};
+    ASSERT_EQ(CreateLight(1, &point, world), 1);
+    EXPECT_EQ(LightsIn(world), 2);
+    EXPECT_EQ(RpLightGetRadius(c->lights[1]), 12.0f);
+
+    // an unknown type: the line on standard output, 0 and an empty slot
+    LightRecord odd = {3, {1, 1, 1, 1}, {0, 0, 0}, {0, 1, 0}, 0, 0, 1};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(CreateLight(0, &odd, world), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: initialising light. Incorrect light type.\n");
+    EXPECT_EQ(c->lights[0], nullptr);
+    EXPECT_EQ(LightsIn(world), 1);
+
+    RpWorldForAllLights(world, DestroyLightCallback, nullptr);
+    EXPECT_EQ(LightsIn(world), 0);
+    EXPECT_EQ(c->lights[1], nullptr);
+    RpWorldDestroy(world);
+}
+
+}  // namespace

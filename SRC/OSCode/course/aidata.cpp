@@ -6,6 +6,7 @@
 #include "shell/misc.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
@@ -114,4 +115,98 @@ void MakeMiniMap(void)
     c->miniMapMinX = minX;
     c->miniMapMinZ = minZ;
     DebugPrintf("Finished making map of length %d\n", c->aiPolygonCount);
+}
+
+// ---------------------------------------------------------------- lights
+
+// Takes the light out of its world and destroys it with its frame; empties its slot.
+static void DestroyLight(RpLight *light)
+{
+    RwFrame *frame = RpLightGetFrame(light);
+    RpWorld *world = RpLightGetWorld(light);
+    if (world)
+        RpWorldRemoveLight(world, light);
+    if (frame) {
+        RwObjectHasFrameSetFrame(light, nullptr);
+        RwFrameDestroy(frame);
+    }
+    for (int i = 0; i < COURSE_MAX_LIGHTS; i++)
+        if (CurrentCourse->lights[i] == light)
+            CurrentCourse->lights[i] = nullptr;
+    RpLightDestroy(light);
+}
+
+static int KnownLightType(int32_t type)
+{
+    return type == rpLIGHTDIRECTIONAL || type == rpLIGHTAMBIENT || type == rpLIGHTPOINT || type == rpLIGHTSPOT ||
+           type == rpLIGHTSPOTSOFT;
+}
+
+// Points the frame's at axis along the direction; a zero direction leaves it as created.
+static void AimFrame(RwFrame *frame, const float direction[3])
+{
+    RwV3d at = {direction[0], direction[1], direction[2]};
+    if (at.x == 0.0f && at.y == 0.0f && at.z == 0.0f)
+        return;
+    RwV3dNormalize(&RwFrameGetMatrix(frame)->at, &at);
+}
+
+int CreateLight(int slot, const LightRecord *record, RpWorld *world)
+{
+    if (slot < 0 || slot >= COURSE_MAX_LIGHTS)
+        return 0;
+    RpLight **held = &CurrentCourse->lights[slot];
+    if (*held) {
+        DestroyLight(*held);
+        *held = nullptr;
+    }
+    if (!KnownLightType(record->type)) {
+        printf("ERROR: initialising light. Incorrect light type.\n");
+        return 0;
+    }
+    RpLight *light = RpLightCreate(record->type);
+    RwFrame *frame = light ? RwFrameCreate() : nullptr;
+    if (!frame) {
+        if (light)
+            RpLightDestroy(light);
+        return 0;
+    }
+    *held = light;
+    const float *o = CurrentCourse->worldOrigin;
+    RwV3d origin = {o[0], o[1], o[2]};
+    RwV3d placed = {o[0] + record->position[0], o[1] + record->position[1], o[2] + record->position[2]};
+    switch (record->type) {
+    case rpLIGHTDIRECTIONAL:
+        RwFrameTranslate(frame, &origin, rwCOMBINEREPLACE);
+        AimFrame(frame, record->direction);
+        break;
+    case rpLIGHTAMBIENT:
+        RwFrameTranslate(frame, &origin, rwCOMBINEREPLACE);
+        break;
+    case rpLIGHTPOINT:
+        DebugPrintf("\n ** Creating point Light ( radius %f ) **\n\n", record->radius);
+        RwFrameTranslate(frame, &placed, rwCOMBINEREPLACE);
+        RpLightSetRadius(light, record->radius);
+        break;
+    default:   // the spot lights
+        RwFrameTranslate(frame, &placed, rwCOMBINEREPLACE);
+        AimFrame(frame, record->direction);
+        RpLightSetRadius(light, record->radius);
+        RpLightSetConeAngle(light, record->coneAngle);
+        break;
+    }
+    RpLightSetFlags(light, (RwUInt32)record->flags & 0xff);
+    RwObjectHasFrameSetFrame(light, frame);
+    RwRGBAReal colour = {record->colour[0], record->colour[1], record->colour[2], record->colour[3]};
+    RpLightSetColor(light, &colour);
+    if (world)
+        RpWorldAddLight(world, light);
+    return 1;
+}
+
+RpLight *DestroyLightCallback(RpLight *light, void *)
+{
+    if (RpLightGetWorld(light))   // a light in no world is left alone
+        DestroyLight(light);
+    return light;
 }

@@ -4,6 +4,7 @@
 #include "laps.h"
 
 #include "course.h"
+#include "kitintersect.h"
 #include "racers/racers.h"
 #include "shell/gamestate.h"
 #include "shell/misc.h"
@@ -438,19 +439,23 @@ static uint32_t RaceTicks(const TrackState *t)
     return (uint32_t)x;
 }
 
-// The node a hit triangle's material carries (red + 256 x green), or -1.
-static int32_t TriangleNode(const RpTriangle *triangle, const RpWorldSector *sector)
+// The node a hit triangle's material carries (red + 256 x green), or -1 for
+// a node outside the route's polygons.
+static int32_t TriangleNode(const RpCollisionTriangle *triangle, const RpWorldSector *sector)
 {
     const RpWorld *world = sector->world;
-    int32_t m = sector->matListWindowBase + triangle->matIndex;
-    if (!world || m < 0 || m >= world->matList.numMaterials || !world->matList.materials[m])
+    if (!world || triangle->index < 0 || triangle->index >= sector->numTriangles)
+        return -1;
+    int32_t m = sector->matListWindowBase + sector->triangles[triangle->index].matIndex;
+    if (m < 0 || m >= world->matList.numMaterials || !world->matList.materials[m])
         return -1;
     const RwRGBA &colour = world->matList.materials[m]->color;
     int32_t node = colour.red + 256 * colour.green;
     return node < AINodeCount() ? node : -1;
 }
 
-RpTriangle *VehicleGroundPolyCallback(RpTriangle *triangle, RpWorldSector *sector, void *data)
+RpCollisionTriangle *VehicleGroundPolyCallback(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *triangle,
+                                               RwReal, void *data)
 {
     int32_t node = TriangleNode(triangle, sector);
     if (node >= 0)
@@ -458,7 +463,8 @@ RpTriangle *VehicleGroundPolyCallback(RpTriangle *triangle, RpWorldSector *secto
     return triangle;
 }
 
-RpTriangle *AntGroundPolyCallback(RpTriangle *triangle, RpWorldSector *sector, void *data)
+RpCollisionTriangle *AntGroundPolyCallback(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *triangle,
+                                           RwReal, void *data)
 {
     int32_t node = TriangleNode(triangle, sector);
     if (node >= 0)
@@ -466,65 +472,17 @@ RpTriangle *AntGroundPolyCallback(RpTriangle *triangle, RpWorldSector *sector, v
     return triangle;
 }
 
-typedef RpTriangle *(*GroundPolyCallBack)(RpTriangle *triangle, RpWorldSector *sector, void *data);
-
-// The squared distance from p to the triangle a, b, c.
-static float TriangleDistance2(const RwV3d &p, const RwV3d &a, const RwV3d &b, const RwV3d &c)
+// Every triangle of the AI world within 0.6 of the point; the last one met sets the node.
+static void FindGroundPolygon(RpWorld *aiWorld, const RwV3d &at, RpIntersectionCallBackWorldTriangle callback,
+                              void *racer)
 {
-    RwV3d ab = {b.x - a.x, b.y - a.y, b.z - a.z}, ac = {c.x - a.x, c.y - a.y, c.z - a.z};
-    RwV3d ap = {p.x - a.x, p.y - a.y, p.z - a.z}, q;
-    float d1 = RwV3dDotProduct(&ab, &ap), d2 = RwV3dDotProduct(&ac, &ap);
-    RwV3d bp = {p.x - b.x, p.y - b.y, p.z - b.z}, cp = {p.x - c.x, p.y - c.y, p.z - c.z};
-    float d3 = RwV3dDotProduct(&ab, &bp), d4 = RwV3dDotProduct(&ac, &bp);
-    float d5 = RwV3dDotProduct(&ab, &cp), d6 = RwV3dDotProduct(&ac, &cp);
-    float vc = d1 * d4 - d3 * d2, vb = d5 * d2 - d1 * d6, va = d3 * d6 - d5 * d4;
-    if (d1 <= 0.0f && d2 <= 0.0f)
-        q = a;
-    else if (d3 >= 0.0f && d4 <= d3)
-        q = b;
-    else if (d6 >= 0.0f && d5 <= d6)
-        q = c;
-    else if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) {
-        float v = d1 / (d1 - d3);
-        q = {a.x + ab.x * v, a.y + ab.y * v, a.z + ab.z * v};
-    } else if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) {
-        float w = d2 / (d2 - d6);
-        q = {a.x + ac.x * w, a.y + ac.y * w, a.z + ac.z * w};
-    } else if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) {
-        float w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-        q = {b.x + (c.x - b.x) * w, b.y + (c.y - b.y) * w, b.z + (c.z - b.z) * w};
-    } else {
-        float denom = va + vb + vc;
-        float v = denom != 0.0f ? vb / denom : 0.0f, w = denom != 0.0f ? vc / denom : 0.0f;
-        q = {a.x + ab.x * v + ac.x * w, a.y + ab.y * v + ac.y * w, a.z + ab.z * v + ac.z * w};
-    }
-    float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
-// Every triangle of the AI world the sphere touches, in sector and triangle order.
-static void ForAllSphereTriangles(RpWorld *world, const RwV3d &centre, float radius, GroundPolyCallBack callback,
-                                  void *data)
-{
-    if (!world)
+    if (!aiWorld)
         return;
-    for (RwInt32 s = 0; s < world->numAtomicSectors; s++) {
-        RpWorldSector *sector = &world->atomicSectors[s];
-        const RwBBox &box = sector->boundingBox;
-        if (centre.x + radius < box.inf.x || centre.x - radius > box.sup.x || centre.y + radius < box.inf.y ||
-            centre.y - radius > box.sup.y || centre.z + radius < box.inf.z || centre.z - radius > box.sup.z)
-            continue;
-        for (RwInt32 i = 0; i < sector->numTriangles; i++) {
-            RpTriangle *tri = &sector->triangles[i];
-            if (tri->vertIndex[0] >= sector->numVertices || tri->vertIndex[1] >= sector->numVertices ||
-                tri->vertIndex[2] >= sector->numVertices)
-                continue;
-            const RwV3d *v = sector->vertices;
-            if (TriangleDistance2(centre, v[tri->vertIndex[0]], v[tri->vertIndex[1]], v[tri->vertIndex[2]]) <=
-                radius * radius)
-                callback(tri, sector, data);
-        }
-    }
+    RpIntersection query = {};
+    query.type = rpINTERSECTSPHERE;
+    query.t.sphere.center = at;
+    query.t.sphere.radius = 0.6f;
+    RpCollisionWorldForAllIntersections(aiWorld, &query, callback, racer);
 }
 
 // Bookkeeping of steps 5 to 7 shared by both racers: which list the node is
@@ -595,7 +553,7 @@ void UpdateVehicleTrackPosition(Vehicle *vehicle, RpWorld *aiWorld)
     t->raceTime = RaceTicks(t);
     t->previousPolygon = t->currentPolygon;
     const RwV3d &at = VehicleCurrentPose(vehicle)->pos;
-    ForAllSphereTriangles(aiWorld, at, 0.6f, VehicleGroundPolyCallback, vehicle);
+    FindGroundPolygon(aiWorld, at, VehicleGroundPolyCallback, vehicle);
     UpdateLists(t);
     float position[3] = {at.x, at.y, at.z};
     LapLocation m = LocateOnLapPath(t->mainNode, t->mainListPos, position, vehicle->bodyRadius);
@@ -632,7 +590,7 @@ void UpdateAntTrackPosition(Ant *ant, RpWorld *aiWorld)
     t->raceTime = RaceTicks(t);
     t->previousPolygon = t->currentPolygon;
     const RwV3d &at = AntCurrentPose(ant)->pos;
-    ForAllSphereTriangles(aiWorld, at, 0.6f, AntGroundPolyCallback, ant);
+    FindGroundPolygon(aiWorld, at, AntGroundPolyCallback, ant);
     UpdateLists(t);
     float position[3] = {at.x, at.y, at.z};
     LapLocation use = t->branchNode != -1 ? LocateOnLapPath(t->branchNode, t->branchListPos, position, 0.4f)

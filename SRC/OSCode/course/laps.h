@@ -58,9 +58,10 @@ struct Course;
 struct Vehicle;
 struct Ant;
 struct AIDriverState;
-struct RpTriangle;
 struct RpWorldSector;
 struct RpWorld;
+struct RpIntersection;
+struct RpCollisionTriangle;
 
 // Makes the current route's lap-line and junction tables the live ones; ends
 // the program on a table without its end.
@@ -84,9 +85,12 @@ LapLocation LocateOnLapPath(int32_t node, int32_t pos, const float position[3], 
 void ClearTrackState(TrackState *track);
 void UpdateVehicleTrackPosition(Vehicle *vehicle, RpWorld *aiWorld);
 void UpdateAntTrackPosition(Ant *ant, RpWorld *aiWorld);
-// Per hit triangle of the AI world: the racer takes the node its material carries.
-RpTriangle *VehicleGroundPolyCallback(RpTriangle *triangle, RpWorldSector *sector, void *data);
-RpTriangle *AntGroundPolyCallback(RpTriangle *triangle, RpWorldSector *sector, void *data);
+// Per triangle of the AI world a racer's sphere meets (data: the Vehicle or
+// the Ant): the racer takes the node the triangle's material carries.
+RpCollisionTriangle *VehicleGroundPolyCallback(RpIntersection *intersection, RpWorldSector *sector,
+                                               RpCollisionTriangle *triangle, float distance, void *data);
+RpCollisionTriangle *AntGroundPolyCallback(RpIntersection *intersection, RpWorldSector *sector,
+                                           RpCollisionTriangle *triangle, float distance, void *data);
 void UpdateVehicleWrongWay(Vehicle *vehicle);
 void UpdateAntWrongWay(Ant *ant);
 void CheckRaceFinished(TrackState *track, AIDriverState *aiDriver);
