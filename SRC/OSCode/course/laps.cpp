@@ -172,15 +172,26 @@ float GetMainLineEndNode(void)
     return i > 0 ? (float)LapValue(i - 1) : 0.0f;
 }
 
+// The answer of the next and previous walks on reaching the list's end: an
+// open list's node stays, a node outside a closed list gets 0.
+static int ListEndAnswer(int32_t v, int32_t node, int32_t *answer)
+{
+    if (v == LAP_OPEN_END || v == LAP_TABLE_END)
+        *answer = node;
+    else if (v == LAP_CLOSED_END)
+        *answer = 0;
+    else
+        return 0;
+    return 1;
+}
+
 int32_t NextLapNode(int32_t node, int32_t pos)
 {
     int32_t first = LapValue(pos);
     for (int32_t i = pos;;) {
-        int32_t v = LapValue(i);
-        if (v == LAP_OPEN_END || v == LAP_TABLE_END)
-            return node;
-        if (v == LAP_CLOSED_END)
-            return 0;
+        int32_t v = LapValue(i), answer;
+        if (ListEndAnswer(v, node, &answer))
+            return answer;
         int32_t w = LapValue(i + 1);
         if (w == LAP_JUMP) {
             int32_t u = LapValue(i + 2);
@@ -219,11 +230,9 @@ int32_t PrevLapNode(int32_t node, int32_t pos)
 {
     int32_t first = LapValue(pos);
     for (int32_t i = pos;;) {
-        int32_t v = LapValue(i);
-        if (v == LAP_OPEN_END || v == LAP_TABLE_END)
-            return node;
-        if (v == LAP_CLOSED_END)
-            return 0;
+        int32_t v = LapValue(i), answer;
+        if (ListEndAnswer(v, node, &answer))
+            return answer;
         int32_t w = LapValue(i + 1);
         if (w == LAP_JUMP) {
             if (node == v)
