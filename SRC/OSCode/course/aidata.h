@@ -1,6 +1,7 @@
-// aidata.h -- the course's lights: the light record a course describes its
-// lights with (the two default lights of every course, and the lights a
-// description file lists).
+// aidata.h -- the route's computer-driver data (the polygon count an AI world
+// gives and the AI data file of a route) and the course's lights: the light
+// record a course describes its lights with (the two default lights of every
+// course, and the lights a description file lists).
 #ifndef AIDATA_H
 #define AIDATA_H
 
@@ -17,5 +18,16 @@ struct LightRecord {
     int32_t flags;           // low byte: the kit's light flags (1 atomics, 2 world sectors)
 };
 static_assert(sizeof(LightRecord) == 56, "the light description is 56 bytes");
+
+struct Course;
+struct RpWorld;
+
+// The route's polygon count from its AI world (its materials less two); no
+// world ends the program (-33). Returns the world.
+RpWorld *SetAIPolygonCountFromWorld(RpWorld *aiWorld, Course *course);
+// Reads the AI data file of entry index of the course's AI data file names
+// into its AI polygon tables; a missing, short or oversized file is logged
+// and changes nothing.
+void LoadAIDataFile(Course *course, int index);
 
 #endif
