@@ -1,0 +1,376 @@
+// Course scripts: the test track's Init on the sample course, the bin's own
+// drawing of its clump, the course AI dispatcher, and the shared helpers (the
+// ground probe, morph loops, pushing cars out of obstacles, trigger tags).
+#include <gtest/gtest.h>
+
+#include "startdata.h"
+#include "testutil.h"
+#include "../kit/scene3d.h"
+
+#include "kit.h"
+#include "kitbackend.h"
+#include "kitsample.h"
+
+#include "course/aidata.h"
+#include "course/course.h"
+#include "course/courseframe.h"
+#include "coursescripts/coursescripts.h"
+#include "coursescripts/scripthelpers.h"
+#include "racers/racers.h"
+#include "shell/gamestate.h"
+#include "shell/winmain.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int SAMPLE_AI_NODES = 40;   // the sample track's AI polygons a route
+
+// The sample data root, worked from (the description names are relative to it).
+struct SampleScriptCourse : ::testing::Test {
+    std::string dir;
+    void SetUp() override
+    {
+        dir = MakeScratchFolder("scripts");
+        ASSERT_TRUE(WriteSampleData(dir));
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", dir.c_str());
+        CourseClearState();
+        RacersClearState();
+        RacerCount = 8;
+    }
+    void TearDown() override
+    {
+        DestroyCourse(CurrentCourse);
+        RacerCount = 0;
+        EXPECT_EQ(chdir("/"), 0);
+        EXPECT_TRUE(RemoveFolder(dir));
+    }
+    Course *Load(int number, int route)
+    {
+        if (!ReadCourseDescription((dir + CourseDescriptionFile(number, 0)).c_str(), &CurrentCourseDescription) ||
+            !LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription))
+            return nullptr;
+        CurrentCourse->route = CurrentCourse->builtRoute = route;
+        return CurrentCourse;
+    }
+    static std::string Init(Course *course)
+    {
+        testing::internal::CaptureStderr();
+        InitCourse(course);
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(SampleScriptCourse, TheTestTrackPreparesTheRoutesAIData)
+{
+    Course *c = Load(1, 2);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->courseId, 1);
+    Ants[0].aiDriver.state = 7;
+    Ants[0].aiDriver.lapList = 3;
+    Vehicles[5].trackState.laps = 2;
+    std::string out = Init(c);
+    const std::vector<std::string> lines = {
+        "Initialising course number 1\n",
+        "\nInitialising TestTrack course\n",
+        "setting up course length\n",
+        "reseting car lap data \n",
+        "creating lap path data\n",
+        "Loading AI data file [kivo_art\\tracks\\shared\\loop_2.aid]\n",
+        "Number of AI polygons is 40\n",
+        "TestTrack course Initialised \n\n",
+        "Setting up ai data for course 1\n",
+        "Course initialisation complete\n",
+    };
+    EXPECT_EQ(FirstOutOfOrder(out, lines), -1) << out;
+    EXPECT_EQ(out.find("Failed loading"), std::string::npos) << out;
+    EXPECT_EQ(c->aiPolygonCount, SAMPLE_AI_NODES);
+    EXPECT_NE(c->aiCorners[3][SAMPLE_AI_NODES - 1][0], 0.0f);
+    EXPECT_EQ(Ants[0].aiDriver.lapList, 0);
+    EXPECT_EQ(Ants[0].aiDriver.state, 0);
+    EXPECT_EQ(Vehicles[5].trackState.laps, 0);
+
+    // a missing AI data file keeps the count the AI world gives
+    snprintf(c->aiDataFileNames[2], sizeof(c->aiDataFileNames[2]), "kivo_art\\nothing.aid");
+    c->aiPolygonCount = 0;
+    out = Init(c);
+    EXPECT_NE(out.find("Failed loading AI data file [kivo_art\\nothing.aid]\n"), std::string::npos) << out;
+    EXPECT_EQ(c->aiPolygonCount, c->aiWorlds[2]->matList.numMaterials - 2);
+}
+
+// An AI data file whose count runs past the tables, or that ends early, changes nothing.
+TEST_F(SampleScriptCourse, ABadAIDataFileIsRefused)
+{
+    Course *c = Load(1, 0);
+    ASSERT_NE(c, nullptr);
+    struct Case {
+        int32_t count;
+        size_t floats;
+    } cases[] = {{100000, 0}, {-1, 0}, {3, 3 * 6}, {2, 2 * 18 - 1}};
+    for (const Case &k : cases) {
+        std::vector<char> bytes(4 + 4 * k.floats, 1);
+        memcpy(bytes.data(), &k.count, 4);
+        ASSERT_TRUE(WriteTextFile(dir + "/bad.aid", std::string(bytes.begin(), bytes.end())));
+        snprintf(c->aiDataFileNames[1], sizeof(c->aiDataFileNames[1]), "bad.aid");
+        c->aiPolygonCount = 17;
+        c->aiPoints[0][0] = 5.0f;
+        testing::internal::CaptureStderr();
+        LoadAIDataFile(c, 1);
+        std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find("Failed loading AI data file [bad.aid]\n"), std::string::npos) << k.count << out;
+        EXPECT_EQ(c->aiPolygonCount, 17) << k.count;
+        EXPECT_EQ(c->aiPoints[0][0], 5.0f) << k.count;
+    }
+}
+
+// A renderer that notes the cull mode of every 3D draw.
+std::vector<RwInt32> drawCullModes;
+int NoteDraw(const KitDraw3D *draw)
+{
+    RwInt32 mode = 0;
+    RwRenderStateGet(rwRENDERSTATECULLMODE, &mode);
+    drawCullModes.push_back(mode);
+    return KitNullBackend.draw3d(draw);
+}
+
+RpAtomic *CountAtomic(RpAtomic *atomic, void *data)
+{
+    ++*(int *)data;
+    return atomic;
+}
+
+TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
+{
+    Course *c = Load(18, 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->courseId, 18);
+    Init(c);
+    EXPECT_EQ(c->clumpVisible[0], 0);
+    EXPECT_EQ(c->clumpVisible[1], 1);
+    int binAtomics = 0;
+    RpClumpForAllAtomics(c->clumps[0], CountAtomic, &binAtomics);
+    ASSERT_GT(binAtomics, 0);
+
+    KitBackend noting = KitNullBackend;
+    noting.draw3d = NoteDraw;
+    KitBackendSelect(&noting);
+    RwCamera *camera = RwCameraCreate();
+    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
+    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
+    RwCameraSetRaster(camera, raster);
+    RwCameraSetZRaster(camera, depth);
+    SetLens(camera, 0.1f, 600.0f);
+    PlaceCamera(camera, {0, 0, 0});
+    for (int view = 0; view < 2; view++) {
+        CourseFirstPlacement = 1;   // the overview sees the whole course
+        drawCullModes.clear();
+        RenderCourse(c, camera, view);
+        int culled = 0;
+        for (RwInt32 mode : drawCullModes)
+            culled += mode == rwCULLMODECULLBACK;
+        EXPECT_EQ(culled, binAtomics) << view;
+        RwInt32 after = -1;
+        RwRenderStateGet(rwRENDERSTATECULLMODE, &after);
+        EXPECT_EQ(after, rwCULLMODECULLNONE);
+    }
+    // without its clump the bin draws nothing
+    RpClump *bin = c->clumps[0];
+    c->clumps[0] = nullptr;
+    drawCullModes.clear();
+    CourseScriptOf(18)->render(c, camera);
+    EXPECT_TRUE(drawCullModes.empty());
+    c->clumps[0] = bin;
+    c->clumpCount = 0;
+    CourseScriptOf(18)->render(c, camera);
+    EXPECT_TRUE(drawCullModes.empty());
+    c->clumpCount = 2;
+    KitBackendSelect(&KitNullBackend);
+    RwFrameDestroy(camera->frame);
+    RwCameraDestroy(camera);
+    RwRasterDestroy(raster);
+    RwRasterDestroy(depth);
+}
+
+TEST(CourseScripts, TheTableFollowsTheIdentifiers)
+{
+    for (int id : {1, 2, 9, 11, 16, 18, 29, 31, 33, 34})
+        EXPECT_NE(CourseScriptOf(id), nullptr) << id;
+    for (int id : {0, 10, 30, 32, 35, 1001, -1})
+        EXPECT_EQ(CourseScriptOf(id), nullptr) << id;
+    EXPECT_NE(CourseScripts[7].ai, nullptr);
+    EXPECT_NE(CourseScripts[15].ai, nullptr);
+    EXPECT_EQ(CourseScripts[8].ai, nullptr);
+}
+
+TEST(CourseScripts, RunCourseAILogsForCoursesWithoutAScript)
+{
+    struct Case {
+        int id;
+        bool logs;
+    } cases[] = {{10, true}, {32, true}, {0, true}, {35, true}, {1001, true}, {-3, true},
+                 {8, false}, {30, false}, {1, false}, {7, false}, {15, false}, {34, false}};
+    Course course = {};
+    AIDriverState ai = {};
+    TrackState track = {};
+    RwMatrix pose;
+    RwMatrixSetIdentity(&pose);
+    for (const Case &k : cases) {
+        course.courseId = k.id;
+        testing::internal::CaptureStderr();
+        RunCourseAI(&course, &ai, &pose, &track);
+        RunCourseAI(&course, &ai, &pose, &track);
+        std::string out = testing::internal::GetCapturedStderr();
+        char line[96];
+        snprintf(line, sizeof(line), "NO COURSE SPECIFIC AI ROUTINES FOR COURSE NUMBER %d\n", k.id);
+        EXPECT_EQ(out, k.logs ? std::string(line) + line : std::string()) << k.id;
+    }
+}
+
+// ---------------------------------------------------------------- helpers
+
+// The sample grid world laid flat at y = 0.2, with and without collision trees.
+TEST(ScriptHelpers, FindGroundBelowAKnownWorld)
+{
+    RpWorld *world = KitSampleWorld(64);
+    ASSERT_NE(world, nullptr);
+    const float ground = 0.2f;
+    for (int s = 0; s < world->numAtomicSectors; s++) {
+        RpWorldSector *sector = &world->atomicSectors[s];
+        for (int v = 0; v < sector->numVertices; v++)
+            sector->vertices[v].y = ground;
+        ASSERT_NE(RpCollisionWorldSectorBuildData(sector), nullptr);
+    }
+    const RwBBox &box = world->boundingBox;
+    float x = (box.inf.x + box.sup.x) * 0.5f + 0.3f, z = (box.inf.z + box.sup.z) * 0.5f + 0.2f;
+    struct Case {
+        float above;
+        float expect;
+    } cases[] = {{0.25f, 0.25f}, {0.75f, 0.75f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.5f, -1.0f}, {-0.5f, -1.0f}};
+    for (int trees = 1; trees >= 0; trees--) {
+        for (const Case &k : cases) {
+            RwV3d p = {x, ground + k.above, z};
+            EXPECT_NEAR(FindGroundBelow(world, &p), k.expect, 1e-4f) << k.above << " trees " << trees;
+        }
+        for (int s = 0; s < world->numAtomicSectors; s++) {
+            RpCollisionTreeDestroy(world->atomicSectors[s].collision);
+            world->atomicSectors[s].collision = nullptr;
+        }
+    }
+    RwV3d outside = {box.sup.x + 10.0f, ground + 0.5f, z};
+    EXPECT_EQ(FindGroundBelow(world, &outside), -1.0f);
+    EXPECT_EQ(FindGroundBelow(nullptr, &outside), -1.0f);
+    RpWorldDestroy(world);
+}
+
+TEST(ScriptHelpers, MorphLoopsRunThroughEveryTargetAndBack)
+{
+    RwV3d half = {1, 1, 1}, centre = {0, 0, 0};
+    RpGeometry *two = KitSampleBox(&half, &centre, "checker", 0.5f);
+    RpGeometry *one = KitSampleCube(1.0f);
+    ASSERT_TRUE(two && one);
+    ASSERT_EQ(two->numMorphTargets, 2);
+    ASSERT_EQ(one->numMorphTargets, 1);
+    RpClump *clump = KitSampleSingleAtomicClump(two);
+    RpClump *single = KitSampleSingleAtomicClump(one);
+    RpGeometryDestroy(two);
+    RpGeometryDestroy(one);
+    RpClumpForAllAtomics(clump, MorphAtomicSetUpLoop, nullptr);
+    RpClumpForAllAtomics(single, MorphAtomicSetUpLoop, nullptr);
+
+    RpGeometry *g = clump->atomics->geometry;
+    ASSERT_EQ(g->numInterpolators, 2);
+    EXPECT_EQ(g->interpolators[0].startMorphTarget, 0);
+    EXPECT_EQ(g->interpolators[0].endMorphTarget, 1);
+    EXPECT_EQ(g->interpolators[1].startMorphTarget, 1);
+    EXPECT_EQ(g->interpolators[1].endMorphTarget, 0);
+    EXPECT_EQ(g->interpolators[0].time, 2.0f);
+    EXPECT_EQ(g->interpolators[1].time, 2.0f);
+    RpGeometry *s = single->atomics->geometry;
+    ASSERT_EQ(s->numInterpolators, 1);
+    EXPECT_EQ(s->interpolators[0].startMorphTarget, 0);
+    EXPECT_EQ(s->interpolators[0].endMorphTarget, 0);
+
+    // ten times the time: 0.25 s moves 2.5 s, into the second blend
+    ClumpAdvanceMorph(clump, 0.25f);
+    EXPECT_EQ(RpMorphAtomicGetCurrentInterpolator(clump->atomics), 1);
+    EXPECT_NEAR(RpMorphAtomicGetTime(clump->atomics), 0.5f, 1e-5f);
+    ClumpAdvanceMorph(nullptr, 1.0f);
+    RpClumpDestroy(clump);
+    RpClumpDestroy(single);
+}
+
+struct CarsAround : ::testing::Test {
+    void SetUp() override
+    {
+        RacersClearState();
+        RacerCount = 1;
+    }
+    void TearDown() override { RacerCount = 0; }
+};
+
+TEST_F(CarsAround, PushCarsFromClumpPushesSidewaysOutOfTheCircle)
+{
+    RpClump *clump = KitSampleSingleAtomicClump(KitSampleCube(1.0f));
+    ASSERT_NE(clump, nullptr);
+    RpGeometryDestroy(clump->atomics->geometry);   // the clump's reference keeps it
+    RwV3d at = {10, 0, 20};
+    RwFrameTranslate(clump->frame, &at, rwCOMBINEREPLACE);
+    struct Case {
+        RwV3d car;
+        float bodyRadius, speed;
+        float dx, dz;   // expected velocity change
+    } cases[] = {
+        {{11, 0, 20}, 0.5f, 0, 1000, 0},          // inside: at least 1000 per unit
+        {{10, 0, 21.5f}, 0.5f, 4000, 0, 3000},    // faster: speed / 2
+        {{12, 0, 20}, 0.5f, 0, 0, 0},             // on the rim: left alone
+        {{11.5f, 3, 20}, 0.5f, 0, 0, 0},          // above, too far in 3D
+        {{11.5f, 2, 20}, 2.5f, 0, 1500, 0},       // above but reaching: pushed horizontally
+        {{9, 0, 19}, 0.5f, 2200, -1100, -1100},
+    };
+    for (const Case &k : cases) {
+        Vehicle *v = &Vehicles[0];
+        VehicleCurrentPose(v)->pos = k.car;
+        v->bodyRadius = k.bodyRadius;
+        v->speed = k.speed;
+        v->velocity[0] = v->velocity[2] = 1.0f;
+        v->velocity[1] = 7.0f;
+        PushCarsFromClump(clump, 2.0f);
+        EXPECT_NEAR(v->velocity[0], 1.0f + k.dx, 1e-2f) << k.car.x << "," << k.car.z;
+        EXPECT_NEAR(v->velocity[2], 1.0f + k.dz, 1e-2f) << k.car.x << "," << k.car.z;
+        EXPECT_EQ(v->velocity[1], 7.0f);
+    }
+    // a missing obstacle pushes nothing
+    PushCarsFromClump(nullptr, 2.0f);
+    RpClumpDestroy(clump);
+}
+
+TEST_F(CarsAround, TriggerTagsOutliveTheStepTheCarLeavesTheGround)
+{
+    Vehicle *v = &Vehicles[0];
+    struct Case {
+        uint32_t colour;
+        float wheels;
+        uint32_t expect;
+        uint32_t left;   // groundColour afterwards
+    } cases[] = {
+        {0xff010101u, 4, 0xff010101u, 0xff010101u}, {0xff020202u, 1, 0xff020202u, 0xff020202u},
+        {0xff030303u, 0, 0xff030303u, 0},            {0, 0, 0, 0},
+        {0xff040404u, 4, 0, 0xff040404u},            {0x01010101u, 4, 0, 0x01010101u},
+        {0xff010102u, 0, 0, 0},
+    };
+    for (const Case &k : cases) {
+        v->hopSurfaceColour = k.colour;
+        v->wheelsOnGround = k.wheels;
+        EXPECT_EQ(GetCarTriggerMaterial(CurrentCourse, 0), k.expect) << std::hex << k.colour;
+        EXPECT_EQ(v->hopSurfaceColour, k.left) << std::hex << k.colour;
+    }
+    EXPECT_EQ(GetCarTriggerMaterial(CurrentCourse, 8), 0u);
+}
+
+} // namespace
