@@ -113,7 +113,8 @@ RwBool RpCollisionTreeValid(const RpCollisionTree *t, RwInt32 ownerTriangles)
     return TRUE;
 }
 
-static RwReal Coordinate(const RwV3d *v, RwInt32 axis) { return axis == 0 ? v->x : axis == 4 ? v->y : v->z; }
+// A node on the walk's stack: its index, and whether it is a split.
+static uintptr_t Node(RwInt32 type, RwInt32 index) { return ((uintptr_t)(RwUInt32)index << 1) | (type == rpCOLTREESPLIT); }
 
 RwBool RpCollisionTreeForAllBoxTriangles(const RpCollisionTree *t, const RwBBox *box,
                                          RpCollisionTriangleCallBack callback, void *data)
@@ -121,38 +122,26 @@ RwBool RpCollisionTreeForAllBoxTriangles(const RpCollisionTree *t, const RwBBox 
     if (!t || !box || !callback)
         return TRUE;
     // every node is reached at most once (checked when read), so the stack
-    // never holds more than the 2 x numLeaves - 1 nodes (two words each)
-    enum { STACKLEAVES = 64 };
-    RwInt32 local[4 * STACKLEAVES];
-    RwInt32 *stack = t->numLeaves <= STACKLEAVES ? local : (RwInt32 *)RwMalloc(4 * sizeof(RwInt32) * (size_t)t->numLeaves);
-    if (!stack)
-        return FALSE;
-    RwInt32 top = 0;
-    stack[top++] = t->numLeaves >= 2 ? rpCOLTREESPLIT : rpCOLTREELEAF;
-    stack[top++] = 0;
-    RwBool go = TRUE;
-    while (go && top) {
-        RwInt32 index = stack[--top], type = stack[--top];
-        if (type == rpCOLTREELEAF) {
+    // never holds more than the 2 x numLeaves - 1 nodes
+    KitWalkStack stack;
+    KitWalkStackInit(&stack, 2 * (size_t)t->numLeaves);
+    RwBool go = KitWalkStackPush(&stack, Node(t->numLeaves >= 2 ? rpCOLTREESPLIT : rpCOLTREELEAF, 0));
+    while (go && stack.top) {
+        uintptr_t node = stack.items[--stack.top];
+        RwInt32 index = (RwInt32)(node >> 1);
+        if (!(node & 1)) {
             const RpColTreeLeaf &l = t->leaves[index];
             for (RwInt32 i = 0; go && i < l.numTriangles; i++)
                 go = callback(t->triangleMap[l.firstTriangle + i], data);
             continue;
         }
         const RpColTreeSplit &s = t->splits[index];
-        RwBool left = !(Coordinate(&box->inf, s.axis) > s.leftValue);
-        RwBool right = !(Coordinate(&box->sup, s.axis) < s.rightValue);
-        if (right) {
-            stack[top++] = s.rightType;
-            stack[top++] = s.rightIndex;
-        }
-        if (left) {
-            stack[top++] = s.leftType;
-            stack[top++] = s.leftIndex;
-        }
+        if (!(KitAxisValue(&box->sup, s.axis) < s.rightValue))
+            go = KitWalkStackPush(&stack, Node(s.rightType, s.rightIndex));
+        if (go && !(KitAxisValue(&box->inf, s.axis) > s.leftValue))
+            go = KitWalkStackPush(&stack, Node(s.leftType, s.leftIndex));
     }
-    if (stack != local)
-        RwFree(stack);
+    KitWalkStackFree(&stack);
     return go;
 }
 
@@ -165,7 +154,7 @@ struct TreeBuild {
 
 static RwReal TriangleCoordinate(const TreeBuild *b, RwInt32 triangle, RwInt32 axis, RwInt32 corner)
 {
-    return Coordinate(&b->vertices[b->triangles[triangle].vertIndex[corner]], axis);
+    return KitAxisValue(&b->vertices[b->triangles[triangle].vertIndex[corner]], axis);
 }
 
 static RwReal Centre(const TreeBuild *b, RwInt32 triangle, RwInt32 axis)

@@ -67,4 +67,37 @@ RwMatrix *RwMatrixSetIdentity(RwMatrix *matrix);
 // The kit's error and trace lines go to the platform's debug output.
 void RwDebugMessage(const char *format, ...);
 
+// sscanf under the kit's name (the C locale: nothing sets another, so "%f"
+// reads a point).
+int rwsscanf(const char *string, const char *format, ...);
+
+// The stack of a tree walk: on the C stack while it is small, moved to the
+// heap (room for bound items) when it outgrows that. Push fails only when it
+// would pass the bound or memory runs out.
+struct KitWalkStack {
+    uintptr_t *items;
+    size_t top, capacity, bound;
+    uintptr_t local[64];
+};
+void KitWalkStackInit(KitWalkStack *stack, size_t bound);
+RwBool KitWalkStackGrow(KitWalkStack *stack);
+static inline RwBool KitWalkStackPush(KitWalkStack *stack, uintptr_t item)
+{
+    if (stack->top == stack->capacity && !KitWalkStackGrow(stack))
+        return FALSE;
+    stack->items[stack->top++] = item;
+    return TRUE;
+}
+void KitWalkStackFree(KitWalkStack *stack);
+
+// One entry of a world's list of lights, clumps or cameras: the object and its
+// neighbours, oldest first (kitworld.h).
+struct KitWorldLink {
+    void *object;
+    KitWorldLink *prev, *next;
+};
+struct KitWorldList {
+    KitWorldLink *first, *last;
+};
+
 #endif

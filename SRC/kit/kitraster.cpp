@@ -2,6 +2,7 @@
 #include "kitraster.h"
 #include "kitbackend.h"
 #include "kitpixels.h"
+#include "kittexdict.h"
 
 #include <string.h>
 
@@ -231,9 +232,18 @@ RwInt32 RwTextureGetFilterMode(const RwTexture *texture) { return texture->filte
 RwInt32 RwTextureGetAddressingU(const RwTexture *texture) { return (texture->filterAddressing >> 8) & 0xf; }
 RwInt32 RwTextureGetAddressingV(const RwTexture *texture) { return (texture->filterAddressing >> 12) & 0xf; }
 
+static RwTexDictionary *newestDictionary;
+
 RwTexDictionary *RwTexDictionaryCreate(void)
 {
-    return (RwTexDictionary *)RwCalloc(1, sizeof(RwTexDictionary));
+    RwTexDictionary *dict = (RwTexDictionary *)RwCalloc(1, sizeof(RwTexDictionary));
+    if (!dict)
+        return nullptr;
+    dict->older = newestDictionary;
+    if (newestDictionary)
+        newestDictionary->newer = dict;
+    newestDictionary = dict;
+    return dict;
 }
 
 RwBool RwTexDictionaryDestroy(RwTexDictionary *dict)
@@ -245,7 +255,25 @@ RwBool RwTexDictionaryDestroy(RwTexDictionary *dict)
         RwTexDictionaryRemoveTexture(texture);
         RwTextureDestroy(texture);
     }
+    if (dict->older)
+        dict->older->newer = dict->newer;
+    if (dict->newer)
+        dict->newer->older = dict->older;
+    else
+        newestDictionary = dict->older;
+    if (RwTexDictionaryGetCurrent() == dict)
+        RwTexDictionarySetCurrent(nullptr);
     RwFree(dict);
+    return TRUE;
+}
+
+RwBool RwTexDictionaryForAllTexDictionaries(RwTexDictionaryCallBack callback, void *data)
+{
+    for (RwTexDictionary *dict = newestDictionary, *older; dict; dict = older) {
+        older = dict->older;   // taken first: the callback may destroy dict
+        if (!callback(dict, data))
+            break;
+    }
     return TRUE;
 }
 

@@ -128,11 +128,14 @@ RwInt32 RwTextureGetAddressingV(const RwTexture *texture);
 
 struct RwTexDictionary {
     RwTexture *first;        // textures in the order they were added
+    RwTexDictionary *older, *newer;   // the live dictionaries, newest first
 };
 
 typedef RwTexture *(*RwTextureCallBack)(RwTexture *texture, void *data);
 
 RwTexDictionary *RwTexDictionaryCreate(void);
+// Destroys the textures with it; the current dictionary (kittexdict.h) that
+// is destroyed is current no more.
 RwBool RwTexDictionaryDestroy(RwTexDictionary *dict);
 RwTexture *RwTexDictionaryAddTexture(RwTexDictionary *dict, RwTexture *texture);
 RwTexture *RwTexDictionaryRemoveTexture(RwTexture *texture);
@@ -141,5 +144,9 @@ RwTexture *RwTexDictionaryFindNamedTexture(RwTexDictionary *dict, const char *na
 // it is given. The walk stops when a callback returns null.
 const RwTexDictionary *RwTexDictionaryForAllTextures(const RwTexDictionary *dict, RwTextureCallBack callback, void *data);
 RwInt32 RwTexDictionaryCount(const RwTexDictionary *dict);
+typedef RwTexDictionary *(*RwTexDictionaryCallBack)(RwTexDictionary *dict, void *data);
+// Walks every live dictionary, the newest first; a callback may destroy the
+// one it is given. The walk stops when a callback returns null.
+RwBool RwTexDictionaryForAllTexDictionaries(RwTexDictionaryCallBack callback, void *data);
 
 #endif

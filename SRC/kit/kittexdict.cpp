@@ -284,9 +284,26 @@ RwBool RwTextureGetMipmapping(void) { return mipmapping; }
 RwBool RwTextureSetAutoMipmapping(RwBool enable) { return autoMipmapping = enable, TRUE; }
 RwBool RwTextureGetAutoMipmapping(void) { return autoMipmapping; }
 
+struct NamedSearch {
+    const char *name;
+    RwTexture *found;
+};
+
+static RwTexDictionary *FindInDictionary(RwTexDictionary *dict, void *data)
+{
+    NamedSearch *search = (NamedSearch *)data;
+    search->found = RwTexDictionaryFindNamedTexture(dict, search->name);
+    return search->found ? nullptr : dict;
+}
+
 RwTexture *RwTextureRead(const char *name, const char *maskName)
 {
-    RwTexture *texture = RwTexDictionaryFindNamedTexture(currentDictionary, name);
+    NamedSearch search = {name, nullptr};
+    if (currentDictionary)
+        FindInDictionary(currentDictionary, &search);
+    else
+        RwTexDictionaryForAllTexDictionaries(FindInDictionary, &search);
+    RwTexture *texture = search.found;
     if (texture)
         return RwTextureAddRef(texture);
     return readCallBack ? readCallBack(name, maskName) : nullptr;

@@ -252,7 +252,7 @@ TEST(TextureReference, WrittenSizeAndRoundTrip)
     RwTexture *read = ReadChunk<RwTexture>(b, rwID_TEXTURE, RwTextureStreamRead);
     EXPECT_EQ(read, t);
     RwTextureDestroy(read);
-    RwTexDictionarySetCurrent(nullptr);
+    RwTexDictionaryDestroy(dict);   // no dictionary left that holds "bark"
     // not found: null, and the stream is past the chunk
     Bytes twice = b;
     Put32(twice, 0x5555);
@@ -264,5 +264,4 @@ TEST(TextureReference, WrittenSizeAndRoundTrip)
     RwUInt32 word;
     ASSERT_EQ(RwStreamRead(r.stream, &word, 4), 4u);
     EXPECT_EQ(word, 0x5555u);
-    RwTexDictionaryDestroy(dict);
 }

@@ -114,19 +114,8 @@ int GameStartUp(void)
 
 RpWorld *CreateLoadingWorld(void)
 {
-    RpWorld *world = KitWorldCreate(0, 1, 0, 0, 0);
-    if (!world)
-        return nullptr;
-    RpWorldSector *sector = KitWorldTakeSector(world, 0, 0);
-    if (!sector) {
-        RpWorldDestroy(world);
-        return nullptr;
-    }
     RwBBox box = {{100.0f, 100.0f, 100.0f}, {-100.0f, -100.0f, -100.0f}};
-    sector->boundingBox = box;
-    world->boundingBox = box;
-    world->rootSector = (RpSector *)sector;
-    return world;
+    return RpWorldCreate(&box);
 }
 
 // A dictionary in the target folder, by the loader given.
@@ -166,10 +155,12 @@ int InitPermData(int)
     TextScreenSetUp(MainCamera);
     LoadingLight = RpLightCreate(rpLIGHTDIRECTIONAL);
     if (LoadingLight) {
-        // the kit's worlds keep no light list: the light lives on its own frame
-        LoadingLight->frame = RwFrameCreate();
-        if (LoadingLight->frame)
-            RwFrameSetIdentity(LoadingLight->frame);
+        RwFrame *frame = RwFrameCreate();
+        if (frame)
+            RwFrameSetIdentity(frame);
+        RwObjectHasFrameSetFrame(LoadingLight, frame);
+        if (LoadingWorld)
+            RpWorldAddLight(LoadingWorld, LoadingLight);
     }
     if (!LoadingCamera)
         DebugPrintf("\nInitPermData ERROR: creating loading camera.\n");
