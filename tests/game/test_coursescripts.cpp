@@ -129,6 +129,29 @@ TEST_F(SampleScriptCourse, ABadAIDataFileIsRefused)
     }
 }
 
+TEST(CourseAIData, FuzzSeedsAndRegressions)
+{
+    for (const char *folder : {"/fuzz/seeds/aid", "/fuzz/regressions/aid"}) {
+        std::string dir = std::string(TARNWICK_SOURCE_DIR) + folder;
+        for (const std::string &name : FilesIn(dir)) {
+            std::string path = dir + "/" + name;
+            snprintf(CurrentCourse->aiDataFileNames[0], sizeof(CurrentCourse->aiDataFileNames[0]), "%s", path.c_str());
+            CurrentCourse->aiPolygonCount = -5;
+            testing::internal::CaptureStderr();
+            LoadAIDataFile(CurrentCourse, 0);
+            testing::internal::GetCapturedStderr();
+            EXPECT_LE(CurrentCourse->aiPolygonCount, (int)COURSE_AI_POLYGONS) << name;
+            if (name == "loop.aid") {
+                EXPECT_EQ(CurrentCourse->aiPolygonCount, SAMPLE_AI_NODES);
+            } else if (name == "short.aid") {
+                EXPECT_EQ(CurrentCourse->aiPolygonCount, -5);
+            }
+        }
+    }
+    CurrentCourse->aiDataFileNames[0][0] = 0;
+    CurrentCourse->aiPolygonCount = 0;
+}
+
 // A renderer that notes the cull mode of every 3D draw.
 std::vector<RwInt32> drawCullModes;
 int NoteDraw(const KitDraw3D *draw)
