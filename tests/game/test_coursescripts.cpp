@@ -3,6 +3,7 @@
 // AI dispatcher.
 #include <gtest/gtest.h>
 
+#include "course_fixture.h"
 #include "startdata.h"
 #include "testutil.h"
 #include "../kit/scene3d.h"
@@ -31,25 +32,18 @@ namespace {
 
 const int SAMPLE_AI_NODES = 40;   // the sample track's AI polygons a route
 
-// The sample data root, worked from (the description names are relative to it).
-struct SampleScriptCourse : ::testing::Test {
-    std::string dir;
+// Eight racers on a sample course.
+struct SampleScriptCourse : SampleCourseRoot {
     void SetUp() override
     {
-        dir = MakeScratchFolder("scripts");
-        ASSERT_TRUE(WriteSampleData(dir));
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", dir.c_str());
-        CourseClearState();
+        SampleCourseRoot::SetUp();
         RacersClearState();
         RacerCount = 8;
     }
     void TearDown() override
     {
-        DestroyCourse(CurrentCourse);
+        SampleCourseRoot::TearDown();
         RacerCount = 0;
-        EXPECT_EQ(chdir("/"), 0);
-        EXPECT_TRUE(RemoveFolder(dir));
     }
     Course *Load(int number, int route)
     {
