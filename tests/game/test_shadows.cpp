@@ -142,3 +142,52 @@ TEST(Shadows, OrientationFollowsTheHeadingAndSurvivesAnUprightFrame)
     EXPECT_NEAR(record.cosHeading, -1.0f, 1e-5f);
     RwFrameDestroy(frame);
 }
+
+#include "kitbackend.h"
+#include "racers/vehiclerender.h"
+
+// A kart drawn into a view refreshes its ground sensor from its shadow's
+// gathering, and a black silhouette leaves the depth states on for whatever
+// is drawn after it.
+TEST_F(ShadowWorld, KartDrawRefreshesTheGroundSensorAndRestoresDepthStates)
+{
+    KitBackendSelect(&KitNullBackend);
+    static Vehicle kart;
+    kart = Vehicle();
+    RwInt16 materials[1] = {0};
+    RpClump *clump = KitSampleSingleAtomicClump(KitSamplePanel(1, materials, 1, 0));
+    ASSERT_NE(clump, nullptr);
+    kart.chassisAtomic = clump->atomics;
+    kart.vehicleType = 1;
+    kart.vehicleClass = 128.0f;
+    kart.viewVisibility[0] = 1;
+    kart.rootFrame = RwFrameCreate();
+    float ground = GroundHeight();
+    RwFrameGetMatrix(kart.rootFrame)->pos = {5.3f, ground + 1.0f, 2.6f};
+    RwFrameUpdateObjects(kart.rootFrame);
+
+    VehicleRender(&kart, 0, 0);
+    EXPECT_NEAR(kart.chassisShadow.groundDistance, 1.0f, 1e-3f);
+    EXPECT_NEAR(kart.chassisShadow.groundY, ground, 1e-3f);
+    EXPECT_EQ(kart.chassisDraw, 1);
+
+    // off screen in the view: nothing drawn, the sensor keeps its values
+    RwFrameGetMatrix(kart.rootFrame)->pos = {5.3f, ground + 3.0f, 2.6f};
+    RwFrameUpdateObjects(kart.rootFrame);
+    kart.viewVisibility[0] = 0;
+    VehicleRender(&kart, 0, 0);
+    EXPECT_EQ(kart.chassisDraw, 0);
+    EXPECT_NEAR(kart.chassisShadow.groundDistance, 1.0f, 1e-3f);
+
+    kart.viewVisibility[0] = 1;
+    kart.ghostFlag = 2;
+    VehicleRender(&kart, 0, 0);
+    RwInt32 test = 0, write = 0;
+    RwRenderStateGet(rwRENDERSTATEZTESTENABLE, &test);
+    RwRenderStateGet(rwRENDERSTATEZWRITEENABLE, &write);
+    EXPECT_EQ(test, 1);
+    EXPECT_EQ(write, 1);
+
+    RwFrameDestroy(kart.rootFrame);
+    RpClumpDestroy(clump);
+}
