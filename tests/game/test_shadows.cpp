@@ -155,7 +155,9 @@ TEST_F(ShadowWorld, KartDrawRefreshesTheGroundSensorAndRestoresDepthStates)
     static Vehicle kart;
     kart = Vehicle();
     RwInt16 materials[1] = {0};
-    RpClump *clump = KitSampleSingleAtomicClump(KitSamplePanel(1, materials, 1, 0));
+    RpGeometry *panel = KitSamplePanel(1, materials, 1, 0);
+    RpClump *clump = KitSampleSingleAtomicClump(panel);
+    RpGeometryDestroy(panel);   // the atomic holds it now
     ASSERT_NE(clump, nullptr);
     kart.chassisAtomic = clump->atomics;
     kart.vehicleType = 1;
