@@ -2,5 +2,6 @@
 #include "grid.h"
 
 int32_t GridOrder[8];
+GhostSlot GhostSlots[2];
 
 void ClearCarRaceState(int) {}

@@ -27,6 +27,7 @@
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
 #include "frontend/text.h"
+#include "racers/cameramodes.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
@@ -48,6 +49,7 @@ int InitGameTables(void)
     CourseClearState();
     RacersClearState();
     ViewsClearState();
+    CameraModesClearState();
     PresentClearState();
     MusicVolume = EffectsVolume = 127;
     BuildQuadIndices();

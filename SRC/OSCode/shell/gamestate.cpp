@@ -32,6 +32,7 @@ int32_t GameType;
 int32_t ChallengePending;
 int32_t RaceOver;
 int32_t RaceOverTime;
+int32_t RacersFrozen;
 int32_t EndGameActive;
 float EndGameSeconds;
 int32_t EndGameFinished;
@@ -70,6 +71,7 @@ int32_t RumbleEnabled;
 int32_t DebugOverlayOn;
 int32_t FogEnabled;
 int32_t PlayVideo;
+int32_t CameraRollOption;
 int32_t VSyncEnabled = 1;
 int16_t Windowed;
 int32_t VideoModeIndex;
@@ -78,7 +80,7 @@ void GameStateClear(void)
 {
     MainState = MenuState = SimulationRunning = QuitRequested = TitlePageShown = 0;
 
-    GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = 0;
+    GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = RacersFrozen = 0;
     EndGameSeconds = LineUpClock = 0.0f;
     RaceCountdownTicks = RaceSoundState = RacerCount = PlayerCount = 0;
     RequestedCourseNumber = AttractCameraPreset = 0;
@@ -90,7 +92,7 @@ void GameStateClear(void)
     ReflectionFrame = nullptr;
     InGameTexture = SlalomCrossTexture = nullptr;
 
-    CurrentLanguage = LowDetail = RumbleEnabled = DebugOverlayOn = FogEnabled = PlayVideo = 0;
+    CurrentLanguage = LowDetail = RumbleEnabled = DebugOverlayOn = FogEnabled = PlayVideo = CameraRollOption = 0;
     Windowed = 0;
     VideoModeIndex = 0;
 }

@@ -56,6 +56,7 @@ extern int32_t EndGameActive;
 extern float EndGameSeconds;
 extern int32_t EndGameFinished;
 extern float LineUpClock;
+extern int32_t RacersFrozen;         // 1 while the racers are held at the start (line-up, countdown)
 extern int32_t RaceCountdownTicks;
 extern int32_t RaceSoundState;
 extern int32_t RacerCount;
@@ -98,6 +99,7 @@ extern int32_t RumbleEnabled;
 extern int32_t DebugOverlayOn;
 extern int32_t FogEnabled;
 extern int32_t PlayVideo;
+extern int32_t CameraRollOption;      // the extras' camera roll: views roll with the steering
 extern int32_t VSyncEnabled;          // outside the game-state area; starts at 1
 extern int16_t Windowed;
 extern int32_t VideoModeIndex;
