@@ -401,8 +401,9 @@ TEST(AIData, FuzzSeedsAndRegressions)
                 continue;
             CurrentCourse->aiPolygonCount = 0;
             ReadAIDataFromMemory(CurrentCourse, (const uint8_t *)bytes.data(), bytes.size(), f.name);
-            if (strcmp(folder, "/fuzz/seeds/aidata") == 0)
+            if (strcmp(folder, "/fuzz/seeds/aidata") == 0) {
                 EXPECT_EQ(CurrentCourse->aiPolygonCount, f.count) << f.name;
+            }
         }
     }
 }
