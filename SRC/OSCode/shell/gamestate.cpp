@@ -40,6 +40,7 @@ float LineUpClock;
 int32_t RaceCountdownTicks;
 int32_t RaceSoundState;
 int32_t RacerCount;
+int32_t RaceLaps = 3;
 int32_t PlayerCount;
 int32_t RequestedCourseNumber;
 int32_t RequestedVehicleTypes[8];
@@ -83,6 +84,7 @@ void GameStateClear(void)
     GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = RacersFrozen = 0;
     EndGameSeconds = LineUpClock = 0.0f;
     RaceCountdownTicks = RaceSoundState = RacerCount = PlayerCount = 0;
+    RaceLaps = 3;
     RequestedCourseNumber = AttractCameraPreset = 0;
     memset(RequestedVehicleTypes, 0, sizeof(RequestedVehicleTypes));
     memset(PlayerCharacters, 0, sizeof(PlayerCharacters));

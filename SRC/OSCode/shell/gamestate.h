@@ -60,6 +60,7 @@ extern int32_t RacersFrozen;         // 1 while the racers are held at the start
 extern int32_t RaceCountdownTicks;
 extern int32_t RaceSoundState;
 extern int32_t RacerCount;
+extern int32_t RaceLaps;          // laps of a race (3 unless the front end sets it)
 extern int32_t PlayerCount;
 extern int32_t RequestedCourseNumber;
 extern int32_t RequestedVehicleTypes[8];
