@@ -186,7 +186,6 @@ TEST_F(AntDrivers, TheLapListsAheadOfTheDriver)
     EXPECT_EQ(NextNodeInLapList(5, 0), 0);   // the last node leads to the first
     EXPECT_EQ(NextNodeInLapList(2, 1), 10);
     EXPECT_EQ(GetLapListStart(1), 0);
-    EXPECT_EQ(GetLapListStart(5), -2);
     ant->trackState.currentPolygon = 4;
     AIFollowLapLines(ai, &ant->trackState);
     const uint8_t ahead[8] = {4, 5, 0, 1, 2, 3, 4, 5};

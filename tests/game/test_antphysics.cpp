@@ -114,7 +114,7 @@ TEST_F(AntStage, HopSurfacesAndTheNoCollisionColour)
     // a no-collision floor carries no foot
     TearDown();
     worlds.clear();
-    CurrentCourse->world = Keep(QuadWorld({{-50, 0, -50, 50, 0, 50, NoCollisionColour}}));
+    CurrentCourse->world = Keep(QuadWorld({{-50, 0, -50, 50, 0, 50, {99, 99, 99, 255}}}));
     ant = Place(0, 0, 0, 0, 90);
     RacerCount = 1;
     Run(10);

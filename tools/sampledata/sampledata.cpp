@@ -20,6 +20,7 @@ static const SampleWriter sampleWriters[] = {
     {"track", SampleWriteTrack},
     {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},
+    {"movies", SampleWriteMovies},
 };
 
 int SampleWriteFolders(const char *root)

@@ -29,6 +29,8 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 // A vehicle file for every vehicle type, with the texture lists of their
 // dictionaries (and the three dictionaries no list builds) (sd_vehicles.cpp).
 int SampleWriteVehicles(const char *root);
+// The five logo movies in logo/ (sd_movies.cpp).
+int SampleWriteMovies(const char *root);
 
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);

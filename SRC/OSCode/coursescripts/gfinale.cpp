@@ -1,4 +1,10 @@
-// gfinale.cpp -- the grand finale's course (its floating objects rest level until the script moves them).
+// gfinale.cpp -- the grand finale course's script. Its hooks do nothing yet: the
+// course runs with what its description file loads.
 #include "gfinale.h"
 
 float FinaleBobberOffsets[FINALE_BOBBERS];
+
+void GfinaleCourseInit(Course *) {}
+void GfinaleCourseUpdate(Course *, int) {}
+void GfinaleCourseRender(Course *, RwCamera *) {}
+void GfinaleCourseDestroy(Course *) {}

@@ -18,11 +18,8 @@
 #include <string.h>
 
 const RwRGBA AntHopColour = {204, 204, 0, 255};
-const RwRGBA NoCollisionColour = {99, 99, 99, 255};
-static const RwRGBA finaleJumpColour = {76, 53, 0, 255};
 
-static ContactTriangle antTriangles[ANT_CONTACT_TRIANGLES];
-ContactTriangleList AntTriangleList = {antTriangles, 0, ANT_CONTACT_TRIANGLES};
+ContactTriangleList AntTriangleList = {ContactTriangleStore, 0};
 
 // The sub-step's scratch for the ant being stepped.
 static RwV3d footPositions[ANT_FEET];
@@ -39,10 +36,7 @@ int ColourIs(RwRGBA colour, RwRGBA wanted)
 
 void TrianglePlaneNormal(const float a[3], const float b[3], const float c[3], float out[3])
 {
-    RwV3d n = Cross(Sub(V(a), V(b)), Sub(V(a), V(c)));
-    float length = Length(n);
-    if (length > 0.0f)
-        Put(out, Scale(n, 1.0f / length));
+    PlaneNormalOfPoints(a, b, c, out);
 }
 
 float HeadingDegrees(float x, float z)
@@ -78,13 +72,11 @@ static RpWorld *GroundWorld(void)
 }
 
 // A world's material of a sector's triangle, or null when the index lies outside its list.
-static RpMaterial *SectorMaterial(const RpWorld *world, const RpWorldSector *sector, int32_t index, int32_t *worldIndex)
+static RpMaterial *SectorMaterial(const RpWorld *world, const RpWorldSector *sector, int32_t index)
 {
     if (!world || index < 0 || index >= sector->numTriangles)
         return nullptr;
     int32_t m = sector->matListWindowBase + sector->triangles[index].matIndex;
-    if (worldIndex)
-        *worldIndex = m;
     return m >= 0 && m < world->matList.numMaterials ? world->matList.materials[m] : nullptr;
 }
 
@@ -96,26 +88,10 @@ static RpMaterial *GroundMaterial(int32_t materialIndex)
     return world->matList.materials[materialIndex];
 }
 
-struct GatherQuery {
-    RpWorld *world;
-    ContactTriangleList *list;
-};
-
 static RpCollisionTriangle *AppendTriangle(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *triangle,
-                                           RwReal, void *data)
+                                           RwReal, void *)
 {
-    GatherQuery *q = (GatherQuery *)data;
-    ContactTriangleList *list = q->list;
-    if (list->count >= list->capacity)
-        return nullptr;   // full: the query ends
-    ContactTriangle *t = &list->triangles[list->count++];
-    for (int k = 0; k < 3; k++)
-        Put(t->vertices[k], *triangle->vertices[k]);
-    Put(t->normal, triangle->normal);
-    t->materialIndex = -1;
-    t->material = SectorMaterial(q->world, sector, triangle->index, &t->materialIndex);
-    t->colour = t->material ? t->material->color : RwRGBA{0, 0, 0, 0};
-    return triangle;
+    return ContactTriangleAppend(&AntTriangleList, sector, triangle);
 }
 
 // Whether p lies inside the three edges of the triangle (seen along its normal).
@@ -149,7 +125,7 @@ void AntMatchFeetToTriangles(Ant *ant, const ContactTriangleList *list)
     for (int i = 0; i < list->count && matchedCount < ANT_FEET; i++) {
         const ContactTriangle *t = &list->triangles[i];
         RwV3d a = V(t->vertices[0]), b = V(t->vertices[1]), c = V(t->vertices[2]), n = V(t->normal);
-        if (n.y <= minimumUp || Dot(n, fpn) <= 0.5f || ColourIs(t->colour, NoCollisionColour))
+        if (n.y <= minimumUp || Dot(n, fpn) <= 0.5f || t->colour == NO_COLLISION_COLOUR)
             continue;
         if (CurrentCourse->finaleFlag == 1 && !FinaleGroundCheck(t->materialIndex))
             continue;
@@ -166,7 +142,7 @@ void AntMatchFeetToTriangles(Ant *ant, const ContactTriangleList *list)
             Put(foot.normal, n);
             foot.height = h;
             foot.materialIndex = t->materialIndex;
-            memcpy(&foot.materialColour, &t->colour, 4);
+            foot.materialColour = t->colour;
         }
     }
 }
@@ -188,7 +164,7 @@ static RpCollisionTriangle *HopTriangle(RpIntersection *, RpWorldSector *sector,
     if (d < -0.25f || d >= 0.25f || Dot(n, q->fpn) <= 0.5f ||
         !InsideEdges(q->origin, a, *triangle->vertices[1], *triangle->vertices[2], n))
         return triangle;
-    RpMaterial *material = SectorMaterial(q->world, sector, triangle->index, nullptr);
+    RpMaterial *material = SectorMaterial(q->world, sector, triangle->index);
     q->found = material && ColourIs(material->color, AntHopColour);
     return nullptr;   // the first triangle under the ant decides
 }
@@ -278,9 +254,8 @@ int AntGatherContacts(Ant *ant)
     matchedCount = 0;
     AntTriangleList.count = 0;
     RpWorld *world = GroundWorld();
-    GatherQuery gather = {world, &AntTriangleList};
     if (world)
-        QuerySphere(world, m->pos, AppendTriangle, &gather);
+        QuerySphere(world, m->pos, AppendTriangle, nullptr);
     AntMatchFeetToTriangles(ant, &AntTriangleList);
 
     ant->aiDriver.onJumpSurface = 0;

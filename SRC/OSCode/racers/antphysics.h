@@ -10,19 +10,14 @@
 #include <stdint.h>
 
 #include "racers.h"
+#include "vehiclephysics.h"
 
-// The triangles one ant's sub-step gathers (its own store; a query stops when it is full).
-enum { ANT_CONTACT_TRIANGLES = 4369 };
-struct ContactTriangleList {
-    ContactTriangle *triangles;
-    int32_t count;
-    int32_t capacity;
-};
+// The triangles one ant's sub-step gathers: the karts' store, counted apart
+// (a query ends when it is full).
 extern ContactTriangleList AntTriangleList;
 
-// The colours with a meaning under an ant.
-extern const RwRGBA AntHopColour;        // (204, 204, 0, 255): the computer drivers jump here
-extern const RwRGBA NoCollisionColour;   // (99, 99, 99, 255): never ground
+// Where the computer-driven ants jump: (204, 204, 0, 255) in the hoppy world.
+extern const RwRGBA AntHopColour;
 
 // One physics update of every ant (ticks of 1/3000 s); returns 1.
 int AntPhysicsUpdate(uint32_t ticks);

@@ -2,9 +2,8 @@
 #include "grid.h"
 
 int32_t GridOrder[8];
-int32_t RacersFrozen;
+GhostSlot GhostSlots[2];
 
 void ClearCarRaceState(int) {}
-
 void GhostUpdate(void) {}
 void SideProximityStepAnt(void) {}

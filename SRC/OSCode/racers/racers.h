@@ -52,15 +52,6 @@ struct ContactPoint {
     float approachCosine;
 };
 
-// A course triangle gathered around a racer in one sub-step.
-struct ContactTriangle {
-    float vertices[3][3];
-    float normal[3];
-    int32_t materialIndex;     // in the world's material list
-    RpMaterial *material;
-    RwRGBA colour;             // the material's colour
-};
-
 // One of an ant's four feet.
 struct FootRecord {
     float loadFactor;

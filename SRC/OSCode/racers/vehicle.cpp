@@ -608,7 +608,3 @@ void VehicleDestroy(int racer)
     VehicleDestroyModel(&Vehicles[racer]);
 }
 
-// ---------------------------------------------------------------- physics (to come)
-
-void VehiclePhysicsUpdate(int) {}
-void VehiclePostPhysics(int) {}

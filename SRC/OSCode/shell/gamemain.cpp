@@ -28,6 +28,7 @@
 #include "frontend/present.h"
 #include "frontend/text.h"
 #include "racers/antmodels.h"
+#include "racers/cameramodes.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
@@ -49,6 +50,7 @@ int InitGameTables(void)
     CourseClearState();
     RacersClearState();
     ViewsClearState();
+    CameraModesClearState();
     PresentClearState();
     MusicVolume = EffectsVolume = 127;
     BuildQuadIndices();

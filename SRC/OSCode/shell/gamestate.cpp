@@ -32,6 +32,7 @@ int32_t GameType;
 int32_t ChallengePending;
 int32_t RaceOver;
 int32_t RaceOverTime;
+int32_t RacersFrozen;
 int32_t EndGameActive;
 float EndGameSeconds;
 int32_t EndGameFinished;
@@ -39,13 +40,13 @@ float LineUpClock;
 int32_t RaceCountdownTicks;
 int32_t RaceSoundState;
 int32_t RacerCount;
+int32_t RaceLaps = 3;
 int32_t PlayerCount;
 int32_t RequestedCourseNumber;
 int32_t RequestedVehicleTypes[8];
 int32_t PlayerCharacters[4];
 int32_t AttractCameraPreset;
 int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
-float PhysicsGravity, PhysicsGravityInverse;
 
 // views
 int16_t ScreenWidth = 640;
@@ -71,6 +72,7 @@ int32_t RumbleEnabled;
 int32_t DebugOverlayOn;
 int32_t FogEnabled;
 int32_t PlayVideo;
+int32_t CameraRollOption;
 int32_t VSyncEnabled = 1;
 int16_t Windowed;
 int32_t VideoModeIndex;
@@ -79,20 +81,20 @@ void GameStateClear(void)
 {
     MainState = MenuState = SimulationRunning = QuitRequested = TitlePageShown = 0;
 
-    GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = 0;
+    GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = RacersFrozen = 0;
     EndGameSeconds = LineUpClock = 0.0f;
     RaceCountdownTicks = RaceSoundState = RacerCount = PlayerCount = 0;
+    RaceLaps = 3;
     RequestedCourseNumber = AttractCameraPreset = 0;
     memset(RequestedVehicleTypes, 0, sizeof(RequestedVehicleTypes));
     memset(PlayerCharacters, 0, sizeof(PlayerCharacters));
     memset(UnlockFlags, 0, sizeof(UnlockFlags));
-    PhysicsGravity = PhysicsGravityInverse = 0.0f;
 
     ViewCount = CurrentViewIndex = FullScreenMenuShown = 0;
     ReflectionFrame = nullptr;
     InGameTexture = SlalomCrossTexture = nullptr;
 
-    CurrentLanguage = LowDetail = RumbleEnabled = DebugOverlayOn = FogEnabled = PlayVideo = 0;
+    CurrentLanguage = LowDetail = RumbleEnabled = DebugOverlayOn = FogEnabled = PlayVideo = CameraRollOption = 0;
     Windowed = 0;
     VideoModeIndex = 0;
 }

@@ -56,18 +56,17 @@ extern int32_t EndGameActive;
 extern float EndGameSeconds;
 extern int32_t EndGameFinished;
 extern float LineUpClock;
+extern int32_t RacersFrozen;         // 1 while the racers are held at the start (line-up, countdown)
 extern int32_t RaceCountdownTicks;
 extern int32_t RaceSoundState;
 extern int32_t RacerCount;
+extern int32_t RaceLaps;          // laps of a race (3 unless the front end sets it)
 extern int32_t PlayerCount;
 extern int32_t RequestedCourseNumber;
 extern int32_t RequestedVehicleTypes[8];
 extern int32_t PlayerCharacters[4];
 extern int32_t AttractCameraPreset;
 extern int32_t UnlockFlags[UNLOCK_FLAG_COUNT];
-// The physics' gravity: the course's gravity x 0.0027778 a tick, and 3000
-// over it; set at the start of every kart and ant physics update.
-extern float PhysicsGravity, PhysicsGravityInverse;
 
 // ---------------------------------------------------------------- views
 
@@ -101,6 +100,7 @@ extern int32_t RumbleEnabled;
 extern int32_t DebugOverlayOn;
 extern int32_t FogEnabled;
 extern int32_t PlayVideo;
+extern int32_t CameraRollOption;      // the extras' camera roll: views roll with the steering
 extern int32_t VSyncEnabled;          // outside the game-state area; starts at 1
 extern int16_t Windowed;
 extern int32_t VideoModeIndex;
