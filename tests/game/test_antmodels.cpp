@@ -373,6 +373,9 @@ TEST_F(GLRenderAnts, AnAntIsDrawn)
     AntLumpRelease();
     RwTexDictionaryDestroy(PermTexDictionary);
     PermTexDictionary = nullptr;
+    RwFrame *frame = RwCameraGetFrame(camera);   // the fixture's camera gave up its frame to PlaceCamera
+    RwCameraSetFrame(camera, nullptr);
+    RwFrameDestroy(frame);
     EXPECT_EQ(chdir("/"), 0);
 }
 
