@@ -1,4 +1,5 @@
-// laps.h -- lap lines and every racer's progress along the course.
+// laps.h -- lap lines and every racer's progress along the course. Only the
+// race clock is kept yet: the lap lines and positions are still to come.
 #ifndef LAPS_H
 #define LAPS_H
 
@@ -9,12 +10,18 @@ struct TrackState {
     int32_t laps;
     float lapPercent;
     int32_t finished;
-    uint32_t finishTime;
-    uint32_t startTime;
-    uint32_t pausedTicks;
+    uint32_t finishTime;       // raceTime when the racer finished
+    uint32_t startTime;        // clock tick of the race start
+    uint32_t pausedTicks;      // clock ticks spent with a menu open
     int32_t wrongWayFrames;
+    uint32_t raceTime;         // clock ticks since startTime, less pausedTicks
+    int32_t currentPolygon;    // the AI polygon the racer is on
 };
 
 void ClearTrackState(TrackState *track);
+// Brings raceTime up to the frame's clock tick: the ticks since startTime
+// (across the clock's wrap) less the paused ticks, never below 0; a start
+// later than the frame's clock reading counts as 0.
+void TrackStateUpdateRaceTime(TrackState *track);
 
 #endif

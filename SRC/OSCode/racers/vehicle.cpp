@@ -3,6 +3,7 @@
 #include "vehicle.h"
 
 #include "antmodels.h"
+#include "grid.h"
 #include "racers.h"
 #include "shadows.h"
 #include "vehiclecontrols.h"
@@ -610,5 +611,21 @@ void VehicleDestroy(int racer)
 
 // ---------------------------------------------------------------- physics (to come)
 
-void VehiclePhysicsUpdate(int) {}
-void VehiclePostPhysics(int) {}
+// The karts do not move yet: each chunk of at most 50 ticks still starts with
+// the ghost and the update ends with the side values, as the step will.
+void VehiclePhysicsUpdate(int ticks)
+{
+    if (!Ants[0].inVehicle)
+        return;
+    for (int left = ticks; left > 0; left -= STEP_TICKS)
+        GhostUpdate();
+    SideProximityStepVehicle();
+}
+
+// After the step: each racer's race clock (its kart's while its ant rides,
+// else its ant's).
+void VehiclePostPhysics(int)
+{
+    for (int i = 0; i < RacersInRace(); i++)
+        TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
+}

@@ -3,6 +3,7 @@
 // The per-view camera placement does not move the cameras yet.
 #include "views.h"
 
+#include "racers.h"
 #include "course/course.h"
 #include "shell/misc.h"
 
@@ -164,6 +165,22 @@ void CameraSetViewWindow(ViewData *view)
     float aspect = view->aspect != 0.0f ? view->aspect : 1.0f;
     RwV2d window = {view->baseWindow.x * view->zoom, view->baseWindow.y * view->zoom / aspect};
     RwCameraSetViewWindow(view->camera, &window);
+}
+
+void ViewResetForVehicle(ViewData *view)
+{
+    if (!view || view->followedRacer < 0 || view->followedRacer >= RACER_COUNT_MAX)
+        return;
+    memset(view->historyTicks, 0, sizeof(view->historyTicks));
+}
+
+void ViewResetForAnt(ViewData *view)
+{
+    if (!view || view->followedRacer < 0 || view->followedRacer >= RACER_COUNT_MAX)
+        return;
+    memset(view->historyTicks, 0, sizeof(view->historyTicks));
+    Ant *ant = &Ants[view->followedRacer];
+    memcpy(ant->previousForward, ant->forward, sizeof(ant->forward));
 }
 
 void SetUpSplitScreen(void) {}

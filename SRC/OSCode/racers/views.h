@@ -54,6 +54,10 @@ void CameraDestroy(RwCamera *camera);
 void CameraSetClipPlanes(RwCamera *camera);
 void CameraSetViewWindow(ViewData *view);
 
+// Empty the view's camera history (the on-foot reset also starts the trail
+// camera behind the followed ant); nothing for a view following no racer.
+void ViewResetForVehicle(ViewData *view);
+void ViewResetForAnt(ViewData *view);
 void SetUpSplitScreen(void);
 void UpdateLineUpCamera(ViewData *view, int racer, float clock);
 void UpdateViewCamera(ViewData *view, int racer);

@@ -10,6 +10,7 @@
 #include "input.h"
 #include "loaders.h"
 #include "mainloop.h"
+#include "racestart.h"
 #include "misc.h"
 #include "registry.h"
 #include "rendertools.h"
@@ -25,6 +26,7 @@
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
 #include "frontend/text.h"
+#include "racers/grid.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
@@ -47,6 +49,8 @@ int InitGameTables(void)
     RacersClearState();
     ViewsClearState();
     PresentClearState();
+    GridClearState();
+    RaceStartClearState();
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
         float angle = (float)i * 6.28319f;

@@ -37,6 +37,9 @@ float EndGameSeconds;
 int32_t EndGameFinished;
 float LineUpClock;
 int32_t RaceCountdownTicks;
+int32_t RacersFrozen;
+int32_t RaceLaps;
+int32_t GrandFinaleVariant;
 int32_t RaceSoundState;
 int32_t RacerCount;
 int32_t PlayerCount;
@@ -80,6 +83,7 @@ void GameStateClear(void)
     GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = 0;
     EndGameSeconds = LineUpClock = 0.0f;
     RaceCountdownTicks = RaceSoundState = RacerCount = PlayerCount = 0;
+    RacersFrozen = RaceLaps = GrandFinaleVariant = 0;
     RequestedCourseNumber = AttractCameraPreset = 0;
     memset(RequestedVehicleTypes, 0, sizeof(RequestedVehicleTypes));
     memset(PlayerCharacters, 0, sizeof(PlayerCharacters));
