@@ -18,6 +18,7 @@
 
 #include "course/course.h"
 #include "coursescripts/crowds.h"
+#include "coursescripts/slalom.h"
 #include "effects/effects.h"
 #include "effects/spritestore.h"
 #include "effects/sunflare.h"
@@ -51,6 +52,7 @@ int InitGameTables(void)
     PresentClearState();
     GridClearState();
     RaceStartClearState();
+    SlalomReset();
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
         float angle = (float)i * 6.28319f;
