@@ -91,17 +91,19 @@ void RaceResetControls(void)
 }
 
 // The grid entry of an ant on foot: its slot on the current route, or on the
-// grand finale's course the entries of the finale's variant.
-static int AntGridEntry(Ant *ant, int racer)
+// grand finale's course the entries of the finale's variant, which also say
+// the polygon the ant starts on (-1 leaves it).
+static int AntGridEntry(int racer, int *polygon)
 {
+    *polygon = -1;
     int route = CurrentCourse ? CurrentCourse->route : 0;
     if (CurrentCourse && CurrentCourse->courseId == 34) {
         if (GrandFinaleVariant < 2) {
-            ant->trackState.currentPolygon = 110;
+            *polygon = 110;
             return racer;
         }
         if (GrandFinaleVariant < 4) {
-            ant->trackState.currentPolygon = 43;
+            *polygon = 43;
             return racer + 2;
         }
         return racer + 4;
@@ -124,10 +126,13 @@ void StartRace(void)
         ClearTrackState(&ant->trackState);
         vehicle->trackState.startTime = ant->trackState.startTime = TimerRead();
         if (!ant->inVehicle) {
-            int entry = AntGridEntry(ant, i) & 63;
+            int polygon;
+            int entry = AntGridEntry(i, &polygon) & 63;
             const float *at = CurrentCourse ? CurrentCourse->gridPositions[entry] : nullptr;
             AntPlace(ant, at ? at[0] : 0.0f, at ? at[1] : 0.0f, at ? at[2] : 0.0f,
                      CurrentCourse ? CurrentCourse->gridHeadings[entry] : 0.0f);
+            if (polygon >= 0)
+                ant->trackState.currentPolygon = polygon;
         }
         vehicle->trackState.startTime = TimerRead();
     }
