@@ -92,8 +92,8 @@ static void BM_CourseFrame(benchmark::State &state)
     sun->frame = RwFrameCreate();
     RwV3d axis = {1, 0, 0};
     RwFrameRotate(sun->frame, &axis, 60.0f, rwCOMBINEREPLACE);
-    camera->world = world;
-    KitDrawSetWorldLights(world, &sun, 1);
+    RpWorldAddCamera(world, camera);
+    RpWorldAddLight(world, sun);
     Creature creatures[8];
     for (int i = 0; i < 8; i++)
         creatures[i] = MakeCreature({6.0f + 4.0f * i, 1.5f, depth / 2 + (i & 1 ? 2.0f : -2.0f)});
@@ -124,7 +124,6 @@ static void BM_CourseFrame(benchmark::State &state)
         RpHAnimHierarchyDestroy(c.hierarchy);
         DestroyAtomic(c.atomic);
     }
-    KitDrawSetWorldLights(world, nullptr, 0);
     RwFrameDestroy(sun->frame);
     RpLightDestroy(sun);
     RpWorldDestroy(world);

@@ -1,83 +1,226 @@
-// bench_stream.cpp -- reading a large world and a large texture dictionary
-// from memory, in bytes per second.
+// bench_stream.cpp -- the kit's readers against memcpy. Each data set (a
+// 125,000-triangle clump as first written, without mesh lists, and written
+// back with them; a 200,000-triangle world; a texture dictionary of sixteen
+// mip-mapped textures) is read from memory, and the same bytes are copied with
+// memcpy in the same run. A table at the end gives each reader's speed as a
+// share of that copy, beside the share it should reach.
 #include <benchmark/benchmark.h>
 
 #include "kitsample.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
-struct Buffer {
-    RwMemory memory = {nullptr, 0};
+#include <string>
+#include <vector>
+
+typedef void *(*ReadFn)(RwStream *stream);
+typedef void (*DestroyFn)(void *object);
+
+struct DataSet {
+    const char *name;
+    RwUInt32 chunk;          // the chunk the reader starts after
+    ReadFn read;
+    DestroyFn destroy;
+    double bar;              // share of memcpy to reach
+    RwMemory bytes;
+    double readRate, copyRate;
 };
 
-template <typename Fn> static Buffer Write(Fn fn)
-{
-    Buffer b;
-    RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMWRITE, &b.memory);
-    if (!fn(stream))
-        abort();
-    RwStreamClose(stream, &b.memory);
-    return b;
-}
+static void *ReadClump(RwStream *s) { return RpClumpStreamRead(s); }
+static void DestroyClump(void *o) { RpClumpDestroy((RpClump *)o); }
+static void *ReadWorld(RwStream *s) { return RpWorldStreamRead(s); }
+static void DestroyWorld(void *o) { RpWorldDestroy((RpWorld *)o); }
+static void *ReadDictionary(RwStream *s) { return RwTexDictionaryStreamRead(s); }
+static void DestroyDictionary(void *o) { RwTexDictionaryDestroy((RwTexDictionary *)o); }
 
-static const Buffer &WorldBytes()
-{
-    static Buffer b = Write([](RwStream *s) {
-        RpWorld *world = KitSampleWorld(200000);
-        bool ok = world && RpWorldStreamWrite(world, s);
-        RpWorldDestroy(world);
-        return ok;
-    });
-    return b;
-}
+static DataSet dataSets[] = {
+    {"clump", rwID_CLUMP, ReadClump, DestroyClump, 0.20, {nullptr, 0}, 0, 0},
+    {"clump+meshes", rwID_CLUMP, ReadClump, DestroyClump, 0.20, {nullptr, 0}, 0, 0},
+    {"world", rwID_WORLD, ReadWorld, DestroyWorld, 0.20, {nullptr, 0}, 0, 0},
+    {"texdict", rwID_TEXDICTIONARY, ReadDictionary, DestroyDictionary, 0.50, {nullptr, 0}, 0, 0},
+};
 
-static const Buffer &DictionaryBytes()
+// A terrain of (g + 1)^2 vertices with normals, prelit colours and one
+// texture set, two triangles a cell in two materials: about numTriangles.
+static RpGeometry *Terrain(RwInt32 numTriangles)
 {
-    static Buffer b = Write([](RwStream *s) {
-        RwTexDictionary *dict = RwTexDictionaryCreate();
-        static const RwUInt32 formats[][2] = {{0x8500, 0}, {0x8200, 1}, {0x8500, 5}, {0xA500, 0}};
-        for (int i = 0; i < 16; i++) {
-            char name[16];
-            snprintf(name, sizeof(name), "tex%02d", i);
-            RwTexDictionaryAddTexture(dict, KitSampleTexture(name, formats[i % 4][0], (RwInt32)formats[i % 4][1], 256, 256, 9));
+    RwInt32 g = 1;
+    while (2 * (g + 1) * (g + 1) <= numTriangles)
+        g++;
+    RwInt32 cells = g;
+    RpGeometry *geometry = RpGeometryCreate((g + 1) * (g + 1), 2 * cells * cells,
+                                            rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYPRELIT |
+                                                rpGEOMETRYTEXTURED | rpGEOMETRYLIGHT);
+    if (!geometry)
+        return nullptr;
+    for (int m = 0; m < 2; m++) {
+        RpMaterial *material = RpMaterialCreate();
+        if (!material || !KitMaterialListAppend(&geometry->matList, material))
+            abort();
+        material->color = {(RwUInt8)(90 + 100 * m), 160, 60, 255};
+        RpMaterialDestroy(material);
+    }
+    RpMorphTarget *target = &geometry->morphTarget[0];
+    for (RwInt32 z = 0; z <= g; z++) {
+        for (RwInt32 x = 0; x <= g; x++) {
+            RwInt32 i = z * (g + 1) + x;
+            target->verts[i] = {(RwReal)x, (RwReal)((x * 7 + z * 3) % 5) * 0.1f, (RwReal)z};
+            target->normals[i] = {0.0f, 1.0f, 0.0f};
+            geometry->preLitLum[i] = {(RwUInt8)(x * 3), (RwUInt8)(z * 3), 128, 255};
+            geometry->texCoords[0][i] = {(RwReal)x / g, (RwReal)z / g};
         }
-        bool ok = RwTexDictionaryStreamWrite(dict, s) != nullptr;
-        RwTexDictionaryDestroy(dict);
-        return ok;
-    });
-    return b;
+    }
+    for (RwInt32 z = 0, t = 0; z < cells; z++) {
+        for (RwInt32 x = 0; x < cells; x++) {
+            RwUInt16 a = (RwUInt16)(z * (g + 1) + x), b = (RwUInt16)(a + 1), c = (RwUInt16)(a + g + 1),
+                     d = (RwUInt16)(c + 1);
+            RwInt16 m = (RwInt16)((x / 8 + z / 8) & 1);
+            geometry->triangles[t++] = {{a, c, b}, m};
+            geometry->triangles[t++] = {{b, c, d}, m};
+        }
+    }
+    target->boundingSphere = {{g / 2.0f, 0.0f, g / 2.0f}, (RwReal)g};
+    RpGeometryBuildMeshes(geometry);
+    return geometry;
 }
 
-static void BM_ReadWorld(benchmark::State &state)
+static RwMemory Write(RwUInt32 chunk, const void *object)
 {
-    const Buffer &b = WorldBytes();
+    RwMemory memory = {nullptr, 0};
+    RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMWRITE, &memory);
+    bool ok = false;
+    if (chunk == rwID_CLUMP)
+        ok = RpClumpStreamWrite((const RpClump *)object, stream) != nullptr;
+    else if (chunk == rwID_WORLD)
+        ok = RpWorldStreamWrite((const RpWorld *)object, stream) != nullptr;
+    else
+        ok = RwTexDictionaryStreamWrite((const RwTexDictionary *)object, stream) != nullptr;
+    if (!RwStreamClose(stream, &memory) || !ok)
+        abort();
+    return memory;
+}
+
+static void MakeDataSets(void)
+{
+    RpGeometry *terrain = Terrain(125000);
+    RpClump *clump = KitSampleSingleAtomicClump(terrain);
+    RpGeometryDestroy(terrain);
+    if (!clump)
+        abort();
+    // as first written: the geometry carries no mesh lists, the reader builds them
+    KitStreamRegisterPlugin(kitOWNERGEOMETRY, rpMESHPLUGINID, KitMeshGeometryRead, nullptr);
+    dataSets[0].bytes = Write(rwID_CLUMP, clump);
+    KitStreamRegisterPlugin(kitOWNERGEOMETRY, rpMESHPLUGINID, KitMeshGeometryRead, KitMeshGeometryWrite);
+    dataSets[1].bytes = Write(rwID_CLUMP, clump);
+    RpClumpDestroy(clump);
+
+    RpWorld *world = KitSampleWorld(200000);
+    if (!world)
+        abort();
+    dataSets[2].bytes = Write(rwID_WORLD, world);
+    RpWorldDestroy(world);
+
+    RwTexDictionary *dict = RwTexDictionaryCreate();
+    static const RwUInt32 formats[][2] = {{0x8500, 0}, {0x8200, 1}, {0x8500, 5}, {0xA500, 0}};
+    for (int i = 0; i < 16; i++) {
+        char name[16];
+        snprintf(name, sizeof(name), "tex%02d", i);
+        RwTexture *texture =
+            KitSampleTexture(name, formats[i % 4][0], (RwInt32)formats[i % 4][1], 256, 256, 9);
+        if (!texture)
+            abort();
+        RwTexDictionaryAddTexture(dict, texture);
+    }
+    dataSets[3].bytes = Write(rwID_TEXDICTIONARY, dict);
+    RwTexDictionaryDestroy(dict);
+}
+
+static void BM_Read(benchmark::State &state, DataSet *set)
+{
     RwStreamSetErrorEcho(FALSE);
     for (auto _ : state) {
-        RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &b.memory);
-        RpWorld *world = RwStreamFindChunk(stream, rwID_WORLD, nullptr, nullptr) ? RpWorldStreamRead(stream) : nullptr;
-        if (!world)
-            state.SkipWithError("world not read");
-        benchmark::DoNotOptimize(world);
-        RpWorldDestroy(world);
+        RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &set->bytes);
+        void *object = RwStreamFindChunk(stream, set->chunk, nullptr, nullptr) ? set->read(stream) : nullptr;
+        if (!object) {
+            state.SkipWithError(RwStreamGetLastError());
+            RwStreamClose(stream, nullptr);
+            break;
+        }
+        benchmark::DoNotOptimize(object);
+        set->destroy(object);
         RwStreamClose(stream, nullptr);
     }
-    state.SetBytesProcessed((int64_t)state.iterations() * b.memory.length);
+    state.SetBytesProcessed((int64_t)state.iterations() * set->bytes.length);
 }
-BENCHMARK(BM_ReadWorld)->Unit(benchmark::kMillisecond);
 
-static void BM_ReadTexDictionary(benchmark::State &state)
+static void BM_Memcpy(benchmark::State &state, DataSet *set)
 {
-    const Buffer &b = DictionaryBytes();
+    RwUInt8 *copy = (RwUInt8 *)malloc(set->bytes.length);
+    memset(copy, 1, set->bytes.length);
     for (auto _ : state) {
-        RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &b.memory);
-        RwTexDictionary *dict =
-            RwStreamFindChunk(stream, rwID_TEXDICTIONARY, nullptr, nullptr) ? RwTexDictionaryStreamRead(stream) : nullptr;
-        if (!dict)
-            state.SkipWithError("dictionary not read");
-        benchmark::DoNotOptimize(dict);
-        RwTexDictionaryDestroy(dict);
-        RwStreamClose(stream, nullptr);
+        memcpy(copy, set->bytes.start, set->bytes.length);
+        benchmark::DoNotOptimize(copy);
+        benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed((int64_t)state.iterations() * b.memory.length);
+    free(copy);
+    state.SetBytesProcessed((int64_t)state.iterations() * set->bytes.length);
 }
-BENCHMARK(BM_ReadTexDictionary)->Unit(benchmark::kMillisecond);
+
+// The console table, and each run's bytes per second kept for the summary
+// (the median when the runs are repeated).
+class ShareReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            auto rate = run.counters.find("bytes_per_second");
+            if (run.error_occurred || rate == run.counters.end() ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            std::string name = run.run_name.str();
+            for (DataSet &set : dataSets) {
+                if (name == std::string(set.name) + "/read")
+                    set.readRate = rate->second;
+                else if (name == std::string(set.name) + "/memcpy")
+                    set.copyRate = rate->second;
+            }
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        FILE *out = stdout;
+        fprintf(out, "\n%-14s %9s %10s %12s %8s %6s\n", "reader", "MB", "read MB/s", "memcpy MB/s", "share", "bar");
+        for (const DataSet &set : dataSets) {
+            if (!set.readRate || !set.copyRate)
+                continue;
+            double share = set.readRate / set.copyRate;
+            fprintf(out, "%-14s %9.2f %10.0f %12.0f %7.1f%% %5.0f%% %s\n", set.name, set.bytes.length / 1e6,
+                    set.readRate / 1e6, set.copyRate / 1e6, 100 * share, 100 * set.bar,
+                    share >= set.bar ? "reached" : "below");
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    MakeDataSets();
+    for (DataSet &set : dataSets) {
+        benchmark::RegisterBenchmark((std::string(set.name) + "/memcpy").c_str(), BM_Memcpy, &set)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string(set.name) + "/read").c_str(), BM_Read, &set)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (DataSet &set : dataSets)
+        RwFree(set.bytes.start);
+    return 0;
+}

@@ -6,7 +6,9 @@
 
 #include "kitanim.h"
 #include "kitclump.h"
+#include "kitfrustum.h"
 #include "kitimage.h"
+#include "kitintersect.h"
 #include "kitmatrix.h"
 #include "kitsample.h"
 #include "kitspline.h"
@@ -46,9 +48,18 @@ static inline int FuzzRoundTrip(T *object, RwUInt32 type, const T *(*write)(cons
 static inline RwBool FuzzMatrixDestroy(RwMatrix *m) { return RwMatrixDestroy(m); }
 static inline RwMatrix *FuzzMatrixRead(RwStream *s) { return RwMatrixStreamRead(s, nullptr); }
 
+// The pixels of a read dictionary are decoded on first use: decode them all.
+static inline RwTexDictionary *FuzzTexDictReadAndDecode(RwStream *s)
+{
+    RwTexDictionary *dict = RwTexDictionaryStreamRead(s);
+    for (RwTexture *t = dict ? dict->first : nullptr; t; t = t->dictNext)
+        if (!KitRasterPixels(t->raster))
+            __builtin_trap();   // a texture the reader took cannot be decoded
+    return dict;
+}
 static inline int FuzzTexDict(RwStream *s)
 {
-    return FuzzRoundTrip(RwTexDictionaryStreamRead(s), rwID_TEXDICTIONARY, RwTexDictionaryStreamWrite,
+    return FuzzRoundTrip(FuzzTexDictReadAndDecode(s), rwID_TEXDICTIONARY, RwTexDictionaryStreamWrite,
                          RwTexDictionaryStreamRead, RwTexDictionaryDestroy);
 }
 static inline int FuzzImage(RwStream *s)
@@ -79,6 +90,63 @@ static inline int FuzzAtomic(RwStream *s)
 static inline int FuzzWorld(RwStream *s)
 {
     return FuzzRoundTrip(RpWorldStreamRead(s), rwID_WORLD, RpWorldStreamWrite, RpWorldStreamRead, RpWorldDestroy);
+}
+
+// A read world answers queries: a sphere and a line at the first vertex of
+// each sector (the first 64), a line across its box and a sphere holding it,
+// the view sector of its centre and a camera test of its box. Every triangle
+// handed over must lie in its sector.
+static inline RpCollisionTriangle *FuzzCheckTriangle(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *t,
+                                                     RwReal, void *data)
+{
+    for (RwV3d *v : t->vertices)
+        if (v < sector->vertices || v >= sector->vertices + sector->numVertices)
+            __builtin_trap();
+    if (t->index < 0 || t->index >= sector->numTriangles)
+        __builtin_trap();
+    return ++*(int *)data < 100000 ? t : nullptr;
+}
+
+static inline int FuzzWorldQueries(RwStream *s)
+{
+    RpWorld *world = RpWorldStreamRead(s);
+    if (!world)
+        return 0;
+    int seen = 0;
+    RpIntersection is = {};
+    for (RwInt32 i = 0; i < world->numAtomicSectors && i < 64; i++) {
+        const RpWorldSector &sector = world->atomicSectors[i];
+        if (!sector.vertices || !sector.numVertices)
+            continue;
+        RwV3d v = sector.vertices[0];
+        is.type = rpINTERSECTSPHERE;
+        is.t.sphere = {v, 0.75f};
+        RpCollisionWorldForAllIntersections(world, &is, FuzzCheckTriangle, &seen);
+        is.type = rpINTERSECTLINE;
+        is.t.line = {{v.x, v.y + 6.0f, v.z}, {v.x, v.y - 6.0f, v.z}};
+        RpCollisionWorldForAllIntersections(world, &is, FuzzCheckTriangle, &seen);
+    }
+    const RwBBox &b = world->boundingBox;
+    is.type = rpINTERSECTLINE;
+    is.t.line = {b.inf, b.sup};
+    RpCollisionWorldForAllIntersections(world, &is, FuzzCheckTriangle, &seen);
+    RwV3d centre = {(b.inf.x + b.sup.x) * 0.5f, (b.inf.y + b.sup.y) * 0.5f, (b.inf.z + b.sup.z) * 0.5f};
+    is.type = rpINTERSECTSPHERE;
+    is.t.sphere = {centre, RwV3dLength(&b.sup) + RwV3dLength(&b.inf)};
+    RpCollisionWorldForAllIntersections(world, &is, FuzzCheckTriangle, &seen);
+    RpPVSHook(world);
+    RpPVSSetViewPosition(world, &centre);
+    for (RwInt32 i = 0; i < world->numAtomicSectors; i++)
+        seen += RpPVSWorldSectorVisible(&world->atomicSectors[i]);
+    RpPVSUnhook(world);
+    RwCamera *camera = RwCameraCreate();
+    if (camera) {
+        RpWorldAddCamera(world, camera);
+        seen += KitCameraFrustumTestBox(camera, &b);
+        RwCameraDestroy(camera);
+    }
+    RpWorldDestroy(world);
+    return seen >= 0;
 }
 
 // ---- seeds ----
@@ -192,6 +260,7 @@ static const FuzzReader fuzzReaders[] = {
     {"clump", rwID_CLUMP, FuzzClump, SeedClump},
     {"atomic", rwID_ATOMIC, FuzzAtomic, SeedAtomic},
     {"world", rwID_WORLD, FuzzWorld, SeedWorld},
+    {"worldquery", rwID_WORLD, FuzzWorldQueries, SeedWorld},
 };
 
 static inline const FuzzReader *FuzzFindReader(const char *name)

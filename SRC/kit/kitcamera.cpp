@@ -1,6 +1,7 @@
 // kitcamera.cpp -- camera objects; the drawing goes through the current renderer.
 #include "kitcamera.h"
 #include "kitbackend.h"
+#include "kitworld.h"
 
 static RwCamera *currentCamera;
 
@@ -23,6 +24,8 @@ RwBool RwCameraDestroy(RwCamera *camera)
         return FALSE;
     if (currentCamera == camera)
         currentCamera = nullptr;
+    if (camera->world)
+        RpWorldRemoveCamera(camera->world, camera);
     RwFree(camera);
     return TRUE;
 }
@@ -34,6 +37,8 @@ RwCamera *RwCameraSetFrame(RwCamera *camera, RwFrame *frame)
 }
 
 RwFrame *RwCameraGetFrame(const RwCamera *camera) { return camera->frame; }
+
+RpWorld *RwCameraGetWorld(const RwCamera *camera) { return camera->world; }
 
 RwCamera *RwCameraSetRaster(RwCamera *camera, RwRaster *raster)
 {
@@ -71,6 +76,11 @@ RwCamera *RwCameraSetNearClipPlane(RwCamera *camera, RwReal value)
 
 RwCamera *RwCameraSetFarClipPlane(RwCamera *camera, RwReal value)
 {
+    if (!(value > camera->nearPlane)) {
+        RwDebugMessage("camera: far plane %f not beyond the near plane %f refused\n", (double)value,
+                       (double)camera->nearPlane);
+        return nullptr;
+    }
     camera->farPlane = value;
     return camera;
 }

@@ -1,5 +1,6 @@
 // kitcamera.h -- cameras: a frame, a colour raster and a depth raster, a view
-// window, and the begin/end bracket around everything drawn into them.
+// window, near and far planes, the world they look into, and the begin/end
+// bracket around everything drawn into them.
 #ifndef KITCAMERA_H
 #define KITCAMERA_H
 
@@ -21,12 +22,15 @@ struct RwCamera {
     RwReal fogPlane;
     RwInt32 projection;
     RwInt32 inUpdate;
-    void *world;             // the world the camera was added to, or null
+    struct RpWorld *world;   // the world the camera is in, or null (kitworld.h)
+    KitWorldLink inWorld;
     RwMatrix viewMatrix;     // world to view space, made by RwCameraGetViewMatrix (kitview.h)
 };
 
 RwCamera *RwCameraCreate(void);
+// Takes the camera out of its world first.
 RwBool RwCameraDestroy(RwCamera *camera);
+struct RpWorld *RwCameraGetWorld(const RwCamera *camera);
 RwCamera *RwCameraSetFrame(RwCamera *camera, RwFrame *frame);
 RwFrame *RwCameraGetFrame(const RwCamera *camera);
 RwCamera *RwCameraSetRaster(RwCamera *camera, RwRaster *raster);
@@ -36,6 +40,7 @@ RwRaster *RwCameraGetZRaster(const RwCamera *camera);
 RwCamera *RwCameraSetViewWindow(RwCamera *camera, const RwV2d *viewWindow);
 RwCamera *RwCameraSetViewOffset(RwCamera *camera, const RwV2d *offset);
 RwCamera *RwCameraSetNearClipPlane(RwCamera *camera, RwReal value);
+// Refuses (null, the plane kept) a far plane not beyond the near plane.
 RwCamera *RwCameraSetFarClipPlane(RwCamera *camera, RwReal value);
 RwCamera *RwCameraSetFogDistance(RwCamera *camera, RwReal value);
 RwCamera *RwCameraSetProjection(RwCamera *camera, RwInt32 projection);

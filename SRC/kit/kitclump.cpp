@@ -1,6 +1,7 @@
 // kitclump.cpp -- clumps, atomics, lights and cameras, and their chunks:
 // frame lists, geometry lists, atomics, lights and cameras inside a clump.
 #include "kitclump.h"
+#include "kitworld.h"
 
 #include <math.h>
 #include <string.h>
@@ -49,29 +50,14 @@ RwFrame *RpAtomicGetFrame(const RpAtomic *atomic)
     return atomic ? atomic->frame : nullptr;
 }
 
-RpLight *RpLightCreate(RwInt32 type)
-{
-    RpLight *light = (RpLight *)RwCalloc(1, sizeof(RpLight));
-    if (!light)
-        return nullptr;
-    light->type = type;
-    light->color = {1.0f, 1.0f, 1.0f, 1.0f};
-    light->flags = rpLIGHTLIGHTATOMICS | rpLIGHTLIGHTWORLD;
-    return light;
-}
-
-RwBool RpLightDestroy(RpLight *light)
-{
-    RwFree(light);
-    return light != nullptr;
-}
-
 RpClump *RpClumpCreate(void) { return (RpClump *)RwCalloc(1, sizeof(RpClump)); }
 
 RwBool RpClumpDestroy(RpClump *clump)
 {
     if (!clump)
         return FALSE;
+    if (clump->world)
+        RpWorldRemoveClump(clump->world, clump);
     while (clump->atomics) {
         RpAtomic *next = clump->atomics->next;
         RpAtomicDestroy(clump->atomics);
@@ -185,6 +171,8 @@ static RwBool CloneContents(RpClump *copy, RpClump *clump, RwFrame *const *sourc
             return FALSE;
         *light = *l;
         light->next = nullptr;
+        light->world = nullptr;
+        light->inWorld = {};
         light->frame = MatchingFrame(sources, copy->frameList, n, l->frame);
         RpClumpAddLight(copy, light);
     }
@@ -483,8 +471,11 @@ RpLight *RpLightStreamRead(RwStream *stream)
     size_t outer = KitStreamEnter(stream);
     LightStruct s;
     RpLight *light = nullptr;
-    RwBool ok = KitStreamReadStruct(stream, &s, sizeof(s), nullptr, "light") &&
-                (light = RpLightCreate((RwInt32)(s.typeAndFlags >> 16)));
+    RwBool ok = KitStreamReadStruct(stream, &s, sizeof(s), nullptr, "light");
+    if (ok && !(light = RpLightCreate((RwInt32)(s.typeAndFlags >> 16)))) {
+        RwStreamError("light: type %d refused", (int)(s.typeAndFlags >> 16));
+        ok = FALSE;
+    }
     if (ok) {
         light->radius = s.radius;
         light->color = {s.red, s.green, s.blue, 1.0f};

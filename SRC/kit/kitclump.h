@@ -8,16 +8,13 @@
 #include "kitframe.h"
 #include "kitgeometry.h"
 #include "kithanim.h"
+#include "kitlight.h"
 #include "kitlod.h"
 #include "kitmatfx.h"
 #include "kitpipeline.h"
 #include "kitpvs.h"
 
 enum RpAtomicFlag { rpATOMICCOLLISIONTEST = 0x01, rpATOMICRENDER = 0x04 };
-enum RpLightType {
-    rpLIGHTDIRECTIONAL = 1, rpLIGHTAMBIENT = 2, rpLIGHTPOINT = 0x80, rpLIGHTSPOT = 0x81, rpLIGHTSPOTSOFT = 0x82
-};
-enum RpLightFlag { rpLIGHTLIGHTATOMICS = 0x01, rpLIGHTLIGHTWORLD = 0x02 };
 
 struct RpClump;
 
@@ -35,16 +32,6 @@ struct RpAtomic {
     RpMorphAtomicState morph;          // where the atomic is in its geometry's interpolators
 };
 
-struct RpLight {
-    RwReal radius;
-    RwRGBAReal color;
-    RwReal minusCosAngle;
-    RwInt32 type;            // RpLightType
-    RwUInt32 flags;          // RpLightFlag
-    RwFrame *frame;
-    RpLight *next;           // next in the clump's list
-};
-
 struct RpClumpCamera {
     RwCamera *camera;
     RpClumpCamera *next;
@@ -57,6 +44,8 @@ struct RpClump {
     RpClumpCamera *cameras;
     RwFrame **frameList;     // frames a read clump owns (else the hierarchy under frame)
     RwInt32 numFrames;
+    RpWorld *world;          // the world the clump is in, or null
+    KitWorldLink inWorld;
 };
 
 RpAtomic *RpAtomicCreate(void);
@@ -68,13 +57,13 @@ RwFrame *RpAtomicGetFrame(const RpAtomic *atomic);   // null for a null atomic
 // skin hierarchy and morph state, no frame and no clump.
 RpAtomic *RpAtomicClone(RpAtomic *atomic);
 
-RpLight *RpLightCreate(RwInt32 type);
-RwBool RpLightDestroy(RpLight *light);
-
 RpClump *RpClumpCreate(void);
-// Destroys the clump, its atomics, lights, cameras and frames.
+// Takes the clump out of its world and destroys it, its atomics, lights,
+// cameras and frames.
 RwBool RpClumpDestroy(RpClump *clump);
 RpClump *RpClumpSetFrame(RpClump *clump, RwFrame *frame);
+typedef RpClump *(*RpClumpCallBack)(RpClump *clump, void *data);
+RpWorld *RpClumpGetWorld(const RpClump *clump);
 // Each goes to the front of its list.
 RpClump *RpClumpAddAtomic(RpClump *clump, RpAtomic *atomic);
 RpClump *RpClumpAddLight(RpClump *clump, RpLight *light);

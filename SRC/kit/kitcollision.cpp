@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+// A tree whose leaves, splits and map are left for the caller to fill.
 static RpCollisionTree *AllocateTree(RwInt32 numLeaves, RwInt32 numTriangles)
 {
     RpCollisionTree *t = (RpCollisionTree *)RwCalloc(1, sizeof(RpCollisionTree));
@@ -12,11 +13,11 @@ static RpCollisionTree *AllocateTree(RwInt32 numLeaves, RwInt32 numTriangles)
         return nullptr;
     t->numLeaves = numLeaves;
     t->numTriangles = numTriangles;
-    RwBool ok = (t->leaves = (RpColTreeLeaf *)RwCalloc((size_t)numLeaves, sizeof(RpColTreeLeaf))) != nullptr;
+    RwBool ok = (t->leaves = (RpColTreeLeaf *)RwMalloc(sizeof(RpColTreeLeaf) * (size_t)numLeaves)) != nullptr;
     if (ok && numLeaves > 1)
-        ok = (t->splits = (RpColTreeSplit *)RwCalloc((size_t)numLeaves - 1, sizeof(RpColTreeSplit))) != nullptr;
+        ok = (t->splits = (RpColTreeSplit *)RwMalloc(sizeof(RpColTreeSplit) * ((size_t)numLeaves - 1))) != nullptr;
     if (ok && numTriangles)
-        ok = (t->triangleMap = (RwUInt16 *)RwCalloc((size_t)numTriangles, sizeof(RwUInt16))) != nullptr;
+        ok = (t->triangleMap = (RwUInt16 *)RwMalloc(sizeof(RwUInt16) * (size_t)numTriangles)) != nullptr;
     if (!ok) {
         RpCollisionTreeDestroy(t);
         return nullptr;
@@ -47,19 +48,45 @@ void RpCollisionTreeDestroy(RpCollisionTree *t)
     RwFree(t);
 }
 
-// Marks a child reached; 0 when it is out of range, backward or reached before.
-static RwBool ReachChild(RwInt32 split, RwInt32 type, RwInt32 index, RwInt32 numLeaves, RwUInt8 *seenLeaf,
-                         RwUInt8 *seenSplit)
+// Where a child of split is marked reached: leaves first, then splits, and
+// after them one slot for a child out of range or backward.
+static inline RwUInt32 ChildSlot(RwInt32 split, RwInt32 type, RwInt32 index, RwUInt32 numLeaves)
 {
-    if (type == rpCOLTREELEAF) {
-        if (index < 0 || index >= numLeaves || seenLeaf[index])
+    RwUInt32 u = (RwUInt32)index;
+    RwBool leaf = type == rpCOLTREELEAF && u < numLeaves;
+    RwBool node = type == rpCOLTREESPLIT && index > split && u < numLeaves - 1;
+    return leaf ? u : node ? numLeaves + u : 2 * numLeaves;
+}
+
+// Checks split i of a tree of numLeaves leaves: its axis known, its children
+// in range, split children forward, and neither reached before (seen holds a
+// byte a leaf, then a byte a split, then one more). Logs and returns 0 when not.
+static inline RwBool SplitValid(const RpColTreeSplit &s, RwInt32 i, RwUInt32 numLeaves, RwUInt8 *seen)
+{
+    RwUInt32 left = ChildSlot(i, s.leftType, s.leftIndex, numLeaves);
+    RwUInt32 right = ChildSlot(i, s.rightType, s.rightIndex, numLeaves);
+    RwUInt32 bad = (s.axis != 0 && s.axis != 4 && s.axis != 8) | (left == 2 * numLeaves) |
+                   (right == 2 * numLeaves) | seen[left];
+    seen[left] = 1;
+    bad |= seen[right];
+    seen[right] = 1;
+    if (bad)
+        RwStreamError("collision: split %d (axis %d, children %d:%d and %d:%d) refused", (int)i, (int)s.axis,
+                      (int)s.leftType, (int)s.leftIndex, (int)s.rightType, (int)s.rightIndex);
+    return !bad;
+}
+
+// Every leaf's run inside the triangle map.
+static RwBool LeavesValid(const RpCollisionTree *t)
+{
+    for (RwInt32 i = 0; i < t->numLeaves; i++) {
+        const RpColTreeLeaf &l = t->leaves[i];
+        if (l.numTriangles < 0 || l.firstTriangle < 0 || (int64_t)l.firstTriangle + l.numTriangles > t->numTriangles) {
+            RwStreamError("collision: leaf %d covers %d triangles from %d of %d", (int)i, (int)l.numTriangles,
+                          (int)l.firstTriangle, (int)t->numTriangles);
             return FALSE;
-        seenLeaf[index] = 1;
-        return TRUE;
+        }
     }
-    if (type != rpCOLTREESPLIT || index <= split || index >= numLeaves - 1 || seenSplit[index])
-        return FALSE;
-    seenSplit[index] = 1;
     return TRUE;
 }
 
@@ -69,40 +96,25 @@ RwBool RpCollisionTreeValid(const RpCollisionTree *t, RwInt32 ownerTriangles)
         RwStreamError("collision: empty tree");
         return FALSE;
     }
-    RwUInt8 *seen = (RwUInt8 *)RwCalloc((size_t)t->numLeaves * 2, 1);
-    if (!seen)
+    RwUInt8 *seen = (RwUInt8 *)RwCalloc(2 * (size_t)t->numLeaves + 1, 1);
+    RwBool ok = seen != nullptr;
+    for (RwInt32 i = 0; ok && i < t->numLeaves - 1; i++)
+        ok = SplitValid(t->splits[i], i, (RwUInt32)t->numLeaves, seen);
+    RwFree(seen);
+    if (!ok || !LeavesValid(t))
         return FALSE;
-    RwUInt8 *seenLeaf = seen, *seenSplit = seen + t->numLeaves;
-    RwBool ok = TRUE;
-    for (RwInt32 i = 0; ok && i < t->numLeaves - 1; i++) {
-        const RpColTreeSplit &s = t->splits[i];
-        ok = (s.axis == 0 || s.axis == 4 || s.axis == 8) &&
-             ReachChild(i, s.leftType, s.leftIndex, t->numLeaves, seenLeaf, seenSplit) &&
-             ReachChild(i, s.rightType, s.rightIndex, t->numLeaves, seenLeaf, seenSplit);
-        if (!ok)
-            RwStreamError("collision: split %d (axis %d, children %d:%d and %d:%d) refused", (int)i, (int)s.axis,
-                          (int)s.leftType, (int)s.leftIndex, (int)s.rightType, (int)s.rightIndex);
-    }
-    for (RwInt32 i = 0; ok && i < t->numLeaves; i++) {
-        const RpColTreeLeaf &l = t->leaves[i];
-        if (l.numTriangles < 0 || l.firstTriangle < 0 || (int64_t)l.firstTriangle + l.numTriangles > t->numTriangles) {
-            RwStreamError("collision: leaf %d covers %d triangles from %d of %d", (int)i, (int)l.numTriangles,
-                          (int)l.firstTriangle, (int)t->numTriangles);
-            ok = FALSE;
-        }
-    }
-    for (RwInt32 i = 0; ok && i < t->numTriangles; i++) {
+    for (RwInt32 i = 0; i < t->numTriangles; i++) {
         if (t->triangleMap[i] >= ownerTriangles) {
             RwStreamError("collision: map entry %d names triangle %d of %d", (int)i, (int)t->triangleMap[i],
                           (int)ownerTriangles);
-            ok = FALSE;
+            return FALSE;
         }
     }
-    RwFree(seen);
-    return ok;
+    return TRUE;
 }
 
-static RwReal Coordinate(const RwV3d *v, RwInt32 axis) { return axis == 0 ? v->x : axis == 4 ? v->y : v->z; }
+// A node on the walk's stack: its index, and whether it is a split.
+static uintptr_t Node(RwInt32 type, RwInt32 index) { return ((uintptr_t)(RwUInt32)index << 1) | (type == rpCOLTREESPLIT); }
 
 RwBool RpCollisionTreeForAllBoxTriangles(const RpCollisionTree *t, const RwBBox *box,
                                          RpCollisionTriangleCallBack callback, void *data)
@@ -110,38 +122,26 @@ RwBool RpCollisionTreeForAllBoxTriangles(const RpCollisionTree *t, const RwBBox 
     if (!t || !box || !callback)
         return TRUE;
     // every node is reached at most once (checked when read), so the stack
-    // never holds more than the 2 x numLeaves - 1 nodes (two words each)
-    enum { STACKLEAVES = 64 };
-    RwInt32 local[4 * STACKLEAVES];
-    RwInt32 *stack = t->numLeaves <= STACKLEAVES ? local : (RwInt32 *)RwMalloc(4 * sizeof(RwInt32) * (size_t)t->numLeaves);
-    if (!stack)
-        return FALSE;
-    RwInt32 top = 0;
-    stack[top++] = t->numLeaves >= 2 ? rpCOLTREESPLIT : rpCOLTREELEAF;
-    stack[top++] = 0;
-    RwBool go = TRUE;
-    while (go && top) {
-        RwInt32 index = stack[--top], type = stack[--top];
-        if (type == rpCOLTREELEAF) {
+    // never holds more than the 2 x numLeaves - 1 nodes
+    KitWalkStack stack;
+    KitWalkStackInit(&stack, 2 * (size_t)t->numLeaves);
+    RwBool go = KitWalkStackPush(&stack, Node(t->numLeaves >= 2 ? rpCOLTREESPLIT : rpCOLTREELEAF, 0));
+    while (go && stack.top) {
+        uintptr_t node = stack.items[--stack.top];
+        RwInt32 index = (RwInt32)(node >> 1);
+        if (!(node & 1)) {
             const RpColTreeLeaf &l = t->leaves[index];
             for (RwInt32 i = 0; go && i < l.numTriangles; i++)
                 go = callback(t->triangleMap[l.firstTriangle + i], data);
             continue;
         }
         const RpColTreeSplit &s = t->splits[index];
-        RwBool left = !(Coordinate(&box->inf, s.axis) > s.leftValue);
-        RwBool right = !(Coordinate(&box->sup, s.axis) < s.rightValue);
-        if (right) {
-            stack[top++] = s.rightType;
-            stack[top++] = s.rightIndex;
-        }
-        if (left) {
-            stack[top++] = s.leftType;
-            stack[top++] = s.leftIndex;
-        }
+        if (!(KitAxisValue(&box->sup, s.axis) < s.rightValue))
+            go = KitWalkStackPush(&stack, Node(s.rightType, s.rightIndex));
+        if (go && !(KitAxisValue(&box->inf, s.axis) > s.leftValue))
+            go = KitWalkStackPush(&stack, Node(s.leftType, s.leftIndex));
     }
-    if (stack != local)
-        RwFree(stack);
+    KitWalkStackFree(&stack);
     return go;
 }
 
@@ -154,7 +154,7 @@ struct TreeBuild {
 
 static RwReal TriangleCoordinate(const TreeBuild *b, RwInt32 triangle, RwInt32 axis, RwInt32 corner)
 {
-    return Coordinate(&b->vertices[b->triangles[triangle].vertIndex[corner]], axis);
+    return KitAxisValue(&b->vertices[b->triangles[triangle].vertIndex[corner]], axis);
 }
 
 static RwReal Centre(const TreeBuild *b, RwInt32 triangle, RwInt32 axis)
@@ -273,10 +273,13 @@ static RwBool ReadTree(RwStream *stream, RwInt32 ownerTriangles, RpCollisionTree
         return FALSE;
     }
     RpCollisionTree *t = AllocateTree(numLeaves, numTriangles);
-    RwBool ok = t != nullptr;
+    RwUInt8 *seen = (RwUInt8 *)RwCalloc(2 * (size_t)numLeaves + 1, 1);
+    RwBool ok = t && seen;
+    // the sizes were checked above: the three arrays are there; each split is checked as it is read
+    const RwUInt8 *splits = KitStreamTake(stream, 16 * ((size_t)numLeaves - 1), "collision splits");
     for (RwInt32 i = 0; ok && i < numLeaves - 1; i++) {
         RwUInt32 w[4];
-        ok = KitStreamReadExact(stream, w, sizeof(w), "collision split");
+        memcpy(w, splits + 16 * (size_t)i, sizeof(w));
         RpColTreeSplit &s = t->splits[i];
         s.axis = (RwInt32)(w[0] >> 16);
         s.leftType = (RwInt32)((w[0] >> 8) & 0xFF);
@@ -285,22 +288,18 @@ static RwBool ReadTree(RwStream *stream, RwInt32 ownerTriangles, RpCollisionTree
         s.rightIndex = (RwInt32)(w[1] & 0xFFFF);
         memcpy(&s.leftValue, &w[2], 4);
         memcpy(&s.rightValue, &w[3], 4);
+        ok = SplitValid(s, i, (RwUInt32)numLeaves, seen);
     }
+    RwFree(seen);
+    const RwUInt8 *leaves = KitStreamTake(stream, 4 * (size_t)numLeaves, "collision leaves");
     for (RwInt32 i = 0; ok && i < numLeaves; i++) {
         RwUInt32 w;
-        ok = KitStreamReadExact(stream, &w, 4, "collision leaf");
+        memcpy(&w, leaves + 4 * (size_t)i, 4);
         t->leaves[i] = {(RwInt32)(w >> 16), (RwInt32)(w & 0xFFFF)};
     }
-    for (RwInt32 i = 0; ok && i < numTriangles; i++) {
-        RwUInt32 w;
-        ok = KitStreamReadExact(stream, &w, 4, "collision triangle map");
-        if (ok && w > 0xFFFF) {
-            RwStreamError("collision: map entry %d is %u", (int)i, (unsigned)w);
-            ok = FALSE;
-        }
-        t->triangleMap[i] = (RwUInt16)w;
-    }
-    ok = ok && RpCollisionTreeValid(t, ownerTriangles);
+    RwUInt32 limit = ownerTriangles < 0 ? 0 : ownerTriangles > 0xFFFF ? 0x10000 : (RwUInt32)ownerTriangles;
+    ok = ok && LeavesValid(t) &&
+         KitStreamReadIndices(stream, t->triangleMap, (size_t)numTriangles, limit, "collision triangle map");
     if (!ok) {
         RpCollisionTreeDestroy(t);
         return FALSE;
@@ -329,10 +328,7 @@ static RwBool WriteTree(RwStream *stream, const RpCollisionTree *t)
         RwUInt32 w = ((RwUInt32)t->leaves[i].numTriangles << 16) | (RwUInt32)t->leaves[i].firstTriangle;
         ok = RwStreamWrite(stream, &w, 4) != nullptr;
     }
-    for (RwInt32 i = 0; ok && i < t->numTriangles; i++) {
-        RwUInt32 w = t->triangleMap[i];
-        ok = RwStreamWrite(stream, &w, 4) != nullptr;
-    }
+    ok = ok && KitStreamWriteIndices(stream, t->triangleMap, (size_t)t->numTriangles);
     return ok && KitStreamEndChunk(stream, chunk);
 }
 

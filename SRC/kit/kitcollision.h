@@ -13,6 +13,10 @@ struct RpWorldSector;
 
 enum { rpCOLLISIONPLUGINID = 0x11D, rpCOLTREELEAF = 1, rpCOLTREESPLIT = 2 };
 
+// A point's coordinate on an axis given as a byte offset (0 x, 4 y, 8 z), as
+// plane sectors and collision-tree splits name them.
+static inline RwReal KitAxisValue(const RwV3d *v, RwInt32 axis) { return axis == 0 ? v->x : axis == 4 ? v->y : v->z; }
+
 struct RpColTreeSplit {
     RwInt32 axis;            // byte offset of the coordinate: 0 x, 4 y, 8 z
     RwInt32 leftType, rightType;     // rpCOLTREELEAF or rpCOLTREESPLIT

@@ -20,10 +20,47 @@ RwMatrix *RwMatrixSetIdentity(RwMatrix *matrix)
     return matrix;
 }
 
+void KitWalkStackInit(KitWalkStack *stack, size_t bound)
+{
+    stack->items = stack->local;
+    stack->top = 0;
+    stack->capacity = sizeof(stack->local) / sizeof(stack->local[0]);
+    stack->bound = bound;
+}
+
+RwBool KitWalkStackGrow(KitWalkStack *stack)
+{
+    if (stack->items != stack->local || stack->bound <= stack->capacity)
+        return FALSE;
+    uintptr_t *items = (uintptr_t *)RwMalloc(sizeof(uintptr_t) * stack->bound);
+    if (!items)
+        return FALSE;
+    memcpy(items, stack->local, sizeof(stack->local));
+    stack->items = items;
+    stack->capacity = stack->bound;
+    return TRUE;
+}
+
+void KitWalkStackFree(KitWalkStack *stack)
+{
+    if (stack->items != stack->local)
+        RwFree(stack->items);
+    stack->items = stack->local;
+}
+
 void RwDebugMessage(const char *format, ...)
 {
     va_list args;
     va_start(args, format);
     PlatDebugVPrintf(format, args);
     va_end(args);
+}
+
+int rwsscanf(const char *string, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int n = vsscanf(string, format, args);
+    va_end(args);
+    return n;
 }

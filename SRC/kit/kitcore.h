@@ -17,6 +17,13 @@ typedef int32_t RwBool;
 typedef char RwChar;
 typedef uint16_t RwImVertexIndex;
 
+// 16-byte vectors of the compiler (GCC and Clang), for the readers' bulk passes.
+typedef uint16_t KitU16x8 __attribute__((vector_size(16)));
+typedef int16_t KitI16x8 __attribute__((vector_size(16)));
+typedef uint32_t KitU32x4 __attribute__((vector_size(16)));
+typedef int32_t KitI32x4 __attribute__((vector_size(16)));
+typedef uint64_t KitU64x2 __attribute__((vector_size(16)));
+
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -59,5 +66,38 @@ RwMatrix *RwMatrixSetIdentity(RwMatrix *matrix);
 
 // The kit's error and trace lines go to the platform's debug output.
 void RwDebugMessage(const char *format, ...);
+
+// sscanf under the kit's name (the C locale: nothing sets another, so "%f"
+// reads a point).
+int rwsscanf(const char *string, const char *format, ...);
+
+// The stack of a tree walk: on the C stack while it is small, moved to the
+// heap (room for bound items) when it outgrows that. Push fails only when it
+// would pass the bound or memory runs out.
+struct KitWalkStack {
+    uintptr_t *items;
+    size_t top, capacity, bound;
+    uintptr_t local[64];
+};
+void KitWalkStackInit(KitWalkStack *stack, size_t bound);
+RwBool KitWalkStackGrow(KitWalkStack *stack);
+static inline RwBool KitWalkStackPush(KitWalkStack *stack, uintptr_t item)
+{
+    if (stack->top == stack->capacity && !KitWalkStackGrow(stack))
+        return FALSE;
+    stack->items[stack->top++] = item;
+    return TRUE;
+}
+void KitWalkStackFree(KitWalkStack *stack);
+
+// One entry of a world's list of lights, clumps or cameras: the object and its
+// neighbours, oldest first (kitworld.h).
+struct KitWorldLink {
+    void *object;
+    KitWorldLink *prev, *next;
+};
+struct KitWorldList {
+    KitWorldLink *first, *last;
+};
 
 #endif

@@ -3,132 +3,35 @@
 // renderer's draws (kitbackend.h).
 #include "kitdraw.h"
 #include "kitbackend.h"
+#include "kitfrustum.h"
 #include "kitmatrix.h"
 #include "kitrender.h"
 
 #include <math.h>
 #include <string.h>
 
-// ---- the camera's frustum ----
-
-struct Plane {
-    RwV3d normal;            // unit, pointing inwards
-    RwReal distance;         // normal . p + distance >= 0 inside
-};
-
-struct Frustum {
-    Plane planes[6];
-};
-
-static void SetPlane(Plane *p, RwV3d n, const RwV3d *through, RwReal offset)
-{
-    RwReal length = RwV3dLength(&n);
-    if (length <= 0.0f)
-        length = 1.0f;
-    p->normal = {n.x / length, n.y / length, n.z / length};
-    p->distance = (-RwV3dDotProduct(&n, through) + offset) / length;
-}
-
 static RwV3d Combine(const RwV3d *a, RwReal ka, const RwV3d *b, RwReal kb)
 {
     return {a->x * ka + b->x * kb, a->y * ka + b->y * kb, a->z * ka + b->z * kb};
 }
 
-static RwV3d Negated(const RwV3d *a) { return {-a->x, -a->y, -a->z}; }
-
-// The six planes: near, far, and the four sides of the view window.
-static void CameraFrustum(const RwCamera *camera, Frustum *f)
-{
-    RwMatrix ltm;
-    if (camera->frame)
-        ltm = *RwFrameGetLTM(camera->frame);
-    else
-        RwMatrixSetIdentity(&ltm);
-    const RwV3d *R = &ltm.right, *U = &ltm.up, *A = &ltm.at, *P = &ltm.pos;
-    RwReal wx = camera->viewWindow.x, wy = camera->viewWindow.y;
-    RwReal ox = camera->viewOffset.x, oy = camera->viewOffset.y;
-    // near: at . d >= near; far: at . d <= far (d = p - camera position)
-    SetPlane(&f->planes[0], *A, P, -camera->nearPlane);
-    SetPlane(&f->planes[1], Negated(A), P, camera->farPlane);
-    if (camera->projection == rwPARALLEL) {
-        // right . d <= ox + wx, right . d >= ox - wx, likewise up
-        SetPlane(&f->planes[2], Negated(R), P, ox + wx);
-        SetPlane(&f->planes[3], *R, P, -(ox - wx));
-        SetPlane(&f->planes[4], Negated(U), P, oy + wy);
-        SetPlane(&f->planes[5], *U, P, -(oy - wy));
-    } else {
-        // right . d <= (ox + wx) at . d, right . d >= (ox - wx) at . d, likewise up
-        SetPlane(&f->planes[2], Combine(A, ox + wx, R, -1.0f), P, 0.0f);
-        SetPlane(&f->planes[3], Combine(R, 1.0f, A, -(ox - wx)), P, 0.0f);
-        SetPlane(&f->planes[4], Combine(A, oy + wy, U, -1.0f), P, 0.0f);
-        SetPlane(&f->planes[5], Combine(U, 1.0f, A, -(oy - wy)), P, 0.0f);
-    }
-}
-
-static RwBool FrustumSphere(const Frustum *f, const RwSphere *s)
-{
-    for (const Plane &p : f->planes)
-        if (RwV3dDotProduct(&p.normal, &s->center) + p.distance < -s->radius)
-            return FALSE;
-    return TRUE;
-}
-
-static RwBool FrustumBox(const Frustum *f, const RwBBox *b)
-{
-    for (const Plane &p : f->planes) {
-        // the box corner furthest along the plane's normal
-        RwV3d corner = {p.normal.x >= 0.0f ? b->sup.x : b->inf.x, p.normal.y >= 0.0f ? b->sup.y : b->inf.y,
-                        p.normal.z >= 0.0f ? b->sup.z : b->inf.z};
-        if (RwV3dDotProduct(&p.normal, &corner) + p.distance < 0.0f)
-            return FALSE;
-    }
-    return TRUE;
-}
+// ---- the camera's frustum ----
 
 RwBool KitCameraSphereVisible(const RwCamera *camera, const RwSphere *sphere)
 {
-    Frustum f;
-    CameraFrustum(camera, &f);
-    return FrustumSphere(&f, sphere);
+    KitFrustum f;
+    KitFrustumFromCamera(camera, &f);
+    return KitFrustumTestSphere(&f, sphere) != rwSPHEREOUTSIDE;
 }
 
 RwBool KitCameraBoxVisible(const RwCamera *camera, const RwBBox *box)
 {
-    Frustum f;
-    CameraFrustum(camera, &f);
-    return FrustumBox(&f, box);
+    KitFrustum f;
+    KitFrustumFromCamera(camera, &f);
+    return KitFrustumTestBox(&f, box) != rwSPHEREOUTSIDE;
 }
 
 // ---- lights ----
-
-struct WorldLights {
-    const RpWorld *world;
-    RpLight *lights[kitMAXWORLDLIGHTS];
-    RwInt32 count;
-};
-static WorldLights worldLights[8];
-
-RwBool KitDrawSetWorldLights(const RpWorld *world, RpLight *const *lights, RwInt32 count)
-{
-    if (!world || count < 0 || count > kitMAXWORLDLIGHTS)
-        return FALSE;
-    WorldLights *slot = nullptr, *free = nullptr;
-    for (WorldLights &w : worldLights) {
-        if (w.world == world)
-            slot = &w;
-        else if (!w.world && !free)
-            free = &w;
-    }
-    if (!slot)
-        slot = free;
-    if (!slot)
-        return FALSE;
-    slot->world = count ? world : nullptr;
-    slot->count = count;
-    for (RwInt32 i = 0; i < count; i++)
-        slot->lights[i] = lights[i];
-    return TRUE;
-}
 
 // Up to kitMAXLIGHTS lights of the world with the flag that reach the sphere,
 // and the sum of its ambient lights. Returns the number of lights.
@@ -136,12 +39,8 @@ static RwInt32 GatherLights(const RpWorld *world, RwUInt32 flag, const RwSphere 
 {
     draw->ambient = {0.0f, 0.0f, 0.0f, 1.0f};
     draw->numLights = 0;
-    const WorldLights *list = nullptr;
-    for (const WorldLights &w : worldLights)
-        if (world && w.world == world)
-            list = &w;
-    for (RwInt32 i = 0; list && i < list->count; i++) {
-        const RpLight *light = list->lights[i];
+    for (const KitWorldLink *link = world ? world->lights.first : nullptr; link; link = link->next) {
+        const RpLight *light = (const RpLight *)link->object;
         if (!(light->flags & flag))
             continue;
         if (light->type == rpLIGHTAMBIENT) {
@@ -161,8 +60,7 @@ static RwInt32 GatherLights(const RpWorld *world, RwUInt32 flag, const RwSphere 
         k.position = ltm.pos;
         RwV3dNormalize(&k.direction, &ltm.at);
         k.radius = light->radius;
-        RwReal c = -light->minusCosAngle;
-        k.coneAngle = (RwReal)(acos(c < -1.0f ? -1.0f : c > 1.0f ? 1.0f : c) * 57.29577951);
+        k.coneAngle = RpLightGetConeAngle(light);
         if (light->type == rpLIGHTPOINT || light->type == rpLIGHTSPOT || light->type == rpLIGHTSPOTSOFT) {
             RwV3d d;
             RwV3dSub(&d, &bounds->center, &k.position);
@@ -524,8 +422,8 @@ RpWorld *RpWorldRender(RpWorld *world)
     RwCamera *camera = RwCameraGetCurrentCamera();
     if (!world || !camera)
         return nullptr;
-    Frustum f;
-    CameraFrustum(camera, &f);
+    KitFrustum f;
+    KitFrustumFromCamera(camera, &f);
     RpWorldSectorCallBackRender callback = RpWorldGetSectorRenderCallBack(world);
     KitRenderStats *stats = KitRenderStatsGet();
     // the sectors in tree order (left before right), each tested by its box
@@ -538,7 +436,7 @@ RpWorld *RpWorldRender(RpWorld *world)
         const RpSector *item = stack[--depth];
         if (item->type == rpSECTORATOMIC) {
             RpWorldSector *sector = (RpWorldSector *)item;
-            if (!FrustumBox(&f, &sector->boundingBox))
+            if (KitFrustumTestBox(&f, &sector->boundingBox) == rwSPHEREOUTSIDE)
                 stats->culledSectors++;
             else if (!RpPVSWorldSectorVisible(sector))
                 stats->hiddenSectors++;

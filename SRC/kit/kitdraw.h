@@ -44,9 +44,4 @@ RpClump *RpClumpRender(RpClump *clump);
 RwBool KitCameraSphereVisible(const RwCamera *camera, const RwSphere *sphere);
 RwBool KitCameraBoxVisible(const RwCamera *camera, const RwBBox *box);
 
-// The lights the drawing reads for a world, until worlds keep their own list:
-// up to kitMAXWORLDLIGHTS a world, replaced as a whole (count 0 forgets them).
-enum { kitMAXWORLDLIGHTS = 16 };
-RwBool KitDrawSetWorldLights(const RpWorld *world, RpLight *const *lights, RwInt32 count);
-
 #endif

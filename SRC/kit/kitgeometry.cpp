@@ -22,30 +22,125 @@ RwUInt32 KitFormatKeptFlags(RwUInt32 flags, RwInt32 numSets)
     return kept;
 }
 
-static void *Array(size_t count, size_t size, RwBool *ok)
+// An array of count items: zeroed for a new geometry, left as it comes for a
+// reader that fills it.
+static void *Array(size_t count, size_t size, RwBool zeroed, RwBool *ok)
 {
     if (!*ok || !count)
         return nullptr;
-    void *p = RwCalloc(count, size);
+    void *p = zeroed ? RwCalloc(count, size) : RwMalloc(count * size);
     if (!p)
         *ok = FALSE;
     return p;
 }
 
-// Allocates the arrays of a geometry whose counts and flags are set.
-static RwBool AllocateArrays(RpGeometry *g, RwBool native)
+// Allocates the arrays of a geometry whose counts and flags are set (the
+// morph target records always zeroed).
+static RwBool AllocateArrays(RpGeometry *g, RwBool native, RwBool zeroed)
 {
     RwBool ok = TRUE;
     size_t v = (size_t)g->numVertices;
-    g->morphTarget = (RpMorphTarget *)Array((size_t)g->numMorphTargets, sizeof(RpMorphTarget), &ok);
+    g->morphTarget = (RpMorphTarget *)Array((size_t)g->numMorphTargets, sizeof(RpMorphTarget), TRUE, &ok);
     if (native)
         return ok;
     if (g->flags & rpGEOMETRYPRELIT)
-        g->preLitLum = (RwRGBA *)Array(v, sizeof(RwRGBA), &ok);
+        g->preLitLum = (RwRGBA *)Array(v, sizeof(RwRGBA), zeroed, &ok);
     for (RwInt32 i = 0; i < g->numTexCoordSets; i++)
-        g->texCoords[i] = (RwTexCoords *)Array(v, sizeof(RwTexCoords), &ok);
-    g->triangles = (RpTriangle *)Array((size_t)g->numTriangles, sizeof(RpTriangle), &ok);
+        g->texCoords[i] = (RwTexCoords *)Array(v, sizeof(RwTexCoords), zeroed, &ok);
+    g->triangles = (RpTriangle *)Array((size_t)g->numTriangles, sizeof(RpTriangle), zeroed, &ok);
     return ok;
+}
+
+struct TriangleRange {
+    KitI16x8 beyond;         // lanes where a vertex index reached the vertex count
+    KitI16x8 limit;          // the vertex count less one, with the sign bit flipped
+    KitI16x8 low, high;      // least and greatest material index per lane
+};
+
+static const KitU16x8 vertexLanes = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+
+// Reorders two stored triangles to first, second, third, material and adds
+// them to the range. Vertex indices compare unsigned through the flipped sign
+// bit; the lanes without a material hold values that move neither end of the
+// material range.
+static inline __attribute__((always_inline)) KitU16x8 ReorderPair(KitU16x8 w, RwInt32 order, TriangleRange *r)
+{
+    if (order == kitTRIANGLESGEOMETRY)   // second, first, material, third
+        w = __builtin_shufflevector(w, w, 1, 0, 3, 2, 5, 4, 7, 6);
+    else                                 // material, first, second, third
+        w = __builtin_shufflevector(w, w, 1, 2, 3, 0, 5, 6, 7, 4);
+    KitI16x8 vertices = (KitI16x8)((w & vertexLanes) ^ 0x8000);
+    r->beyond |= (KitI16x8)(vertices > r->limit);
+    KitI16x8 material = (KitI16x8)(w & ~vertexLanes);
+    KitI16x8 forLow = material | (KitI16x8)(vertexLanes & 0x7FFF), forHigh = material | (KitI16x8)(vertexLanes & 0x8000);
+    r->low = forLow < r->low ? forLow : r->low;
+    r->high = forHigh > r->high ? forHigh : r->high;
+    return w;
+}
+
+static inline __attribute__((always_inline)) void ReorderTriangles(const RwUInt8 *src, RpTriangle *out, size_t count,
+                                                                   RwInt32 order, TriangleRange *r)
+{
+    size_t pairs = count / 2;
+    for (size_t i = 0; i < pairs; i++) {
+        KitU16x8 w;
+        memcpy(&w, src + 16 * i, 16);
+        w = ReorderPair(w, order, r);
+        memcpy((RwUInt8 *)out + 16 * i, &w, 16);
+    }
+    if (count & 1) {   // the last triangle of an odd count, twice
+        KitU16x8 w;
+        memcpy(&w, src + 16 * pairs, 8);
+        memcpy((RwUInt8 *)&w + 8, src + 16 * pairs, 8);
+        w = ReorderPair(w, order, r);
+        memcpy((RwUInt8 *)out + 16 * pairs, &w, 8);
+    }
+}
+
+RwBool KitReadTriangles(RwStream *stream, RpTriangle *out, RwInt32 count, RwInt32 numVertices, RwInt32 order,
+                        RwInt32 *lowMaterial, RwInt32 *highMaterial)
+{
+    static_assert(sizeof(RpTriangle) == 8, "a triangle is four 16-bit words");
+    *lowMaterial = *highMaterial = 0;
+    if (count <= 0)
+        return TRUE;
+    const RwUInt8 *src = KitStreamTake(stream, 8 * (size_t)count, "triangles");
+    if (!src)
+        return FALSE;
+    // one pass, two triangles at a time, without a branch on their contents
+    if (numVertices <= 0) {
+        RwStreamError("%d triangles without vertices", (int)count);
+        return FALSE;
+    }
+    RwUInt32 last = numVertices > 0x10000 ? 0xFFFF : (RwUInt32)numVertices - 1;
+    TriangleRange r;
+    KitI16x8 zero = (KitI16x8)(vertexLanes & 0);
+    r.beyond = zero;
+    r.limit = zero | (RwInt16)(RwUInt16)(last ^ 0x8000);
+    r.low = zero | (RwInt16)INT16_MAX;
+    r.high = zero | (RwInt16)INT16_MIN;
+    if (order == kitTRIANGLESGEOMETRY)
+        ReorderTriangles(src, out, (size_t)count, kitTRIANGLESGEOMETRY, &r);
+    else
+        ReorderTriangles(src, out, (size_t)count, kitTRIANGLESSECTOR, &r);
+    RwInt32 beyond = 0, low = 0x7FFF, high = -0x8000;
+    for (int k = 0; k < 8; k++) {
+        beyond |= r.beyond[k];
+        low = r.low[k] < low ? r.low[k] : low;
+        high = r.high[k] > high ? r.high[k] : high;
+    }
+    *lowMaterial = low;
+    *highMaterial = high;
+    if (!beyond)
+        return TRUE;
+    for (RwInt32 i = 0; i < count; i++) {
+        const RpTriangle &t = out[i];
+        if (t.vertIndex[0] >= numVertices || t.vertIndex[1] >= numVertices || t.vertIndex[2] >= numVertices) {
+            RwStreamError("triangle %d refers to a vertex beyond %d", (int)i, (int)numVertices);
+            break;
+        }
+    }
+    return FALSE;
 }
 
 RpGeometry *RpGeometryCreate(RwInt32 numVerts, RwInt32 numTriangles, RwUInt32 format)
@@ -62,12 +157,12 @@ RpGeometry *RpGeometryCreate(RwInt32 numVerts, RwInt32 numTriangles, RwUInt32 fo
     g->numTexCoordSets = KitFormatTexCoordSets(format);
     g->flags = KitFormatKeptFlags(format, g->numTexCoordSets);
     g->surfaceProps = {1.0f, 1.0f, 1.0f};
-    RwBool ok = g->numTexCoordSets <= rwMAXTEXTURECOORDS && AllocateArrays(g, FALSE);
+    RwBool ok = g->numTexCoordSets <= rwMAXTEXTURECOORDS && AllocateArrays(g, FALSE, TRUE);
     if (ok) {
         g->morphTarget[0].parentGeom = g;
-        g->morphTarget[0].verts = (RwV3d *)Array((size_t)numVerts, sizeof(RwV3d), &ok);
+        g->morphTarget[0].verts = (RwV3d *)Array((size_t)numVerts, sizeof(RwV3d), TRUE, &ok);
         if (format & rpGEOMETRYNORMALS)
-            g->morphTarget[0].normals = (RwV3d *)Array((size_t)numVerts, sizeof(RwV3d), &ok);
+            g->morphTarget[0].normals = (RwV3d *)Array((size_t)numVerts, sizeof(RwV3d), TRUE, &ok);
     }
     if (!ok) {
         RpGeometryDestroy(g);
@@ -172,7 +267,9 @@ static RwBool ReadBulk(RwStream *stream, void *dst, size_t bytes, const char *wh
 }
 
 // Reads the Geometry Struct; the stream is bounded by the Struct body.
-static RpGeometry *ReadGeometryStruct(RwStream *stream)
+// The least and greatest material index of the triangles come back to be
+// checked once the material list is read.
+static RpGeometry *ReadGeometryStruct(RwStream *stream, RwInt32 *lowMaterial, RwInt32 *highMaterial)
 {
     GeometryHeader h;
     if (!ReadBulk(stream, &h, sizeof(h), "geometry"))
@@ -203,23 +300,14 @@ static RpGeometry *ReadGeometryStruct(RwStream *stream)
     g->numTexCoordSets = sets;
     g->flags = KitFormatKeptFlags(h.format, sets);
     g->surfaceProps = h.surfaceProps;
-    RwBool ok = AllocateArrays(g, native || v == 0);
+    RwBool ok = AllocateArrays(g, native || v == 0, FALSE);
     if (ok && !native && v > 0) {
         if (g->preLitLum)
             ok = ReadBulk(stream, g->preLitLum, 4 * v, "geometry prelit colours");
         for (RwInt32 i = 0; ok && i < sets; i++)
             ok = ReadBulk(stream, g->texCoords[i], 8 * v, "geometry texture coordinates");
-        ok = ok && ReadBulk(stream, g->triangles, 8 * (size_t)g->numTriangles, "geometry triangles");
-        // stored as second vertex, first vertex, material, third vertex
-        for (RwInt32 i = 0; ok && i < g->numTriangles; i++) {
-            RwUInt16 *t = (RwUInt16 *)&g->triangles[i];
-            RwUInt16 second = t[0], first = t[1], material = t[2];
-            t[0] = first, t[1] = second, t[2] = t[3], t[3] = material;
-            if (t[0] >= v || t[1] >= v || t[2] >= v) {
-                RwStreamError("geometry: triangle %d refers to a vertex beyond %d", (int)i, (int)h.numVertices);
-                ok = FALSE;
-            }
-        }
+        ok = ok && KitReadTriangles(stream, g->triangles, g->numTriangles, h.numVertices, kitTRIANGLESGEOMETRY,
+                                    lowMaterial, highMaterial);
     }
     for (RwInt32 i = 0; ok && i < g->numMorphTargets; i++) {
         MorphTargetHeader m;
@@ -230,11 +318,11 @@ static RpGeometry *ReadGeometryStruct(RwStream *stream)
             break;
         target->boundingSphere = m.boundingSphere;
         if (m.hasVerts && v) {
-            ok = (target->verts = (RwV3d *)Array(v, sizeof(RwV3d), &ok)) &&
+            ok = (target->verts = (RwV3d *)Array(v, sizeof(RwV3d), FALSE, &ok)) &&
                  ReadBulk(stream, target->verts, 12 * v, "morph target positions");
         }
         if (ok && m.hasNormals && v) {
-            ok = (target->normals = (RwV3d *)Array(v, sizeof(RwV3d), &ok)) &&
+            ok = (target->normals = (RwV3d *)Array(v, sizeof(RwV3d), FALSE, &ok)) &&
                  ReadBulk(stream, target->normals, 12 * v, "morph target normals");
         }
     }
@@ -249,20 +337,19 @@ RpGeometry *RpGeometryStreamRead(RwStream *stream)
 {
     size_t outer = KitStreamEnter(stream);
     RpGeometry *g = nullptr;
+    RwInt32 lowMaterial = 0, highMaterial = 0;
     if (RwStreamFindChunk(stream, rwID_STRUCT, nullptr, nullptr)) {
         size_t inner = KitStreamEnter(stream);
-        g = ReadGeometryStruct(stream);
+        g = ReadGeometryStruct(stream, &lowMaterial, &highMaterial);
         KitStreamLeave(stream, inner, g != nullptr);
     } else {
         RwStreamError("geometry: no Struct chunk");
     }
     RwBool ok = g && KitMaterialListStreamRead(stream, &g->matList);
-    for (RwInt32 i = 0; ok && g->triangles && i < g->numTriangles; i++) {
-        RwInt32 m = g->triangles[i].matIndex;
-        if (m < -1 || m >= g->matList.numMaterials) {
-            RwStreamError("geometry: triangle %d has material %d of %d", (int)i, (int)m, (int)g->matList.numMaterials);
-            ok = FALSE;
-        }
+    if (ok && g->triangles && g->numTriangles && (lowMaterial < -1 || highMaterial >= g->matList.numMaterials)) {
+        RwStreamError("geometry: triangle materials %d to %d, %d in the list", (int)lowMaterial, (int)highMaterial,
+                      (int)g->matList.numMaterials);
+        ok = FALSE;
     }
     ok = ok && KitStreamReadExtension(stream, kitOWNERGEOMETRY, g);
     if (ok && !g->mesh && !(g->flags & rpGEOMETRYNATIVE))

@@ -67,6 +67,15 @@ enum RpGeometryLockMode {
 RwInt32 KitFormatTexCoordSets(RwUInt32 flags);
 RwUInt32 KitFormatKeptFlags(RwUInt32 flags, RwInt32 numSets);
 
+// Triangle records as files store them: a geometry's (second vertex, first,
+// material, third) and a world sector's (material, first, second, third).
+enum KitTriangleOrder { kitTRIANGLESGEOMETRY, kitTRIANGLESSECTOR };
+// Reads count stored triangles into out in one pass, checking every vertex
+// index below numVertices (logs the first bad triangle and returns 0). The
+// least and greatest material index come back for the caller to check.
+RwBool KitReadTriangles(RwStream *stream, RpTriangle *out, RwInt32 count, RwInt32 numVertices, RwInt32 order,
+                        RwInt32 *lowMaterial, RwInt32 *highMaterial);
+
 // Makes a geometry with one morph target holding positions (and normals with
 // rpGEOMETRYNORMALS), prelit colours with rpGEOMETRYPRELIT, and the texture
 // coordinate sets the flags name.

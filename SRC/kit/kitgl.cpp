@@ -24,6 +24,7 @@
 #include "kitcamera.h"
 #include "kitim3d.h"
 #include "kitmatrix.h"
+#include "kitpixels.h"
 #include "kitraster.h"
 #include "kitrender.h"
 #include "kitclump.h"
@@ -70,6 +71,7 @@ static RwCamera *glTarget;
 static int glFlipY;
 static int glMatrices;
 static GLfloat glProjection3D[16], glView3D[16];
+static PFNGLCOMPRESSEDTEXIMAGE2DPROC glCompressedImage;   // set when the driver takes DXT levels
 
 // The window rectangle a camera raster covers. The top raster fills the window.
 static void RasterWindowRect(const RwRaster *raster, GLRect *out)
@@ -144,6 +146,9 @@ static int GLOpen(void)
     LoadEntryPoints();
     if (glProvoking)
         glProvoking(GL_FIRST_VERTEX_CONVENTION);   // flat shading takes the first vertex's colour
+    glCompressedImage = HasExtension("GL_EXT_texture_compression_s3tc")
+                            ? (PFNGLCOMPRESSEDTEXIMAGE2DPROC)PlatGLGetProcAddress("glCompressedTexImage2D")
+                            : nullptr;
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
     glClearDepth(1.0);
@@ -441,13 +446,69 @@ static int GLRasterRead(RwRaster *raster)
     return 1;
 }
 
-// Uploads a texture raster's pixels (palettised ones through their palette).
+// Uploads a raster's stored DXT levels as they are, when the driver takes
+// them and the raster's pixels were never made on the CPU (so cannot have
+// changed): level 0 and each following level of the right size. Returns 1,
+// or 0 to go the decoding way.
+static int UploadStoredLevels(RwRaster *raster)
+{
+    RwInt32 compression = raster->compression;
+    if (!glCompressedImage || raster->cpuPixels || !raster->nativeLevels || compression < 1 || compression > 5)
+        return 0;
+    GLenum format = compression == 1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                    : compression <= 3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                       : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    // the levels that can go up: their byte counts inside the kept bytes, each large enough
+    const RwUInt8 *levels[16];
+    RwUInt32 sizes[16];
+    RwInt32 count = 0;
+    size_t at = 0;
+    for (RwInt32 i = 0; i < raster->numLevels && i < 16; i++) {
+        RwInt32 w = raster->width >> i > 0 ? raster->width >> i : 1, h = raster->height >> i > 0 ? raster->height >> i : 1;
+        RwUInt32 size;
+        if (raster->nativeLevelsSize - at < 4)
+            break;
+        memcpy(&size, raster->nativeLevels + at, 4);
+        uint64_t need = KitPixelLevelSize(0, compression, w, h);
+        if (size > raster->nativeLevelsSize - at - 4 || size < need)
+            break;
+        levels[count] = raster->nativeLevels + at + 4;
+        sizes[count++] = (RwUInt32)need;
+        at += 4 + (size_t)size;
+        if (w == 1 && h == 1)
+            break;
+    }
+    if (!count)
+        return 0;
+    raster->hasAlpha = KitPixelHasAlpha(compression, levels[0], sizes[0], raster->width, raster->height);
+    GLuint name = raster->backendHandle;
+    if (!name) {
+        glGenTextures(1, &name);
+        raster->backendHandle = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
+    for (RwInt32 i = 0; i < count; i++) {
+        RwInt32 w = raster->width >> i > 0 ? raster->width >> i : 1, h = raster->height >> i > 0 ? raster->height >> i : 1;
+        glCompressedImage(GL_TEXTURE_2D, i, format, w, h, 0, (GLsizei)sizes[i], levels[i]);
+    }
+    raster->dirty = 0;
+    raster->drawnOnGPU = 0;
+    return 1;
+}
+
+// Uploads a texture raster: its stored DXT levels where it can, else its RGBA
+// pixels (made from stored levels now if need be; palettised ones through
+// their palette).
 static int UploadRaster(RwRaster *raster)
 {
     RwInt32 w = raster->width, h = raster->height;
     if (w <= 0 || h <= 0 || w > glMaxTexture || h > glMaxTexture)
         return 0;
-    const RwUInt8 *pixels = raster->cpuPixels;
+    if (UploadStoredLevels(raster))
+        return 1;
+    const RwUInt8 *pixels = KitRasterPixels(raster);
     RwUInt8 *expanded = nullptr;
     RwInt32 rowPixels = raster->stride / 4;
     if (raster->palette && raster->paletteIndices) {

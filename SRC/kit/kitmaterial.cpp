@@ -194,23 +194,68 @@ RwBool KitMaterialListStreamWrite(const RpMaterialList *list, RwStream *stream)
 
 // ---- meshes ----
 
+// A triangle material's slot: its place in the list, or numMaterials for no
+// material or one outside the list.
+static inline RwUInt32 MeshSlot(RwInt16 matIndex, RwUInt32 base, RwUInt32 numMaterials)
+{
+    RwUInt32 m = base + (RwUInt32)matIndex;
+    return matIndex >= 0 && m < numMaterials ? m : numMaterials;
+}
+
+static inline RwInt16 TriangleMaterial(uint64_t record) { return (RwInt16)(RwUInt16)(record >> 48); }
+
+// Whether the four triangle records from records all have material key.
+static inline RwBool RunOfFour(const uint64_t *records, RwInt16 key)
+{
+    return !((TriangleMaterial(records[0]) ^ key) | (TriangleMaterial(records[1]) ^ key) |
+             (TriangleMaterial(records[2]) ^ key) | (TriangleMaterial(records[3]) ^ key));
+}
+
 RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, RwInt32 base, const RpMaterialList *list,
                            RwUInt32 flags)
 {
-    RwInt32 numMaterials = list->numMaterials;
-    RwUInt32 *counts = (RwUInt32 *)RwCalloc((size_t)(numMaterials ? numMaterials : 1), sizeof(RwUInt32));
+    static_assert(sizeof(RpTriangle) == 8, "a triangle record is one 64-bit word, material last");
+    // Triangles come in runs of one material: both walks keep the run's
+    // material and count (or write position) at hand, take four triangles at
+    // once while the run lasts, and look a slot up only where a run ends. Per
+    // slot: its triangle count, then where its next indices go.
+    RwUInt32 numMaterials = list->numMaterials > 0 ? (RwUInt32)list->numMaterials : 0, slots = numMaterials + 1;
+    RwUInt32 *counts = (RwUInt32 *)RwCalloc(slots + 1, sizeof(RwUInt32) + sizeof(RwImVertexIndex *));
     if (!counts)
         return nullptr;
-    RwUInt32 used = 0, total = 0;
-    for (RwInt32 i = 0; i < numTriangles; i++) {
-        RwInt32 m = triangles[i].matIndex < 0 ? -1 : base + triangles[i].matIndex;
-        if (m >= 0 && m < numMaterials) {
-            used += counts[m]++ == 0;
-            total += 3;
+    RwImVertexIndex **cursors = (RwImVertexIndex **)(void *)(counts + slots + (slots & 1));
+    const uint64_t *records = (const uint64_t *)(const void *)triangles;
+    size_t count = numTriangles > 0 ? (size_t)numTriangles : 0;
+    RwInt16 key = count ? TriangleMaterial(records[0]) : 0;
+    RwUInt32 run = 0;
+    for (size_t i = 0; i < count; i += 4) {
+        size_t end = i + 4 <= count ? i + 4 : count;
+        if (end == i + 4 && RunOfFour(records + i, key)) {
+            run += 4;
+            continue;
+        }
+        for (size_t k = i; k < end; k++) {
+            RwInt16 m = TriangleMaterial(records[k]);
+            if (m != key) {
+                counts[MeshSlot(key, (RwUInt32)base, numMaterials)] += run;
+                key = m, run = 0;
+            }
+            run++;
         }
     }
-    size_t bytes = sizeof(RpMeshHeader) + sizeof(RpMesh) * used + sizeof(RwImVertexIndex) * total;
-    RpMeshHeader *header = (RpMeshHeader *)RwCalloc(1, bytes);
+    counts[MeshSlot(key, (RwUInt32)base, numMaterials)] += run;
+    RwUInt32 used = 0, total = 0;
+    for (RwUInt32 m = 0; m < numMaterials; m++) {
+        used += counts[m] != 0;
+        total += 3 * counts[m];
+    }
+    // Each triangle is written as its whole 8-byte record, the next one
+    // starting 6 bytes on, so each slot's indices are followed by one spare
+    // index that the last record's material lands in. The triangles without a
+    // material go to a scratch slot at the end.
+    size_t bytes = sizeof(RpMeshHeader) + sizeof(RpMesh) * used +
+                   sizeof(RwImVertexIndex) * (total + used + 3 * (size_t)counts[numMaterials] + 1);
+    RpMeshHeader *header = (RpMeshHeader *)RwMalloc(bytes);
     if (!header) {
         RwFree(counts);
         return nullptr;
@@ -219,24 +264,43 @@ RpMeshHeader *KitMeshBuild(const RpTriangle *triangles, RwInt32 numTriangles, Rw
     header->numMeshes = used;
     header->totalIndicesInMesh = total;
     header->meshes = (RpMesh *)(header + 1);
+    header->stripIndices = 0;
     RwImVertexIndex *indices = (RwImVertexIndex *)(header->meshes + used);
-    // counts become each material's mesh number
     RwUInt32 n = 0;
-    for (RwInt32 m = 0; m < numMaterials; m++) {
+    for (RwUInt32 m = 0; m < slots; m++) {
+        cursors[m] = indices;
         if (!counts[m])
             continue;
-        header->meshes[n].indices = indices;
-        header->meshes[n].material = list->materials[m];
-        indices += 3 * counts[m];
-        counts[m] = n++;
+        if (m < numMaterials) {
+            header->meshes[n].indices = indices;
+            header->meshes[n].numIndices = 3 * counts[m];
+            header->meshes[n].material = list->materials[m];
+            n++;
+        }
+        indices += 3 * counts[m] + 1;
     }
-    for (RwInt32 i = 0; i < numTriangles; i++) {
-        RwInt32 m = triangles[i].matIndex < 0 ? -1 : base + triangles[i].matIndex;
-        if (m < 0 || m >= numMaterials)
+    key = count ? TriangleMaterial(records[0]) : 0;
+    RwUInt32 slot = MeshSlot(key, (RwUInt32)base, numMaterials);
+    RwImVertexIndex *out = cursors[slot];
+    for (size_t i = 0; i < count; i += 4) {
+        size_t end = i + 4 <= count ? i + 4 : count;
+        if (end == i + 4 && RunOfFour(records + i, key)) {
+            for (int k = 0; k < 4; k++)
+                memcpy(out + 3 * k, &records[i + k], 8);
+            out += 12;
             continue;
-        RpMesh *mesh = &header->meshes[counts[m]];
-        memcpy(mesh->indices + mesh->numIndices, triangles[i].vertIndex, 3 * sizeof(RwImVertexIndex));
-        mesh->numIndices += 3;
+        }
+        for (size_t k = i; k < end; k++) {
+            uint64_t record = records[k];
+            if (TriangleMaterial(record) != key) {
+                cursors[slot] = out;
+                key = TriangleMaterial(record);
+                slot = MeshSlot(key, (RwUInt32)base, numMaterials);
+                out = cursors[slot];
+            }
+            memcpy(out, &record, 8);
+            out += 3;
+        }
     }
     RwFree(counts);
     return header;

@@ -69,6 +69,13 @@ RwV3d *RwV3dTransformVector(RwV3d *out, const RwV3d *in, const RwMatrix *m)
     return out;
 }
 
+RwV3d *RwV3dTransformVectors(RwV3d *out, const RwV3d *in, RwInt32 count, const RwMatrix *matrix)
+{
+    for (RwInt32 i = 0; i < count; i++)
+        RwV3dTransformVector(&out[i], &in[i], matrix);
+    return out;
+}
+
 RwV3d *RwV3dTransformPoint(RwV3d *out, const RwV3d *in, const RwMatrix *m)
 {
     RwV3dTransformVector(out, in, m);

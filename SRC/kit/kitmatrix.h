@@ -36,6 +36,8 @@ RwReal RwV3dNormalize(RwV3d *out, const RwV3d *in);
 // A point (with the translation) or a direction (without) through the matrix; out may be in.
 RwV3d *RwV3dTransformPoint(RwV3d *out, const RwV3d *in, const RwMatrix *matrix);
 RwV3d *RwV3dTransformVector(RwV3d *out, const RwV3d *in, const RwMatrix *matrix);
+// count directions through the matrix (RwV3dTransformPoints, in kitview.h, for points); out may be in.
+RwV3d *RwV3dTransformVectors(RwV3d *out, const RwV3d *in, RwInt32 count, const RwMatrix *matrix);
 RwBool RwMatrixDestroy(RwMatrix *matrix);
 // out may be in. Makes at unit length, right perpendicular to up and at, and
 // up perpendicular to both.

@@ -17,7 +17,7 @@ static RwBool ReadMeshes(RwStream *stream, const RpMaterialList *list, RwInt32 n
         return FALSE;
     size_t bytes = sizeof(RpMeshHeader) + sizeof(RpMesh) * (size_t)numMeshes +
                    (native ? 0 : sizeof(RwImVertexIndex) * (size_t)total);
-    RpMeshHeader *h = (RpMeshHeader *)RwCalloc(1, bytes);
+    RpMeshHeader *h = (RpMeshHeader *)RwMalloc(bytes);
     if (!h)
         return FALSE;
     h->flags = flags;
@@ -41,18 +41,10 @@ static RwBool ReadMeshes(RwStream *stream, const RpMaterialList *list, RwInt32 n
         RpMesh *mesh = &h->meshes[i];
         mesh->numIndices = m[0];
         mesh->material = list->numMaterials ? list->materials[m[1]] : nullptr;
+        mesh->indices = indices;
         if (native)
             continue;
-        mesh->indices = indices;
-        for (RwUInt32 k = 0; ok && k < m[0]; k++) {
-            RwUInt32 v;
-            ok = KitStreamReadExact(stream, &v, 4, "mesh indices");
-            if (ok && v >= (RwUInt32)numVertices) {
-                RwStreamError("mesh %u: vertex %u of %d", (unsigned)i, (unsigned)v, (int)numVertices);
-                ok = FALSE;
-            }
-            indices[k] = (RwImVertexIndex)v;
-        }
+        ok = KitStreamReadIndices(stream, indices, m[0], (RwUInt32)numVertices, "mesh vertex indices");
         indices += m[0];
     }
     if (ok && used != total) {
@@ -87,11 +79,8 @@ static RwBool WriteMeshes(RwStream *stream, const RpMeshHeader *h, const RpMater
     for (RwUInt32 i = 0; ok && i < h->numMeshes; i++) {
         const RpMesh *mesh = &h->meshes[i];
         RwUInt32 m[2] = {mesh->numIndices, MaterialIndex(list, mesh->material)};
-        ok = RwStreamWrite(stream, m, sizeof(m)) != nullptr;
-        for (RwUInt32 k = 0; ok && !native && k < mesh->numIndices; k++) {
-            RwUInt32 v = mesh->indices[k];
-            ok = RwStreamWrite(stream, &v, 4) != nullptr;
-        }
+        ok = RwStreamWrite(stream, m, sizeof(m)) != nullptr &&
+             (native || KitStreamWriteIndices(stream, mesh->indices, mesh->numIndices));
     }
     return ok && KitStreamEndChunk(stream, chunk);
 }

@@ -259,6 +259,41 @@ RwBool KitPixelDecode(RwUInt32 format, RwInt32 compression, const RwUInt8 *src, 
     return TRUE;
 }
 
+// The alpha of one decoded block's pixels inside the level, AND-ed.
+static RwUInt32 BlockAlpha(RwInt32 compression, const RwUInt8 *src, RwInt32 columns, RwInt32 rows)
+{
+    RwUInt8 block[16][4];
+    if (compression == 1) {
+        DecodeColourBlock(src, block, TRUE);
+    } else {
+        for (int i = 0; i < 16; i++)
+            block[i][3] = 255;
+        if (compression <= 3)
+            DecodeExplicitAlpha(src, block);
+        else
+            DecodeInterpolatedAlpha(src, block);
+    }
+    RwUInt32 alpha = 255;
+    for (RwInt32 y = 0; y < rows; y++)
+        for (RwInt32 x = 0; x < columns; x++)
+            alpha &= block[y * 4 + x][3];
+    return alpha;
+}
+
+RwBool KitPixelHasAlpha(RwInt32 compression, const RwUInt8 *src, RwUInt32 srcSize, RwInt32 width, RwInt32 height)
+{
+    uint64_t need = KitPixelLevelSize(0, compression, width, height);
+    if (compression < 1 || !need || srcSize < need)
+        return FALSE;
+    RwInt32 bw = (width + 3) / 4, bh = (height + 3) / 4, bytes = BlockBytes(compression);
+    for (RwInt32 by = 0; by < bh; by++)
+        for (RwInt32 bx = 0; bx < bw; bx++, src += bytes)
+            if (BlockAlpha(compression, src, width - bx * 4 < 4 ? width - bx * 4 : 4,
+                           height - by * 4 < 4 ? height - by * 4 : 4) != 255)
+                return TRUE;
+    return FALSE;
+}
+
 RwBool KitPixelEncode(RwUInt32 format, const RwUInt8 *rgba, RwInt32 width, RwInt32 height, RwUInt8 *dst)
 {
     const PixelFormat *f = FindFormat(format);

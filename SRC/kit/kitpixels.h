@@ -18,6 +18,10 @@ uint64_t KitPixelLevelSize(RwUInt32 format, RwInt32 compression, RwInt32 width, 
 // Returns 1, or 0 when the level is too short or the layout unknown.
 RwBool KitPixelDecode(RwUInt32 format, RwInt32 compression, const RwUInt8 *src, RwUInt32 srcSize, RwInt32 width,
                       RwInt32 height, const RwUInt8 *palette, RwUInt8 *rgba);
+// Whether a DXT level (compression 1-5) decoded as KitPixelDecode would have
+// a pixel whose alpha is not 255, found without making the RGBA pixels. 0
+// also when the level is too short or not compressed.
+RwBool KitPixelHasAlpha(RwInt32 compression, const RwUInt8 *src, RwUInt32 srcSize, RwInt32 width, RwInt32 height);
 // Encodes RGBA pixels (stride width * 4) into an uncompressed, unpalettised
 // stored format with a pitch of width x bytes a pixel. Returns 1 or 0.
 RwBool KitPixelEncode(RwUInt32 format, const RwUInt8 *rgba, RwInt32 width, RwInt32 height, RwUInt8 *dst);

@@ -1,6 +1,8 @@
 // kitraster.cpp -- rasters with CPU pixels, textures and texture dictionaries.
 #include "kitraster.h"
 #include "kitbackend.h"
+#include "kitpixels.h"
+#include "kittexdict.h"
 
 #include <string.h>
 
@@ -30,8 +32,9 @@ RwRaster *RwRasterCreate(RwInt32 width, RwInt32 height, RwInt32 depth, RwInt32 f
     }
     if (raster->format & (rwRASTERFORMATPAL8 | rwRASTERFORMATPAL4)) {
         raster->palette = (RwUInt8 *)RwCalloc(256, 4);
-        raster->paletteIndices = (RwUInt8 *)RwCalloc((size_t)(width ? width : 1) * (height ? height : 1), 1);
-        if (!raster->palette || !raster->paletteIndices) {
+        if (!(flags & rwRASTERDONTALLOCATE))
+            raster->paletteIndices = (RwUInt8 *)RwCalloc((size_t)(width ? width : 1) * (height ? height : 1), 1);
+        if (!raster->palette || (!raster->paletteIndices && !(flags & rwRASTERDONTALLOCATE))) {
             RwRasterDestroy(raster);
             return nullptr;
         }
@@ -78,9 +81,45 @@ RwInt32 RwRasterGetDepth(const RwRaster *raster) { return raster->depth; }
 RwInt32 RwRasterGetFormat(const RwRaster *raster) { return raster->format; }
 RwInt32 RwRasterGetStride(const RwRaster *raster) { return raster->stride; }
 
+RwUInt8 *KitRasterPixels(RwRaster *raster)
+{
+    if (!raster || raster->cpuPixels || !raster->nativeLevels || raster->parent != raster ||
+        raster->nativeLevelsSize < 4 || raster->width <= 0 || raster->height <= 0)
+        return raster ? raster->cpuPixels : nullptr;
+    // level 0 is the first of the stored levels: its byte count, then its bytes
+    RwUInt32 size;
+    memcpy(&size, raster->nativeLevels, 4);
+    const RwUInt8 *level0 = raster->nativeLevels + 4;
+    size_t w = (size_t)raster->width, h = (size_t)raster->height;
+    if (size > raster->nativeLevelsSize - 4)
+        return nullptr;
+    RwUInt8 *pixels = (RwUInt8 *)RwMalloc(w * h * 4);
+    RwUInt8 *indices = raster->palette && !raster->paletteIndices ? (RwUInt8 *)RwMalloc(w * h) : nullptr;
+    if (!pixels || (raster->palette && !raster->paletteIndices && !indices) ||
+        !KitPixelDecode((RwUInt32)raster->format, raster->compression, level0, size, raster->width, raster->height,
+                        raster->palette, pixels)) {
+        RwFree(pixels);
+        RwFree(indices);
+        return nullptr;
+    }
+    if (indices) {
+        // one index a byte, rows at the stored pitch; a compressed level has none
+        size_t pitch = size / h;
+        for (size_t y = 0; y < h; y++) {
+            if (raster->compression)
+                memset(indices + y * w, 0, w);
+            else
+                memcpy(indices + y * w, level0 + y * pitch, w);
+        }
+        raster->paletteIndices = indices;
+    }
+    raster->cpuPixels = pixels;
+    return pixels;
+}
+
 RwUInt8 *RwRasterLock(RwRaster *raster, RwUInt8 level, RwInt32 lockMode)
 {
-    if (!raster || !raster->cpuPixels || level != 0)
+    if (!raster || !KitRasterPixels(raster) || level != 0)
         return nullptr;
     if (raster->drawnOnGPU && !(lockMode & rwRASTERLOCKNOFETCH)) {
         if (!KitBackendCurrent()->rasterRead(raster))
@@ -193,9 +232,18 @@ RwInt32 RwTextureGetFilterMode(const RwTexture *texture) { return texture->filte
 RwInt32 RwTextureGetAddressingU(const RwTexture *texture) { return (texture->filterAddressing >> 8) & 0xf; }
 RwInt32 RwTextureGetAddressingV(const RwTexture *texture) { return (texture->filterAddressing >> 12) & 0xf; }
 
+static RwTexDictionary *newestDictionary;
+
 RwTexDictionary *RwTexDictionaryCreate(void)
 {
-    return (RwTexDictionary *)RwCalloc(1, sizeof(RwTexDictionary));
+    RwTexDictionary *dict = (RwTexDictionary *)RwCalloc(1, sizeof(RwTexDictionary));
+    if (!dict)
+        return nullptr;
+    dict->older = newestDictionary;
+    if (newestDictionary)
+        newestDictionary->newer = dict;
+    newestDictionary = dict;
+    return dict;
 }
 
 RwBool RwTexDictionaryDestroy(RwTexDictionary *dict)
@@ -207,7 +255,25 @@ RwBool RwTexDictionaryDestroy(RwTexDictionary *dict)
         RwTexDictionaryRemoveTexture(texture);
         RwTextureDestroy(texture);
     }
+    if (dict->older)
+        dict->older->newer = dict->newer;
+    if (dict->newer)
+        dict->newer->older = dict->older;
+    else
+        newestDictionary = dict->older;
+    if (RwTexDictionaryGetCurrent() == dict)
+        RwTexDictionarySetCurrent(nullptr);
     RwFree(dict);
+    return TRUE;
+}
+
+RwBool RwTexDictionaryForAllTexDictionaries(RwTexDictionaryCallBack callback, void *data)
+{
+    for (RwTexDictionary *dict = newestDictionary, *older; dict; dict = older) {
+        older = dict->older;   // taken first: the callback may destroy dict
+        if (!callback(dict, data))
+            break;
+    }
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // kitraster.h -- rasters (pixel surfaces), textures and texture dictionaries.
-// Every raster keeps its pixels on the CPU as 32-bit RGBA (and its palette
-// when it has one); the renderer uploads them when they are first drawn.
+// Rasters keep their pixels on the CPU as 32-bit RGBA (and their palette when
+// they have one); the renderer uploads them when they are first drawn. A
+// raster read from a texture dictionary keeps only its stored levels until
+// its pixels are first asked for on the CPU (locking it, KitRasterPixels).
 #ifndef KITRASTER_H
 #define KITRASTER_H
 
@@ -45,9 +47,11 @@ struct RwRaster {
     RwInt32 format;          // RwRasterFormat flags
     RwInt32 type;            // RwRasterType
     RwInt32 nOffsetX, nOffsetY;   // a sub-raster's place in its parent
-    RwUInt8 *cpuPixels;      // width x height RGBA bytes, owned unless a sub-raster
+    RwUInt8 *cpuPixels;      // width x height RGBA bytes, owned unless a sub-raster; null
+                             // until first asked for when the raster has stored levels
     RwUInt8 *palette;        // 256 RGBA entries for palettised rasters, else null
     RwUInt8 *paletteIndices; // width x height indices for palettised rasters, else null
+                             // (made with the pixels)
     RwInt32 numLevels;       // mip levels in the stored format
     RwInt32 lockedLevel;
     RwUInt32 backendHandle;  // the renderer's texture name, 0 when not uploaded
@@ -63,6 +67,7 @@ struct RwRaster {
     RwInt32 compression;
 };
 
+// rwRASTERDONTALLOCATE in flags leaves the pixels (and palette indices) unmade.
 RwRaster *RwRasterCreate(RwInt32 width, RwInt32 height, RwInt32 depth, RwInt32 flags);
 RwBool RwRasterDestroy(RwRaster *raster);
 RwRaster *RwRasterSubRaster(RwRaster *subRaster, RwRaster *raster, RwRect *rect);
@@ -71,8 +76,13 @@ RwInt32 RwRasterGetHeight(const RwRaster *raster);
 RwInt32 RwRasterGetDepth(const RwRaster *raster);
 RwInt32 RwRasterGetFormat(const RwRaster *raster);
 RwInt32 RwRasterGetStride(const RwRaster *raster);
-// Level 0's RGBA pixels. A camera texture the renderer has drawn into is read
-// back first (rows top first, alpha kept) unless the mode has NOFETCH.
+// The raster's RGBA pixels (and palette indices), decoded from its stored
+// level 0 through its current palette the first time they are asked for.
+// Null when it has none or they cannot be made.
+RwUInt8 *KitRasterPixels(RwRaster *raster);
+// Level 0's RGBA pixels (decoded first when the raster has only stored
+// levels). A camera texture the renderer has drawn into is read back first
+// (rows top first, alpha kept) unless the mode has NOFETCH.
 RwUInt8 *RwRasterLock(RwRaster *raster, RwUInt8 level, RwInt32 lockMode);
 RwRaster *RwRasterUnlock(RwRaster *raster);
 RwUInt8 *RwRasterLockPalette(RwRaster *raster, RwInt32 lockMode);
@@ -118,11 +128,14 @@ RwInt32 RwTextureGetAddressingV(const RwTexture *texture);
 
 struct RwTexDictionary {
     RwTexture *first;        // textures in the order they were added
+    RwTexDictionary *older, *newer;   // the live dictionaries, newest first
 };
 
 typedef RwTexture *(*RwTextureCallBack)(RwTexture *texture, void *data);
 
 RwTexDictionary *RwTexDictionaryCreate(void);
+// Destroys the textures with it; the current dictionary (kittexdict.h) that
+// is destroyed is current no more.
 RwBool RwTexDictionaryDestroy(RwTexDictionary *dict);
 RwTexture *RwTexDictionaryAddTexture(RwTexDictionary *dict, RwTexture *texture);
 RwTexture *RwTexDictionaryRemoveTexture(RwTexture *texture);
@@ -131,5 +144,9 @@ RwTexture *RwTexDictionaryFindNamedTexture(RwTexDictionary *dict, const char *na
 // it is given. The walk stops when a callback returns null.
 const RwTexDictionary *RwTexDictionaryForAllTextures(const RwTexDictionary *dict, RwTextureCallBack callback, void *data);
 RwInt32 RwTexDictionaryCount(const RwTexDictionary *dict);
+typedef RwTexDictionary *(*RwTexDictionaryCallBack)(RwTexDictionary *dict, void *data);
+// Walks every live dictionary, the newest first; a callback may destroy the
+// one it is given. The walk stops when a callback returns null.
+RwBool RwTexDictionaryForAllTexDictionaries(RwTexDictionaryCallBack callback, void *data);
 
 #endif

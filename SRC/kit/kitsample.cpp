@@ -18,14 +18,15 @@ RwTexture *KitSampleTexture(const char *name, RwUInt32 format, RwInt32 compressi
         RwInt32 w = width >> i > 0 ? width >> i : 1, h = height >> i > 0 ? height >> i : 1;
         total += 4 + (size_t)KitPixelLevelSize(format, compression, w, h);
     }
-    RwRaster *raster = RwRasterCreate(width, height, depth, rwRASTERTYPETEXTURE | (RwInt32)(format & 0xFF00));
+    RwRaster *raster =
+        RwRasterCreate(width, height, depth, rwRASTERTYPETEXTURE | rwRASTERDONTALLOCATE | (RwInt32)(format & 0xFF00));
     RwUInt8 *bytes = (RwUInt8 *)RwMalloc(total);
     if (!raster || !bytes) {
         RwRasterDestroy(raster);
         RwFree(bytes);
         return nullptr;
     }
-    RwUInt8 *p = bytes, *level0 = bytes + 4;
+    RwUInt8 *p = bytes;
     for (RwInt32 i = 0; i < levels; i++) {
         RwInt32 w = width >> i > 0 ? width >> i : 1, h = height >> i > 0 ? height >> i : 1;
         RwUInt32 size = (RwUInt32)KitPixelLevelSize(format, compression, w, h);
@@ -38,10 +39,6 @@ RwTexture *KitSampleTexture(const char *name, RwUInt32 format, RwInt32 compressi
         RwInt32 entries = (format & rwRASTERFORMATPAL4) ? 32 : 256;
         for (RwInt32 i = 0; i < entries * 4; i++)
             raster->palette[i] = (RwUInt8)(i * 5 + 1);
-        RwUInt32 size;
-        memcpy(&size, bytes, 4);
-        for (RwInt32 y = 0; y < height; y++)
-            memcpy(raster->paletteIndices + (size_t)y * width, level0 + (size_t)y * (size / height), width);
     }
     raster->format = (RwInt32)format;
     raster->numLevels = levels;
@@ -50,9 +47,6 @@ RwTexture *KitSampleTexture(const char *name, RwUInt32 format, RwInt32 compressi
                        (format & 0x0F00) == rwRASTERFORMAT4444 || compression > 1;
     raster->nativeLevels = bytes;
     raster->nativeLevelsSize = (RwUInt32)total;
-    RwUInt32 size0;
-    memcpy(&size0, bytes, 4);
-    KitPixelDecode(format, compression, level0, size0, width, height, raster->palette, raster->cpuPixels);
     RwTexture *texture = RwTextureCreate(raster);
     if (!texture) {
         RwRasterDestroy(raster);

@@ -9,7 +9,8 @@
 #include "kitworld.h"
 
 // A texture whose stored levels (levels of them) are a pattern in the given
-// raster format and compression, decoded into its RGBA pixels like a read one.
+// raster format and compression; like a read one, its RGBA pixels are decoded
+// from them when first asked for.
 RwTexture *KitSampleTexture(const char *name, RwUInt32 format, RwInt32 compression, RwInt32 width, RwInt32 height,
                             RwInt32 levels);
 // A texture with a checker of two colours in 32-bit colour and no stored levels.

@@ -303,6 +303,63 @@ RwBool KitStreamReadExact(RwStream *stream, void *buffer, size_t length, const c
     return TRUE;
 }
 
+const RwUInt8 *KitStreamTake(RwStream *stream, size_t length, const char *what)
+{
+    if (length > KitStreamRemaining(stream)) {
+        RwStreamError("%s: %lu bytes needed, %lu left", what, (unsigned long)length,
+                      (unsigned long)KitStreamRemaining(stream));
+        return nullptr;
+    }
+    const RwUInt8 *bytes = stream->data + stream->position;
+    stream->position += length;
+    return bytes;
+}
+
+RwBool KitStreamReadIndices(RwStream *stream, RwUInt16 *out, size_t count, RwUInt32 limit, const char *what)
+{
+    if (!KitStreamFits(stream, count, 4, what))
+        return FALSE;
+    const RwUInt8 *bytes = KitStreamTake(stream, 4 * count, what);
+    if (!count)
+        return TRUE;
+    if (!limit) {
+        RwStreamError("%s: %lu indices into nothing", what, (unsigned long)count);
+        return FALSE;
+    }
+    // one pass: keep the low halves, and mark the lanes whose index reached
+    // the limit (compared unsigned through the flipped sign bit)
+    const KitI32x4 last = (KitI32x4)((KitU32x4){0, 0, 0, 0} + ((limit - 1) ^ 0x80000000u));
+    KitI32x4 beyond = {0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        KitU32x4 a, b;
+        memcpy(&a, bytes + 4 * i, 16);
+        memcpy(&b, bytes + 4 * i + 16, 16);
+        beyond |= (KitI32x4)(a ^ 0x80000000u) > last;
+        beyond |= (KitI32x4)(b ^ 0x80000000u) > last;
+        KitU16x8 low = __builtin_shufflevector((KitU16x8)a, (KitU16x8)b, 0, 2, 4, 6, 8, 10, 12, 14);
+        memcpy(out + i, &low, 16);
+    }
+    RwUInt32 largest = 0;
+    for (; i < count; i++) {
+        RwUInt32 v;
+        memcpy(&v, bytes + 4 * i, 4);
+        out[i] = (RwUInt16)v;
+        largest = v > largest ? v : largest;
+    }
+    if (largest < limit && !(beyond[0] | beyond[1] | beyond[2] | beyond[3]))
+        return TRUE;
+    for (i = 0; i < count; i++) {
+        RwUInt32 v;
+        memcpy(&v, bytes + 4 * i, 4);
+        if (v >= limit) {
+            RwStreamError("%s: index %lu is %u, not below %u", what, (unsigned long)i, (unsigned)v, (unsigned)limit);
+            break;
+        }
+    }
+    return FALSE;
+}
+
 RwBool KitStreamFits(const RwStream *stream, uint64_t count, uint64_t itemSize, const char *what)
 {
     uint64_t left = KitStreamRemaining(stream);
@@ -351,6 +408,21 @@ RwBool KitStreamEndChunk(RwStream *stream, size_t headerOffset)
 RwBool KitStreamWriteStruct(RwStream *stream, const void *body, RwUInt32 size)
 {
     return RwStreamWriteChunkHeader(stream, rwID_STRUCT, (RwInt32)size) && RwStreamWrite(stream, body, size);
+}
+
+RwBool KitStreamWriteIndices(RwStream *stream, const RwUInt16 *indices, size_t count)
+{
+    if (!stream || stream->accessType == rwSTREAMREAD || count > 0x1FFFFFFF || !Reserve(stream, 4 * count))
+        return FALSE;
+    RwUInt8 *out = stream->data + stream->position;
+    for (size_t i = 0; i < count; i++) {
+        RwUInt32 v = indices[i];
+        memcpy(out + 4 * i, &v, 4);
+    }
+    stream->position += 4 * count;
+    if (stream->position > stream->size)
+        stream->size = stream->position;
+    return TRUE;
 }
 
 // ---- strings ----

@@ -115,6 +115,12 @@ RwBool KitStreamReadExact(RwStream *stream, void *buffer, size_t length, const c
 RwBool KitStreamReadInt32(RwStream *stream, RwInt32 *value, const char *what);
 // 1 when count items of itemSize bytes fit in what remains of the chunk; else logs.
 RwBool KitStreamFits(const RwStream *stream, uint64_t count, uint64_t itemSize, const char *what);
+// The next length bytes of the chunk, read in place (the stream moves past
+// them), or null with a logged line when fewer remain.
+const RwUInt8 *KitStreamTake(RwStream *stream, size_t length, const char *what);
+// Reads count 32-bit indices into 16-bit ones, each below limit (at most
+// 0x10000); on a bad one logs the first and returns 0.
+RwBool KitStreamReadIndices(RwStream *stream, RwUInt16 *out, size_t count, RwUInt32 limit, const char *what);
 // Finds a Struct chunk and reads up to size bytes of it into buffer (the rest
 // zeroed); the stream is then at the end of the Struct. Returns the Struct's
 // body length through lengthOut, 1 or 0.
@@ -125,6 +131,8 @@ RwBool KitStreamReadStruct(RwStream *stream, void *buffer, RwUInt32 size, RwUInt
 size_t KitStreamBeginChunk(RwStream *stream, RwUInt32 type);
 RwBool KitStreamEndChunk(RwStream *stream, size_t headerOffset);
 RwBool KitStreamWriteStruct(RwStream *stream, const void *body, RwUInt32 size);
+// Writes count 16-bit indices as 32-bit words.
+RwBool KitStreamWriteIndices(RwStream *stream, const RwUInt16 *indices, size_t count);
 
 // String chunks. KitStreamWriteString writes a String chunk of (length + 4)
 // rounded down to 4 bytes. KitStreamReadString reads chunk headers until a

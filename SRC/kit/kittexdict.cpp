@@ -1,7 +1,8 @@
 // kittexdict.cpp -- texture dictionaries and native textures in the Direct3D 8
 // layout, texture references, and finding textures by name.
-// A native texture keeps its stored level bytes beside the decoded RGBA
-// pixels of level 0, so a dictionary written back is byte for byte the one read.
+// A native texture keeps its stored level bytes as read (so a dictionary
+// written back is byte for byte the one read); its RGBA pixels are decoded
+// from them only when first asked for (KitRasterPixels).
 #include "kittexdict.h"
 #include "kitpixels.h"
 
@@ -64,16 +65,13 @@ static RwTexture *ReadNativeStruct(RwStream *stream)
         RwStreamError("native texture \"%s\": raster format 0x%X unknown", name, (unsigned)h.format);
         return nullptr;
     }
-    RwUInt8 palette[1024];
-    memset(palette, 0, sizeof(palette));
     RwUInt32 paletteBytes = PaletteBytes(h.format);
-    if (!KitStreamReadExact(stream, palette, paletteBytes, "native texture palette"))
+    const RwUInt8 *palette = KitStreamTake(stream, paletteBytes, "native texture palette");
+    if (!palette)
         return nullptr;
 
     // walk the levels: every byte count must fit, level 0 must hold its pixels
     size_t levelsStart = stream->position;
-    const RwUInt8 *level0 = nullptr;
-    RwUInt32 level0Size = 0;
     for (RwInt32 i = 0; i < h.levels; i++) {
         RwUInt32 size;
         if (!KitStreamReadExact(stream, &size, 4, "native texture level size"))
@@ -83,20 +81,17 @@ static RwTexture *ReadNativeStruct(RwStream *stream)
                           (unsigned long)KitStreamRemaining(stream));
             return nullptr;
         }
-        if (i == 0) {
-            level0 = stream->data + stream->position;
-            level0Size = size;
-            if (size < need) {
-                RwStreamError("native texture \"%s\": level 0 has %u bytes, %llu needed", name, (unsigned)size,
-                              (unsigned long long)need);
-                return nullptr;
-            }
+        if (i == 0 && size < need) {
+            RwStreamError("native texture \"%s\": level 0 has %u bytes, %llu needed", name, (unsigned)size,
+                          (unsigned long long)need);
+            return nullptr;
         }
         stream->position += size;
     }
     size_t levelsSize = stream->position - levelsStart;
 
-    RwInt32 flags = rwRASTERTYPETEXTURE | (RwInt32)(h.format & 0xFF00);
+    // the pixels are decoded from the kept levels when first asked for
+    RwInt32 flags = rwRASTERTYPETEXTURE | rwRASTERDONTALLOCATE | (RwInt32)(h.format & 0xFF00);
     RwRaster *raster = RwRasterCreate(h.width, h.height, h.depth, flags);
     RwUInt8 *levels = (RwUInt8 *)RwMalloc(levelsSize);
     if (!raster || !levels) {
@@ -113,15 +108,8 @@ static RwTexture *ReadNativeStruct(RwStream *stream)
     memcpy(levels, stream->data + levelsStart, levelsSize);
     raster->nativeLevels = levels;
     raster->nativeLevelsSize = (RwUInt32)levelsSize;
-    if (raster->palette) {
-        memcpy(raster->palette, palette, sizeof(palette));
-        if (!h.compression) {
-            RwUInt32 pitch = level0Size / h.height;
-            for (RwInt32 y = 0; y < h.height; y++)
-                memcpy(raster->paletteIndices + (size_t)y * h.width, level0 + (size_t)y * pitch, h.width);
-        }
-    }
-    KitPixelDecode(h.format, h.compression, level0, level0Size, h.width, h.height, palette, raster->cpuPixels);
+    if (raster->palette)
+        memcpy(raster->palette, palette, paletteBytes);
 
     RwTexture *texture = RwTextureCreate(raster);
     if (!texture) {
@@ -222,7 +210,8 @@ RwBool RwTextureNativeStreamWrite(const RwTexture *texture, RwStream *stream)
 
 void KitRasterDropNative(RwRaster *raster)
 {
-    if (!raster)
+    // the pixels are made from the stored levels first; without them the levels stay
+    if (!raster || !KitRasterPixels(raster))
         return;
     RwFree(raster->nativeLevels);
     raster->nativeLevels = nullptr;
@@ -295,9 +284,26 @@ RwBool RwTextureGetMipmapping(void) { return mipmapping; }
 RwBool RwTextureSetAutoMipmapping(RwBool enable) { return autoMipmapping = enable, TRUE; }
 RwBool RwTextureGetAutoMipmapping(void) { return autoMipmapping; }
 
+struct NamedSearch {
+    const char *name;
+    RwTexture *found;
+};
+
+static RwTexDictionary *FindInDictionary(RwTexDictionary *dict, void *data)
+{
+    NamedSearch *search = (NamedSearch *)data;
+    search->found = RwTexDictionaryFindNamedTexture(dict, search->name);
+    return search->found ? nullptr : dict;
+}
+
 RwTexture *RwTextureRead(const char *name, const char *maskName)
 {
-    RwTexture *texture = RwTexDictionaryFindNamedTexture(currentDictionary, name);
+    NamedSearch search = {name, nullptr};
+    if (currentDictionary)
+        FindInDictionary(currentDictionary, &search);
+    else
+        RwTexDictionaryForAllTexDictionaries(FindInDictionary, &search);
+    RwTexture *texture = search.found;
     if (texture)
         return RwTextureAddRef(texture);
     return readCallBack ? readCallBack(name, maskName) : nullptr;

@@ -22,15 +22,18 @@ const RwTexture *RwTextureStreamWrite(const RwTexture *texture, RwStream *stream
 // found (1 with *texture null).
 RwBool KitTextureStreamRead(RwStream *stream, RwTexture **texture);
 
-// The dictionary RwTextureRead looks in first.
+// The dictionary RwTextureRead looks in first (null: none).
 RwTexDictionary *RwTexDictionarySetCurrent(RwTexDictionary *dict);
 RwTexDictionary *RwTexDictionaryGetCurrent(void);
 // Loads a texture not in the current dictionary (from an image file): set by
 // the asset loaders. It returns a new texture or null.
 typedef RwTexture *(*RwTextureReadCallBack)(const char *name, const char *maskName);
 void RwTextureSetReadCallBack(RwTextureReadCallBack callback);
-// The current dictionary's texture (with a reference added), else the
-// read callback's, else null.
+// A texture by name, with a reference added: from the current dictionary when
+// there is one; with none current, from the live dictionaries, the newest
+// first (content loaded after its dictionary, with the current one set to
+// none, finds its textures there). Else the read callback's (an image file),
+// else null.
 RwTexture *RwTextureRead(const char *name, const char *maskName);
 
 // Whether textures made while reading get mip levels, and whether those are

@@ -3,6 +3,9 @@
 // file order, so a sector that asks for more than is left is refused. The
 // sector tree is read and written with an explicit stack, never recursion.
 #include "kitworld.h"
+#include "kitcamera.h"
+#include "kitclump.h"
+#include "kitlight.h"
 
 #include <string.h>
 
@@ -132,10 +135,13 @@ RpWorld *KitWorldFinish(RpWorld *world)
     return world;
 }
 
+static void DetachMembers(RpWorld *world);
+
 RwBool RpWorldDestroy(RpWorld *world)
 {
     if (!world)
         return FALSE;
+    DetachMembers(world);
     for (RwInt32 i = 0; i < world->numAtomicSectors; i++) {
         KitMeshDestroy(world->atomicSectors[i].mesh);
         RwFree(world->atomicSectors[i].legacyCollision);
@@ -148,6 +154,133 @@ RwBool RpWorldDestroy(RpWorld *world)
     RwFree(world->storage);
     RwFree(world);
     return TRUE;
+}
+
+RpWorld *RpWorldCreate(const RwBBox *box)
+{
+    if (!box)
+        return nullptr;
+    RpWorld *world = KitWorldCreate(0, 1, 0, 0, 0);
+    RpWorldSector *sector = world ? KitWorldTakeSector(world, 0, 0) : nullptr;
+    if (sector) {
+        RwBBox &b = sector->boundingBox;
+        b.inf.x = box->inf.x < box->sup.x ? box->inf.x : box->sup.x;
+        b.inf.y = box->inf.y < box->sup.y ? box->inf.y : box->sup.y;
+        b.inf.z = box->inf.z < box->sup.z ? box->inf.z : box->sup.z;
+        b.sup.x = box->inf.x < box->sup.x ? box->sup.x : box->inf.x;
+        b.sup.y = box->inf.y < box->sup.y ? box->sup.y : box->inf.y;
+        b.sup.z = box->inf.z < box->sup.z ? box->sup.z : box->inf.z;
+        world->rootSector = (RpSector *)sector;
+    }
+    if (!sector || !KitWorldFinish(world)) {
+        RpWorldDestroy(world);
+        return nullptr;
+    }
+    return world;
+}
+
+const RwV3d *RpWorldGetOrigin(RpWorld *world)
+{
+    world->origin = {-world->invOrigin.x, -world->invOrigin.y, -world->invOrigin.z};
+    return &world->origin;
+}
+
+const RwBBox *RpWorldGetBBox(const RpWorld *world) { return &world->boundingBox; }
+
+// ---- membership ----
+
+enum { kitMEMBERCAMERA, kitMEMBERLIGHT, kitMEMBERCLUMP };
+
+static KitWorldList *MemberList(RpWorld *world, RwInt32 kind)
+{
+    return kind == kitMEMBERCAMERA ? &world->cameras : kind == kitMEMBERLIGHT ? &world->lights : &world->clumps;
+}
+
+// The world field and the link of a camera, light or clump.
+static RpWorld **MemberWorld(void *object, RwInt32 kind, KitWorldLink **link)
+{
+    if (kind == kitMEMBERCAMERA)
+        return *link = &((RwCamera *)object)->inWorld, &((RwCamera *)object)->world;
+    if (kind == kitMEMBERLIGHT)
+        return *link = &((RpLight *)object)->inWorld, &((RpLight *)object)->world;
+    return *link = &((RpClump *)object)->inWorld, &((RpClump *)object)->world;
+}
+
+static RpWorld *Leave(RpWorld *world, void *object, RwInt32 kind)
+{
+    KitWorldLink *link;
+    RpWorld **in = object ? MemberWorld(object, kind, &link) : nullptr;
+    if (!world || !in || *in != world)
+        return nullptr;
+    KitWorldList *list = MemberList(world, kind);
+    if (link->prev)
+        link->prev->next = link->next;
+    else
+        list->first = link->next;
+    if (link->next)
+        link->next->prev = link->prev;
+    else
+        list->last = link->prev;
+    *link = {};
+    *in = nullptr;
+    return world;
+}
+
+static RpWorld *Join(RpWorld *world, void *object, RwInt32 kind)
+{
+    KitWorldLink *link;
+    RpWorld **in = object ? MemberWorld(object, kind, &link) : nullptr;
+    if (!world || !in)
+        return nullptr;
+    if (*in)
+        Leave(*in, object, kind);
+    KitWorldList *list = MemberList(world, kind);
+    *link = {object, list->last, nullptr};
+    if (list->last)
+        list->last->next = link;
+    else
+        list->first = link;
+    list->last = link;
+    *in = world;
+    return world;
+}
+
+static void DetachMembers(RpWorld *world)
+{
+    for (RwInt32 kind = kitMEMBERCAMERA; kind <= kitMEMBERCLUMP; kind++)
+        while (MemberList(world, kind)->first)
+            Leave(world, MemberList(world, kind)->first->object, kind);
+}
+
+RpWorld *RpWorldAddCamera(RpWorld *world, RwCamera *camera) { return Join(world, camera, kitMEMBERCAMERA); }
+RpWorld *RpWorldRemoveCamera(RpWorld *world, RwCamera *camera) { return Leave(world, camera, kitMEMBERCAMERA); }
+RpWorld *RpWorldAddLight(RpWorld *world, RpLight *light) { return Join(world, light, kitMEMBERLIGHT); }
+RpWorld *RpWorldRemoveLight(RpWorld *world, RpLight *light) { return Leave(world, light, kitMEMBERLIGHT); }
+RpWorld *RpWorldAddClump(RpWorld *world, RpClump *clump) { return Join(world, clump, kitMEMBERCLUMP); }
+RpWorld *RpWorldRemoveClump(RpWorld *world, RpClump *clump) { return Leave(world, clump, kitMEMBERCLUMP); }
+RpWorld *RpClumpGetWorld(const RpClump *clump) { return clump->world; }
+
+// Takes the next link before calling back: the callback may remove or destroy its object.
+template <typename T> static RpWorld *ForAllMembers(RpWorld *world, KitWorldList *list, T *(*callback)(T *, void *), void *data)
+{
+    if (!world || !callback)
+        return nullptr;
+    for (KitWorldLink *link = list->first, *next; link; link = next) {
+        next = link->next;
+        if (!callback((T *)link->object, data))
+            break;
+    }
+    return world;
+}
+
+RpWorld *RpWorldForAllLights(RpWorld *world, RpLightCallBack callback, void *data)
+{
+    return ForAllMembers(world, world ? &world->lights : nullptr, callback, data);
+}
+
+RpWorld *RpWorldForAllClumps(RpWorld *world, RpClump *(*callback)(RpClump *clump, void *data), void *data)
+{
+    return ForAllMembers(world, world ? &world->clumps : nullptr, callback, data);
 }
 
 // ---- reading ----
@@ -205,17 +338,13 @@ static RpWorldSector *ReadSectorStruct(RwStream *stream, RpWorld *world)
             ok = KitStreamReadExact(stream, s->texCoords[i], 8 * v, "sector texture coordinates");
     }
     if (ok && s->triangles) {
-        ok = KitStreamReadExact(stream, s->triangles, 8 * (size_t)h.numTriangles, "sector triangles");
-        // stored as material, first, second, third vertex
-        RwInt32 numMaterials = world->matList.numMaterials;
-        for (RwInt32 i = 0; ok && i < h.numTriangles; i++) {
-            RwUInt16 *t = (RwUInt16 *)&s->triangles[i];
-            RwUInt16 material = t[0];
-            t[0] = t[1], t[1] = t[2], t[2] = t[3], t[3] = material;
-            if (t[0] >= v || t[1] >= v || t[2] >= v || h.matListWindowBase + (RwInt32)material >= numMaterials) {
-                RwStreamError("atomic sector: triangle %d refers to a vertex or material beyond its lists", (int)i);
-                ok = FALSE;
-            }
+        // materials count from the sector's window and are never negative
+        RwInt32 low, high;
+        ok = KitReadTriangles(stream, s->triangles, h.numTriangles, h.numVertices, kitTRIANGLESSECTOR, &low, &high);
+        if (ok && (low < 0 || (int64_t)h.matListWindowBase + high >= world->matList.numMaterials)) {
+            RwStreamError("atomic sector: triangle materials %d to %d from window %d, %d in the list", (int)low,
+                          (int)high, (int)h.matListWindowBase, (int)world->matList.numMaterials);
+            ok = FALSE;
         }
     } else if (ok && h.numTriangles && !(world->flags & rpGEOMETRYNATIVE)) {
         RwStreamError("atomic sector: %d triangles without vertices", (int)h.numTriangles);

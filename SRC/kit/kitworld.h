@@ -1,6 +1,7 @@
 // kitworld.h -- worlds: a material list and a tree of plane sectors whose
 // leaves are atomic sectors holding the static triangles, and their World,
-// Plane sector and Atomic sector chunks in streams.
+// Plane sector and Atomic sector chunks in streams; the cameras, lights and
+// clumps a world holds.
 #ifndef KITWORLD_H
 #define KITWORLD_H
 
@@ -30,6 +31,9 @@ struct RpVertexNormal {
 };
 
 struct RpWorld;
+struct RpLight;
+struct RpClump;
+struct RwCamera;
 
 struct RpWorldSector {
     RwInt32 type;            // rpSECTORATOMIC
@@ -73,6 +77,9 @@ struct RpWorld {
     // plug-in data
     RwInt32 pvsFlag;         // non-zero when the sectors carry visibility maps
     RpPipelineOwner pipeline;
+    // what the world holds, each list oldest first
+    KitWorldList lights, clumps, cameras;
+    RwV3d origin;            // filled by RpWorldGetOrigin
     // drawing (kitdraw.h, kitpvs.h)
     RpWorldSector *(*renderCallBack)(RpWorldSector *sector);   // null: the kit's own
     RwInt32 pvsHooked;                   // RpPVSHook is in force
@@ -89,7 +96,30 @@ RpWorldSector *KitWorldTakeSector(RpWorld *world, RwInt32 numVertices, RwInt32 n
 RpPlaneSector *KitWorldTakePlane(RpWorld *world);
 // Bounding box from the sectors and meshes for the sectors without them.
 RpWorld *KitWorldFinish(RpWorld *world);
+// Takes the cameras, lights and clumps out of the world (they stay alive) and destroys it.
 RwBool RpWorldDestroy(RpWorld *world);
+
+// An empty world with the given box: one atomic sector without triangles.
+RpWorld *RpWorldCreate(const RwBBox *boundingBox);
+// The world's origin, minus the offset stored with it.
+const RwV3d *RpWorldGetOrigin(RpWorld *world);
+const RwBBox *RpWorldGetBBox(const RpWorld *world);
+
+// Membership: an object is in at most one world; adding it to another takes it
+// out of the first. Removing an object the world does not hold returns null.
+// Destroying a camera, light or clump takes it out of its world.
+RpWorld *RpWorldAddCamera(RpWorld *world, RwCamera *camera);
+RpWorld *RpWorldRemoveCamera(RpWorld *world, RwCamera *camera);
+RpWorld *RpWorldAddLight(RpWorld *world, RpLight *light);
+RpWorld *RpWorldRemoveLight(RpWorld *world, RpLight *light);
+RpWorld *RpWorldAddClump(RpWorld *world, RpClump *clump);
+RpWorld *RpWorldRemoveClump(RpWorld *world, RpClump *clump);
+// Visit the lights or clumps in the order they were added; a callback
+// returning null stops. The walk takes the next one before calling back, so a
+// callback may remove or destroy the one it is given.
+typedef RpLight *(*RpLightCallBack)(RpLight *light, void *data);
+RpWorld *RpWorldForAllLights(RpWorld *world, RpLightCallBack callback, void *data);
+RpWorld *RpWorldForAllClumps(RpWorld *world, RpClump *(*callback)(RpClump *clump, void *data), void *data);
 
 // Reads after the World header.
 RpWorld *RpWorldStreamRead(RwStream *stream);

@@ -11,5 +11,8 @@
 #include "plat_image.h"
 #include "plat_input.h"
 #include "plat_display.h"
+#include "plat_process.h"
+#include "plat_labels.h"
+#include "plat_audio.h"
 
 #endif

@@ -1,5 +1,6 @@
 // plat_sys.cpp -- SDL start-up, test settings, the counter, debug output and exit.
 #include "plat_sys.h"
+#include "plat_audio.h"
 #include "plat_image.h"
 
 #include <SDL.h>
@@ -42,7 +43,7 @@ int PlatHeadless(void)
     return video && strcmp(video, "null") == 0;
 }
 
-static int PlatClockFixed(void)
+int PlatClockFixed(void)
 {
     const char *clock = PlatSetting("CLOCK");
     return clock && strcmp(clock, "fixed") == 0;
@@ -71,6 +72,7 @@ void PlatShutdown(void)
 {
     if (!sysStarted)
         return;
+    PlatAudioShutdown();
     SDL_Quit();
     sysStarted = 0;
 }
@@ -125,6 +127,7 @@ void PlatStdOut(const char *text)
 void PlatExit(int code)
 {
     PlatScreenshotWrite();
+    PlatAudioCaptureFinish();
     fflush(stdout);
     fflush(stderr);
     _exit(code & 0xff);

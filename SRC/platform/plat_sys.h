@@ -21,6 +21,8 @@ const char *PlatSetting(const char *name);
 // 1 when TARNWICK_VIDEO=null: no window on a display, no GL.
 int PlatHeadless(void);
 
+// 1 when TARNWICK_CLOCK=fixed.
+int PlatClockFixed(void);
 // The high-resolution counter and its frequency (ticks a second). With
 // TARNWICK_CLOCK=fixed the counter stands still and moves 1/60 s at each pump.
 uint64_t PlatCounterRead(void);

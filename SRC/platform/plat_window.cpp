@@ -1,5 +1,6 @@
 // plat_window.cpp -- the main window, the event queue and the GL context over SDL2.
 #include "plat_window.h"
+#include "plat_audio.h"
 #include "plat_sys.h"
 
 #include <SDL.h>
@@ -104,6 +105,7 @@ int PlatCountFrame(void)
 int PlatPumpBegin(void)
 {
     PlatCounterStep();
+    PlatAudioPump();   // mixes the time the clock just moved
     PlatCountFrame();
     return pumpCount;
 }

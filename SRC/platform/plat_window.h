@@ -46,8 +46,9 @@ void PlatWindowGetSize(int *width, int *height);
 // The SDL window (void * keeps SDL out of the callers).
 void *PlatWindowHandle(void);
 
-// Marks the start of one message pump: the fixed clock steps here and the
-// TARNWICK_FRAMES count runs here. Returns the number of pumps so far.
+// Marks the start of one message pump: the fixed clock steps here, the sound
+// mixer runs here and the TARNWICK_FRAMES count runs here. Returns the number
+// of pumps so far.
 int PlatPumpBegin(void);
 // The TARNWICK_FRAMES count alone (a dialog's frames count, the clock stays):
 // past N frames each frame posts a close. Returns how many frames past N this

@@ -44,9 +44,14 @@ bool WriteStartUpDictionaries(const std::string &folder)
            WriteDictionary(folder + "/french.txd", {Solid("french", {0, 0, 255, 255})});
 }
 
+bool WriteSampleData(const std::string &root)
+{
+    return RunProgram(SAMPLEDATA_BIN, {root}).status == 0;
+}
+
 bool WritePlayableRoot(const std::string &root, const std::string &target)
 {
-    if (RunProgram(SAMPLEDATA_BIN, {root}).status != 0)
+    if (!WriteSampleData(root))
         return false;
     std::string registry = root + "/build.reg";
     ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},

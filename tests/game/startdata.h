@@ -16,6 +16,8 @@ RwTexture *Solid(const char *name, RwRGBA colour);
 // one with what the first load looks up, logo.txd and the English and French
 // logos (red and blue).
 bool WriteStartUpDictionaries(const std::string &folder);
+// The sample data (its courses among it) written into root.
+bool WriteSampleData(const std::string &root);
 // A data root a game can play on: the sample data in root, its dictionaries
 // built into target, then the start-up dictionaries above over them.
 bool WritePlayableRoot(const std::string &root, const std::string &target);

@@ -346,7 +346,7 @@ TEST_F(EffectTypesTest, SparksBounceOnTheGroundAndFallWithoutIt)
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         ClearPool();
-        CurrentCourse->groundWorld = r.ground;
+        CurrentCourse->extraWorlds[1] = r.ground;
         probeResult = r.probe;
         probeCalls = 0;
         EffectsTriggerEffect(23, At(0, 1, 0), 1.0f, &tmpl);
@@ -357,12 +357,12 @@ TEST_F(EffectTypesTest, SparksBounceOnTheGroundAndFallWithoutIt)
     }
     // rising sparks do not look for the ground
     ClearPool();
-    CurrentCourse->groundWorld = (RpWorld *)&groundStandIn;
+    CurrentCourse->extraWorlds[1] = (RpWorld *)&groundStandIn;
     probeCalls = 0;
     EffectsTriggerEffect(23, At(0, 1, 0), 1.0f, &spark);
     EffectsSetUp();
     EXPECT_EQ(probeCalls, 0);
-    CurrentCourse->groundWorld = nullptr;
+    CurrentCourse->extraWorlds[1] = nullptr;
     EffectsGroundProbe = savedProbe;
 }
 

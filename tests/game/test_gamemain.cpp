@@ -437,19 +437,6 @@ std::vector<std::string> RunEnv(const std::string &root, int frames)
             "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_REGISTRY=" + root + "/registry.reg"};
 }
 
-// Each line must follow the one before it in text; the position of the first missing one, or -1.
-int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines)
-{
-    size_t at = 0;
-    for (size_t i = 0; i < lines.size(); i++) {
-        size_t found = text.find(lines[i], at);
-        if (found == std::string::npos)
-            return (int)i;
-        at = found + lines[i].size();
-    }
-    return -1;
-}
-
 TEST(GameRunLog, StartUpAndShutdownLinesInOrder)
 {
     std::string root = MakeScratchFolder("shutdown");

@@ -9,7 +9,8 @@
 #include "racers/racers.h"
 #include "shell/loaders.h"
 #include "shell/racestart.h"
-#include "shell/sound.h"
+
+#include "sound_fixture.h"
 
 #include "kitsample.h"
 
@@ -22,27 +23,12 @@ struct Countdown : EffectsTest {
         ScreenWidth = 640;
         ScreenHeight = 480;
         ScreenScaleX = ScreenScaleY = 1.0f;
-        EffectsVolume = 100;
-        SoundRequestsClear();
-    }
-    void TearDown() override
-    {
-        EffectsVolume = 127;
-        SoundRequestsClear();
-        EffectsTest::TearDown();
     }
     // The lamps for ticks with an anchor straight ahead.
     void Lights(int32_t ticks)
     {
         RwV3d anchor = {0.0f, 0.0f, 3.0f};
         DrawCountdownLights(ticks, &anchor, camera);
-    }
-    static std::vector<int> PitchesHeard()
-    {
-        std::vector<int> pitches;
-        for (int i = 0; i < SoundRequestCount && i < SOUND_REQUEST_RECORD; i++)
-            pitches.push_back(SoundRequests[i].pitchCode);
-        return pitches;
     }
 };
 
@@ -59,32 +45,53 @@ TEST(CountdownHeight, DropsHoversAndRises)
         EXPECT_NEAR(CountdownBugHeight(c.ticks), c.height, 1e-5f) << c.ticks;
 }
 
-TEST_F(Countdown, EachLampCueSoundsOnceInItsStage)
-{
-    for (int32_t ticks : {15000, 9000, 8999, 8000, 6000, 5999, 3100, 2999, 1000, 1, 0})
-        Lights(ticks);
-    // each cue: sound 2 at the stage's pitch, then sound 1 at 62, levels the effects volume
-    EXPECT_EQ(PitchesHeard(), (std::vector<int>{37, 62, 42, 62, 52, 62}));
-    for (int i = 0; i < 6; i++) {
-        const SoundRequest &r = SoundRequests[i];
-        EXPECT_EQ(r.bank, 0);
-        EXPECT_EQ(r.index, i % 2 ? 1 : 2);
-        EXPECT_EQ(r.loop, 0);
-        EXPECT_EQ(r.leftLevel, 100);
-        EXPECT_EQ(r.rightLevel, 100);
-        EXPECT_EQ(r.rearLevel, 100);
+// The cues on the sound device: sound 2 of the global bank at the stage's
+// pitch, then sound 1 at pitch code 62, both at the effects volume.
+struct CountdownCues : SoundFixture {
+    // The pitch code sound 2 was started with for the ticks, 0 when no cue sounded.
+    static int CueFor(int32_t ticks)
+    {
+        SoundStop(SOUND_BANK_GLOBAL, 1);
+        SoundStop(SOUND_BANK_GLOBAL, 2);
+        RwV3d anchor = {0.0f, 0.0f, 3.0f};
+        DrawCountdownLights(ticks, &anchor, nullptr);
+        VoiceState cue = Voice(GlobalSounds[2].firstVoice), bell = Voice(GlobalSounds[1].firstVoice);
+        EXPECT_EQ(cue.playing, bell.playing) << ticks;
+        if (!cue.playing)
+            return 0;
+        EXPECT_EQ(bell.frequency, 42050) << ticks;
+        EXPECT_EQ(cue.volume, SoundLevelVolume(EffectsVolume)) << ticks;
+        EXPECT_EQ(bell.volume, SoundLevelVolume(EffectsVolume)) << ticks;
+        static const struct {
+            int rate, pitch;
+        } rates[] = {{17050, 37}, {22050, 42}, {32050, 52}};
+        for (const auto &r : rates)
+            if (cue.frequency == r.rate)
+                return r.pitch;
+        return -1;
     }
-    EXPECT_EQ(CountdownStage, 3);
-    Lights(9000);
-    EXPECT_EQ(CountdownStage, 0);
+};
+
+TEST_F(CountdownCues, EachLampCueSoundsOnceInItsStage)
+{
+    EffectsVolume = 100;
+    const struct {
+        int32_t ticks;
+        int pitch, stage;
+    } steps[] = {
+        {15000, 0, 0}, {9000, 0, 0}, {8999, 37, 1}, {8000, 0, 1}, {6000, 0, 1}, {5999, 42, 2}, {3100, 0, 2},
+        {2999, 52, 3}, {1000, 0, 3}, {1, 0, 3}, {0, 0, 3}, {9000, 0, 0},
+    };
+    for (const auto &s : steps) {
+        EXPECT_EQ(CueFor(s.ticks), s.pitch) << s.ticks;
+        EXPECT_EQ(CountdownStage, s.stage) << s.ticks;
+    }
 }
 
-TEST_F(Countdown, ALongFrameSkippingStagesSoundsNothing)
+TEST_F(CountdownCues, ALongFrameSkippingStagesSoundsNothing)
 {
-    Lights(9000);
-    Lights(2000);
-    Lights(0);
-    EXPECT_EQ(SoundRequestCount, 0);
+    for (int32_t ticks : {9000, 2000, 0})
+        EXPECT_EQ(CueFor(ticks), 0) << ticks;
     EXPECT_EQ(CountdownStage, 0);
 }
 

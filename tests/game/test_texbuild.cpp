@@ -166,6 +166,8 @@ struct Build : ::testing::Test {
         if (RwStreamFindChunk(stream, rwID_TEXDICTIONARY, nullptr, nullptr))
             dict = RwTexDictionaryStreamRead(stream);
         RwStreamClose(stream, nullptr);
+        for (RwTexture *t = dict ? dict->first : nullptr; t; t = t->dictNext)
+            KitRasterPixels(t->raster);   // the checks look at the pixels
         return dict;
     }
     static std::vector<std::string> TextureNames(const RwTexDictionary *dict)
@@ -517,7 +519,9 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
         EXPECT_EQ(Build::FileBytes(std::string(TargetFolder) + name),
                   Build::FileBytes(std::string(TargetFolder) + "/skatebd0textures.txd")) << name;
     dict = Build::ReadDictionary(std::string(TargetFolder) + "/treetoptextures.txd");
-    EXPECT_EQ(Build::TextureNames(dict), (std::vector<std::string>{"bark", "Twig03", "Treeleaf", "dot"}));
+    EXPECT_EQ(Build::TextureNames(dict), (std::vector<std::string>{"road", "verge", "wall", "skydome", "prop", "gantry", "Shadow",
+                                                              "bark", "Twig03", "Treeleaf", "dot", "map5_0", "map5_1",
+                                                              "map5_2", "map5_3"}));
     RwTexture *twig = RwTexDictionaryFindNamedTexture(dict, "Twig03");
     ASSERT_NE(twig, nullptr);
     EXPECT_EQ(RwTextureGetFilterMode(twig), rwFILTERNEAREST);

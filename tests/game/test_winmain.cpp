@@ -253,6 +253,7 @@ TEST(GameRun, HeadlessPlayRunsTheLoopAndQuitsCleanly)
     // the same run again gives the same log: the fixed clock makes it repeatable
     ProgramRun again = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"}, HeadlessEnv(root, 30));
     EXPECT_EQ(again.output, run.output);
+    EXPECT_TRUE(RemoveFolder(root));
 }
 
 } // namespace

@@ -264,7 +264,7 @@ struct Draw3DDecisions : Draw3D {
         recorder.draw3d = RecordDraw;
         KitBackendSelect(&recorder);
         draws = 0;
-        camera->world = world;
+        RpWorldAddCamera(world, camera);
         // ambient (atomics), ambient (world only), directional, a point light near the origin, one far off
         const RwInt32 types[5] = {rpLIGHTAMBIENT, rpLIGHTAMBIENT, rpLIGHTDIRECTIONAL, rpLIGHTPOINT, rpLIGHTPOINT};
         const RwUInt32 flags[5] = {rpLIGHTLIGHTATOMICS, rpLIGHTLIGHTWORLD, rpLIGHTLIGHTATOMICS | rpLIGHTLIGHTWORLD,
@@ -278,14 +278,14 @@ struct Draw3DDecisions : Draw3D {
             lights[i]->frame = RwFrameCreate();
             RwFrameTranslate(lights[i]->frame, &where[i], rwCOMBINEREPLACE);
         }
-        ASSERT_TRUE(KitDrawSetWorldLights(world, lights, 5));
+        for (RpLight *light : lights)
+            ASSERT_TRUE(RpWorldAddLight(world, light));
         ASSERT_TRUE(RwCameraBeginUpdate(camera));
     }
 
     void TearDown() override
     {
         RwCameraEndUpdate(camera);
-        KitDrawSetWorldLights(world, nullptr, 0);
         for (RpLight *l : lights) {
             RwFrameDestroy(l->frame);
             RpLightDestroy(l);

@@ -3,6 +3,7 @@
 // frame is shown. CTest runs the GLRender tests under xvfb-run; where no display
 // or GL context can be had (the headless runs) they skip.
 #include "glrender_fixture.h"
+#include "kitsample.h"
 
 #include <string.h>
 
@@ -290,6 +291,73 @@ TEST_F(GLRender, MipmapsAddressingFogAndAlphaTest)
     EXPECT_TRUE(PixelIs(Pixel(225, 15), 255, 0, 0));
     RwRasterDestroy(checker);
     RwRasterDestroy(pair);
+}
+
+// Stored levels drawn one texel a pixel look as their decoded RGBA pixels
+// (blended over black where they hold alpha): DXT levels go up as they are,
+// leaving no pixels on the CPU, and their smaller stored levels are used.
+TEST_F(GLRender, StoredTexturesDrawAsTheirDecodedPixels)
+{
+    struct Case {
+        RwUInt32 format;
+        RwInt32 compression, size, levels;
+    } cases[] = {
+        {rwRASTERFORMAT565 | rwRASTERFORMATMIPMAP, 1, 16, 3}, {rwRASTERFORMAT1555, 1, 8, 1},
+        {rwRASTERFORMAT8888, 3, 8, 1}, {rwRASTERFORMAT8888, 5, 16, 1}, {rwRASTERFORMAT565, 0, 8, 1},
+        {rwRASTERFORMAT8888 | rwRASTERFORMATPAL8, 0, 8, 1},
+    };
+    const int count = sizeof(cases) / sizeof(cases[0]);
+    RwTexture *drawn[count], *decoded[count];
+    ClearAll(0, 0, 0);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATETEXTUREFILTER, rwFILTERNEAREST);
+    for (int i = 0; i < count; i++) {
+        const Case &c = cases[i];
+        drawn[i] = KitSampleTexture("drawn", c.format, c.compression, c.size, c.size, c.levels);
+        decoded[i] = KitSampleTexture("decoded", c.format, c.compression, c.size, c.size, c.levels);
+        ASSERT_NE(drawn[i], nullptr);
+        ASSERT_NE(KitRasterPixels(decoded[i]->raster), nullptr);
+        SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)drawn[i]->raster);
+        DrawQuad(20 * i, 0, 20 * i + c.size, c.size, 0.0f, Argb(255, 255, 255, 255));
+    }
+    // the first texture's third level (4 x 4) shrunk to one texel a pixel
+    SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)drawn[0]->raster);
+    SetState(rwRENDERSTATETEXTUREFILTER, rwFILTERMIPNEAREST);
+    DrawQuad(0, 40, 4, 44, 0.0f, Argb(255, 255, 255, 255));
+    SetState(rwRENDERSTATETEXTURERASTER, 0);
+    RwCameraEndUpdate(camera);
+    Show();
+
+    for (int i = 0; i < count; i++) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(testing::Message() << "format 0x" << std::hex << c.format << " dxt" << c.compression);
+        const RwUInt8 *rgba = decoded[i]->raster->cpuPixels;
+        int alpha = 0;
+        for (int k = 0; k < c.size * c.size; k++)
+            alpha |= rgba[4 * k + 3] != 255;
+        EXPECT_EQ(drawn[i]->raster->hasAlpha, alpha);
+        if (c.compression) {
+            EXPECT_EQ(drawn[i]->raster->cpuPixels, nullptr);
+        }
+        for (int y = 0; y < c.size; y++) {
+            for (int x = 0; x < c.size; x++) {
+                const RwUInt8 *t = rgba + 4 * (y * c.size + x);
+                int a = alpha ? t[3] : 255;
+                ASSERT_TRUE(PixelIs(Pixel(20 * i + x, y), t[0] * a / 255, t[1] * a / 255, t[2] * a / 255, 3))
+                    << x << "," << y;
+            }
+        }
+    }
+    // levels 0 and 1 of a 16 x 16 DXT1 texture take 128 and 32 bytes, each after its byte count
+    RwUInt8 level2[4 * 4 * 4];
+    const RwUInt8 *stored = drawn[0]->raster->nativeLevels + (4 + 128) + (4 + 32);
+    ASSERT_TRUE(KitPixelDecode(cases[0].format, 1, stored + 4, 8, 4, 4, nullptr, level2));
+    for (int k = 0; k < 16; k++)
+        EXPECT_TRUE(PixelIs(Pixel(k % 4, 40 + k / 4), level2[4 * k], level2[4 * k + 1], level2[4 * k + 2], 3)) << k;
+    for (int i = 0; i < count; i++) {
+        RwTextureDestroy(drawn[i]);
+        RwTextureDestroy(decoded[i]);
+    }
 }
 
 }  // namespace

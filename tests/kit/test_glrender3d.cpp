@@ -22,7 +22,7 @@ struct GLRender3D : GLRender {
         SetLens(camera);
         PlaceCamera(camera, {0, 0, 0});
         world = KitWorldCreate(0, 1, 0, 0, 0);
-        camera->world = world;
+        RpWorldAddCamera(world, camera);
         SetState(rwRENDERSTATEZTESTENABLE, 1);
         SetState(rwRENDERSTATEZWRITEENABLE, 1);
         KitRenderStatsReset();
@@ -31,7 +31,6 @@ struct GLRender3D : GLRender {
     void TearDown() override
     {
         if (world) {
-            KitDrawSetWorldLights(world, nullptr, 0);
             RpWorldDestroy(world);
         }
         if (camera && camera->frame)
@@ -93,7 +92,8 @@ TEST_F(GLRender3D, ALitTexturedBoxShowsItsFacesWhereTheProjectionPutsThem)
     RwTextureDestroy(texture);
     RpLight *lights[2] = {Light(rpLIGHTAMBIENT, {0.1f, 0.1f, 0.1f, 1}, {0, 0, 1}),
                           Light(rpLIGHTDIRECTIONAL, {1, 1, 1, 1}, {0.5f, 0, 1})};
-    ASSERT_TRUE(KitDrawSetWorldLights(world, lights, 2));
+    for (RpLight *light : lights)
+        ASSERT_TRUE(RpWorldAddLight(world, light));
 
     ClearAll(0, 0, 64);
     ASSERT_TRUE(RwCameraBeginUpdate(camera));

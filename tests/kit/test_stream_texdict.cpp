@@ -46,6 +46,9 @@ TEST(TexDictionary, EveryRasterFormatRoundTripsByteForByte)
         EXPECT_EQ((uint32_t)r->format, c.format);
         EXPECT_EQ(r->numLevels, c.levels);
         EXPECT_EQ(r->compression, c.compression);
+        EXPECT_EQ(r->cpuPixels, nullptr);   // decoded only when asked for
+        ASSERT_NE(KitRasterPixels(r), nullptr);
+        ASSERT_NE(KitRasterPixels(made->raster), nullptr);
         EXPECT_EQ(memcmp(r->cpuPixels, made->raster->cpuPixels, (size_t)c.width * c.height * 4), 0);
         if (c.format & 0x6000) {
             EXPECT_EQ(memcmp(r->paletteIndices, made->raster->paletteIndices, (size_t)c.width * c.height), 0);
@@ -72,7 +75,7 @@ TEST(TexDictionary, EncodedRasterRoundTripsItsPixels)
     EXPECT_EQ(r->format & 0xF00, rwRASTERFORMAT8888);
     EXPECT_EQ(r->depth, 32);
     EXPECT_EQ(r->hasAlpha, 1);
-    EXPECT_EQ(memcmp(r->cpuPixels, checker->raster->cpuPixels, 16 * 16 * 4), 0);
+    EXPECT_EQ(memcmp(KitRasterPixels(r), checker->raster->cpuPixels, 16 * 16 * 4), 0);
     RwTexDictionaryDestroy(read);
     RwTexDictionaryDestroy(dict);
 }
@@ -165,7 +168,8 @@ TEST(TexDictionary, RowPitchComesFromTheLevelSize)
     PutBytes(body, Chunk(rwID_EXTENSION, Chunk(0x1234, Words({1}))));   // unknown block skipped
     RwTexDictionary *dict = ReadDict(Chunk(rwID_TEXDICTIONARY, body));
     ASSERT_NE(dict, nullptr);
-    const RwUInt8 *p = dict->first->raster->cpuPixels;
+    const RwUInt8 *p = KitRasterPixels(dict->first->raster);
+    ASSERT_NE(p, nullptr);
     EXPECT_EQ(p[0], 10);
     EXPECT_EQ(p[4], 20);
     EXPECT_EQ(p[8], 30);
@@ -248,7 +252,7 @@ TEST(TextureReference, WrittenSizeAndRoundTrip)
     RwTexture *read = ReadChunk<RwTexture>(b, rwID_TEXTURE, RwTextureStreamRead);
     EXPECT_EQ(read, t);
     RwTextureDestroy(read);
-    RwTexDictionarySetCurrent(nullptr);
+    RwTexDictionaryDestroy(dict);   // no dictionary left that holds "bark"
     // not found: null, and the stream is past the chunk
     Bytes twice = b;
     Put32(twice, 0x5555);
@@ -260,5 +264,4 @@ TEST(TextureReference, WrittenSizeAndRoundTrip)
     RwUInt32 word;
     ASSERT_EQ(RwStreamRead(r.stream, &word, 4), 4u);
     EXPECT_EQ(word, 0x5555u);
-    RwTexDictionaryDestroy(dict);
 }

@@ -3,12 +3,14 @@
 #include "testutil.h"
 
 #include <algorithm>
+#include <errno.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +56,7 @@ const std::string &ScratchRoot()
 }
 
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
-                      const std::vector<std::string> &env)
+                      const std::vector<std::string> &env, bool adopt)
 {
     ProgramRun run = {-1, ""};
     std::string pattern = ScratchRoot() + "/run-XXXXXX";
@@ -63,6 +65,8 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     int fd = mkstemp(outPath.data());
     if (fd < 0)
         return run;
+    if (adopt)
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fd, 1);
@@ -81,6 +85,8 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
     waitpid(pid, &status, 0);
     if (WIFEXITED(status))
         run.status = WEXITSTATUS(status);
+    while (adopt && (waitpid(-1, &status, 0) > 0 || errno == EINTR)) {
+    }
     lseek(fd, 0, SEEK_SET);
     char buffer[4096];
     ssize_t n;
@@ -137,6 +143,18 @@ std::string ReadWholeFile(const std::string &path)
         bytes.append(buffer, n);
     fclose(f);
     return bytes;
+}
+
+int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); i++) {
+        size_t found = text.find(lines[i], at);
+        if (found == std::string::npos)
+            return (int)i;
+        at = found + lines[i].size();
+    }
+    return -1;
 }
 
 std::vector<std::string> FilesIn(const std::string &folder)

@@ -15,8 +15,10 @@ struct ProgramRun {
 };
 
 // Runs program with args; env holds "NAME=value" entries added to the environment.
+// With adopt, the programs it starts and leaves running are handed to this
+// process when it ends and waited for too; their output is in the run's.
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
-                      const std::vector<std::string> &env = {});
+                      const std::vector<std::string> &env = {}, bool adopt = false);
 // The test process's scratch root, made on first use.
 const std::string &ScratchRoot();
 // A new empty folder under the scratch root.
@@ -27,6 +29,8 @@ std::string MakeScratchFile(const char *tag);
 bool WriteTextFile(const std::string &path, const std::string &text);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadWholeFile(const std::string &path);
+// Each line must follow the one before it in text; the index of the first missing one, or -1.
+int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines);
 // Removes a folder and everything in it. true when nothing is left.
 bool RemoveFolder(const std::string &path);
 // The names in a folder (hidden ones too, not "." and ".."), sorted.

@@ -16,6 +16,9 @@ static const SampleWriter sampleWriters[] = {
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
     {"vehicles", SampleWriteVehicles},
+    {"track", SampleWriteTrack},
+    {"courses", SampleWriteCourses},
+    {"sounds", SampleWriteSounds},
 };
 
 int SampleWriteFolders(const char *root)
@@ -29,6 +32,17 @@ int SampleWriteFolders(const char *root)
             return 0;
     }
     return 1;
+}
+
+void SampleMakeFolders(char *path)
+{
+    for (char *p = path + 1; *p; p++) {
+        if (*p == '/') {
+            *p = 0;
+            mkdir(path, 0755);
+            *p = '/';
+        }
+    }
 }
 
 int SampleIsDirectory(const char *path)

@@ -9,6 +9,8 @@ struct SampleWriter {
 
 int SampleWriteFolders(const char *root);
 int SampleIsDirectory(const char *path);
+// Makes every folder of path (up to its last slash).
+void SampleMakeFolders(char *path);
 struct RwStream;
 // Opens ROOT/relative (made of backslash-separated folders) for writing,
 // making the folders on the way.
@@ -27,5 +29,34 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 // A vehicle file for every vehicle type, with the texture lists of their
 // dictionaries (and the three dictionaries no list builds) (sd_vehicles.cpp).
 int SampleWriteVehicles(const char *root);
+
+// The track every sample course shares, in its own folder (sd_track.cpp).
+#define SAMPLE_TRACK_FOLDER "kivo_art\\tracks\\shared"
+enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };
+int SampleWriteTrack(const char *root);
+struct RwV3d;
+float SampleLoopLength(void);
+// The centre line at a distance along the loop, and the direction of travel there.
+void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
+// The description file of every course number and its low-detail twin, and
+// the courses' texture lists (sd_courses.cpp).
+int SampleWriteCourses(const char *root);
+
+// The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
+// effect a 22,050 Hz mono tone of its own (its "_s" companion the exact
+// negation), every track a 44,100 Hz stereo tone of its own.
+int SampleWriteSounds(const char *root);
+
+// The sound lines of the sample course's description: its sound folder and
+// (name, kind) rows. Kind 1 surfaces, 2 loops, 3 and 4 one-shots; the fourth
+// loop is one too many, the second kind-3 sound is cut short and the first
+// kind-4 sound has no companion, so those rows load nothing.
+struct SampleCourseSound {
+    const char *name;
+    int kind;
+};
+extern const char SampleCourseSoundBank[];
+extern const SampleCourseSound SampleCourseSounds[];
+extern const int SampleCourseSoundCount;
 
 #endif

@@ -20,6 +20,7 @@ struct SampleTextureList {
     const char *lines;    // the list's text
 };
 
+// (The course lists are written with the sample courses.)
 static const SampleTextureList sampleTextureLists[] = {
     {"/kivo_art/effects/ntscPC.lst", "/kivo_art/effects/bmps",
      "effects0\r\npower\r\npower_A\r\ndigits\r\ncrowdants4bit\r\nrefmap\r\nifouter\r\nouter3\r\nouter4\r\ningame\r\n"
@@ -29,27 +30,10 @@ static const SampleTextureList sampleTextureLists[] = {
     {"/logo/french.lst", "/logo", "french\r\n"},
     {"/logo/spanish.lst", "/logo", "spanish\r\n"},
     {"/logo/italian.lst", "/logo", "italian\r\n"},
-    {"/kivo_art/tracks/treetops/textures/bmps/texturesPC.lst", "/kivo_art/tracks/treetops/textures/bmps",
-     "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n#end of list\r\nnotread\r\n"},
-    {"/kivo_art/tracks/tree/textures/bmps/texturesPC.lst", "/kivo_art/tracks/tree/textures/bmps",
-     "trunk\r\nleaves\r\nleaves_A\r\n"},
-    {"/kivo_art/tracks/skatebrd/textures/bmps/texturesPC.lst", "/kivo_art/tracks/skatebrd/textures/bmps",
-     "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
 };
 
 enum { SAMPLE_PATH_BYTES = 1024 };
 
-// Makes every folder of path (up to its last slash).
-static void MakeFolders(char *path)
-{
-    for (char *p = path + 1; *p; p++) {
-        if (*p == '/') {
-            *p = 0;
-            mkdir(path, 0755);
-            *p = '/';
-        }
-    }
-}
 
 static unsigned NameHash(const char *name)
 {
@@ -122,6 +106,17 @@ static RwImage *MakeLogoImage(const char *caption)
     return image;
 }
 
+// The course textures have colours of their own; the others two of their name's.
+struct SampleTextureStyle {
+    const char *name;
+    RwUInt8 colours[2][3];
+};
+static const SampleTextureStyle sampleTextureStyles[] = {
+    {"road", {{96, 96, 104}, {80, 80, 88}}},      {"verge", {{70, 150, 55}, {55, 125, 45}}},
+    {"wall", {{170, 90, 60}, {140, 70, 50}}},     {"skydome", {{130, 180, 235}, {150, 195, 240}}},
+    {"prop", {{150, 110, 60}, {125, 90, 50}}},    {"gantry", {{230, 210, 60}, {40, 40, 40}}},
+};
+
 // A shadow: dark, its mask a round blob fading out towards the edge.
 static RwImage *MakeShadowImage(int mask)
 {
@@ -163,6 +158,12 @@ static RwImage *MakeSampleImage(const char *name)
     unsigned h = NameHash(name);
     RwUInt8 colours[2][3] = {{(RwUInt8)(h | 1), (RwUInt8)(h >> 8), (RwUInt8)(h >> 16)},
                              {(RwUInt8)(h >> 24), (RwUInt8)((h >> 4) | 1), (RwUInt8)(h >> 12)}};
+    for (const SampleTextureStyle &style : sampleTextureStyles)
+        if (strcmp(name, style.name) == 0)
+            memcpy(colours, style.colours, sizeof(colours));
+    // a course's shadow: a soft round blob, brightest in the middle, so that
+    // its tint (which takes the alpha from the green) leaves it most opaque there
+    int shadow = strncmp(name, "Shadow", 6) == 0;
     if (palettised)
         for (int i = 0; i < 256; i++)
             image->palette[i] = {(RwUInt8)i, (RwUInt8)i, (RwUInt8)i, 255};
@@ -177,6 +178,10 @@ static RwImage *MakeSampleImage(const char *name)
             RwUInt8 *p = row + x * 4;
             if (mask) {
                 p[0] = p[1] = p[2] = (RwUInt8)((x * 255) / (width - 1));
+            } else if (shadow) {
+                float dx = (x - (width - 1) * 0.5f) / (width * 0.5f), dy = (y - (height - 1) * 0.5f) / (height * 0.5f);
+                float d = 1.0f - (dx * dx + dy * dy);
+                p[0] = p[1] = p[2] = (RwUInt8)(d > 0.0f ? d * 255.0f : 0.0f);
             } else if (border) {
                 p[0] = p[1] = p[2] = 0;
             } else {
@@ -203,7 +208,7 @@ static int WriteSampleImage(const char *root, const char *folder, const char *na
         RwImageDestroy(image);
         return 0;
     }
-    MakeFolders(path);
+    SampleMakeFolders(path);
     int ok = (bmp ? RtBMPImageWrite(image, path) : RtPNGImageWrite(image, path)) != nullptr;
     RwImageDestroy(image);
     if (!ok)
@@ -224,7 +229,7 @@ static int WriteSampleList(const char *root, const SampleTextureList *list)
     char path[SAMPLE_PATH_BYTES];
     if (!PlatPathJoin(path, sizeof(path), root, list->list))
         return 0;
-    MakeFolders(path);
+    SampleMakeFolders(path);
     FILE *file = fopen(path, "wb");
     if (!file)
         return 0;

@@ -1,6 +1,7 @@
 // laps.cpp -- track progress: the race clock of each racer.
 #include "laps.h"
 
+#include "course.h"
 #include "shell/misc.h"
 
 #include <string.h>
@@ -18,4 +19,13 @@ void TrackStateUpdateRaceTime(TrackState *track)
     if (elapsed > 0x80000000u)
         elapsed = 0;
     track->raceTime = elapsed > track->pausedTicks ? elapsed - track->pausedTicks : 0;
+}
+
+void SetUpLapData(Course *course)
+{
+    int route = course->route >= 0 && course->route < COURSE_LAP_TABLES ? course->route : 0;
+    memcpy(course->lapLists, course->lapLineTables[route], sizeof(course->lapLists));
+    memcpy(course->junctions, course->junctionTables[route], sizeof(course->junctions));
+    course->lapListCount = course->lapListCounts[route];
+    DebugPrintf("NUMBER OF LAPNUMPATHS IS %d\n", course->lapListCount);
 }

@@ -18,10 +18,14 @@ struct TrackState {
     int32_t currentPolygon;    // the AI polygon the racer is on
 };
 
+struct Course;
+
 void ClearTrackState(TrackState *track);
 // Brings raceTime up to the frame's clock tick: the ticks since startTime
 // (across the clock's wrap) less the paused ticks, never below 0; a start
 // later than the frame's clock reading counts as 0.
 void TrackStateUpdateRaceTime(TrackState *track);
+// Makes the current route's lap-line and junction tables the live ones.
+void SetUpLapData(Course *course);
 
 #endif

@@ -575,7 +575,7 @@ static void Effect23Update(EffectInstance *e, int32_t *lifetime)
     e->velocity.x *= 0.99f;
     e->velocity.z *= 0.99f;
     e->velocity.y -= 0.01f;
-    RpWorld *ground = CurrentCourse ? CurrentCourse->groundWorld : nullptr;
+    RpWorld *ground = CurrentCourse ? CourseGroundWorld(CurrentCourse) : nullptr;
     if (e->velocity.y < 0.0f && ground) {
         float h = EffectsGroundProbe(ground, &e->position);
         if (h >= 0.0f && h < 0.15f) {

@@ -1,6 +1,7 @@
 // particles.cpp -- particle emitters (none yet).
 #include "particles.h"
 
+void ParticlesReset(void) {}
 void ParticlesAdvanceTime(void) {}
 void ParticlesUpdateCar(int) {}
 void ParticlesRenderCar(int, int) {}

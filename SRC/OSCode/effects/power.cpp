@@ -1,6 +1,12 @@
 // power.cpp -- power-ups (none in play yet).
 #include "power.h"
 
+Projectile Projectiles[PROJECTILE_COUNT];
+PowerPickup Pickups[PICKUP_COUNT];
+
 void PowerUpdate(int) {}
 void PowerStep(int) {}
+void PowerReset(void) {}
+void PowerRenderActive(RwCamera *, int) {}
+void PowerRenderPickups(void) {}
 int PowerMarkerModelPosition(RwV3d *) { return 0; }

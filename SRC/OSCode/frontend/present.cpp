@@ -91,6 +91,7 @@ void PresentClearState(void)
         FillChallenge(&DemoChallengeTable[i], demoRows[i]);
     CurrentChallengeTable = DemoChallengeTable;
     CurrentChallengeIndex = 0;
+    RaceResultMedal = 0;
     PostLoadMenuRequest = 0;
     ChallengeBrowserPosition = ChallengeBrowserTarget = 0.0f;
     SavedCharacterHighlight = NameEntryDone = FadeTimer = SecondUnlockFlag = 0;

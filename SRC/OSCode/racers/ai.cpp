@@ -2,5 +2,6 @@
 #include "ai.h"
 
 void AIUpdateAll(void) {}
+void AISetUpCourse(Course *) {}
 void AIResetVehicle(int, int) {}
 void AIResetAnt(int, int) {}

@@ -17,3 +17,10 @@ int AntModelCharacter(const AntModel *model)
 {
     return model ? model->type : 0;
 }
+
+float AntModelFullChannelTime(const AntModel *model, int channel)
+{
+    if (!model || channel < 0 || channel >= ANT_FULL_CHANNELS || !model->fullChannels[channel])
+        return 0.0f;
+    return model->fullChannels[channel]->currentTime;
+}

@@ -8,7 +8,7 @@
 
 #include "kit.h"
 
-enum { ANT_MODELS = 8, ANT_ANIMATIONS = 128, ANT_CLUMPS = 64 };
+enum { ANT_MODELS = 8, ANT_ANIMATIONS = 128, ANT_CLUMPS = 64, ANT_FULL_CHANNELS = 12 };
 
 struct AntModel {
     int32_t type;                          // character 0..5
@@ -22,7 +22,7 @@ struct AntModel {
     RpHAnimHierarchy *baseHierarchy;
     RpHAnimHierarchy *outputHierarchy;
     RpHAnimHierarchy *outputRegions[5];
-    RpHAnimHierarchy *fullChannels[12];
+    RpHAnimHierarchy *fullChannels[ANT_FULL_CHANNELS];
     RpHAnimHierarchy *upperChannels[21];
     RpHAnimHierarchy *region6Channels[6];
     RpHAnimHierarchy *region8Channels[6];
@@ -41,5 +41,7 @@ void AntModelSetUp(int model, int character);
 void AntSetupShadowTexture(int racer);
 // The character of a racer's model, 0 when it has none.
 int AntModelCharacter(const AntModel *model);
+// The current time of a model's whole-skeleton animation channel (0 without one).
+float AntModelFullChannelTime(const AntModel *model, int channel);
 
 #endif

@@ -6,6 +6,7 @@
 #include "vehicle.h"
 #include "views.h"
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "course/laps.h"
 #include "frontend/present.h"
 #include "shell/gamestate.h"
@@ -127,7 +128,7 @@ void StartRace(void)
         vehicle->trackState.startTime = ant->trackState.startTime = TimerRead();
         if (!ant->inVehicle) {
             int polygon;
-            int entry = AntGridEntry(i, &polygon) & 63;
+            int entry = AntGridEntry(i, &polygon) & (COURSE_MAX_GRID - 1);
             const float *at = CurrentCourse ? CurrentCourse->gridPositions[entry] : nullptr;
             AntPlace(ant, at ? at[0] : 0.0f, at ? at[1] : 0.0f, at ? at[2] : 0.0f,
                      CurrentCourse ? CurrentCourse->gridHeadings[entry] : 0.0f);

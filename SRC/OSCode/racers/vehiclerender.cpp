@@ -3,3 +3,6 @@
 
 void RacersClearDrawnFlags(void) {}
 int PortraitCameraCreate(void) { return 1; }
+void VehicleRender(Vehicle *, int, int) {}
+void PortraitCameraPosition(int) {}
+void PortraitCameraRenderVehicle(int, int) {}

@@ -15,8 +15,10 @@
 #include "registry.h"
 #include "rendertools.h"
 #include "sound.h"
+#include "soundcontrol.h"
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "coursescripts/crowds.h"
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
@@ -53,6 +55,7 @@ int InitGameTables(void)
     GridClearState();
     RaceStartClearState();
     SlalomReset();
+    MusicVolume = EffectsVolume = 127;
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {
         float angle = (float)i * 6.28319f;
@@ -103,6 +106,7 @@ int GameStartUp(void)
     PlatWindowShow(1);
     InputInit(0, MainWindow);
     MaxTextureSize = RwEngineGetMaxTextureSize();
+    DeviceCapabilityFlag = 1;
     CurrentLanguage = LanguageFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "language"));
     if (RunMode == 2)
         LowDetail = LowDetailFromRegistry(RegGetMachineString(GAME_REGISTRY_BASE, GAME_REGISTRY_SUB, "LOD"));
@@ -116,19 +120,8 @@ int GameStartUp(void)
 
 RpWorld *CreateLoadingWorld(void)
 {
-    RpWorld *world = KitWorldCreate(0, 1, 0, 0, 0);
-    if (!world)
-        return nullptr;
-    RpWorldSector *sector = KitWorldTakeSector(world, 0, 0);
-    if (!sector) {
-        RpWorldDestroy(world);
-        return nullptr;
-    }
     RwBBox box = {{100.0f, 100.0f, 100.0f}, {-100.0f, -100.0f, -100.0f}};
-    sector->boundingBox = box;
-    world->boundingBox = box;
-    world->rootSector = (RpSector *)sector;
-    return world;
+    return RpWorldCreate(&box);
 }
 
 // A dictionary in the target folder, by the loader given.
@@ -168,10 +161,12 @@ int InitPermData(int)
     TextScreenSetUp(MainCamera);
     LoadingLight = RpLightCreate(rpLIGHTDIRECTIONAL);
     if (LoadingLight) {
-        // the kit's worlds keep no light list: the light lives on its own frame
-        LoadingLight->frame = RwFrameCreate();
-        if (LoadingLight->frame)
-            RwFrameSetIdentity(LoadingLight->frame);
+        RwFrame *frame = RwFrameCreate();
+        if (frame)
+            RwFrameSetIdentity(frame);
+        RwObjectHasFrameSetFrame(LoadingLight, frame);
+        if (LoadingWorld)
+            RpWorldAddLight(LoadingWorld, LoadingLight);
     }
     if (!LoadingCamera)
         DebugPrintf("\nInitPermData ERROR: creating loading camera.\n");
@@ -322,7 +317,7 @@ int GameShutDown(void)
 {
     InputShutDown();
     QuitGame();
-    SoundShutdown();
+    SoundReleaseAll();
     return 1;
 }
 

@@ -64,6 +64,7 @@ RwFrame *ReflectionFrame;
 RwTexture *InGameTexture;
 RwTexture *SlalomCrossTexture;
 int32_t MaxTextureSize;
+int32_t DeviceCapabilityFlag;
 
 // options
 int32_t CurrentLanguage;

@@ -88,6 +88,9 @@ extern RwFrame *ReflectionFrame;
 extern RwTexture *InGameTexture;
 extern RwTexture *SlalomCrossTexture;
 extern int32_t MaxTextureSize;
+// 1 when the renderer draws into camera textures (the portraits): both the GL
+// and the null renderer do, so headless runs take the same paths.
+extern int32_t DeviceCapabilityFlag;
 
 // ---------------------------------------------------------------- options
 

@@ -12,8 +12,10 @@
 #include "racestart.h"
 #include "rendertools.h"
 #include "sound.h"
+#include "soundcontrol.h"
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "course/laps.h"
 #include "coursescripts/collect.h"
 #include "effects/effects.h"

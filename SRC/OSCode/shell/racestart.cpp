@@ -8,6 +8,7 @@
 #include "misc.h"
 #include "rendertools.h"
 #include "sound.h"
+#include "soundcontrol.h"
 
 #include "course/course.h"
 #include "effects/effects.h"
@@ -193,25 +194,24 @@ void DrawRaceStartCountdown(RwCamera *camera, int)
     ClumpAddMorphTime(StartSignalModels[BUG_THIRD], FrameSeconds * 60.0f);
     ClumpAddMorphTime(StartSignalModels[BUG_COUNTDOWN], FrameSeconds);
     DrawCountdownLights(ticks, &m.pos, camera);
-    if (!RwCameraBeginUpdate(camera))
-        return;
-    // the bugs need the course's world to be lit in; without one only the lamps show
+    // the bugs are drawn in the course's world; without one only the lamps show
     RpWorld *world = CurrentCourse ? CurrentCourse->world : nullptr;
-    if (world) {
-        void *previous = camera->world;
-        camera->world = world;
-        RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
-        RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
-        if (StartSignalModels[BUG_COUNTDOWN])
-            RpClumpRender(StartSignalModels[BUG_COUNTDOWN]);
-        if (StartSignalModels[BUG_THIRD])
-            RpClumpRender(StartSignalModels[BUG_THIRD]);
+    if (world)
+        RpWorldAddCamera(world, camera);
+    if (RwCameraBeginUpdate(camera)) {
+        if (world) {
+            RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
+            RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
+            if (StartSignalModels[BUG_COUNTDOWN])
+                RpClumpRender(StartSignalModels[BUG_COUNTDOWN]);
+            if (StartSignalModels[BUG_THIRD])
+                RpClumpRender(StartSignalModels[BUG_THIRD]);
+        }
         DrawCountdownLightsBatch();
-        camera->world = previous;
-    } else {
-        DrawCountdownLightsBatch();
+        RwCameraEndUpdate(camera);
     }
-    RwCameraEndUpdate(camera);
+    if (world)
+        RpWorldRemoveCamera(world, camera);
 }
 
 // The lamps' rows by the ticks left: below a limit, which lamps grow (red 1,

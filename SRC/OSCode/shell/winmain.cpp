@@ -205,6 +205,7 @@ int KeyboardHookFilter(int message, int key, int mods)
 
 int WinMain(const char *commandLine)
 {
+    DebugPrintf("Command line: %s\n", commandLine ? commandLine : "");
     if (ParseCommandLine(commandLine) == -1)
         return EXIT_COMMAND_LINE;
     if (DataRoot[0] && !PlatSetCurrentDirectory(DataRoot)) {

@@ -1,0 +1,93 @@
+// kitfrustum.cpp -- a camera's view planes in world space and the sphere and
+// box tests against them.
+#include "kitfrustum.h"
+
+#include <math.h>
+
+// The six planes from the camera's frame (its axes as they are), view window,
+// offset and near and far planes.
+void KitFrustumFromCamera(const RwCamera *camera, KitFrustum *frustum)
+{
+    KitFrustumPlane *planes = frustum->planes;
+    RwMatrix ltm;
+    if (camera->frame)
+        ltm = *RwFrameGetLTM(camera->frame);
+    else
+        RwMatrixSetIdentity(&ltm);
+    RwReal wx = camera->viewWindow.x, wy = camera->viewWindow.y;
+    RwReal ox = camera->viewOffset.x, oy = camera->viewOffset.y;
+    // in the camera's (right, up, at) coordinates: normal and distance
+    RwV3d local[6];
+    RwReal d[6];
+    if (camera->projection == rwPARALLEL) {
+        local[0] = {1, 0, 0}, d[0] = ox + wx;
+        local[1] = {-1, 0, 0}, d[1] = wx - ox;
+        local[2] = {0, 1, 0}, d[2] = oy + wy;
+        local[3] = {0, -1, 0}, d[3] = wy - oy;
+    } else {
+        local[0] = {1, 0, -(ox + wx)}, local[1] = {-1, 0, ox - wx};
+        local[2] = {0, 1, -(oy + wy)}, local[3] = {0, -1, oy - wy};
+        for (RwInt32 i = 0; i < 4; i++) {
+            RwV3d &n = local[i];
+            RwReal k = 1.0f / sqrtf(n.x * n.x + n.y * n.y + n.z * n.z);
+            n = {n.x * k, n.y * k, n.z * k};
+            d[i] = 0.0f;
+        }
+    }
+    local[4] = {0, 0, -1}, d[4] = -camera->nearPlane;
+    local[5] = {0, 0, 1}, d[5] = camera->farPlane;
+    for (RwInt32 i = 0; i < 6; i++) {
+        const RwV3d &n = local[i];
+        RwV3d w = {n.x * ltm.right.x + n.y * ltm.up.x + n.z * ltm.at.x, n.x * ltm.right.y + n.y * ltm.up.y + n.z * ltm.at.y,
+                   n.x * ltm.right.z + n.y * ltm.up.z + n.z * ltm.at.z};
+        planes[i].normal = w;
+        planes[i].distance = d[i] + w.x * ltm.pos.x + w.y * ltm.pos.y + w.z * ltm.pos.z;
+    }
+}
+
+// A box of half sizes half about centre, grown by radius in every direction:
+// outside when it lies wholly beyond a plane, inside when wholly within all.
+static RwFrustumTestResult Classify(const KitFrustum *frustum, const RwV3d &centre, const RwV3d &half, RwReal radius)
+{
+    RwFrustumTestResult result = rwSPHEREINSIDE;
+    for (const KitFrustumPlane &p : frustum->planes) {
+        const RwV3d &n = p.normal;
+        RwReal beyond = n.x * centre.x + n.y * centre.y + n.z * centre.z - p.distance;
+        RwReal reach = radius + fabsf(n.x) * half.x + fabsf(n.y) * half.y + fabsf(n.z) * half.z;
+        if (!(beyond - reach <= 0.0f))
+            return rwSPHEREOUTSIDE;
+        if (beyond + reach > 0.0f)
+            result = rwSPHEREBOUNDARY;
+    }
+    return result;
+}
+
+RwFrustumTestResult KitFrustumTestSphere(const KitFrustum *frustum, const RwSphere *sphere)
+{
+    return Classify(frustum, sphere->center, {0, 0, 0}, sphere->radius);
+}
+
+RwFrustumTestResult KitFrustumTestBox(const KitFrustum *frustum, const RwBBox *box)
+{
+    RwV3d centre = {(box->inf.x + box->sup.x) * 0.5f, (box->inf.y + box->sup.y) * 0.5f, (box->inf.z + box->sup.z) * 0.5f};
+    RwV3d half = {(box->sup.x - box->inf.x) * 0.5f, (box->sup.y - box->inf.y) * 0.5f, (box->sup.z - box->inf.z) * 0.5f};
+    return Classify(frustum, centre, half, 0.0f);
+}
+
+RwFrustumTestResult RwCameraFrustumTestSphere(RwCamera *camera, const RwSphere *sphere)
+{
+    if (!camera || !sphere)
+        return rwSPHEREOUTSIDE;
+    KitFrustum frustum;
+    KitFrustumFromCamera(camera, &frustum);
+    return KitFrustumTestSphere(&frustum, sphere);
+}
+
+RwFrustumTestResult KitCameraFrustumTestBox(RwCamera *camera, const RwBBox *box)
+{
+    if (!camera || !box)
+        return rwSPHEREOUTSIDE;
+    KitFrustum frustum;
+    KitFrustumFromCamera(camera, &frustum);
+    return KitFrustumTestBox(&frustum, box);
+}

@@ -1,0 +1,518 @@
+// plat_audio.cpp -- the sound device over SDL2 audio (pushed, no callback), the
+// mixer of the 300 voices and the stream voice, and the capture file.
+#include "plat_audio.h"
+#include "plat_sys.h"
+
+#include <SDL.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+// One playing buffer: a voice or the stream.
+struct MixChannel {
+    uint8_t *data;
+    uint32_t size;            // bytes, a whole number of frames
+    uint32_t frames;
+    int channels, bits, blockAlign, rate;
+    int playing, loop;
+    uint64_t position;        // in frames, 32.32 fixed point
+    int volume, pan, frequency;
+    double gainLeft, gainRight;
+};
+
+enum { MIX_CHUNK_MAX = PLAT_MIX_RATE / 4 };
+
+static MixChannel voices[PLAT_VOICE_COUNT];
+static MixChannel stream;
+static uint32_t streamPoints[PLAT_STREAM_NOTIFY_MAX];
+static int streamPointCount;
+static int streamRaised[PLAT_STREAM_NOTIFY_MAX];
+
+static SDL_AudioDeviceID device;
+static int audioActive;
+static uint64_t lastCounter;
+static uint64_t counterRemainder;
+static FILE *captureFile;
+static uint32_t captureBytes;
+static int16_t mixBuffer[MIX_CHUNK_MAX * 2];
+
+int PlatSoundFormatValid(const PlatSoundFormat *format)
+{
+    return format && (format->channels == 1 || format->channels == 2) && (format->bits == 8 || format->bits == 16) &&
+           format->rate >= 100 && format->rate <= 200000;
+}
+
+// ---------------------------------------------------------------- channels
+
+static double DecibelGain(int hundredths)
+{
+    if (hundredths <= PLAT_VOLUME_SILENT)
+        return 0.0;
+    return pow(10.0, (double)hundredths / 2000.0);
+}
+
+static void ChannelGains(MixChannel *c)
+{
+    double gain = DecibelGain(c->volume);
+    c->gainLeft = gain * (c->pan > 0 ? DecibelGain(-c->pan) : 1.0);
+    c->gainRight = gain * (c->pan < 0 ? DecibelGain(c->pan) : 1.0);
+}
+
+static void ChannelFree(MixChannel *c)
+{
+    free(c->data);
+    memset(c, 0, sizeof(*c));
+}
+
+static int ChannelMake(MixChannel *c, const PlatSoundFormat *format, const void *bytes, uint32_t size)
+{
+    if (!PlatSoundFormatValid(format))
+        return 0;
+    int blockAlign = format->channels * format->bits / 8;
+    uint32_t frames = size / (uint32_t)blockAlign;
+    if (frames == 0)
+        return 0;
+    uint8_t *data = (uint8_t *)malloc((size_t)frames * blockAlign);
+    if (!data)
+        return 0;
+    if (bytes)
+        memcpy(data, bytes, (size_t)frames * blockAlign);
+    else
+        memset(data, format->bits == 8 ? 0x80 : 0, (size_t)frames * blockAlign);
+    ChannelFree(c);
+    c->data = data;
+    c->frames = frames;
+    c->size = frames * (uint32_t)blockAlign;
+    c->channels = format->channels;
+    c->bits = format->bits;
+    c->blockAlign = blockAlign;
+    c->rate = format->rate;
+    c->frequency = format->rate;
+    ChannelGains(c);
+    return 1;
+}
+
+static double SampleAt(const MixChannel *c, uint32_t frame, int channel)
+{
+    const uint8_t *p = c->data + (size_t)frame * c->blockAlign;
+    if (c->bits == 8)
+        return ((int)p[channel] - 128) * 256.0;
+    return (double)(int16_t)(p[2 * channel] | (p[2 * channel + 1] << 8));
+}
+
+static uint32_t FrameOfByte(const MixChannel *c, uint32_t byte)
+{
+    return (byte % c->size) / (uint32_t)c->blockAlign;
+}
+
+// Stream notification: the cursor moved from frame from to frame to (mod frames).
+static void RaisePassedPoints(uint32_t from, uint32_t to)
+{
+    uint32_t moved = (to + stream.frames - from) % stream.frames;
+    if (moved == 0)
+        return;
+    for (int i = 0; i < streamPointCount; i++) {
+        uint32_t point = FrameOfByte(&stream, streamPoints[i]);
+        uint32_t ahead = (point + stream.frames - from) % stream.frames;
+        if (ahead >= 1 && ahead <= moved)
+            streamRaised[i] = 1;
+    }
+}
+
+// Adds the channel into acc (256ths of a sample; whole numbers, so a sound and
+// its exact negation played in step cancel to nothing) for frames output frames.
+static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
+{
+    if (!c->data || !c->playing)
+        return;
+    uint64_t step = ((uint64_t)c->frequency << 32) / PLAT_MIX_RATE;
+    uint64_t end = (uint64_t)c->frames << 32;
+    for (int n = 0; n < frames; n++) {
+        uint32_t i = (uint32_t)(c->position >> 32);
+        double f = (double)(uint32_t)c->position / 4294967296.0;
+        uint32_t next = i + 1;
+        int haveNext = 1;
+        if (next >= c->frames) {
+            next = 0;
+            haveNext = c->loop;
+        }
+        double left = 0.0, right = 0.0;
+        for (int ch = 0; ch < c->channels; ch++) {
+            double s0 = SampleAt(c, i, ch);
+            double s1 = haveNext ? SampleAt(c, next, ch) : 0.0;
+            double v = s0 + (s1 - s0) * f;
+            if (ch == 0)
+                left = right = v;
+            else
+                right = v;
+        }
+        acc[2 * n] += llround(left * c->gainLeft * 256.0);
+        acc[2 * n + 1] += llround(right * c->gainRight * 256.0);
+        c->position += step;
+        if (c->position >= end) {
+            if (!c->loop) {
+                c->playing = 0;
+                c->position = 0;
+                return;
+            }
+            c->position %= end;
+        }
+        if (isStream)
+            RaisePassedPoints(i, (uint32_t)(c->position >> 32));
+    }
+}
+
+void PlatAudioMix(int16_t *out, int frames)
+{
+    static int64_t acc[MIX_CHUNK_MAX * 2];
+    while (frames > 0) {
+        int n = frames < MIX_CHUNK_MAX ? frames : MIX_CHUNK_MAX;
+        memset(acc, 0, sizeof(int64_t) * 2 * n);
+        for (int v = 0; v < PLAT_VOICE_COUNT; v++)
+            ChannelMix(&voices[v], acc, n, 0);
+        ChannelMix(&stream, acc, n, 1);
+        for (int k = 0; k < 2 * n; k++) {
+            int64_t s = (acc[k] + 128) >> 8;
+            out[k] = (int16_t)(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
+        }
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+// ---------------------------------------------------------------- device and capture
+
+static void PutLe(uint8_t *p, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        p[i] = (uint8_t)(value >> (8 * i));
+}
+
+void PlatWavHeader(uint8_t header[PLAT_WAV_HEADER_BYTES], const PlatSoundFormat *format, uint32_t dataBytes)
+{
+    uint32_t blockAlign = (uint32_t)(format->channels * format->bits / 8);
+    memcpy(header, "RIFF", 4);
+    PutLe(header + 4, 36 + dataBytes, 4);
+    memcpy(header + 8, "WAVEfmt ", 8);
+    PutLe(header + 16, 16, 4);
+    PutLe(header + 20, 1, 2);
+    PutLe(header + 22, (uint32_t)format->channels, 2);
+    PutLe(header + 24, (uint32_t)format->rate, 4);
+    PutLe(header + 28, (uint32_t)format->rate * blockAlign, 4);
+    PutLe(header + 32, blockAlign, 2);
+    PutLe(header + 34, (uint32_t)format->bits, 2);
+    memcpy(header + 36, "data", 4);
+    PutLe(header + 40, dataBytes, 4);
+}
+
+static const PlatSoundFormat mixFormat = {2, PLAT_MIX_RATE, 16};
+
+static void CaptureOpen(void)
+{
+    const char *path = PlatSetting("SOUND_CAPTURE");
+    if (!path || captureFile)
+        return;
+    captureFile = fopen(path, "wb");
+    if (!captureFile) {
+        fprintf(stderr, "platform: sound capture file %s not written\n", path);
+        return;
+    }
+    uint8_t header[PLAT_WAV_HEADER_BYTES];
+    PlatWavHeader(header, &mixFormat, 0);
+    fwrite(header, 1, sizeof(header), captureFile);
+    captureBytes = 0;
+}
+
+static void CaptureWrite(const int16_t *samples, int count)
+{
+    if (!captureFile)
+        return;
+    uint8_t bytes[MIX_CHUNK_MAX * 4];
+    for (int i = 0; i < count; i++)
+        PutLe(bytes + 2 * i, (uint16_t)samples[i], 2);
+    if ((uint64_t)captureBytes + 2u * count < 0xFFFFFF00u && fwrite(bytes, 2, count, captureFile) == (size_t)count)
+        captureBytes += 2u * count;
+}
+
+void PlatAudioCaptureFinish(void)
+{
+    if (!captureFile)
+        return;
+    uint8_t header[PLAT_WAV_HEADER_BYTES];
+    PlatWavHeader(header, &mixFormat, captureBytes);
+    fseek(captureFile, 0, SEEK_SET);
+    fwrite(header, 1, sizeof(header), captureFile);
+    fclose(captureFile);
+    captureFile = nullptr;
+}
+
+int PlatAudioInit(void)
+{
+    if (audioActive)
+        return 1;
+    if (!PlatInit())
+        return 0;
+    if (PlatHeadless() && !getenv("SDL_AUDIODRIVER"))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want;
+        memset(&want, 0, sizeof(want));
+        want.freq = PLAT_MIX_RATE;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (!device) {
+            fprintf(stderr, "platform: no sound device: %s\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    } else {
+        fprintf(stderr, "platform: sound could not start: %s\n", SDL_GetError());
+    }
+    CaptureOpen();
+    if (!device && !captureFile)
+        return 0;
+    if (device) {
+        // a little silence ahead of the first mix keeps the device fed
+        static const int16_t lead[2 * 2048] = {};
+        SDL_QueueAudio(device, lead, sizeof(lead));
+        SDL_PauseAudioDevice(device, 0);
+    }
+    lastCounter = PlatCounterRead();
+    counterRemainder = 0;
+    audioActive = 1;
+    return 1;
+}
+
+void PlatAudioShutdown(void)
+{
+    if (device) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device = 0;
+    }
+    PlatAudioCaptureFinish();
+    audioActive = 0;
+}
+
+int PlatAudioActive(void) { return audioActive; }
+
+void PlatAudioPump(void)
+{
+    if (!audioActive)
+        return;
+    uint64_t frequency = PlatCounterFrequency();
+    uint64_t now = PlatCounterRead();
+    uint64_t elapsed = now - lastCounter;
+    lastCounter = now;
+    if (frequency == 0)
+        return;
+    if (elapsed > frequency) {
+        elapsed = frequency;
+        counterRemainder = 0;
+    }
+    uint64_t scaled = elapsed * PLAT_MIX_RATE + counterRemainder;
+    uint64_t frames = scaled / frequency;
+    counterRemainder = scaled % frequency;
+    if (frames > MIX_CHUNK_MAX)
+        frames = MIX_CHUNK_MAX;   // a long stall is skipped, not caught up
+    if (frames == 0)
+        return;
+    PlatAudioMix(mixBuffer, (int)frames);
+    CaptureWrite(mixBuffer, (int)frames * 2);
+    if (device) {
+        // pumps run faster than real time under the fixed clock: never queue more than a second
+        uint32_t limit = PlatClockFixed() ? PLAT_MIX_RATE * 4 : PLAT_MIX_RATE * 2;
+        if (SDL_GetQueuedAudioSize(device) > limit)
+            SDL_ClearQueuedAudio(device);
+        SDL_QueueAudio(device, mixBuffer, (Uint32)frames * 4);
+    }
+}
+
+// ---------------------------------------------------------------- voices
+
+static MixChannel *Voice(int voice)
+{
+    if (voice < 0 || voice >= PLAT_VOICE_COUNT || !voices[voice].data)
+        return nullptr;
+    return &voices[voice];
+}
+
+int PlatVoiceCreate(int voice, const PlatSoundFormat *format, const void *bytes, uint32_t size)
+{
+    if (voice < 0 || voice >= PLAT_VOICE_COUNT || !bytes)
+        return 0;
+    return ChannelMake(&voices[voice], format, bytes, size);
+}
+
+void PlatVoiceRelease(int voice)
+{
+    if (voice >= 0 && voice < PLAT_VOICE_COUNT)
+        ChannelFree(&voices[voice]);
+}
+
+int PlatVoiceExists(int voice) { return Voice(voice) != nullptr; }
+
+static int ChannelPlay(MixChannel *c, uint32_t startByte, int loop)
+{
+    c->position = (uint64_t)FrameOfByte(c, startByte) << 32;
+    c->loop = loop ? 1 : 0;
+    c->playing = 1;
+    return 1;
+}
+
+int PlatVoicePlay(int voice, uint32_t startByte, int loop)
+{
+    MixChannel *c = Voice(voice);
+    return c ? ChannelPlay(c, startByte, loop) : 0;
+}
+
+void PlatVoiceStop(int voice)
+{
+    if (MixChannel *c = Voice(voice))
+        c->playing = 0;
+}
+
+int PlatVoiceIsPlaying(int voice)
+{
+    MixChannel *c = Voice(voice);
+    return c ? c->playing : 0;
+}
+
+static int ChannelSetVolume(MixChannel *c, int volume)
+{
+    if (!c)
+        return 0;
+    c->volume = volume < PLAT_VOLUME_SILENT ? PLAT_VOLUME_SILENT : volume > 0 ? 0 : volume;
+    ChannelGains(c);
+    return 1;
+}
+
+static int ChannelSetPan(MixChannel *c, int pan)
+{
+    if (!c)
+        return 0;
+    c->pan = pan < -10000 ? -10000 : pan > 10000 ? 10000 : pan;
+    ChannelGains(c);
+    return 1;
+}
+
+static int ChannelSetFrequency(MixChannel *c, int frequency)
+{
+    if (!c || frequency < PLAT_RATE_MIN || frequency > PLAT_RATE_MAX)
+        return 0;
+    c->frequency = frequency;
+    return 1;
+}
+
+static int ChannelGetState(const MixChannel *c, int *playing, int *volume, int *pan, int *frequency, uint32_t *position)
+{
+    if (!c)
+        return 0;
+    if (playing)
+        *playing = c->playing;
+    if (volume)
+        *volume = c->volume;
+    if (pan)
+        *pan = c->pan;
+    if (frequency)
+        *frequency = c->frequency;
+    if (position)
+        *position = (uint32_t)(c->position >> 32) * (uint32_t)c->blockAlign;
+    return 1;
+}
+
+int PlatVoiceSetVolume(int voice, int volume) { return ChannelSetVolume(Voice(voice), volume); }
+int PlatVoiceSetPan(int voice, int pan) { return ChannelSetPan(Voice(voice), pan); }
+int PlatVoiceSetFrequency(int voice, int frequency) { return ChannelSetFrequency(Voice(voice), frequency); }
+
+int PlatVoiceGetState(int voice, int *playing, int *volume, int *pan, int *frequency, uint32_t *position)
+{
+    return ChannelGetState(Voice(voice), playing, volume, pan, frequency, position);
+}
+
+// ---------------------------------------------------------------- the stream
+
+static MixChannel *Stream(void) { return stream.data ? &stream : nullptr; }
+
+int PlatStreamCreate(const PlatSoundFormat *format, uint32_t ringBytes, const uint32_t *points, int pointCount)
+{
+    if (pointCount < 0 || pointCount > PLAT_STREAM_NOTIFY_MAX || (pointCount && !points))
+        return 0;
+    if (!ChannelMake(&stream, format, nullptr, ringBytes))
+        return 0;
+    stream.loop = 1;
+    streamPointCount = pointCount;
+    for (int i = 0; i < pointCount; i++) {
+        streamPoints[i] = points[i];
+        streamRaised[i] = 0;
+    }
+    return 1;
+}
+
+void PlatStreamRelease(void)
+{
+    ChannelFree(&stream);
+    streamPointCount = 0;
+    memset(streamRaised, 0, sizeof(streamRaised));
+}
+
+int PlatStreamExists(void) { return Stream() != nullptr; }
+
+int PlatStreamWrite(uint32_t offset, const void *bytes, uint32_t size)
+{
+    MixChannel *c = Stream();
+    if (!c || !bytes || size > c->size)
+        return 0;
+    const uint8_t *from = (const uint8_t *)bytes;
+    offset %= c->size;
+    uint32_t first = c->size - offset < size ? c->size - offset : size;
+    memcpy(c->data + offset, from, first);
+    memcpy(c->data, from + first, size - first);
+    return 1;
+}
+
+int PlatStreamPlay(void)
+{
+    MixChannel *c = Stream();
+    if (!c)
+        return 0;
+    if (!c->playing) {
+        uint32_t frame = (uint32_t)(c->position >> 32);
+        for (int i = 0; i < streamPointCount; i++)
+            if (FrameOfByte(c, streamPoints[i]) == frame)
+                streamRaised[i] = 1;
+    }
+    return ChannelPlay(c, (uint32_t)(c->position >> 32) * (uint32_t)c->blockAlign, 1);
+}
+
+void PlatStreamStop(void)
+{
+    if (MixChannel *c = Stream())
+        c->playing = 0;
+}
+
+int PlatStreamIsPlaying(void) { return Stream() ? stream.playing : 0; }
+int PlatStreamSetVolume(int volume) { return ChannelSetVolume(Stream(), volume); }
+int PlatStreamSetPan(int pan) { return ChannelSetPan(Stream(), pan); }
+int PlatStreamSetFrequency(int frequency) { return ChannelSetFrequency(Stream(), frequency); }
+
+int PlatStreamNotified(int index)
+{
+    if (!Stream() || index < 0 || index >= streamPointCount || !streamRaised[index])
+        return 0;
+    streamRaised[index] = 0;
+    return 1;
+}
+
+uint32_t PlatStreamPosition(void)
+{
+    MixChannel *c = Stream();
+    return c ? (uint32_t)(c->position >> 32) * (uint32_t)c->blockAlign : 0;
+}
+
+int PlatStreamGetState(int *playing, int *volume, int *pan, int *frequency, uint32_t *position)
+{
+    return ChannelGetState(Stream(), playing, volume, pan, frequency, position);
+}

@@ -1,0 +1,147 @@
+// The mixer: volume and pan laws, rates, start positions, the end of a
+// one-shot, sample-locked pairs that cancel, and the stream's notifications.
+#include <gtest/gtest.h>
+
+#include "plat_audio.h"
+
+#include <math.h>
+#include <vector>
+
+namespace {
+
+const PlatSoundFormat mono16 = {1, 22050, 16};
+
+struct MixerFixture : ::testing::Test {
+    void TearDown() override
+    {
+        for (int v = 0; v < PLAT_VOICE_COUNT; v++)
+            PlatVoiceRelease(v);
+        PlatStreamRelease();
+    }
+    static std::vector<int16_t> Constant(int frames, int16_t value) { return std::vector<int16_t>(frames, value); }
+    static std::vector<int16_t> Mix(int frames)
+    {
+        std::vector<int16_t> out(2 * frames);
+        PlatAudioMix(out.data(), frames);
+        return out;
+    }
+};
+
+TEST_F(MixerFixture, VolumeAndPanFollowTheDecibelLaw)
+{
+    std::vector<int16_t> dc = Constant(64, 10000);
+    ASSERT_TRUE(PlatVoiceCreate(3, &mono16, dc.data(), 128));
+    struct Case {
+        int volume, pan;
+        int left, right;
+    } cases[] = {
+        {0, 0, 10000, 10000},
+        {-945, 0, 3369, 3369},        // level 64
+        {-10000, 0, 0, 0},            // exactly silent
+        {0, -7366, 10000, 2},         // a full left level: the right side at 10^(-7366/2000)
+        {0, 7366, 2, 10000},
+        {-600, -600, 5012, 2512},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.volume * 100000 + c.pan);
+        PlatVoiceSetVolume(3, c.volume);
+        PlatVoiceSetPan(3, c.pan);
+        ASSERT_TRUE(PlatVoicePlay(3, 0, 1));
+        std::vector<int16_t> out = Mix(4);
+        EXPECT_NEAR(out[2], c.left, 1);
+        EXPECT_NEAR(out[3], c.right, 1);
+    }
+}
+
+TEST_F(MixerFixture, RatesOutsideTheDeviceRangeAreRefusedAndTheOldRateKept)
+{
+    std::vector<int16_t> dc = Constant(16, 1);
+    ASSERT_TRUE(PlatVoiceCreate(0, &mono16, dc.data(), 32));
+    int frequency = 0;
+    ASSERT_TRUE(PlatVoiceGetState(0, nullptr, nullptr, nullptr, &frequency, nullptr));
+    EXPECT_EQ(frequency, 22050);                       // a new voice plays at the file's rate
+    EXPECT_TRUE(PlatVoiceSetFrequency(0, 1050));
+    EXPECT_FALSE(PlatVoiceSetFrequency(0, 50));
+    EXPECT_FALSE(PlatVoiceSetFrequency(0, 100001));
+    PlatVoiceGetState(0, nullptr, nullptr, nullptr, &frequency, nullptr);
+    EXPECT_EQ(frequency, 1050);
+    EXPECT_FALSE(PlatVoiceSetFrequency(1, 22050));      // no voice there
+}
+
+TEST_F(MixerFixture, StartPositionsAreWholeFramesModuloTheSizeAndOneShotsEnd)
+{
+    std::vector<int16_t> four = {1, 2, 3, 4};
+    ASSERT_TRUE(PlatVoiceCreate(7, &mono16, four.data(), 8));
+    uint32_t position = 99;
+    struct { uint32_t start, position; } cases[] = {{0, 0}, {4, 4}, {5, 4}, {8, 0}, {13, 4}};
+    for (auto c : cases) {
+        PlatVoicePlay(7, c.start, 0);
+        PlatVoiceGetState(7, nullptr, nullptr, nullptr, nullptr, &position);
+        EXPECT_EQ(position, c.position) << c.start;
+    }
+    // four frames at half the mix rate last eight output frames (less the two skipped)
+    PlatVoicePlay(7, 4, 0);
+    Mix(3);
+    EXPECT_TRUE(PlatVoiceIsPlaying(7));
+    Mix(2);
+    EXPECT_FALSE(PlatVoiceIsPlaying(7));
+    // a size that is not a whole number of frames is cut; nothing below one frame is taken
+    PlatSoundFormat stereo = {2, 44100, 16};
+    EXPECT_FALSE(PlatVoiceCreate(8, &stereo, four.data(), 3));
+    PlatSoundFormat bad = {3, 44100, 16};
+    EXPECT_FALSE(PlatVoiceCreate(8, &bad, four.data(), 8));
+    EXPECT_FALSE(PlatVoiceExists(8));
+}
+
+TEST_F(MixerFixture, AFileAndItsNegationStartedTogetherCancelExactly)
+{
+    std::vector<int16_t> plain(1000), negated(1000);
+    for (int i = 0; i < 1000; i++) {
+        plain[i] = (int16_t)(20000 * sin(i * 0.37) + (i % 7) * 11);
+        negated[i] = (int16_t)-plain[i];
+    }
+    ASSERT_TRUE(PlatVoiceCreate(2, &mono16, plain.data(), 2000));
+    ASSERT_TRUE(PlatVoiceCreate(3, &mono16, negated.data(), 2000));
+    PlatVoiceSetFrequency(2, 23050);   // a rate that interpolates between samples
+    PlatVoiceSetFrequency(3, 23050);
+    PlatVoicePlay(2, 8, 1);
+    PlatVoicePlay(3, 8, 1);
+    for (int16_t s : Mix(3000))
+        ASSERT_EQ(s, 0);
+    PlatVoiceStop(3);
+    int loud = 0;
+    for (int16_t s : Mix(100))
+        loud += s != 0;
+    EXPECT_GT(loud, 90);
+}
+
+TEST_F(MixerFixture, StreamRaisesEachPointOnceWhenTheCursorReachesIt)
+{
+    PlatSoundFormat music = {2, 44100, 16};
+    uint32_t points[2] = {0, 65536};
+    ASSERT_TRUE(PlatStreamCreate(&music, 131072, points, 2));
+    std::vector<int16_t> half(32768, 1000);
+    ASSERT_TRUE(PlatStreamWrite(65536, half.data(), 65536));
+    EXPECT_FALSE(PlatStreamNotified(0));
+    ASSERT_TRUE(PlatStreamPlay());
+    EXPECT_TRUE(PlatStreamNotified(0));     // playing from a point raises it at once
+    EXPECT_FALSE(PlatStreamNotified(0));    // auto-reset
+    std::vector<int16_t> out = Mix(16383);
+    EXPECT_EQ(out[0], 0);                   // the first half is still silent
+    EXPECT_FALSE(PlatStreamNotified(1));
+    out = Mix(1);
+    EXPECT_TRUE(PlatStreamNotified(1));
+    out = Mix(16384);
+    EXPECT_EQ(out[0], 1000);
+    EXPECT_TRUE(PlatStreamNotified(0));     // the cursor wrapped to the start
+    EXPECT_FALSE(PlatStreamNotified(1));
+    PlatStreamStop();
+    uint32_t position = 1;
+    int playing = 1;
+    ASSERT_TRUE(PlatStreamGetState(&playing, nullptr, nullptr, nullptr, &position));
+    EXPECT_EQ(playing, 0);
+    EXPECT_EQ(position, 0u);
+    EXPECT_FALSE(PlatStreamNotified(7));
+}
+
+} // namespace

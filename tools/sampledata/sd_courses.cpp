@@ -1,0 +1,253 @@
+// sd_courses.cpp -- a description file for every course number (and its
+// low-detail twin), each with the course's own identifier and four routes,
+// all naming the shared track; and each course folder's texture list (the
+// shared track's textures, the minimap of every route, the course shadow). A row of
+// the table says what a course adds to the common description, so a course's
+// script can ask for more clumps, splines or sounds here.
+#include "sampledata.h"
+
+#include "course/course.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include <sys/stat.h>
+
+struct SampleCourse {
+    int number;              // the course number, also its identifier
+    int clumps;              // course clumps: 2, or more for a script that wants them
+    int splines;             // course splines: 1, or more
+};
+
+static const SampleCourse sampleCourses[] = {
+    {1, 2, 1},
+    {2, 2, 1},
+    {3, 2, 1},
+    {4, 2, 1},
+    {5, 2, 1},
+    {6, 2, 13},
+    {7, 2, 1},
+    {8, 2, 1},
+    {9, 2, 1},
+    {11, 2, 1},
+    {12, 2, 1},
+    {13, 2, 1},
+    {14, 2, 1},
+    {15, 2, 1},
+    {16, 2, 1},
+    {17, 2, 1},
+    {18, 2, 1},
+    {19, 2, 1},
+    {20, 2, 1},
+    {21, 2, 1},
+    {22, 2, 13},
+    {23, 2, 13},
+    {24, 2, 13},
+    {25, 2, 13},
+    {26, 2, 13},
+    {27, 2, 1},
+    {28, 2, 1},
+    {29, 2, 1},
+    {31, 2, 1},
+    {33, 2, 1},
+    {34, 2, 1},
+};
+
+// Textures some course lists hold besides the shared ones.
+struct SampleFolderTextures {
+    const char *folder;
+    const char *lines;
+};
+static const SampleFolderTextures sampleFolderTextures[] = {
+    {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
+    {"tree", "trunk\r\nleaves\r\nleaves_A\r\n"},
+    {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
+};
+
+static const char *const trackTextures = "road\r\nverge\r\nwall\r\nskydome\r\nprop\r\ngantry\r\nShadow\r\n";
+static const char *const clumpFiles[] = {"gantry", "marker"};
+enum { SAMPLE_ROUTES = 4 };
+
+static void Line(std::string &text, const char *format, ...) __attribute__((format(printf, 2, 3)));
+static void Line(std::string &text, const char *format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    text += line;
+    text += "\n";
+}
+
+// A counted list of names (count + extra name lines: the long lists take one more) and its closing line.
+static void NameList(std::string &text, const char *key, int count, int extra, const char *format, int (*index)(int))
+{
+    Line(text, "%s", key);
+    Line(text, "%d", count);
+    for (int i = 0; i < count + extra; i++) {
+        char name[256];
+        snprintf(name, sizeof(name), format, index(i));
+        Line(text, "%s;", name);
+    }
+    Line(text, "%s", "");
+}
+
+static int Same(int i) { return i; }
+static int Zero(int) { return 0; }
+
+static std::string Description(const SampleCourse &course, const char *file)
+{
+    const char *track = SAMPLE_TRACK_FOLDER;
+    std::string t;
+    Line(t, "Sample course %d (%s): the shared loop", course.number, file);
+    Line(t, "BSP Name:");
+    Line(t, "%s\\bsps\\loop.bsp;", track);
+    Line(t, "%s", "");
+    Line(t, "Course ID number:");
+    Line(t, "%d", course.number);
+    Line(t, "Course Gravity:");
+    Line(t, "980.0");
+    Line(t, "Course Texture Dictionary:");
+    std::string full = strrchr(CourseDescriptionFile(course.number, 0), '/') + 1;
+    Line(t, "%stextures.txd;", full.substr(0, full.rfind('.')).c_str());   // the reader makes its own
+    // the routes come before the grid, which is read per route
+    NameList(t, "Course AI Data:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopai%d.bsp", Same);
+    NameList(t, "Course AID File Names:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\loop_%d.aid", Same);
+    Line(t, "Course Grid Positions:");
+    for (int r = 0; r < SAMPLE_ROUTES; r++)
+        for (int g = 0; g < 8; g++)
+            Line(t, "%.1f,0.3,%.1f,90.0", -4.0f - 3.0f * (float)g, -25.0f + ((g & 1) ? 2.0f : -2.0f));
+    NameList(t, "Course Invisible Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopinvisible.bsp", Same);
+    NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
+    NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
+    Line(t, "Course Clumps:");
+    Line(t, "%d", course.clumps);
+    for (int i = 0; i < course.clumps; i++)
+        Line(t, "%s\\models\\%s.dff;", track, clumpFiles[i % 2]);
+    Line(t, "%s", "");
+    NameList(t, "Course Sky Dome:", 1, 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
+    NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
+    NameList(t, "Course Splines:", course.splines, 1, SAMPLE_TRACK_FOLDER "\\splines\\path%02d.spl", Same);
+    Line(t, "Course Object Paths:");
+    Line(t, "1");
+    Line(t, "0,1,0.0,0.05,0.0");   // the marker (clump 1) once round spline 0 in 20 s
+    Line(t, "%s", "");
+    NameList(t, "Course Creature Anims:", 1, 1, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
+    Line(t, "Course Lights:");
+    Line(t, "1");
+    Line(t, "128:0,5,0:0,-1,0:1,0.9,0.8,1:20:0:1;");
+    Line(t, "%s", "");
+    Line(t, "%s", "");
+    Line(t, "Course Shadow Colour:");
+    Line(t, "40,40,40,128");
+    Line(t, "Course Sun Position:");
+    Line(t, "%d", SAMPLE_ROUTES);
+    for (int r = 0; r < SAMPLE_ROUTES; r++)
+        Line(t, "100.0,80.0,-200.0");
+    Line(t, "%s", "");
+    Line(t, "Course Sun Size And Colour:");
+    Line(t, "%d", SAMPLE_ROUTES);
+    for (int r = 0; r < SAMPLE_ROUTES; r++)
+        Line(t, "12.0,255,255,200,255");
+    Line(t, "%s", "");
+    // one closed main line of every node, and no junctions, per route
+    for (int r = 0; r < SAMPLE_ROUTES; r++) {
+        Line(t, "Course Lap Lines:");
+        Line(t, "1");
+        Line(t, "0,%d,-1;", SAMPLE_TRACK_AI_NODES - 1);
+        Line(t, "Course Lap Junctions:");
+        Line(t, "0");
+    }
+    Line(t, "Course reset info:");
+    Line(t, "%d", SAMPLE_ROUTES);
+    for (int r = 0; r < SAMPLE_ROUTES; r++)
+        Line(t, "0,%d,0;", SAMPLE_TRACK_AI_NODES - 1);
+    Line(t, "%s", "");
+    // every course plays the sample course bank (its rows include ones that
+    // fail on purpose)
+    Line(t, "Course Specific SFXFILES:");
+    Line(t, "%d", SampleCourseSoundCount);
+    Line(t, "%s;", SampleCourseSoundBank);
+    for (int i = 0; i < SampleCourseSoundCount; i++)
+        Line(t, "%s,%d", SampleCourseSounds[i].name, SampleCourseSounds[i].kind);
+    Line(t, "%s", "");
+    Line(t, "#");
+    return t;
+}
+
+static int WriteText(const char *root, const char *relative, const std::string &text)
+{
+    char path[1024];
+    snprintf(path, sizeof(path), "%s%s", root, relative);
+    // make the folders (relative starts with "/")
+    for (char *p = path + strlen(root) + 1; *p; p++) {
+        if (*p == '/') {
+            *p = 0;
+            mkdir(path, 0755);
+            *p = '/';
+        }
+    }
+    FILE *file = fopen(path, "wb");
+    if (!file)
+        return 0;
+    int ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+    return fclose(file) == 0 && ok;
+}
+
+// The folder of a course file ("/kivo_art/tracks/<folder>/<file>").
+static std::string FolderOf(const char *relative)
+{
+    std::string path = relative;
+    size_t end = path.rfind('/'), start = path.rfind('/', end - 1);
+    return path.substr(start + 1, end - start - 1);
+}
+
+static int WriteTextureLists(const char *root)
+{
+    std::string folders[64];
+    std::string lists[64];
+    int count = 0;
+    for (const SampleCourse &course : sampleCourses) {
+        std::string folder = FolderOf(CourseDescriptionFile(course.number, 0));
+        int i = 0;
+        while (i < count && folders[i] != folder)
+            i++;
+        if (i == count) {
+            folders[count] = folder;
+            lists[count] = trackTextures;
+            for (const SampleFolderTextures &extra : sampleFolderTextures)
+                if (folder == extra.folder)
+                    lists[count] += extra.lines;
+            count++;
+        }
+        for (int r = 0; r < SAMPLE_ROUTES; r++)
+            lists[i] += "map" + std::to_string(course.number) + "_" + std::to_string(r) + "\r\n";
+    }
+    for (int i = 0; i < count; i++) {
+        std::string bmps = "/kivo_art/tracks/" + folders[i] + "/textures/bmps";
+        std::string list = lists[i] + (folders[i] == "treetops" ? "#end of list\r\nnotread\r\n" : "");
+        if (!SampleWriteTextureList(root, (bmps + "/texturesPC.lst").c_str(), bmps.c_str(), list.c_str()))
+            return 0;
+    }
+    // the oval's low-detail list
+    return SampleWriteTextureList(root, "/kivo_art/tracks/oval/textures/pcbmps/texturesPC.lst",
+                                  "/kivo_art/tracks/oval/textures/pcbmps", (std::string(trackTextures) +
+                                  "map2_0\r\nmap2_1\r\nmap2_2\r\nmap2_3\r\n").c_str());
+}
+
+int SampleWriteCourses(const char *root)
+{
+    for (const SampleCourse &course : sampleCourses) {
+        for (int low = 0; low < 2; low++) {
+            std::string relative = CourseDescriptionFile(course.number, low);   // a static buffer
+            std::string file = relative.substr(relative.rfind('/') + 1);
+            if (!WriteText(root, relative.c_str(), Description(course, file.c_str()))) {
+                fprintf(stderr, "sampledata: cannot write %s\n", relative.c_str());
+                return 0;
+            }
+        }
+    }
+    return WriteTextureLists(root);
+}

@@ -1,0 +1,604 @@
+// sd_track.cpp -- the generated race track every sample course shares: a
+// stadium loop (two straights along x joined by half circles, a rise on the
+// far straight) with road, verges and walls, a paved infield, in several
+// atomic sectors under plane sectors with collision trees and visibility
+// maps; its invisible collision, hop and extra worlds; one AI world and AI
+// data file per route; a sky dome, a start gantry and a marker clump,
+// placement matrices, splines around the loop and a creature animation.
+#include "sampledata.h"
+
+#include "kit.h"
+#include "kitsample.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <vector>
+
+// ---------------------------------------------------------------- the loop
+
+static const float STRAIGHT = 100.0f;       // length of each straight
+static const float BEND_RADIUS = 25.0f;     // of the centre line
+static const float ROAD_HALF = 4.0f;
+static const float VERGE_OUT = 10.0f;       // verge from the road edge to here
+static const float WALL_HEIGHT = 1.2f;
+static const float RISE = 2.5f;             // top of the rise on the far straight
+static const float PI = 3.14159265f;
+
+float SampleLoopLength(void) { return 2.0f * STRAIGHT + 2.0f * PI * BEND_RADIUS; }
+
+// The centre line at distance s from the start (the middle of the near
+// straight, travelling +x), with the direction of travel.
+void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction)
+{
+    float length = SampleLoopLength();
+    s = fmodf(s, length);
+    if (s < 0.0f)
+        s += length;
+    float half = STRAIGHT * 0.5f, bend = PI * BEND_RADIUS;
+    float y = 0.0f;
+    if (s < half) {   // near straight, second half
+        *point = {s, 0.0f, -BEND_RADIUS};
+        *direction = {1.0f, 0.0f, 0.0f};
+    } else if (s < half + bend) {   // right bend
+        float a = (s - half) / BEND_RADIUS - PI * 0.5f;
+        *point = {half + BEND_RADIUS * cosf(a), 0.0f, BEND_RADIUS * sinf(a)};
+        *direction = {-sinf(a), 0.0f, cosf(a)};
+    } else if (s < half + bend + STRAIGHT) {   // far straight with the rise
+        float t = (s - half - bend) / STRAIGHT;
+        y = RISE * sinf(PI * t) * sinf(PI * t);
+        *point = {half - t * STRAIGHT, y, BEND_RADIUS};
+        *direction = {-1.0f, 0.0f, 0.0f};
+    } else if (s < half + 2.0f * bend + STRAIGHT) {   // left bend
+        float a = (s - half - bend - STRAIGHT) / BEND_RADIUS + PI * 0.5f;
+        *point = {-half + BEND_RADIUS * cosf(a), 0.0f, BEND_RADIUS * sinf(a)};
+        *direction = {-sinf(a), 0.0f, cosf(a)};
+    } else {   // near straight, first half
+        *point = {s - length, 0.0f, -BEND_RADIUS};
+        *direction = {1.0f, 0.0f, 0.0f};
+    }
+    point->y = y;
+}
+
+// The side of travel x up (the infield side on this loop).
+static RwV3d Side(const RwV3d &direction) { return {-direction.z, 0.0f, direction.x}; }
+
+static RwV3d Along(const RwV3d &p, const RwV3d &side, float offset, float lift)
+{
+    return {p.x + side.x * offset, p.y + lift, p.z + side.z * offset};
+}
+
+// Piece i of the loop cut into count pieces: its ends on the centre line and the sides there.
+struct LoopSpan {
+    RwV3d p0, p1, s0, s1, d0;
+};
+
+static LoopSpan Span(int i, int count)
+{
+    LoopSpan span;
+    RwV3d d1;
+    float step = SampleLoopLength() / (float)count;
+    SampleLoopPoint((float)i * step, &span.p0, &span.d0);
+    SampleLoopPoint((float)(i + 1) * step, &span.p1, &d1);
+    span.s0 = Side(span.d0);
+    span.s1 = Side(d1);
+    return span;
+}
+
+// ---------------------------------------------------------------- triangle soup
+
+struct SampleVertex {
+    RwV3d p;
+    RwTexCoords uv;
+    RwRGBA colour;
+};
+
+struct SampleTriangle {
+    SampleVertex v[3];
+    int material;
+};
+
+typedef std::vector<SampleTriangle> TriangleSoup;
+
+// Two triangles a, b, c and c, b, d: with a and b along one edge, the face
+// normal points to the side from which a, b, d turn counter-clockwise.
+static void AddQuad(TriangleSoup &soup, const SampleVertex &a, const SampleVertex &b, const SampleVertex &c,
+                    const SampleVertex &d, int material)
+{
+    soup.push_back({{a, b, c}, material});
+    soup.push_back({{c, b, d}, material});
+}
+
+static RwV3d Sub(RwV3d a, RwV3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// The quad with its face turned toward want (the two triangles flipped when it is not).
+static void AddQuadFacing(TriangleSoup &soup, const SampleVertex &a, const SampleVertex &b, const SampleVertex &c,
+                          const SampleVertex &d, int material, RwV3d want)
+{
+    RwV3d e1 = Sub(b.p, a.p), e2 = Sub(c.p, a.p), n;
+    RwV3dCrossProduct(&n, &e1, &e2);
+    if (RwV3dDotProduct(&n, &want) >= 0.0f)
+        AddQuad(soup, a, b, c, d, material);
+    else
+        AddQuad(soup, a, c, b, d, material);
+}
+
+static RwRGBA Shade(int level) { return {(RwUInt8)level, (RwUInt8)level, (RwUInt8)level, 255}; }
+
+// A box of six outward faces (twelve triangles).
+static void AddBox(TriangleSoup &soup, RwV3d lo, RwV3d hi, int material, RwRGBA colour)
+{
+    RwV3d c[8];
+    for (int i = 0; i < 8; i++)
+        c[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    static const int faces[6][4] = {{0, 4, 1, 5}, {2, 3, 6, 7}, {0, 1, 2, 3}, {4, 6, 5, 7}, {0, 2, 4, 6}, {1, 5, 3, 7}};
+    RwV3d middle = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
+    for (const auto &f : faces) {
+        SampleVertex v[4];
+        for (int k = 0; k < 4; k++)
+            v[k] = {c[f[k]], {(RwReal)(k & 1), (RwReal)(k >> 1)}, colour};
+        RwV3d centre = {(v[0].p.x + v[3].p.x) * 0.5f, (v[0].p.y + v[3].p.y) * 0.5f, (v[0].p.z + v[3].p.z) * 0.5f};
+        AddQuadFacing(soup, v[0], v[1], v[2], v[3], material, Sub(centre, middle));
+    }
+}
+
+enum { SEGMENTS = 160, AI_NODES = SAMPLE_TRACK_AI_NODES, SEGMENTS_PER_NODE = SEGMENTS / AI_NODES };
+enum { MATERIAL_ROAD, MATERIAL_VERGE, MATERIAL_WALL, MATERIAL_INFIELD, MAIN_MATERIALS };
+
+// The track ribbon between two offsets from the centre line, from segment first to last.
+static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, int material, float uScale, int first,
+                      int last, int brightness)
+{
+    float step = SampleLoopLength() / SEGMENTS;
+    for (int i = first; i < last; i++) {
+        LoopSpan n = Span(i, SEGMENTS);
+        const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
+        float v0 = i * step / 8.0f, v1 = (i + 1) * step / 8.0f;
+        RwRGBA shade = Shade(brightness + ((i / 4) & 1) * 12);
+        // across the start of the segment (inner to outer), then across its end: facing up
+        SampleVertex a = {Along(p0, s0, inner, lift), {0.0f, v0}, shade};
+        SampleVertex b = {Along(p0, s0, outer, lift), {uScale, v0}, shade};
+        SampleVertex c = {Along(p1, s1, inner, lift), {0.0f, v1}, shade};
+        SampleVertex d = {Along(p1, s1, outer, lift), {uScale, v1}, shade};
+        AddQuad(soup, a, b, c, d, material);
+    }
+}
+
+// A wall standing at an offset, facing the road (toward the centre line).
+static void AddWall(TriangleSoup &soup, float offset, float height, int material)
+{
+    for (int i = 0; i < SEGMENTS; i++) {
+        LoopSpan n = Span(i, SEGMENTS);
+        const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
+        RwV3d b0 = Along(p0, s0, offset, 0.0f), b1 = Along(p1, s1, offset, 0.0f);
+        RwV3d t0 = Along(p0, s0, offset, height), t1 = Along(p1, s1, offset, height);
+        RwRGBA low = Shade(150), high = Shade(220);
+        SampleVertex vb0 = {b0, {0.0f, 0.0f}, low}, vb1 = {b1, {1.0f, 0.0f}, low};
+        SampleVertex vt0 = {t0, {0.0f, 1.0f}, high}, vt1 = {t1, {1.0f, 1.0f}, high};
+        RwV3d inward = {-s0.x * offset, 0.0f, -s0.z * offset};
+        AddQuadFacing(soup, vb0, vb1, vt0, vt1, material, inward);
+    }
+}
+
+// The infield inside the inner verges, paved, just below the road.
+static void AddInfield(TriangleSoup &soup, int material)
+{
+    float inner = BEND_RADIUS - VERGE_OUT, y = -0.02f, half = STRAIGHT * 0.5f;
+    RwRGBA shade = Shade(190);
+    auto vertex = [&](float x, float z) { return SampleVertex{{x, y, z}, {x / 8.0f, z / 8.0f}, shade}; };
+    for (float x = -half; x < half; x += 10.0f)
+        AddQuad(soup, vertex(x, -inner), vertex(x, inner), vertex(x + 10.0f, -inner), vertex(x + 10.0f, inner), material);
+    // the half discs at the ends
+    for (int end = 0; end < 2; end++) {
+        float cx = end ? -half : half, start = end ? PI * 0.5f : -PI * 0.5f;
+        for (int k = 0; k < 16; k++) {
+            float a0 = start + PI * k / 16.0f, a1 = start + PI * (k + 1) / 16.0f;
+            SampleVertex centre = vertex(cx, 0.0f);
+            SampleVertex e0 = vertex(cx + inner * cosf(a0), inner * sinf(a0));
+            SampleVertex e1 = vertex(cx + inner * cosf(a1), inner * sinf(a1));
+            soup.push_back({{centre, e1, e0}, material});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- worlds
+
+static RwV3d FaceNormal(const SampleTriangle &t)
+{
+    RwV3d e1 = Sub(t.v[1].p, t.v[0].p), e2 = Sub(t.v[2].p, t.v[0].p), n;
+    RwV3dCrossProduct(&n, &e1, &e2);
+    RwV3dNormalize(&n, &n);
+    return n;
+}
+
+static void Grow(RwBBox *box, RwV3d p, int first)
+{
+    if (first) {
+        box->inf = box->sup = p;
+        return;
+    }
+    box->inf = {fminf(box->inf.x, p.x), fminf(box->inf.y, p.y), fminf(box->inf.z, p.z)};
+    box->sup = {fmaxf(box->sup.x, p.x), fmaxf(box->sup.y, p.y), fmaxf(box->sup.z, p.z)};
+}
+
+static void FillSector(RpWorldSector *sector, const TriangleSoup &soup, const std::vector<int> &members)
+{
+    int vertex = 0;
+    for (size_t k = 0; k < members.size(); k++) {
+        const SampleTriangle &t = soup[members[k]];
+        RwV3d n = FaceNormal(t);
+        RpTriangle &out = sector->triangles[k];
+        out.matIndex = (RwInt16)t.material;
+        for (int c = 0; c < 3; c++, vertex++) {
+            out.vertIndex[c] = (RwUInt16)vertex;
+            sector->vertices[vertex] = t.v[c].p;
+            Grow(&sector->boundingBox, t.v[c].p, vertex == 0);
+            if (sector->normals)
+                sector->normals[vertex] = {(RwInt8)(n.x * 127.0f), (RwInt8)(n.y * 127.0f), (RwInt8)(n.z * 127.0f), 0};
+            if (sector->preLitLum)
+                sector->preLitLum[vertex] = t.v[c].colour;
+            if (sector->texCoords[0])
+                sector->texCoords[0][vertex] = t.v[c].uv;
+        }
+    }
+}
+
+static RpMaterial *MakeMaterial(RwRGBA colour, const char *texture)
+{
+    RpMaterial *material = RpMaterialCreate();
+    if (!material)
+        return nullptr;
+    material->color = colour;
+    if (texture) {
+        RwTexture *t = RwTextureCreate(nullptr);
+        if (t) {
+            RwTextureSetName(t, texture);
+            RwTextureSetFilterMode(t, 2);
+            RpMaterialSetTexture(material, t);
+            RwTextureDestroy(t);
+        }
+    }
+    return material;
+}
+
+struct MaterialSpec {
+    RwRGBA colour;
+    const char *texture;
+};
+
+// groups: triangles of each atomic sector. With five groups the tree is the
+// main world's: a plane at y = -5 with the buried group 0 below it, above it
+// a plane at x = 0 over planes at x = -45 and x = 45 (groups 1 to 4).
+static RpWorld *BuildWorld(const TriangleSoup &soup, const std::vector<std::vector<int>> &groups,
+                           const std::vector<MaterialSpec> &materials, RwUInt32 format)
+{
+    int sectors = (int)groups.size();
+    int planes = sectors == 5 ? 4 : 0;
+    RpWorld *world = KitWorldCreate(planes, sectors, 3 * (RwInt32)soup.size(), (RwInt32)soup.size(), format);
+    int ok = world != nullptr;
+    for (size_t m = 0; ok && m < materials.size(); m++) {
+        RpMaterial *material = MakeMaterial(materials[m].colour, materials[m].texture);
+        ok = material && KitMaterialListAppend(&world->matList, material);
+        RpMaterialDestroy(material);
+    }
+    for (int s = 0; ok && s < sectors; s++) {
+        RpWorldSector *sector = KitWorldTakeSector(world, 3 * (RwInt32)groups[s].size(), (RwInt32)groups[s].size());
+        if (!(ok = sector != nullptr))
+            break;
+        FillSector(sector, soup, groups[s]);
+    }
+    if (ok && planes) {
+        RpWorldSector *sec = world->atomicSectors;
+        RpPlaneSector *root = KitWorldTakePlane(world), *mid = KitWorldTakePlane(world);
+        RpPlaneSector *left = KitWorldTakePlane(world), *right = KitWorldTakePlane(world);
+        auto split = [](RpPlaneSector *plane, int axis, float value, RpSector *l, RpSector *r, float lHigh, float rLow) {
+            *plane = {axis, value, l, r, lHigh, rLow};
+        };
+        split(left, 0, -45.0f, (RpSector *)&sec[1], (RpSector *)&sec[2], sec[1].boundingBox.sup.x, sec[2].boundingBox.inf.x);
+        split(right, 0, 45.0f, (RpSector *)&sec[3], (RpSector *)&sec[4], sec[3].boundingBox.sup.x, sec[4].boundingBox.inf.x);
+        split(mid, 0, 0.0f, (RpSector *)left, (RpSector *)right, fmaxf(sec[1].boundingBox.sup.x, sec[2].boundingBox.sup.x),
+              fminf(sec[3].boundingBox.inf.x, sec[4].boundingBox.inf.x));
+        float above = sec[1].boundingBox.inf.y;
+        for (int s = 2; s < 5; s++)
+            above = fminf(above, sec[s].boundingBox.inf.y);
+        split(root, 4, -5.0f, (RpSector *)&sec[0], (RpSector *)mid, sec[0].boundingBox.sup.y, above);
+        world->rootSector = (RpSector *)root;
+    } else if (ok) {
+        world->rootSector = (RpSector *)&world->atomicSectors[0];
+    }
+    ok = ok && KitWorldFinish(world) != nullptr;
+    for (int s = 0; ok && s < sectors; s++)
+        ok = RpCollisionWorldSectorBuildData(&world->atomicSectors[s]) != nullptr;
+    if (!ok) {
+        RpWorldDestroy(world);
+        return nullptr;
+    }
+    return world;
+}
+
+static std::vector<std::vector<int>> OneGroup(const TriangleSoup &soup)
+{
+    std::vector<std::vector<int>> groups(1);
+    for (size_t i = 0; i < soup.size(); i++)
+        groups[0].push_back((int)i);
+    return groups;
+}
+
+static int WriteWorld(const char *root, const char *relative, RpWorld *world)
+{
+    RwStream *stream = world ? SampleOpenForWriting(root, relative) : nullptr;
+    int ok = stream && SampleFinish(stream, RpWorldStreamWrite(world, stream) != nullptr);
+    RpWorldDestroy(world);
+    if (!ok)
+        fprintf(stderr, "sampledata: cannot write %s\n", relative);
+    return ok;
+}
+
+static const RwUInt32 WORLD_FORMAT =
+    rpGEOMETRYTEXTURED | rpGEOMETRYPRELIT | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT | rpGEOMETRYMODULATEMATERIALCOLOR;
+
+static RpWorld *MainWorld(void)
+{
+    TriangleSoup soup;
+    // a box buried under the ground: a sector no other sector sees
+    AddBox(soup, {-2.0f, -30.0f, -2.0f}, {2.0f, -26.0f, 2.0f}, MATERIAL_WALL, Shade(100));
+    size_t buried = soup.size();
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, MATERIAL_ROAD, 1.0f, 0, SEGMENTS, 200);
+    AddRibbon(soup, -VERGE_OUT, -ROAD_HALF, 0.0f, MATERIAL_VERGE, 1.0f, 0, SEGMENTS, 180);
+    AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, MATERIAL_VERGE, 1.0f, 0, SEGMENTS, 180);
+    AddWall(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL);
+    AddWall(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL);
+    AddInfield(soup, MATERIAL_INFIELD);
+    std::vector<std::vector<int>> groups(5);
+    for (size_t i = 0; i < soup.size(); i++) {
+        float x = (soup[i].v[0].p.x + soup[i].v[1].p.x + soup[i].v[2].p.x) / 3.0f;
+        int group = i < buried ? 0 : x < -45.0f ? 1 : x < 0.0f ? 2 : x < 45.0f ? 3 : 4;
+        groups[group].push_back((int)i);
+    }
+    RwRGBA white = {255, 255, 255, 255};
+    RpWorld *world = BuildWorld(soup, groups, {{white, "road"}, {white, "verge"}, {white, "wall"}, {white, "road"}},
+                                WORLD_FORMAT);
+    if (world && !RpPVSWorldCreateMaps(world)) {
+        RpWorldDestroy(world);
+        return nullptr;
+    }
+    for (int from = 0; world && from < 5; from++)
+        for (int to = 0; to < 5; to++)
+            if (to != 0 || from == 0)
+                RpPVSSetVisible(&world->atomicSectors[from], &world->atomicSectors[to], TRUE);
+    return world;
+}
+
+// Road and verges with walls at both edges; one quad carries a trigger tag and one the no-collision colour.
+static RpWorld *InvisibleWorld(void)
+{
+    TriangleSoup soup;
+    AddRibbon(soup, -VERGE_OUT, VERGE_OUT, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
+    AddWall(soup, -VERGE_OUT, 3.0f, 0);
+    AddWall(soup, VERGE_OUT, 3.0f, 0);
+    soup[20].material = soup[21].material = 1;   // segment 10: trigger tag
+    soup[40].material = soup[41].material = 2;   // segment 20: no collision
+    return BuildWorld(soup, OneGroup(soup),
+                      {{{200, 200, 200, 255}, nullptr}, {{1, 1, 1, 255}, nullptr}, {{99, 99, 99, 255}, nullptr}},
+                      rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+}
+
+static RpWorld *HopWorld(void)
+{
+    TriangleSoup soup;
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 0, 1.0f, 60, 61, 255);
+    return BuildWorld(soup, OneGroup(soup), {{{255, 255, 128, 255}, nullptr}}, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+}
+
+// A crate in the infield.
+static RpWorld *PropWorld(void)
+{
+    TriangleSoup soup;
+    AddBox(soup, {28.0f, 0.0f, -3.0f}, {34.0f, 3.0f, 3.0f}, 0, Shade(220));
+    return BuildWorld(soup, OneGroup(soup), {{{255, 255, 255, 255}, "prop"}}, WORLD_FORMAT);
+}
+
+// One quad over the road per AI node, lifted so a kart's sphere touches it;
+// node n's material colour holds n, and two spare materials end the list.
+static RpWorld *AIWorld(void)
+{
+    TriangleSoup soup;
+    for (int n = 0; n < AI_NODES; n++)
+        AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.35f, n, 1.0f, n * SEGMENTS_PER_NODE, (n + 1) * SEGMENTS_PER_NODE, 255);
+    // one quad a node: merge each node's ribbon into its first and last edge
+    TriangleSoup quads;
+    for (int n = 0; n < AI_NODES; n++) {
+        const SampleTriangle &first = soup[2 * n * SEGMENTS_PER_NODE];
+        const SampleTriangle &last = soup[2 * (n + 1) * SEGMENTS_PER_NODE - 1];
+        // the first segment's start edge and the last segment's end edge
+        AddQuad(quads, first.v[0], first.v[1], last.v[0], last.v[2], n);
+    }
+    std::vector<MaterialSpec> materials;
+    for (int n = 0; n < AI_NODES + 2; n++)
+        materials.push_back({{(RwUInt8)(n & 255), (RwUInt8)(n >> 8), 0, 255}, nullptr});
+    return BuildWorld(quads, OneGroup(quads), materials, rpGEOMETRYNORMALS);
+}
+
+// ---------------------------------------------------------------- AI data
+
+// 4 + 72 x N bytes: N, the normals, the plane points, then four corners a node.
+static int WriteAIData(const char *root, const char *relative)
+{
+    std::vector<float> normals, points, corners;
+    for (int n = 0; n < AI_NODES; n++) {
+        LoopSpan span = Span(n, AI_NODES);
+        const RwV3d &p0 = span.p0, &p1 = span.p1, &s0 = span.s0, &s1 = span.s1, &d0 = span.d0;
+        // corners 0 and 1 on the travel x up side, 2 and 3 across from them
+        RwV3d c[4] = {Along(p0, s0, ROAD_HALF, 0.0f), Along(p1, s1, ROAD_HALF, 0.0f), Along(p1, s1, -ROAD_HALF, 0.0f),
+                      Along(p0, s0, -ROAD_HALF, 0.0f)};
+        RwV3d centre = {(c[0].x + c[3].x) * 0.5f, (c[0].y + c[3].y) * 0.5f, (c[0].z + c[3].z) * 0.5f};
+        normals.insert(normals.end(), {d0.x, d0.y, d0.z});
+        points.insert(points.end(), {centre.x, centre.y, centre.z});
+        for (const RwV3d &k : c)
+            corners.insert(corners.end(), {k.x, k.y, k.z});
+    }
+    RwStream *stream = SampleOpenForWriting(root, relative);
+    if (!stream)
+        return 0;
+    RwInt32 count = AI_NODES;
+    int ok = RwStreamWrite(stream, &count, 4) && RwStreamWrite(stream, normals.data(), 4 * (RwUInt32)normals.size()) &&
+             RwStreamWrite(stream, points.data(), 4 * (RwUInt32)points.size()) &&
+             RwStreamWrite(stream, corners.data(), 4 * (RwUInt32)corners.size());
+    return SampleFinish(stream, ok);
+}
+
+// ---------------------------------------------------------------- clumps
+
+static int WriteClump(const char *root, const char *relative, const TriangleSoup &soup, const char *texture)
+{
+    RpGeometry *g = RpGeometryCreate(3 * (RwInt32)soup.size(), (RwInt32)soup.size(),
+                                     rpGEOMETRYPOSITIONS | rpGEOMETRYTEXTURED | rpGEOMETRYPRELIT |
+                                         rpGEOMETRYMODULATEMATERIALCOLOR);
+    RpMaterial *material = g ? MakeMaterial({255, 255, 255, 255}, texture) : nullptr;
+    int ok = material && KitMaterialListAppend(&g->matList, material);
+    RpMaterialDestroy(material);
+    RwBBox box = {};
+    for (size_t k = 0; ok && k < soup.size(); k++) {
+        for (int c = 0; c < 3; c++) {
+            int i = 3 * (int)k + c;
+            g->morphTarget[0].verts[i] = soup[k].v[c].p;
+            g->preLitLum[i] = soup[k].v[c].colour;
+            g->texCoords[0][i] = soup[k].v[c].uv;
+            g->triangles[k].vertIndex[c] = (RwUInt16)i;
+            Grow(&box, soup[k].v[c].p, i == 0);
+        }
+        g->triangles[k].matIndex = 0;
+    }
+    if (ok) {
+        RwSphere &sphere = g->morphTarget[0].boundingSphere;
+        sphere.center = {(box.inf.x + box.sup.x) * 0.5f, (box.inf.y + box.sup.y) * 0.5f, (box.inf.z + box.sup.z) * 0.5f};
+        RwV3d half = Sub(box.sup, sphere.center);
+        sphere.radius = RwV3dLength(&half);
+        ok = RpGeometryBuildMeshes(g) != nullptr;
+    }
+    RpClump *clump = ok ? KitSampleSingleAtomicClump(g) : nullptr;
+    RpGeometryDestroy(g);
+    RwStream *stream = clump ? SampleOpenForWriting(root, relative) : nullptr;
+    ok = stream && SampleFinish(stream, RpClumpStreamWrite(clump, stream) != nullptr);
+    RpClumpDestroy(clump);
+    return ok;
+}
+
+// A half sphere seen from inside, blue overhead and pale at the horizon.
+static TriangleSoup SkyDome(float radius)
+{
+    TriangleSoup soup;
+    enum { RINGS = 6, SLICES = 16 };
+    auto vertex = [&](int ring, int slice) {
+        float up = PI * 0.5f * ring / RINGS, round = 2.0f * PI * slice / SLICES;
+        RwUInt8 blue = (RwUInt8)(170 + 80 * ring / RINGS);
+        return SampleVertex{{radius * cosf(up) * cosf(round), radius * sinf(up) - 20.0f, radius * cosf(up) * sinf(round)},
+                            {(RwReal)slice / SLICES, (RwReal)ring / RINGS},
+                            {(RwUInt8)(120 - 60 * ring / RINGS), (RwUInt8)(170 - 50 * ring / RINGS), blue, 255}};
+    };
+    for (int r = 0; r < RINGS; r++)
+        for (int s = 0; s < SLICES; s++)
+            AddQuadFacing(soup, vertex(r, s + 1), vertex(r, s), vertex(r + 1, s + 1), vertex(r + 1, s), 0,
+                          Sub({0.0f, -20.0f, 0.0f}, vertex(r, s).p));
+    return soup;
+}
+
+static TriangleSoup Gantry(void)
+{
+    TriangleSoup soup;
+    RwRGBA shade = Shade(230);
+    // across the road at the start line
+    float edge = ROAD_HALF + 0.6f, z = -BEND_RADIUS;
+    AddBox(soup, {-0.3f, 0.0f, z - edge - 0.3f}, {0.3f, 4.0f, z - edge + 0.3f}, 0, shade);
+    AddBox(soup, {-0.3f, 0.0f, z + edge - 0.3f}, {0.3f, 4.0f, z + edge + 0.3f}, 0, shade);
+    AddBox(soup, {-0.4f, 4.0f, z - edge - 0.3f}, {0.4f, 5.0f, z + edge + 0.3f}, 0, shade);
+    return soup;
+}
+
+static TriangleSoup Marker(void)
+{
+    TriangleSoup soup;
+    AddBox(soup, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 0, Shade(255));
+    return soup;
+}
+
+// ---------------------------------------------------------------- the rest
+
+static int WriteSplines(const char *root)
+{
+    enum { POINTS = 16 };
+    int ok = 1;
+    for (int k = 0; ok && k < SAMPLE_TRACK_SPLINES; k++) {
+        RwV3d points[POINTS];
+        for (int i = 0; i < POINTS; i++) {
+            RwV3d p, d;
+            SampleLoopPoint(SampleLoopLength() * i / POINTS, &p, &d);
+            RwV3d side = Side(d);
+            // each spline runs at its own offset across the road and height
+            points[i] = Along(p, side, -3.0f + 0.4f * (float)k, 1.5f + 0.25f * (float)k);
+        }
+        char name[16], relative[64];
+        snprintf(name, sizeof(name), "path%02d", k);
+        snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
+        RpSpline *spline = RpSplineCreate(POINTS, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
+        RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
+        ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
+        RpSplineDestroy(spline);
+    }
+    return ok;
+}
+
+static int WritePlacements(const char *root)
+{
+    RwStream *stream = SampleOpenForWriting(root, SAMPLE_TRACK_FOLDER "\\props.mts");
+    int ok = stream != nullptr;
+    for (int i = 0; ok && i < 8; i++) {
+        RwV3d p, d;
+        SampleLoopPoint(SampleLoopLength() * i / 8.0f, &p, &d);
+        RwMatrix m;
+        RwMatrixSetIdentity(&m);
+        m.pos = Along(p, Side(d), -VERGE_OUT - 2.0f, 0.0f);
+        ok = RwMatrixStreamWrite(&m, stream) != nullptr;
+    }
+    return stream && SampleFinish(stream, ok);
+}
+
+// A creature that bobs and turns: one node, four keyframes over two seconds.
+static int WriteCreatureAnimation(const char *root)
+{
+    RpHAnimAnimation *animation = RpHAnimAnimationCreate(rpHANIMSTDKEYFRAMETYPEID, 4, 0, 2.0f);
+    if (!animation)
+        return 0;
+    RpHAnimStdKeyFrame *f = (RpHAnimStdKeyFrame *)animation->pFrames;
+    for (int i = 0; i < 4; i++) {
+        RwReal half = 0.2617994f * (RwReal)i;
+        f[i].time = (RwReal)i * 2.0f / 3.0f;
+        f[i].q = {{0.0f, sinf(half), 0.0f}, cosf(half)};
+        f[i].t = {0.0f, (i & 1) ? 0.5f : 0.0f, 0.0f};
+        f[i].prevFrame = i ? &f[i - 1] : &f[0];
+    }
+    RwStream *stream = SampleOpenForWriting(root, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm");
+    int ok = stream && SampleFinish(stream, RpHAnimAnimationStreamWrite(animation, stream) != nullptr);
+    RpHAnimAnimationDestroy(animation);
+    return ok;
+}
+
+int SampleWriteTrack(const char *root)
+{
+    int ok = WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loop.bsp", MainWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\lowpcbsps\\loop.bsp", MainWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loophop.bsp", HopWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld());
+    for (int r = 0; ok && r < 4; r++) {
+        char relative[64];
+        snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\pcbsps\\loopai%d.bsp", r);
+        ok = WriteWorld(root, relative, AIWorld());
+        snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\loop_%d.aid", r);
+        ok = ok && WriteAIData(root, relative);
+    }
+    return ok && WriteClump(root, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", SkyDome(250.0f), "skydome") &&
+           WriteClump(root, SAMPLE_TRACK_FOLDER "\\models\\gantry.dff", Gantry(), "gantry") &&
+           WriteClump(root, SAMPLE_TRACK_FOLDER "\\models\\marker.dff", Marker(), "prop") && WriteSplines(root) &&
+           WritePlacements(root) && WriteCreatureAnimation(root);
+}
