@@ -42,19 +42,6 @@ void ChallengeOf(int gameType, int racers)
         Vehicles[i].vehicleType = 4;
 }
 
-// Each line must follow the one before it; the index of the first missing one, or -1.
-int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lines)
-{
-    size_t at = 0;
-    for (size_t i = 0; i < lines.size(); i++) {
-        size_t found = text.find(lines[i], at);
-        if (found == std::string::npos)
-            return (int)i;
-        at = found + lines[i].size();
-    }
-    return -1;
-}
-
 TEST(InitiateChallenge, SetsTheRaceUpFromTheRecord)
 {
     const struct {

@@ -12,6 +12,8 @@
 #include "shell/misc.h"
 #include "shell/raceend.h"
 
+#include "testutil.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -232,12 +234,7 @@ TEST(RaceEnd, EveryRuleOnItsRecords)
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Count(log, "initiating end of race actions\n"), rule.ends) << log;
         EXPECT_EQ(RaceOver, rule.ends ? 1 : (rule.name == std::string("the race is already over") ? 1 : 0));
-        size_t at = 0;
-        for (const std::string &line : rule.lines) {
-            size_t found = log.find(line, at);
-            EXPECT_NE(found, std::string::npos) << line << " in " << log;
-            at = found == std::string::npos ? at : found + line.size();
-        }
+        EXPECT_EQ(FirstOutOfOrder(log, rule.lines), -1) << log;
         if (rule.check)
             rule.check();
     }
