@@ -69,8 +69,9 @@ TEST(InitiateChallenge, SetsTheRaceUpFromTheRecord)
         EXPECT_EQ(GridOrder[1], 0);
         for (int i = 0; i < c.racers; i++) {
             // (no kart is loaded here to seat an ant in)
-            if (c.onFoot)
+            if (c.onFoot) {
                 EXPECT_EQ(Ants[i].inVehicle, 0) << i;
+            }
             EXPECT_EQ(Ants[i].mode, c.mode) << i;
             int computer = c.onFoot ? Ants[i].aiDriver.enabled : Vehicles[i].aiDriver.enabled;
             EXPECT_EQ(computer, i >= c.computerFrom) << i;
