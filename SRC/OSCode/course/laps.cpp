@@ -29,3 +29,29 @@ void SetUpLapData(Course *course)
     course->lapListCount = course->lapListCounts[route];
     DebugPrintf("NUMBER OF LAPNUMPATHS IS %d\n", course->lapListCount);
 }
+
+int NextLapNode(int node, int pos)
+{
+    const int32_t *t = CurrentCourse ? CurrentCourse->lapLists : nullptr;
+    const int n = COURSE_LAP_TABLE_ENTRIES;
+    if (!t || pos < 0 || pos >= n)
+        return -10;
+    // segments first, last joined by 256 markers; -1 closes the list, -10 leaves it open
+    for (int i = pos; i + 1 < n;) {
+        int first = t[i], last = t[i + 1];
+        if (first < 0 || last < first)
+            return -10;
+        int after = i + 2 < n ? t[i + 2] : -2;
+        if (node >= first && node <= last) {
+            if (node < last)
+                return node + 1;
+            if (after == 256)
+                return i + 3 < n && t[i + 3] >= 0 ? t[i + 3] : -10;
+            return after == -1 ? t[pos] : -10;
+        }
+        if (after != 256)
+            return -10;
+        i += 3;
+    }
+    return -10;
+}

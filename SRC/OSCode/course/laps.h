@@ -14,6 +14,9 @@ struct TrackState {
     uint32_t startTime;        // clock tick of the race start
     uint32_t pausedTicks;      // clock ticks spent with a menu open
     int32_t wrongWayFrames;
+    float pp;                // lap position: node number plus the fraction through it
+    float sideDistance2;     // inside the track edge through the corners 2 (positive inside)
+    float sideDistance0;     // the same for the edge through the corners 0
     uint32_t raceTime;         // clock ticks since startTime, less pausedTicks
     int32_t currentPolygon;    // the AI polygon the racer is on
 };
@@ -27,5 +30,8 @@ void ClearTrackState(TrackState *track);
 void TrackStateUpdateRaceTime(TrackState *track);
 // Makes the current route's lap-line and junction tables the live ones.
 void SetUpLapData(Course *course);
+// The node after node along the live lap list that starts at table position
+// pos; -10 when the list does not hold it or it ends there.
+int NextLapNode(int node, int pos);
 
 #endif

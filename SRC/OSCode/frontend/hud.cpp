@@ -9,8 +9,6 @@
 #include "shell/gamestate.h"
 #include "shell/misc.h"
 
-#include <string.h>
-
 static int IsDemoType(int type) { return type == 28 || type == 48 || type == 68 || type == 88; }
 
 // A start counter held up during the countdown: 1 to 1999 is a boost (and
@@ -47,7 +45,9 @@ void UpdateRaceCountdown(void)
     RacersFrozen = 1;
     for (int i = 0; i < RACER_COUNT_MAX; i++) {
         Vehicles[i].trackState.startTime = Ants[i].trackState.startTime = LastFrameTick;
-        memset(Vehicles[i].wheelTimers, 0, sizeof(Vehicles[i].wheelTimers));
+        // the wheels' two counters that drive the start boost and the spin
+        for (WheelRecord &wheel : Vehicles[i].wheels)
+            wheel.lockCounter = wheel.spinRate = 0;
         ClearCarRaceState(&Ants[i]);
     }
     for (GhostSlot &slot : GhostSlots)

@@ -2,6 +2,7 @@
 #include "grid.h"
 
 #include "antphysics.h"
+#include "cameramodes.h"
 #include "racers.h"
 #include "vehicle.h"
 #include "views.h"

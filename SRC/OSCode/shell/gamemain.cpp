@@ -30,6 +30,7 @@
 #include "frontend/present.h"
 #include "frontend/text.h"
 #include "racers/grid.h"
+#include "racers/cameramodes.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
@@ -51,6 +52,7 @@ int InitGameTables(void)
     CourseClearState();
     RacersClearState();
     ViewsClearState();
+    CameraModesClearState();
     PresentClearState();
     GridClearState();
     RaceStartClearState();

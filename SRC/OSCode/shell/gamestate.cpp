@@ -73,6 +73,7 @@ int32_t RumbleEnabled;
 int32_t DebugOverlayOn;
 int32_t FogEnabled;
 int32_t PlayVideo;
+int32_t CameraRollOption;
 int32_t VSyncEnabled = 1;
 int16_t Windowed;
 int32_t VideoModeIndex;
@@ -81,10 +82,10 @@ void GameStateClear(void)
 {
     MainState = MenuState = SimulationRunning = QuitRequested = TitlePageShown = 0;
 
-    GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = 0;
+    GameType = ChallengePending = RaceOver = RaceOverTime = EndGameActive = EndGameFinished = RacersFrozen = 0;
     EndGameSeconds = LineUpClock = 0.0f;
     RaceCountdownTicks = RaceSoundState = RacerCount = PlayerCount = 0;
-    RacersFrozen = RaceLaps = GrandFinaleVariant = 0;
+    RaceLaps = GrandFinaleVariant = 0;
     RequestedCourseNumber = AttractCameraPreset = 0;
     memset(RequestedVehicleTypes, 0, sizeof(RequestedVehicleTypes));
     memset(PlayerCharacters, 0, sizeof(PlayerCharacters));
@@ -94,7 +95,7 @@ void GameStateClear(void)
     ReflectionFrame = nullptr;
     InGameTexture = SlalomCrossTexture = nullptr;
 
-    CurrentLanguage = LowDetail = RumbleEnabled = DebugOverlayOn = FogEnabled = PlayVideo = 0;
+    CurrentLanguage = LowDetail = RumbleEnabled = DebugOverlayOn = FogEnabled = PlayVideo = CameraRollOption = 0;
     Windowed = 0;
     VideoModeIndex = 0;
 }

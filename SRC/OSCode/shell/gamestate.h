@@ -101,6 +101,7 @@ extern int32_t RumbleEnabled;
 extern int32_t DebugOverlayOn;
 extern int32_t FogEnabled;
 extern int32_t PlayVideo;
+extern int32_t CameraRollOption;      // the extras' camera roll: views roll with the steering
 extern int32_t VSyncEnabled;          // outside the game-state area; starts at 1
 extern int16_t Windowed;
 extern int32_t VideoModeIndex;

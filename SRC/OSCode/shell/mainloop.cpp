@@ -30,6 +30,7 @@
 #include "racers/ai.h"
 #include "racers/antmodels.h"
 #include "racers/antphysics.h"
+#include "racers/cameramodes.h"
 #include "racers/grid.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
