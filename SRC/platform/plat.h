@@ -14,5 +14,6 @@
 #include "plat_process.h"
 #include "plat_labels.h"
 #include "plat_audio.h"
+#include "plat_movie.h"
 
 #endif

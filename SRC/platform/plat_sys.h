@@ -27,6 +27,8 @@ int PlatClockFixed(void);
 // TARNWICK_CLOCK=fixed the counter stands still and moves 1/60 s at each pump.
 uint64_t PlatCounterRead(void);
 uint64_t PlatCounterFrequency(void);
+// 1 when TARNWICK_CLOCK=fixed.
+int PlatClockFixed(void);
 // Lets a test put the counter where it wants (any mode).
 void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency);
 

@@ -187,6 +187,16 @@ void PlatPostClose(void)
     SDL_PushEvent(&e);
 }
 
+void PlatPostKey(int key, int down)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
 int PlatGLCreate(int vsync)
 {
     if (PlatHeadless() || !mainWindow)

@@ -60,6 +60,9 @@ int PlatPollEvent(PlatEvent *event);
 void PlatDispatchEvents(void);
 // Puts a close event in the queue (as the window's close box does).
 void PlatPostClose(void);
+// Puts a key press (down 1) or release (down 0) in the queue, as the keyboard
+// does; key is an ASCII code such as PLAT_KEY_SPACE.
+void PlatPostKey(int key, int down);
 
 // GL context on the main window (compatibility profile). Returns 1 or 0.
 int PlatGLCreate(int vsync);

@@ -19,6 +19,7 @@ static const SampleWriter sampleWriters[] = {
     {"track", SampleWriteTrack},
     {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},
+    {"movies", SampleWriteMovies},
 };
 
 int SampleWriteFolders(const char *root)

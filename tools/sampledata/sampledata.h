@@ -29,6 +29,8 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 // A vehicle file for every vehicle type, with the texture lists of their
 // dictionaries (and the three dictionaries no list builds) (sd_vehicles.cpp).
 int SampleWriteVehicles(const char *root);
+// The five logo movies in logo/ (sd_movies.cpp).
+int SampleWriteMovies(const char *root);
 
 // The track every sample course shares, in its own folder (sd_track.cpp).
 #define SAMPLE_TRACK_FOLDER "kivo_art\\tracks\\shared"

@@ -307,16 +307,17 @@ static void RunSetUpDialogs(void)
         InputShutDown();   // play opens the devices anew
 }
 
+const char *const LogoMovies[LOGO_MOVIE_COUNT] = {
+    "\\logo\\glintQ.avi", "\\logo\\halvardQ.avi", "\\logo\\tambQ.avi", "\\logo\\brelQ.avi", "\\logo\\renderwareQ.avi",
+};
+
 static void PlayLogoMovies(void)
 {
-    static const char *const movies[] = {
-        "\\logo\\glintQ.avi", "\\logo\\halvardQ.avi", "\\logo\\tambQ.avi", "\\logo\\brelQ.avi", "\\logo\\renderwareQ.avi",
-    };
     MoviePlaying = 1;
-    for (const char *movie : movies) {
+    for (const char *movie : LogoMovies) {
         char path[FOLDER_BYTES + 32];
         if (PlatPathJoin(path, sizeof(path), DataRoot, movie))
-            PlayCutscene(path);
+            PlayCutscene(path, 0);
     }
     MoviePlaying = 0;
 }

@@ -40,6 +40,9 @@ extern int32_t ReconfigureRequested;
 extern int32_t HardwareVertexProcessing;
 extern PlatDialog StartDialog;
 extern const PlatDialogTemplate StartDialogTemplate;
+enum { LOGO_MOVIE_COUNT = 5 };
+// The logo movies under the data root, in the order they play.
+extern const char *const LogoMovies[LOGO_MOVIE_COUNT];
 
 // 1 when the engine runs and the game may go on; 0 when it cannot start, the
 // player left with "Exit Game", or the run mode ends here.
