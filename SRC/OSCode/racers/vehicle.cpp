@@ -609,23 +609,3 @@ void VehicleDestroy(int racer)
     VehicleDestroyModel(&Vehicles[racer]);
 }
 
-// ---------------------------------------------------------------- physics (to come)
-
-// The karts do not move yet: each chunk of at most 50 ticks still starts with
-// the ghost and the update ends with the side values, as the step will.
-void VehiclePhysicsUpdate(int ticks)
-{
-    if (!Ants[0].inVehicle)
-        return;
-    for (int left = ticks; left > 0; left -= STEP_TICKS)
-        GhostUpdate();
-    SideProximityStepVehicle();
-}
-
-// After the step: each racer's race clock (its kart's while its ant rides,
-// else its ant's).
-void VehiclePostPhysics(int)
-{
-    for (int i = 0; i < RacersInRace(); i++)
-        TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
-}

@@ -62,6 +62,7 @@ extern int32_t RaceLaps;              // laps of the current race
 extern int32_t GrandFinaleVariant;    // 0..5 in the grand finale, 255 in other challenges
 extern int32_t RaceSoundState;
 extern int32_t RacerCount;
+extern int32_t RaceLaps;          // laps of a race (3 unless the front end sets it)
 extern int32_t PlayerCount;
 extern int32_t RequestedCourseNumber;
 extern int32_t RequestedVehicleTypes[8];
