@@ -24,7 +24,7 @@ struct AntDrivers : AntStage {
     {
         AntStage::SetUp();
         memset(Views, 0, sizeof(Views));
-        GameType = 50;
+        GameType = 51;   // an on-foot position race (no ghost)
         ant = Place(0, 0, 0, 0, 0);   // facing +z
         ant->forward[0] = 0.0f, ant->forward[2] = 1.0f;
         ai = &ant->aiDriver;

@@ -257,18 +257,6 @@ static int SpriteQuadCoversScreen(const SpriteQuad *q)
     return q->left < 0.1f * sw && q->right > 0.9f * sw && q->top < 0.1f * sh && q->bottom > 0.9f * sh;
 }
 
-static void SetSpriteVertex(RwIm2DVertex *v, float x, float y, float z, float rhw, RwUInt32 colour, float u,
-                            float tv)
-{
-    v->x = x;
-    v->y = y;
-    v->z = z;
-    v->rhw = rhw;
-    v->emissiveColor = colour;
-    v->u = u;
-    v->v = tv;
-}
-
 static RwCamera *ViewCamera(int view)
 {
     if (view == -1)
@@ -318,11 +306,8 @@ void BatchEffectSprites(int view, float zoom)
         if (a > 255)
             a = 255;
         RwUInt32 colour = (RwUInt32)a << 24 | (RwUInt32)e->red << 16 | (RwUInt32)e->green << 8 | e->blue;
-        RwIm2DVertex *v = &SpriteVertexBuffer[4 * SpriteBatchCount];
-        SetSpriteVertex(&v[0], q.left, q.top, z, r, colour, q.uLeft, q.vTop);
-        SetSpriteVertex(&v[1], q.right, q.top, z, r, colour, q.uRight, q.vTop);
-        SetSpriteVertex(&v[2], q.left, q.bottom, z, r, colour, q.uLeft, q.vBottom);
-        SetSpriteVertex(&v[3], q.right, q.bottom, z, r, colour, q.uRight, q.vBottom);
+        SpriteStoreQuad(&SpriteVertexBuffer[4 * SpriteBatchCount], q.left, q.top, q.right, q.bottom, z, r, colour,
+                        q.uLeft, q.vTop, q.uRight, q.vBottom);
         SpriteBatchCount += 1;
     }
     FlushSpriteBatch();

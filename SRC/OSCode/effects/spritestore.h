@@ -20,5 +20,12 @@ extern RwImVertexIndex QuadIndices[QUAD_INDEX_QUADS * 6];
 
 // Fills QuadIndices; called once at start-up.
 void BuildQuadIndices(void);
+// A colour as a screen vertex takes it (0xAARRGGBB).
+RwUInt32 SpriteColourArgb(RwRGBA colour);
+// Writes one quad's four corners into v (top-left, top-right, bottom-left,
+// bottom-right) with one depth, reciprocal w and colour; the texture runs
+// from (uLeft, vTop) to (uRight, vBottom).
+void SpriteStoreQuad(RwIm2DVertex *v, float left, float top, float right, float bottom, float z, float rhw,
+                     RwUInt32 colour, float uLeft, float vTop, float uRight, float vBottom);
 
 #endif

@@ -2,6 +2,8 @@
 // drawn yet.
 #include "sunflare.h"
 
+#include "spritestore.h"
+
 #include <stdint.h>
 
 RwIm2DVertex ScreenQuadVertices[4];
@@ -20,18 +22,7 @@ static void DrawQuad(RwIm2DVertex *v, RwRaster *raster, float x, float y, float 
                      float z)
 {
     SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
-    RwUInt32 argb = ((RwUInt32)colour.alpha << 24) | ((RwUInt32)colour.red << 16) | ((RwUInt32)colour.green << 8) |
-                    (RwUInt32)colour.blue;
-    static const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i = 0; i < 4; i++) {
-        v[i].x = x + width * corners[i][0];
-        v[i].y = y + height * corners[i][1];
-        v[i].z = z;
-        v[i].rhw = 1.0f;
-        v[i].emissiveColor = argb;
-        v[i].u = corners[i][0];
-        v[i].v = corners[i][1];
-    }
+    SpriteStoreQuad(v, x, y, x + width, y + height, z, 1.0f, SpriteColourArgb(colour), 0.0f, 0.0f, 1.0f, 1.0f);
     SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)raster);
     SetState(rwRENDERSTATETEXTUREFILTER, rwFILTERLINEAR);
     SetState(rwRENDERSTATEZTESTENABLE, 0);

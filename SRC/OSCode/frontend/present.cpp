@@ -1,8 +1,20 @@
 // present.cpp -- challenges, menus and the screen fades. The demo table holds
-// the attract demos; no menu or fade is drawn yet.
+// the attract demos; a challenge sets its race up and the end of the race is
+// scored (only the ghost is kept yet); no menu or fade is drawn yet.
 #include "present.h"
 
+#include "hud.h"
+
+#include "course/laps.h"
+#include "coursescripts/slalom.h"
+#include "racers/ai.h"
+#include "racers/grid.h"
+#include "racers/racers.h"
+#include "racers/vehicle.h"
+#include "racers/views.h"
 #include "shell/gamestate.h"
+#include "shell/input.h"
+#include "shell/misc.h"
 
 #include <string.h>
 
@@ -19,6 +31,7 @@ int32_t RankingPoints[6];
 int32_t CharacterLocks[6];
 int32_t SecondUnlockFlag;
 int32_t RacerChoice[8];
+int32_t MultiplayerPoints[4];
 int32_t RaceResultMedal;
 
 // A record of a built-in table: the columns of the table rows, with the
@@ -86,12 +99,147 @@ void PresentClearState(void)
     memset(RankingPoints, 0, sizeof(RankingPoints));
     memset(CharacterLocks, 0, sizeof(CharacterLocks));
     memset(RacerChoice, 0, sizeof(RacerChoice));
+    memset(MultiplayerPoints, 0, sizeof(MultiplayerPoints));
+    RaceResultMedal = 0;
+}
+
+static ChallengeRecord *CurrentRecord(void)
+{
+    return &CurrentChallengeTable[CurrentChallengeIndex & (CHALLENGE_TABLE_SIZE - 1)];
+}
+
+static void SetGhostLook(Vehicle *vehicle, int ghost)
+{
+    vehicle->ghostFlag = ghost;
+    vehicle->tint[0] = vehicle->tint[1] = vehicle->tint[2] = 255;
+    vehicle->tint[3] = ghost ? 128 : 255;
+}
+
+// The grid: racer 0 starts last, racer i on slot i - 1; with several players
+// the players take the first slots, fewest multiplayer points first.
+static void SetGridOrder(void)
+{
+    GridOrder[0] = RacerCount - 1;
+    for (int i = 1; i < RACER_COUNT_MAX; i++)
+        GridOrder[i] = i - 1;
+    if (PlayerCount <= 1)
+        return;
+    int order[4] = {0, 1, 2, 3};
+    int players = PlayerCount < 4 ? PlayerCount : 4;
+    for (int i = 0; i < players; i++)
+        for (int j = i + 1; j < players; j++)
+            if (MultiplayerPoints[order[j]] < MultiplayerPoints[order[i]]) {
+                int swap = order[i];
+                order[i] = order[j];
+                order[j] = swap;
+            }
+    for (int k = 0; k < players; k++) {
+        GridOrder[order[k]] = k;
+        DebugPrintf("Player %d has %d points and start in gridslot %d\n", order[k], MultiplayerPoints[order[k]], k);
+    }
 }
 
 void InitiateChallenge(void)
 {
-    GameType = CurrentChallengeTable[CurrentChallengeIndex].gameType;
+    ChallengeRecord *record = CurrentRecord();
+    DebugPrintf("Initiating a challenge from challenge data\n");
+    for (int v = 0; v < VIEW_COUNT_MAX; v++)
+        ControlRecords[v].showPositionIcons = 0;
+    SlalomReset();
+    SetGhostLook(&Vehicles[1], 0);
     RaceResultMedal = 0;
+    GameType = record->gameType;
+    RaceLaps = record->laps;
+    GrandFinaleVariant = record->finaleVariant;
+    RacerCount = record->opponents + 1;
+    if (PlayerCount > 1 && RacerCount < PlayerCount)
+        RacerCount = PlayerCount;
+    if (RacerCount > RACER_COUNT_MAX)
+        RacerCount = RACER_COUNT_MAX;
+    ViewCount = PlayerCount < 1 ? 1 : (PlayerCount > VIEW_COUNT_MAX ? VIEW_COUNT_MAX : PlayerCount);
+    for (int v = 0; v < VIEW_COUNT_MAX; v++) {
+        Views[v].mode = Views[v].chosenMode;
+        Views[v].followedRacer = v < ViewCount ? v : 0;
+    }
+    int count = RacersInRace();
+    for (int i = 0; i < count; i++)
+        VehicleSetTypeHandling(&Vehicles[i]);
+    SetGridOrder();
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        Vehicles[i].aiDriver.enabled = Ants[i].aiDriver.enabled = 0;
+        Ants[i].mode = 0;
+    }
+    int type = GameType, onFoot = type >= 50 && type <= 89;
+    for (int i = 0; i < count; i++) {
+        if (!onFoot) {
+            RacerAttachToVehicle(i);
+            ClearTrackState(&Vehicles[i].trackState);
+            AIResetVehicle(i, CurrentChallengeIndex);
+            if (type < 30)
+                AIResetAnt(i, CurrentChallengeIndex);
+            if (i >= PlayerCount)
+                Vehicles[i].aiDriver.enabled = 1;
+        } else {
+            RacerDetachFromVehicle(i);
+            ClearTrackState(&Ants[i].trackState);
+            AIResetAnt(i, CurrentChallengeIndex);
+            Ants[i].mode = type >= 70 ? 1 : 0;
+            if (i >= PlayerCount)
+                Ants[i].aiDriver.enabled = 1;
+        }
+    }
+    if (GhostGroupOfType(type) != GHOST_GROUP_NONE)
+        SetGhostLook(&Vehicles[1], 1);
+    if (type == 28 || type == 48 || type == 68 || type == 88) {
+        int vehicles = type == 28 || type == 48;
+        DebugPrintf(vehicles ? "Initialising demo vehicle challenge\n" : "Initialising demo ant challenge\n");
+        PlayerCount = ViewCount = 1;
+        for (int i = 0; i < count; i++) {
+            if (vehicles) {
+                RacerAttachToVehicle(i);
+                Vehicles[i].aiDriver.enabled = 1;
+                AIResetVehicle(i, CurrentChallengeIndex);
+            } else {
+                Ants[i].aiDriver.enabled = 1;
+                AIResetAnt(i, CurrentChallengeIndex);
+            }
+        }
+        Views[0].mode = 5;
+    }
+    DebugPrintf("Challenge initialised\n\n");
+    if (type == 28 || type == 48 || type == 68 || type == 88)
+        ChallengePending = 0;
+    StartRace();
+    DebugPrintf("Current level restarted\n");
+}
+
+void InitiateEndOfRaceActions(void)
+{
+    DebugPrintf("initiating end of race actions\n");
+    RaceOver = 1;
+    RaceOverTime = 0;
+    ScoreChallenge(0);
+}
+
+void ScoreChallenge(int racer)
+{
+    int type = GameType;
+    DebugPrintf("Scoring challenge %d of game type %d for racer %d\n", CurrentChallengeIndex, type, racer);
+    if (racer < 0 || racer >= RACER_COUNT_MAX)
+        return;
+    // the time trials keep a better run as the ghost to race against
+    int group = GhostGroupOfType(type);
+    if (group == GHOST_GROUP_NONE || type == 36)
+        return;
+    uint32_t time;
+    if (type == 76) {
+        if (SlalomGetGatesMissed() >= 5)
+            return;
+        time = Ants[racer].trackState.raceTime + 6000000u * (uint32_t)SlalomGetGatesMissed();
+    } else {
+        time = group == GHOST_GROUP_VEHICLES ? Vehicles[racer].trackState.finishTime : Ants[racer].trackState.finishTime;
+    }
+    GhostKeepRecording(time);
 }
 
 void InitiateNextChallengeMenu(void) {}
@@ -100,7 +248,17 @@ void InitiatePostLoadMenu(void) {}
 void InitiateSingleMultiOptionsMenu(void) {}
 void MenuUpdate(int) {}
 void MenuActivateOption(void) {}
-void PresentFrame(void) {}
+// Once per frame in the overlay pass: while a menu holds the race its time is
+// left out of the race clocks; then the head-up display.
+void PresentFrame(void)
+{
+    if (MenuState != 0 && RacersFrozen == 0)
+        for (int i = 0; i < RACER_COUNT_MAX; i++) {
+            Vehicles[i].trackState.pausedTicks += (uint32_t)FrameTicks;
+            Ants[i].trackState.pausedTicks += (uint32_t)FrameTicks;
+        }
+    DrawHud();
+}
 static void StartFade(int mode, int level)
 {
     FadeMode = mode;

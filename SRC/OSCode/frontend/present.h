@@ -63,10 +63,19 @@ extern int32_t RankingPoints[6];    // ranking points of the six characters
 extern int32_t CharacterLocks[6];
 extern int32_t SecondUnlockFlag;
 extern int32_t RacerChoice[8];
-extern int32_t RaceResultMedal;     // 1 the challenge's target met; 0 again when a challenge starts
+extern int32_t MultiplayerPoints[4]; // points of the human players over a multiplayer series
+extern int32_t RaceResultMedal;     // the result the start bug shows: 0 none, 1 target met, else racer 0's place
 
 void PresentClearState(void);
+// Sets the race up from the current challenge record: the game type, laps and
+// racers, the grid, the views, the racers in their karts or on foot with
+// their computer drivers, the ghost of the time trials; then StartRace.
 void InitiateChallenge(void);
+// The race is over: logs it, sets RaceOver and scores racer 0's race.
+void InitiateEndOfRaceActions(void);
+// The end-of-race scoring of the current challenge (only the ghost of the
+// time trials is kept yet; the points are still to come).
+void ScoreChallenge(int racer);
 void InitiateNextChallengeMenu(void);
 void InitiateRetryMenu(void);
 void InitiatePostLoadMenu(void);

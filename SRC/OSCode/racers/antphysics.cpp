@@ -619,19 +619,19 @@ static void Decay(float *value, float amount)
         *value = fminf(*value + amount, 0.0f);
 }
 
-int AntPhysicsUpdate(uint32_t ticks)
+int AntPhysicsUpdate(int ticks)
 {
     SetPhysicsGravity();
     int racers = RacersInRace();
-    for (uint32_t remaining = ticks; remaining > 0;) {
-        uint32_t chunk = remaining < 50 ? remaining : 50;
+    for (int remaining = ticks; remaining > 0;) {
+        int chunk = remaining < 50 ? remaining : 50;
         GhostUpdate();
         for (int i = 0; i < racers; i++) {
             Ant *ant = &Ants[i];
             if (ant->inVehicle)
                 continue;
             if (ant->controlLockTicks != 0)
-                ant->controlLockTicks = ant->controlLockTicks > (int32_t)chunk ? ant->controlLockTicks - (int32_t)chunk : 0;
+                ant->controlLockTicks = ant->controlLockTicks > chunk ? ant->controlLockTicks - chunk : 0;
             else
                 AntDrive(i, (float)chunk);
         }
@@ -658,8 +658,8 @@ int AntPhysicsUpdate(uint32_t ticks)
                     ant->forwardBlend = fmaxf(ant->forwardBlend - step, 0.0f);
             }
         }
-        for (uint32_t rest = chunk; rest > 0;) {
-            uint32_t sub = rest < 25 ? rest : 25;
+        for (int rest = chunk; rest > 0;) {
+            int sub = rest < 25 ? rest : 25;
             AntPhysicsStep((float)sub);
             rest -= sub;
         }

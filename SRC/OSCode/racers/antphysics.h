@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include "antmove.h"
 #include "racers.h"
 #include "vehiclephysics.h"
 
@@ -19,8 +20,8 @@ extern ContactTriangleList AntTriangleList;
 // Where the computer-driven ants jump: (204, 204, 0, 255) in the hoppy world.
 extern const RwRGBA AntHopColour;
 
-// One physics update of every ant (ticks of 1/3000 s); returns 1.
-int AntPhysicsUpdate(uint32_t ticks);
+// One physics update of every ant (ticks of 1/3000 s; none for 0 or less); returns 1.
+int AntPhysicsUpdate(int ticks);
 // One sub-step of every ant on foot.
 void AntPhysicsStep(float ticks);
 void AntIntegrateMotion(Ant *ant, const RwMatrix *from, RwMatrix *to, float ticks);

@@ -14,9 +14,11 @@ void RacersClearState(void)
     memset(Ants, 0, sizeof(Ants));
     // the slots point into their own record, so the pose can be read before
     // the first load
-    for (Vehicle &v : Vehicles) {
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        Vehicle &v = Vehicles[i];
         v.poseMatrices[0] = &v.poseMatrix0;
         v.poseMatrices[1] = &v.poseMatrix1;
+        v.racerIndex = Ants[i].racerIndex = i;
     }
 }
 

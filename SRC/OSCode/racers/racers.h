@@ -305,7 +305,8 @@ struct Ant {
 extern Vehicle Vehicles[RACER_COUNT_MAX];
 extern Ant Ants[RACER_COUNT_MAX];
 
-// Zeroes both tables and points every kart's pose slots at its own matrices.
+// Zeroes both tables, points every kart's pose slots at its own matrices and
+// gives each record its racer index.
 void RacersClearState(void);
 // The current pose of a kart or an ant (never null for a record of the tables).
 RwMatrix *VehicleCurrentPose(Vehicle *vehicle);

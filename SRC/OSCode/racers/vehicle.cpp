@@ -3,6 +3,7 @@
 #include "vehicle.h"
 
 #include "antmodels.h"
+#include "grid.h"
 #include "racers.h"
 #include "shadows.h"
 #include "vehiclecontrols.h"

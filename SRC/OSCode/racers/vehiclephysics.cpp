@@ -2,6 +2,7 @@
 // the course and with each other.
 #include "vehiclephysics.h"
 
+#include "grid.h"
 #include "racers.h"
 #include "vehicle.h"
 #include "vehiclecontrols.h"
@@ -698,6 +699,7 @@ int VehiclePhysicsUpdate(int ticks)
     int racers = RacersInRace();
     while (ticks > 0) {
         int chunk = ticks < 50 ? ticks : 50;
+        GhostUpdate();
         for (int i = 0; i < racers; i++) {
             Vehicle *v = &Vehicles[i];
             if (!VehicleHasModel(v))
@@ -729,6 +731,7 @@ int VehiclePhysicsUpdate(int ticks)
             VehiclePhysicsStep((float)(rest < 25 ? rest : 25));
         ticks -= chunk;
     }
+    SideProximityStepVehicle();
     for (int i = 0; i < racers; i++) {
         Vehicle *v = &Vehicles[i];
         if (!VehicleHasModel(v))
@@ -796,6 +799,9 @@ int VehiclePostPhysics(int)
 {
     VehicleFramesFromPoses();
     int racers = RacersInRace();
+    // each racer's race clock: its kart's while its ant rides, else its ant's
+    for (int i = 0; i < racers; i++)
+        TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
     for (int i = 0; i < racers; i++)
         VehicleUpdateTrackAndViews(&Vehicles[i], i);
     if (MainState == MAIN_LINE_UP) {

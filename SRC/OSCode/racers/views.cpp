@@ -4,6 +4,7 @@
 // resets, the line-up camera and the trackside zone choice.
 #include "views.h"
 
+#include "racers.h"
 #include "course/course.h"
 #include "course/laps.h"
 #include "racers/antmodels.h"
@@ -476,7 +477,7 @@ static void LineUpResetRaceState(void)
         // the wheels' two counters that drive the start boost and the spin
         for (WheelRecord &wheel : Vehicles[i].wheels)
             wheel.lockCounter = wheel.spinRate = 0;
-        ClearCarRaceState(i);
+        ClearCarRaceState(&Ants[i]);
     }
     for (GhostSlot &slot : GhostSlots)
         slot.stepCount = 0;

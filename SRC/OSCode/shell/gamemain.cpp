@@ -10,6 +10,7 @@
 #include "input.h"
 #include "loaders.h"
 #include "mainloop.h"
+#include "racestart.h"
 #include "misc.h"
 #include "registry.h"
 #include "rendertools.h"
@@ -19,6 +20,7 @@
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "coursescripts/crowds.h"
+#include "coursescripts/slalom.h"
 #include "effects/effects.h"
 #include "effects/spritestore.h"
 #include "effects/sunflare.h"
@@ -28,6 +30,7 @@
 #include "frontend/present.h"
 #include "frontend/text.h"
 #include "racers/antmodels.h"
+#include "racers/grid.h"
 #include "racers/cameramodes.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
@@ -52,6 +55,9 @@ int InitGameTables(void)
     ViewsClearState();
     CameraModesClearState();
     PresentClearState();
+    GridClearState();
+    RaceStartClearState();
+    SlalomReset();
     MusicVolume = EffectsVolume = 127;
     BuildQuadIndices();
     for (int i = 0; i < SINE_TABLE_SIZE; i++) {

@@ -226,7 +226,7 @@ void ReadPlayerInput(void)
 static void UpdateLineUp(void)
 {
     for (int i = 0; i < RACER_COUNT_MAX; i++)
-        ClearCarRaceState(i);
+        ClearCarRaceState(&Ants[i]);
     VehiclePostPhysics(FrameTime);
     for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++)
         UpdateLineUpCamera(&Views[v], v < RacerCount ? v : RacerCount - 1, LineUpClock);

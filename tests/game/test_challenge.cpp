@@ -1,0 +1,234 @@
+// A challenge from its record: the set-up, the start countdown, a race run
+// frame by frame on a fixed clock until its rule ends it, and the attract demo
+// of a real run of the game raced to its end.
+#include <gtest/gtest.h>
+
+#include "frontend/hud.h"
+#include "frontend/present.h"
+#include "racers/grid.h"
+#include "racers/racers.h"
+#include "racers/views.h"
+#include "shell/gamemain.h"
+#include "shell/gamestate.h"
+#include "shell/mainloop.h"
+#include "shell/misc.h"
+
+#include "startdata.h"
+#include "testutil.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ChallengeRecord table[CHALLENGE_TABLE_SIZE];
+
+// The current challenge: a record of the game type with racers - 1 opponents, three laps.
+void ChallengeOf(int gameType, int racers)
+{
+    InitGameTables();
+    memset(table, 0, sizeof(table));
+    table[3].course = 6;
+    table[3].gameType = (uint8_t)gameType;
+    table[3].laps = 3;
+    table[3].opponents = (uint8_t)(racers - 1);
+    table[3].finaleVariant = 255;
+    CurrentChallengeTable = table;
+    CurrentChallengeIndex = 3;
+    MainState = MAIN_RUNNING;
+    GameType = gameType;
+    PlayerCount = 1;
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        Vehicles[i].vehicleType = 4;
+}
+
+TEST(InitiateChallenge, SetsTheRaceUpFromTheRecord)
+{
+    const struct {
+        int gameType, racers;
+        int onFoot, ghost, computerFrom, mode;
+    } cases[] = {
+        {11, 4, 0, 0, 1, 0}, {10, 2, 0, 1, 1, 0}, {51, 5, 1, 0, 1, 0}, {76, 1, 1, 1, 1, 1}, {71, 3, 1, 0, 1, 1},
+        {28, 5, 0, 0, 0, 0},   // the demos drive every racer
+    };
+    for (const auto &c : cases) {
+        ChallengeOf(c.gameType, c.racers);
+        testing::internal::CaptureStderr();
+        InitiateChallenge();
+        std::string log = testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(c.gameType);
+        EXPECT_EQ(FirstOutOfOrder(log, {"Initiating a challenge from challenge data\n", "Challenge initialised\n\n",
+                                        "Current level restarted\n"}),
+                  -1)
+            << log;
+        EXPECT_EQ(GameType, c.gameType);
+        EXPECT_EQ(RaceLaps, 3);
+        EXPECT_EQ(RacerCount, c.racers);
+        EXPECT_EQ(RaceCountdownTicks, 15000);
+        EXPECT_EQ(GridOrder[0], c.racers - 1);
+        EXPECT_EQ(GridOrder[1], 0);
+        for (int i = 0; i < c.racers; i++) {
+            // (no kart is loaded here to seat an ant in)
+            if (c.onFoot) {
+                EXPECT_EQ(Ants[i].inVehicle, 0) << i;
+            }
+            EXPECT_EQ(Ants[i].mode, c.mode) << i;
+            int computer = c.onFoot ? Ants[i].aiDriver.enabled : Vehicles[i].aiDriver.enabled;
+            EXPECT_EQ(computer, i >= c.computerFrom) << i;
+        }
+        // the ghost stays invisible until the race runs
+        EXPECT_EQ(Vehicles[1].ghostFlag, c.ghost);
+        EXPECT_EQ(Vehicles[1].tint[3], c.ghost ? 0 : 255);
+    }
+    EXPECT_EQ(Views[0].mode, 5);
+    EXPECT_EQ(ChallengePending, 0);
+}
+
+TEST(InitiateChallenge, PlayersStartInTheOrderOfTheirPoints)
+{
+    ChallengeOf(29, 4);
+    PlayerCount = 3;
+    const int32_t points[4] = {5, 1, 3, 0};
+    memcpy(MultiplayerPoints, points, sizeof(points));
+    testing::internal::CaptureStderr();
+    InitiateChallenge();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GridOrder[1], 0);
+    EXPECT_EQ(GridOrder[2], 1);
+    EXPECT_EQ(GridOrder[0], 2);
+    EXPECT_EQ(ViewCount, 3);
+    EXPECT_NE(log.find("Player 1 has 1 points and start in gridslot 0\n"), std::string::npos) << log;
+}
+
+TEST(RaceCountdown, CountsDownUnlessAMenuIsOpenAndSkipsInDemos)
+{
+    const struct {
+        int gameType, ticks, frameTime, menu, left;
+    } cases[] = {
+        {11, 15000, 50, 0, 14925}, {11, 15000, 60, 0, 14910}, {11, 100, 100, 0, 0}, {11, 15000, 50, 5, 15000},
+        {28, 15000, 50, 0, 0},
+    };
+    for (const auto &c : cases) {
+        ChallengeOf(c.gameType, 2);
+        RaceCountdownTicks = c.ticks;
+        FrameTime = c.frameTime;
+        MenuState = c.menu;
+        LastFrameTick = 777;
+        GhostSlots[1].stepCount = 9;
+        UpdateRaceCountdown();
+        EXPECT_EQ(RaceCountdownTicks, c.left) << c.gameType << " " << c.ticks;
+        if (c.gameType != 28) {
+            EXPECT_EQ(RacersFrozen, 1);
+            EXPECT_EQ(Vehicles[5].trackState.startTime, 777u);
+            EXPECT_EQ(GhostSlots[1].stepCount, 0u);
+        }
+    }
+    MenuState = 0;
+}
+
+TEST(RaceCountdown, TheStartRatesEveryRacersThrottle)
+{
+    ChallengeOf(11, 2);
+    const struct {
+        int32_t counter, counterAfter, resultAfter;
+    } cases[] = {{0, 0, 0}, {1, 2, 1}, {1999, 3998, 1}, {2000, 2000, 7}, {2001, 2001, 2}};
+    for (int i = 0; i < 5; i++) {
+        Vehicles[i].startCounter = Ants[i + 3].startCounter = cases[i].counter;
+        Vehicles[i].startResult = Ants[i + 3].startResult = 7;
+    }
+    RaceCountdownTicks = 0;
+    RacersFrozen = 1;
+    UpdateRaceCountdown();
+    EXPECT_EQ(RacersFrozen, 0);
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(Vehicles[i].startCounter, cases[i].counterAfter) << cases[i].counter;
+        EXPECT_EQ(Vehicles[i].startResult, cases[i].resultAfter) << cases[i].counter;
+        EXPECT_EQ(Ants[i + 3].startResult, cases[i].resultAfter) << cases[i].counter;
+    }
+}
+
+// One frame of a fixed clock: the game mode, the update, the overlay's
+// front end, then a sixtieth of a second.
+void Frame(void)
+{
+    UpdateGameMode();
+    UpdateGameFrame();
+    PresentFrame();
+    LastFrameTick += 50000;
+    FrameTicks = 50000;
+    FrameTime = 50;
+    FrameSeconds = 1.0f / 60.0f;
+    FrameCount++;
+}
+
+TEST(RaceRun, CountsDownStartsAndTimesOut)
+{
+    ChallengeOf(51, 2);
+    LastFrameTick = TimerRead();
+    testing::internal::CaptureStderr();
+    InitiateChallenge();
+    Ants[0].startCounter = 1500;
+    // the countdown: 15000 ticks at 75 a frame
+    for (int frame = 0; frame < 200; frame++) {
+        Frame();
+        ASSERT_EQ(RacersFrozen, 1) << frame;
+    }
+    EXPECT_EQ(RaceCountdownTicks, 0);
+    Frame();
+    EXPECT_EQ(RacersFrozen, 0);
+    EXPECT_EQ(Ants[0].startResult, 1);
+    EXPECT_EQ(Ants[0].startCounter, 3000);
+    int frames = 0;
+    while (!RaceOver && frames < 40000) {
+        Frame();
+        frames++;
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    // 539 s of race at 60 frames a second
+    EXPECT_NEAR(frames, 539 * 60, 2);
+    EXPECT_EQ(Ants[0].trackState.finishTime, 1617000000u);
+    EXPECT_EQ(FirstOutOfOrder(log, {"Initiating a challenge from challenge data\n", "Challenge initialised\n\n",
+                                    "Current level restarted\n", "Ending Race due to ant 0 time out (1617000000)\n",
+                                    "initiating end of race actions\n"}),
+              -1)
+        << log;
+    // the race's clock stood still under a menu
+    MenuState = 5;
+    RaceOver = 0;
+    RacersFrozen = 0;
+    uint32_t paused = Ants[0].trackState.pausedTicks;
+    PresentFrame();
+    EXPECT_EQ(Ants[0].trackState.pausedTicks, paused + 50000u);
+    MenuState = 0;
+}
+
+TEST(DemoRun, TheAttractDemoRacesToItsTimeOutTheSameEveryRun)
+{
+    std::string root = MakeScratchFolder("demorun");
+    std::string target = root + "/generated";
+    ASSERT_TRUE(WritePlayableRoot(root, target));
+    std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
+                                    "TARNWICK_FRAMES=32700", "TARNWICK_REGISTRY=" + root + "/registry.reg"};
+    ProgramRun first = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::vector<std::string> lines = {
+        "Initiating a challenge from challenge data\n", "Initialising demo vehicle challenge\n",
+        "Challenge initialised\n\n", "Current level restarted\n", "\nGame playing...\n\n",
+        "Ending Race due to car 0 time out (1617000000)\n", "initiating end of race actions\n",
+        "Scoring challenge 0 of game type 28 for racer 0\n", "QUITTING KIVO RACING\n",
+    };
+    EXPECT_EQ(FirstOutOfOrder(first.output, lines), -1) << first.output;
+    EXPECT_EQ(first.output.find("initiating end of race actions\n"),
+              first.output.rfind("initiating end of race actions\n"));
+    // the second run finds the controller file the first one wrote
+    ProgramRun second = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
+    std::string firstOutput = first.output;
+    const std::string written = "controller.ini not found: writing the defaults\n";
+    size_t at = firstOutput.find(written);
+    if (at != std::string::npos)
+        firstOutput.erase(at, written.size());
+    EXPECT_EQ(second.output, firstOutput);
+    RemoveFolder(root);
+}
+
+}  // namespace
