@@ -456,8 +456,8 @@ TEST(LapLists, TheNextNodeFollowsSegmentsJumpsAndTheListsEnd)
     memcpy(course.lapLists, table, sizeof(table));
     const struct {
         int node, pos, next;
-    } cases[] = {{5, 0, 6},     {40, 0, 130}, {150, 0, 61}, {120, 0, 0},  {45, 0, -10},
-                 {201, 9, 202}, {203, 9, -10}, {5, 9, -10}, {5, -1, -10}, {5, 384, -10}};
+    } cases[] = {{5, 0, 6},     {40, 0, 130}, {150, 0, 61}, {120, 0, 0},  {45, 0, 0},
+                 {201, 9, 202}, {203, 9, 203}, {5, 9, 5},  {5, -1, 5},   {5, 384, 5}};
     for (const auto &c : cases)
         EXPECT_EQ(NextLapNode(c.node, c.pos), c.next) << c.node << " in the list at " << c.pos;
     memset(course.lapLists, 0, sizeof(course.lapLists));

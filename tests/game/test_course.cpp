@@ -5,6 +5,7 @@
 // real program loading the sample course (and failing without one).
 #include <gtest/gtest.h>
 
+#include "course_fixture.h"
 #include "startdata.h"
 #include "testutil.h"
 
@@ -303,22 +304,7 @@ TEST(CourseDescription, AMissingFileLeavesTheDescriptionCleared)
 // ---------------------------------------------------------------- loading
 
 // The sample data root, worked from (the description names are relative to it).
-struct SampleCourseLoad : ::testing::Test {
-    std::string dir;
-    void SetUp() override
-    {
-        dir = MakeScratchFolder("course");
-        ASSERT_TRUE(WriteSampleData(dir));
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", dir.c_str());
-        CourseClearState();
-    }
-    void TearDown() override
-    {
-        DestroyCourse(CurrentCourse);
-        EXPECT_EQ(chdir("/"), 0);
-        EXPECT_TRUE(RemoveFolder(dir));
-    }
+struct SampleCourseLoad : SampleCourseRoot {
     CourseDescription *ReadSample(const char *relative)
     {
         return ReadCourseDescription((dir + relative).c_str(), &CurrentCourseDescription);

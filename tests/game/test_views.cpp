@@ -418,7 +418,7 @@ TEST_F(ViewsTest, TheLineUpCameraLooksAtTheShownRacerAndHoldsTheRace)
     EXPECT_EQ(RacersFrozen, 1);
     EXPECT_EQ(RaceOverTime, 0);
     for (int i = 0; i < 8; i++) {
-        EXPECT_EQ(Vehicles[i].trackState.laps, 0);
+        EXPECT_EQ(Vehicles[i].trackState.laps, -1);   // cleared: no start node reached yet
         EXPECT_EQ(Vehicles[i].trackState.pausedTicks, 0u);
         EXPECT_NE(Ants[i].trackState.startTime, 0u);
     }

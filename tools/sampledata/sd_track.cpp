@@ -20,6 +20,7 @@
 static const float STRAIGHT = 100.0f;       // length of each straight
 static const float BEND_RADIUS = 25.0f;     // of the centre line
 static const float ROAD_HALF = 4.0f;
+static const float AI_NODE_LIFT = 1.0f;      // AI data corners above the road
 static const float VERGE_OUT = 10.0f;       // verge from the road edge to here
 static const float WALL_HEIGHT = 1.2f;
 static const float RISE = 2.5f;             // top of the rise on the far straight
@@ -428,11 +429,18 @@ static int WriteAIData(const char *root, const char *relative)
     for (int n = 0; n < AI_NODES; n++) {
         LoopSpan span = Span(n, AI_NODES);
         const RwV3d &p0 = span.p0, &p1 = span.p1, &s0 = span.s0, &s1 = span.s1, &d0 = span.d0;
-        // corners 0 and 1 on the travel x up side, 2 and 3 across from them
-        RwV3d c[4] = {Along(p0, s0, ROAD_HALF, 0.0f), Along(p1, s1, ROAD_HALF, 0.0f), Along(p1, s1, -ROAD_HALF, 0.0f),
-                      Along(p0, s0, -ROAD_HALF, 0.0f)};
+        // corners 0 and 1 on the travel x up side, 2 and 3 across from them; the
+        // node lies above a kart's centre, so a kart on the road reads as on the track
+        RwV3d c[4] = {Along(p0, s0, ROAD_HALF, AI_NODE_LIFT), Along(p1, s1, ROAD_HALF, AI_NODE_LIFT),
+                      Along(p1, s1, -ROAD_HALF, AI_NODE_LIFT), Along(p0, s0, -ROAD_HALF, AI_NODE_LIFT)};
         RwV3d centre = {(c[0].x + c[3].x) * 0.5f, (c[0].y + c[3].y) * 0.5f, (c[0].z + c[3].z) * 0.5f};
-        normals.insert(normals.end(), {d0.x, d0.y, d0.z});
+        // the direction of travel with the node's own slope (its chord's), so the
+        // node's plane tests follow the quad over a change of slope
+        float hl = sqrtf(d0.x * d0.x + d0.z * d0.z), cx = p1.x - p0.x, cz = p1.z - p0.z;
+        float slope = (p1.y - p0.y) / sqrtf(cx * cx + cz * cz);
+        RwV3d normal = {d0.x / hl, slope, d0.z / hl};
+        RwV3dNormalize(&normal, &normal);
+        normals.insert(normals.end(), {normal.x, normal.y, normal.z});
         points.insert(points.end(), {centre.x, centre.y, centre.z});
         for (const RwV3d &k : c)
             corners.insert(corners.end(), {k.x, k.y, k.z});

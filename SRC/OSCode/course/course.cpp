@@ -231,6 +231,16 @@ int LoadCourseFromDescription(Course *course, CourseDescription *desc)
     memcpy(course->gridPositions, desc->gridPositions, sizeof(float[3]) * grid);
     memcpy(course->gridHeadings, desc->gridHeadings, sizeof(float) * grid);
 
+    // the two default lights: white sunlight from above, and no ambient light
+    if (!course->lightWorld)
+        course->lightWorld = RpWorldCreate(RpWorldGetBBox(course->world));
+    static const LightRecord DEFAULT_LIGHTS[2] = {
+        {rpLIGHTDIRECTIONAL, {1.0f, 1.0f, 1.0f, 1.0f}, {0, 0, 0}, {0, -1.0f, 0}, 0, 0, rpLIGHTLIGHTATOMICS},
+        {rpLIGHTAMBIENT, {0, 0, 0, 1.0f}, {0, 0, 0}, {0, 0, 0}, 0, 0, rpLIGHTLIGHTATOMICS},
+    };
+    for (int i = 0; i < 2; i++)
+        CreateLight(i, &DEFAULT_LIGHTS[i], course->lightWorld);
+
     RwV3d origin = CourseOrigin(course);
     for (int i = 0; i < course->clumpCount; i++) {
         RpClump *clump = LoadDff(desc->clumpNames[i], images);
@@ -370,6 +380,8 @@ int DestroyCourse(Course *course)
     for (int i = 0; i < course->clumpCount && i < COURSE_MAX_CLUMPS; i++)
         DestroyClump(&course->clumps[i]);
     DebugPrintf("clumps destroyed\n");
+    if (course->lightWorld)
+        RpWorldForAllLights(course->lightWorld, DestroyLightCallback, nullptr);
     memset(course->lights, 0, sizeof(course->lights));
     DebugPrintf("lights destroyed\n");
 

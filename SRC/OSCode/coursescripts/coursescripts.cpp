@@ -1,51 +1,81 @@
-// coursescripts.cpp -- the script table. Every scripted identifier starts with
-// hooks that do nothing; each course's own module takes its row.
+// coursescripts.cpp -- the script table and the course AI dispatcher. Each
+// course's hooks live in its own module.
 #include "coursescripts.h"
 
-static void NoInit(Course *) {}
-static void NoUpdate(Course *, int) {}
-static void NoRender(Course *, RwCamera *) {}
-static void NoDestroy(Course *) {}
+#include "anthill.h"
+#include "bike.h"
+#include "bin.h"
+#include "bowl.h"
+#include "city.h"
+#include "cityfly.h"
+#include "citysnow.h"
+#include "dung.h"
+#include "gfinale.h"
+#include "gorge.h"
+#include "grassy.h"
+#include "inaflap.h"
+#include "monolith.h"
+#include "outcrop.h"
+#include "oval.h"
+#include "path.h"
+#include "pond.h"
+#include "pump.h"
+#include "skatebd0.h"
+#include "skatebd1.h"
+#include "skatebd2.h"
+#include "skatebd3.h"
+#include "skatebd4.h"
+#include "skatebd5.h"
+#include "spiders.h"
+#include "testtrack.h"
+#include "tree0.h"
+#include "tree1.h"
+#include "tree2.h"
+#include "tree3.h"
+#include "treetops.h"
+#include "course/course.h"
+#include "shell/misc.h"
 
-#define PLAIN_SCRIPT {NoInit, NoUpdate, NoRender, NoDestroy}
-#define NO_SCRIPT {nullptr, nullptr, nullptr, nullptr}
+#define SCRIPT(name) {name##CourseInit, name##CourseUpdate, name##CourseRender, name##CourseDestroy, nullptr}
+#define SCRIPT_AI(name) {name##CourseInit, name##CourseUpdate, name##CourseRender, name##CourseDestroy, name##CourseAI}
+#define NO_SCRIPT {nullptr, nullptr, nullptr, nullptr, nullptr}
 
 const CourseScript CourseScripts[COURSE_SCRIPT_IDS] = {
-    NO_SCRIPT,      // 0
-    PLAIN_SCRIPT,   // 1 test track
-    PLAIN_SCRIPT,   // 2 oval
-    PLAIN_SCRIPT,   // 3 tree 0
-    PLAIN_SCRIPT,   // 4 inaflap
-    PLAIN_SCRIPT,   // 5 treetops
-    PLAIN_SCRIPT,   // 6 skateboard 0
-    PLAIN_SCRIPT,   // 7 gorge
-    PLAIN_SCRIPT,   // 8 monolith
-    PLAIN_SCRIPT,   // 9 outcrop
-    NO_SCRIPT,      // 10
-    PLAIN_SCRIPT,   // 11 path
-    PLAIN_SCRIPT,   // 12 bowl
-    PLAIN_SCRIPT,   // 13 spiders
-    PLAIN_SCRIPT,   // 14 bike
-    PLAIN_SCRIPT,   // 15 dung
-    PLAIN_SCRIPT,   // 16 pump
-    PLAIN_SCRIPT,   // 17 city
-    PLAIN_SCRIPT,   // 18 bin
-    PLAIN_SCRIPT,   // 19 tree 1
-    PLAIN_SCRIPT,   // 20 tree 2
-    PLAIN_SCRIPT,   // 21 tree 3
-    PLAIN_SCRIPT,   // 22 skateboard 1
-    PLAIN_SCRIPT,   // 23 skateboard 2
-    PLAIN_SCRIPT,   // 24 skateboard 3
-    PLAIN_SCRIPT,   // 25 skateboard 4
-    PLAIN_SCRIPT,   // 26 skateboard 5
-    PLAIN_SCRIPT,   // 27 snow city
-    PLAIN_SCRIPT,   // 28 grassy
-    PLAIN_SCRIPT,   // 29 anthill
-    NO_SCRIPT,      // 30
-    PLAIN_SCRIPT,   // 31 flying city
-    NO_SCRIPT,      // 32
-    PLAIN_SCRIPT,   // 33 pond
-    PLAIN_SCRIPT,   // 34 grand finale
+    NO_SCRIPT,                // 0
+    SCRIPT(Testtrack),        // 1
+    SCRIPT(Oval),             // 2
+    SCRIPT(Tree0),            // 3
+    SCRIPT(Inaflap),          // 4
+    SCRIPT(Treetops),         // 5
+    SCRIPT(Skatebd0),         // 6
+    SCRIPT_AI(Gorge),         // 7
+    SCRIPT(Monolith),         // 8
+    SCRIPT(Outcrop),          // 9
+    NO_SCRIPT,                // 10
+    SCRIPT(Path),             // 11
+    SCRIPT(Bowl),             // 12
+    SCRIPT(Spiders),          // 13
+    SCRIPT(Bike),             // 14
+    SCRIPT_AI(Dung),          // 15
+    SCRIPT(Pump),             // 16
+    SCRIPT(City),             // 17
+    SCRIPT(Bin),              // 18
+    SCRIPT(Tree1),            // 19
+    SCRIPT(Tree2),            // 20
+    SCRIPT(Tree3),            // 21
+    SCRIPT(Skatebd1),         // 22
+    SCRIPT(Skatebd2),         // 23
+    SCRIPT(Skatebd3),         // 24
+    SCRIPT(Skatebd4),         // 25
+    SCRIPT(Skatebd5),         // 26
+    SCRIPT(Citysnow),         // 27
+    SCRIPT(Grassy),           // 28
+    SCRIPT(Anthill),          // 29
+    NO_SCRIPT,                // 30
+    SCRIPT(Cityfly),          // 31
+    NO_SCRIPT,                // 32
+    SCRIPT(Pond),             // 33
+    SCRIPT(Gfinale),          // 34
 };
 
 const CourseScript *CourseScriptOf(int courseId)
@@ -53,4 +83,15 @@ const CourseScript *CourseScriptOf(int courseId)
     if (courseId < 0 || courseId >= COURSE_SCRIPT_IDS || !CourseScripts[courseId].init)
         return nullptr;
     return &CourseScripts[courseId];
+}
+
+void RunCourseAI(Course *course, AIDriverState *ai, RwMatrix *pose, TrackState *track)
+{
+    int id = course ? course->courseId : 0;
+    if (id == 10 || id == 32 || id < 1 || id >= COURSE_SCRIPT_IDS) {
+        DebugPrintf("NO COURSE SPECIFIC AI ROUTINES FOR COURSE NUMBER %d\n", id);
+        return;
+    }
+    if (CourseScripts[id].ai)
+        CourseScripts[id].ai(course, ai, pose, track);
 }

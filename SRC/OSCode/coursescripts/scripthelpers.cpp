@@ -1,7 +1,39 @@
-// scripthelpers.cpp -- shared course-script helpers.
+// scripthelpers.cpp -- shared course-script helpers: the route's AI data, the
+// ground probe (the kit's line query), morph loops, obstacle pushes and
+// trigger tags.
 #include "scripthelpers.h"
 
-#include "kit.h"
+#include "course/aidata.h"
+#include "course/course.h"
+#include "course/laps.h"
+#include "racers/racers.h"
+#include "shell/frames.h"
+#include "shell/gamestate.h"
+#include "shell/misc.h"
+
+#include <math.h>
+
+// ---------------------------------------------------------------- AI data
+
+void PrepareRouteAIData(Course *course, int options)
+{
+    int route = course->route;
+    RpWorld *aiWorld = route >= 0 && route < COURSE_MAX_ROUTES ? course->aiWorlds[route] : nullptr;
+    if ((options & PREPARE_TEST_AI_WORLD) && !aiWorld)
+        return;
+    DebugPrintf("setting up course length\n");
+    SetAIPolygonCountFromWorld(aiWorld, course);
+    DebugPrintf("reseting car lap data \n");
+    for (int i = 0; i < RacersInRace(); i++) {
+        ClearTrackState(&Vehicles[i].trackState);
+        if (options & PREPARE_CLEAR_ANTS)
+            ClearTrackState(&Ants[i].trackState);
+    }
+    DebugPrintf("creating lap path data\n");
+    LoadAIDataFile(course, (options & PREPARE_ROUTE_ZERO) ? 0 : route);
+}
+
+// ---------------------------------------------------------------- ground probe
 
 // Keeps the distance of the first triangle the query reports and stops it.
 static RpCollisionTriangle *FirstGroundCallback(RpIntersection *, RpWorldSector *, RpCollisionTriangle *, RwReal distance,
@@ -22,4 +54,63 @@ float FindGroundBelow(RpWorld *world, const RwV3d *point)
     float result = -1.0f;
     RpCollisionWorldForAllIntersections(world, &line, FirstGroundCallback, &result);
     return result >= 0.0f && result <= 1.0f ? result : -1.0f;
+}
+
+// ---------------------------------------------------------------- morph loops
+
+RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *)
+{
+    // Clones sharing one geometry each rebuild its blends; the kit replaces
+    // (and frees) the previous set, so the last call leaves one set.
+    float duration = 2.0f;
+    return AtomicSetupMorphLoopCB(atomic, &duration);
+}
+
+RpAtomic *MorphAtomicAdvanceCallback(RpAtomic *atomic, void *data)
+{
+    RpMorphAtomicAddTime(atomic, *(const float *)data);
+    return atomic;
+}
+
+void ClumpAdvanceMorph(RpClump *clump, float time)
+{
+    float scaled = time * 10.0f;
+    if (clump)
+        RpClumpForAllAtomics(clump, MorphAtomicAdvanceCallback, &scaled);
+}
+
+// ---------------------------------------------------------------- cars
+
+void PushCarsFromClump(RpClump *clump, float radius)
+{
+    if (!clump || !clump->frame)
+        return;
+    // the frame's own matrix: the obstacles hang from the world's origin
+    const RwV3d c = clump->frame->modelling.pos;
+    for (int i = 0; i < RacersInRace(); i++) {
+        Vehicle *car = &Vehicles[i];
+        const RwV3d q = VehicleCurrentPose(car)->pos;
+        RwV3d d = {c.x - q.x, c.y - q.y, c.z - q.z};
+        if (sqrtf(d.x * d.x + d.y * d.y + d.z * d.z) - (radius + car->bodyRadius) > 0.0f)
+            continue;
+        float hx = q.x - c.x, hz = q.z - c.z;
+        if (sqrtf(hx * hx + hz * hz) >= radius)
+            continue;
+        float k = car->speed * 0.5f;
+        if (k < 1000.0f)
+            k = 1000.0f;
+        car->velocity[0] += hx * k;
+        car->velocity[2] += hz * k;
+    }
+}
+
+uint32_t GetCarTriggerMaterial(Course *, int racer)
+{
+    if (racer < 0 || racer >= RACER_COUNT_MAX)
+        return 0;
+    Vehicle *car = &Vehicles[racer];
+    uint32_t tag = car->hopSurfaceColour;
+    if (car->wheelsOnGround == 0.0f)
+        car->hopSurfaceColour = 0;
+    return tag == TRIGGER_TAG_1 || tag == TRIGGER_TAG_2 || tag == TRIGGER_TAG_3 ? tag : 0;
 }

@@ -1,12 +1,50 @@
-// scripthelpers.h -- helpers that several course scripts and effects share.
+// scripthelpers.h -- what several course scripts share: the route's AI data
+// preparation that opens most Init hooks, the ground probe, the morph-loop
+// helpers, pushing cars out of round obstacles and the trigger tag under a car.
 #ifndef SCRIPTHELPERS_H
 #define SCRIPTHELPERS_H
 
+#include <stdint.h>
+
+struct Course;
+struct RpAtomic;
+struct RpClump;
 struct RpWorld;
 struct RwV3d;
+
+// PrepareRouteAIData options: skip everything when the route has no AI world
+// (without it such a route ends the program), clear the ants' track states
+// as well as the vehicles', read AI data file 0 instead of the route's.
+enum {
+    PREPARE_TEST_AI_WORLD = 1,
+    PREPARE_CLEAR_ANTS = 2,
+    PREPARE_ROUTE_ZERO = 4,
+};
+void PrepareRouteAIData(Course *course, int options);
 
 // The fraction 0..1 along a one-unit line straight down from the point at which
 // the first collision triangle of the world lies, or -1 (also without a world).
 float FindGroundBelow(RpWorld *world, const RwV3d *point);
+
+// Atomic callback: the atomic's morph targets become an endless loop of
+// 2-second blends (the last back to the first), started at the first.
+RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *data);
+// Atomic callback: advances the atomic's morph by *(float *)data.
+RpAtomic *MorphAtomicAdvanceCallback(RpAtomic *atomic, void *data);
+// Advances every atomic of the clump by ten times the time.
+void ClumpAdvanceMorph(RpClump *clump, float time);
+
+// Pushes every car whose body reaches into the round obstacle at the clump's
+// frame sideways away from its centre, harder the faster it goes.
+void PushCarsFromClump(RpClump *clump, float radius);
+
+enum {
+    TRIGGER_TAG_1 = 0xff010101u,
+    TRIGGER_TAG_2 = 0xff020202u,
+    TRIGGER_TAG_3 = 0xff030303u,
+};
+// The trigger tag of the ground last under the racer's wheels, or 0; a car in
+// the air has its tag cleared after this read.
+uint32_t GetCarTriggerMaterial(Course *course, int racer);
 
 #endif

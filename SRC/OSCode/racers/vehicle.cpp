@@ -622,10 +622,17 @@ void VehiclePhysicsUpdate(int ticks)
     SideProximityStepVehicle();
 }
 
-// After the step: each racer's race clock (its kart's while its ant rides,
-// else its ant's).
+// After the step: each racer's progress along the course (its kart's, and its
+// ant's while on foot), when the route has its computer-driver world.
 void VehiclePostPhysics(int)
 {
-    for (int i = 0; i < RacersInRace(); i++)
-        TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
+    int route = CurrentCourse ? CurrentCourse->route : -1;
+    RpWorld *aiWorld = route >= 0 && route < COURSE_MAX_ROUTES ? CurrentCourse->aiWorlds[route] : nullptr;
+    if (!aiWorld)
+        return;
+    for (int i = 0; i < RacersInRace(); i++) {
+        UpdateVehicleTrackPosition(&Vehicles[i], aiWorld);
+        if (!Ants[i].inVehicle)
+            UpdateAntTrackPosition(&Ants[i], aiWorld);
+    }
 }

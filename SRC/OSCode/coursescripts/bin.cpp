@@ -1,0 +1,27 @@
+// bin.cpp -- the bin course's script.
+#include "bin.h"
+
+#include "scripthelpers.h"
+#include "course/course.h"
+
+void BinCourseInit(Course *course)
+{
+    PrepareRouteAIData(course, PREPARE_TEST_AI_WORLD);
+    course->clumpVisible[0] = 0;
+}
+
+void BinCourseUpdate(Course *, int) {}
+
+void BinCourseRender(Course *course, RwCamera *camera)
+{
+    // a course file without clumps has no bin to draw
+    RpClump *bin = course->clumpCount > 0 ? course->clumps[0] : nullptr;
+    if (!bin || !RwCameraBeginUpdate(camera))
+        return;
+    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLBACK);
+    RpClumpRender(bin);
+    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);
+    RwCameraEndUpdate(camera);
+}
+
+void BinCourseDestroy(Course *) {}

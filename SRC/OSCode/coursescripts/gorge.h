@@ -1,0 +1,17 @@
+// gorge.h -- the gorge course's script hooks.
+#ifndef COURSESCRIPT_GORGE_H
+#define COURSESCRIPT_GORGE_H
+
+struct Course;
+struct RwCamera;
+struct AIDriverState;
+struct RwMatrix;
+struct TrackState;
+
+void GorgeCourseInit(Course *course);
+void GorgeCourseUpdate(Course *course, int ticks);
+void GorgeCourseRender(Course *course, RwCamera *camera);
+void GorgeCourseDestroy(Course *course);
+void GorgeCourseAI(Course *course, AIDriverState *ai, RwMatrix *pose, TrackState *track);
+
+#endif

@@ -1,0 +1,13 @@
+// skatebd0.h -- the first skateboard course's script hooks.
+#ifndef COURSESCRIPT_SKATEBD0_H
+#define COURSESCRIPT_SKATEBD0_H
+
+struct Course;
+struct RwCamera;
+
+void Skatebd0CourseInit(Course *course);
+void Skatebd0CourseUpdate(Course *course, int ticks);
+void Skatebd0CourseRender(Course *course, RwCamera *camera);
+void Skatebd0CourseDestroy(Course *course);
+
+#endif

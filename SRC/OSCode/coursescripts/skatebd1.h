@@ -1,0 +1,13 @@
+// skatebd1.h -- the second skateboard course's script hooks.
+#ifndef COURSESCRIPT_SKATEBD1_H
+#define COURSESCRIPT_SKATEBD1_H
+
+struct Course;
+struct RwCamera;
+
+void Skatebd1CourseInit(Course *course);
+void Skatebd1CourseUpdate(Course *course, int ticks);
+void Skatebd1CourseRender(Course *course, RwCamera *camera);
+void Skatebd1CourseDestroy(Course *course);
+
+#endif

@@ -1,0 +1,13 @@
+// tree3.h -- the fourth tree course's script hooks.
+#ifndef COURSESCRIPT_TREE3_H
+#define COURSESCRIPT_TREE3_H
+
+struct Course;
+struct RwCamera;
+
+void Tree3CourseInit(Course *course);
+void Tree3CourseUpdate(Course *course, int ticks);
+void Tree3CourseRender(Course *course, RwCamera *camera);
+void Tree3CourseDestroy(Course *course);
+
+#endif

@@ -1,0 +1,38 @@
+// course_fixture.h -- a test worked from a freshly written sample data root
+// (course description names are relative to it), with the course record
+// cleared before and the loaded course destroyed after.
+#ifndef COURSE_FIXTURE_H
+#define COURSE_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include "startdata.h"
+#include "testutil.h"
+
+#include "course/course.h"
+#include "shell/gamestate.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+
+struct SampleCourseRoot : ::testing::Test {
+    std::string dir;
+    void SetUp() override
+    {
+        dir = MakeScratchFolder("course");
+        ASSERT_TRUE(WriteSampleData(dir));
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", dir.c_str());
+        CourseClearState();
+    }
+    void TearDown() override
+    {
+        DestroyCourse(CurrentCourse);
+        EXPECT_EQ(chdir("/"), 0);
+        EXPECT_TRUE(RemoveFolder(dir));
+    }
+};
+
+#endif

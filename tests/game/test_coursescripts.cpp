@@ -1,0 +1,255 @@
+// Course scripts: the test track's Init on the sample course and its AI data
+// file, the bin's own drawing of its clump, the script table and the course
+// AI dispatcher.
+#include <gtest/gtest.h>
+
+#include "course_fixture.h"
+#include "startdata.h"
+#include "testutil.h"
+#include "../kit/scene3d.h"
+
+#include "kit.h"
+#include "kitbackend.h"
+#include "kitsample.h"
+
+#include "course/aidata.h"
+#include "course/course.h"
+#include "course/courseframe.h"
+#include "coursescripts/coursescripts.h"
+#include "coursescripts/scripthelpers.h"
+#include "racers/racers.h"
+#include "shell/gamestate.h"
+#include "shell/winmain.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int SAMPLE_AI_NODES = 40;   // the sample track's AI polygons a route
+
+// Eight racers on a sample course.
+struct SampleScriptCourse : SampleCourseRoot {
+    void SetUp() override
+    {
+        SampleCourseRoot::SetUp();
+        RacersClearState();
+        RacerCount = 8;
+    }
+    void TearDown() override
+    {
+        SampleCourseRoot::TearDown();
+        RacerCount = 0;
+    }
+    Course *Load(int number, int route)
+    {
+        if (!ReadCourseDescription((dir + CourseDescriptionFile(number, 0)).c_str(), &CurrentCourseDescription) ||
+            !LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription))
+            return nullptr;
+        CurrentCourse->route = CurrentCourse->builtRoute = route;
+        return CurrentCourse;
+    }
+    static std::string Init(Course *course)
+    {
+        testing::internal::CaptureStderr();
+        InitCourse(course);
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(SampleScriptCourse, TheTestTrackPreparesTheRoutesAIData)
+{
+    Course *c = Load(1, 2);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->courseId, 1);
+    Ants[0].aiDriver.state = 7;
+    Ants[0].aiDriver.lapList = 3;
+    Vehicles[5].trackState.laps = 2;
+    std::string out = Init(c);
+    const std::vector<std::string> lines = {
+        "Initialising course number 1\n",
+        "\nInitialising TestTrack course\n",
+        "setting up course length\n",
+        "reseting car lap data \n",
+        "creating lap path data\n",
+        "Loading AI data file [kivo_art\\tracks\\shared\\loop_2.aid]\n",
+        "Number of AI polygons is 40\n",
+        "TestTrack course Initialised \n\n",
+        "Setting up ai data for course 1\n",
+        "Course initialisation complete\n",
+    };
+    EXPECT_EQ(FirstOutOfOrder(out, lines), -1) << out;
+    EXPECT_EQ(out.find(" polygons is outside "), std::string::npos) << out;
+    EXPECT_EQ(out.find(" is short: "), std::string::npos) << out;
+    EXPECT_EQ(c->aiPolygonCount, SAMPLE_AI_NODES);
+    EXPECT_NE(c->aiCorners[3][SAMPLE_AI_NODES - 1][0], 0.0f);
+    EXPECT_EQ(Ants[0].aiDriver.lapList, 0);
+    EXPECT_EQ(Ants[0].aiDriver.state, 0);
+    EXPECT_EQ(Vehicles[5].trackState.laps, -1);   // cleared for a race
+
+    // a missing AI data file keeps the count the AI world gives
+    snprintf(c->aiDataFileNames[2], sizeof(c->aiDataFileNames[2]), "kivo_art\\nothing.aid");
+    c->aiPolygonCount = 0;
+    out = Init(c);
+    EXPECT_NE(out.find("Failed loading AI data file [kivo_art\\nothing.aid]\n"), std::string::npos) << out;
+    EXPECT_EQ(c->aiPolygonCount, c->aiWorlds[2]->matList.numMaterials - 2);
+}
+
+// An AI data file whose count runs past the tables, or that ends early, changes nothing.
+TEST_F(SampleScriptCourse, ABadAIDataFileIsRefused)
+{
+    Course *c = Load(1, 0);
+    ASSERT_NE(c, nullptr);
+    struct Case {
+        int32_t count;
+        size_t floats;
+    } cases[] = {{100000, 0}, {-1, 0}, {3, 3 * 6}, {2, 2 * 18 - 1}};
+    for (const Case &k : cases) {
+        std::vector<char> bytes(4 + 4 * k.floats, 1);
+        memcpy(bytes.data(), &k.count, 4);
+        ASSERT_TRUE(WriteTextFile(dir + "/bad.aid", std::string(bytes.begin(), bytes.end())));
+        snprintf(c->aiDataFileNames[1], sizeof(c->aiDataFileNames[1]), "bad.aid");
+        c->aiPolygonCount = 17;
+        c->aiPoints[0][0] = 5.0f;
+        testing::internal::CaptureStderr();
+        LoadAIDataFile(c, 1);
+        std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(out.find("AI data file [bad.aid]: ") != std::string::npos ||
+                    out.find("AI data file [bad.aid] is short") != std::string::npos)
+            << k.count << out;
+        EXPECT_EQ(c->aiPolygonCount, 17) << k.count;
+        EXPECT_EQ(c->aiPoints[0][0], 5.0f) << k.count;
+    }
+}
+
+TEST(CourseAIData, FuzzSeedsAndRegressions)
+{
+    for (const char *folder : {"/fuzz/seeds/aidata", "/fuzz/regressions/aidata"}) {
+        std::string dir = std::string(TARNWICK_SOURCE_DIR) + folder;
+        for (const std::string &name : FilesIn(dir)) {
+            std::string path = dir + "/" + name;
+            snprintf(CurrentCourse->aiDataFileNames[0], sizeof(CurrentCourse->aiDataFileNames[0]), "%s", path.c_str());
+            CurrentCourse->aiPolygonCount = -5;
+            testing::internal::CaptureStderr();
+            LoadAIDataFile(CurrentCourse, 0);
+            testing::internal::GetCapturedStderr();
+            EXPECT_LE(CurrentCourse->aiPolygonCount, (int)COURSE_AI_POLYGONS) << name;
+            if (name == "loop.aid") {
+                EXPECT_EQ(CurrentCourse->aiPolygonCount, SAMPLE_AI_NODES);
+            } else if (name == "short.aid") {
+                EXPECT_EQ(CurrentCourse->aiPolygonCount, -5);
+            }
+        }
+    }
+    CurrentCourse->aiDataFileNames[0][0] = 0;
+    CurrentCourse->aiPolygonCount = 0;
+}
+
+// A renderer that notes the cull mode of every 3D draw.
+std::vector<RwInt32> drawCullModes;
+int NoteDraw(const KitDraw3D *draw)
+{
+    RwInt32 mode = 0;
+    RwRenderStateGet(rwRENDERSTATECULLMODE, &mode);
+    drawCullModes.push_back(mode);
+    return KitNullBackend.draw3d(draw);
+}
+
+RpAtomic *CountAtomic(RpAtomic *atomic, void *data)
+{
+    ++*(int *)data;
+    return atomic;
+}
+
+TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
+{
+    Course *c = Load(18, 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->courseId, 18);
+    Init(c);
+    EXPECT_EQ(c->clumpVisible[0], 0);
+    EXPECT_EQ(c->clumpVisible[1], 1);
+    int binAtomics = 0;
+    RpClumpForAllAtomics(c->clumps[0], CountAtomic, &binAtomics);
+    ASSERT_GT(binAtomics, 0);
+
+    KitBackend noting = KitNullBackend;
+    noting.draw3d = NoteDraw;
+    KitBackendSelect(&noting);
+    RwCamera *camera = RwCameraCreate();
+    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
+    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
+    RwCameraSetRaster(camera, raster);
+    RwCameraSetZRaster(camera, depth);
+    SetLens(camera, 0.1f, 600.0f);
+    PlaceCamera(camera, {0, 0, 0});
+    for (int view = 0; view < 2; view++) {
+        CourseFirstPlacement = 1;   // the overview sees the whole course
+        drawCullModes.clear();
+        RenderCourse(c, camera, view);
+        int culled = 0;
+        for (RwInt32 mode : drawCullModes)
+            culled += mode == rwCULLMODECULLBACK;
+        EXPECT_EQ(culled, binAtomics) << view;
+        RwInt32 after = -1;
+        RwRenderStateGet(rwRENDERSTATECULLMODE, &after);
+        EXPECT_EQ(after, rwCULLMODECULLNONE);
+    }
+    // without its clump the bin draws nothing
+    RpClump *bin = c->clumps[0];
+    c->clumps[0] = nullptr;
+    drawCullModes.clear();
+    CourseScriptOf(18)->render(c, camera);
+    EXPECT_TRUE(drawCullModes.empty());
+    c->clumps[0] = bin;
+    c->clumpCount = 0;
+    CourseScriptOf(18)->render(c, camera);
+    EXPECT_TRUE(drawCullModes.empty());
+    c->clumpCount = 2;
+    KitBackendSelect(&KitNullBackend);
+    RwFrameDestroy(camera->frame);
+    RwCameraDestroy(camera);
+    RwRasterDestroy(raster);
+    RwRasterDestroy(depth);
+}
+
+TEST(CourseScripts, TheTableFollowsTheIdentifiers)
+{
+    for (int id : {1, 2, 9, 11, 16, 18, 29, 31, 33, 34})
+        EXPECT_NE(CourseScriptOf(id), nullptr) << id;
+    for (int id : {0, 10, 30, 32, 35, 1001, -1})
+        EXPECT_EQ(CourseScriptOf(id), nullptr) << id;
+    EXPECT_NE(CourseScripts[7].ai, nullptr);
+    EXPECT_NE(CourseScripts[15].ai, nullptr);
+    EXPECT_EQ(CourseScripts[8].ai, nullptr);
+}
+
+TEST(CourseScripts, RunCourseAILogsForCoursesWithoutAScript)
+{
+    struct Case {
+        int id;
+        bool logs;
+    } cases[] = {{10, true}, {32, true}, {0, true}, {35, true}, {1001, true}, {-3, true},
+                 {8, false}, {30, false}, {1, false}, {7, false}, {15, false}, {34, false}};
+    Course course = {};
+    AIDriverState ai = {};
+    TrackState track = {};
+    RwMatrix pose;
+    RwMatrixSetIdentity(&pose);
+    for (const Case &k : cases) {
+        course.courseId = k.id;
+        testing::internal::CaptureStderr();
+        RunCourseAI(&course, &ai, &pose, &track);
+        RunCourseAI(&course, &ai, &pose, &track);
+        std::string out = testing::internal::GetCapturedStderr();
+        char line[96];
+        snprintf(line, sizeof(line), "NO COURSE SPECIFIC AI ROUTINES FOR COURSE NUMBER %d\n", k.id);
+        EXPECT_EQ(out, k.logs ? std::string(line) + line : std::string()) << k.id;
+    }
+}
+
+} // namespace
