@@ -76,6 +76,7 @@ Track DriveDemo()
     Vehicle &kart = Vehicles[0];
     kart.wheelsOnGround = 4.0f;
     kart.resetScale = 1.0f;
+    kart.resetState = 1;   // the test drives the pose: the rigid-body step leaves the kart alone
     track.nearDistance = kart.chaseCamera[0];
     track.farDistance = kart.chaseCamera[1];
     MainState = MAIN_RUNNING;

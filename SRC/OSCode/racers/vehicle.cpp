@@ -3,7 +3,6 @@
 #include "vehicle.h"
 
 #include "antmodels.h"
-#include "grid.h"
 #include "racers.h"
 #include "shadows.h"
 #include "vehiclecontrols.h"
@@ -609,30 +608,3 @@ void VehicleDestroy(int racer)
     VehicleDestroyModel(&Vehicles[racer]);
 }
 
-// ---------------------------------------------------------------- physics (to come)
-
-// The karts do not move yet: each chunk of at most 50 ticks still starts with
-// the ghost and the update ends with the side values, as the step will.
-void VehiclePhysicsUpdate(int ticks)
-{
-    if (!Ants[0].inVehicle)
-        return;
-    for (int left = ticks; left > 0; left -= STEP_TICKS)
-        GhostUpdate();
-    SideProximityStepVehicle();
-}
-
-// After the step: each racer's progress along the course (its kart's, and its
-// ant's while on foot), when the route has its computer-driver world.
-void VehiclePostPhysics(int)
-{
-    int route = CurrentCourse ? CurrentCourse->route : -1;
-    RpWorld *aiWorld = route >= 0 && route < COURSE_MAX_ROUTES ? CurrentCourse->aiWorlds[route] : nullptr;
-    if (!aiWorld)
-        return;
-    for (int i = 0; i < RacersInRace(); i++) {
-        UpdateVehicleTrackPosition(&Vehicles[i], aiWorld);
-        if (!Ants[i].inVehicle)
-            UpdateAntTrackPosition(&Ants[i], aiWorld);
-    }
-}

@@ -73,7 +73,4 @@ void RacerDetachFromVehicle(int racer);
 void VehicleDestroy(int racer);
 void VehicleDestroyModel(Vehicle *model);
 
-void VehiclePhysicsUpdate(int ticks);
-void VehiclePostPhysics(int ticks);
-
 #endif

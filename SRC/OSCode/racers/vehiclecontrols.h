@@ -1,9 +1,19 @@
-// vehiclecontrols.h -- the kart's controls and forces: resetting the wheels
-// and putting a kart on the ground at a place and heading.
+// vehiclecontrols.h -- the kart's controls and forces, once per control
+// chunk between the rigid-body sub-steps: steering, drag, gravity, drive and
+// brake, and levelling in the air; resetting the wheels and putting a kart on
+// the ground at a place and heading.
 #ifndef VEHICLECONTROLS_H
 #define VEHICLECONTROLS_H
 
 struct Vehicle;
+struct RwMatrix;
+
+// One control step of the racer's kart over ticks (at most 50).
+void VehicleApplyControls(int racer, float ticks, Vehicle *vehicle);
+void VehicleApplyForces(float ticks, Vehicle *vehicle, RwMatrix *pose);
+void VehicleEngineAndTyres(int racer, float ticks, Vehicle *vehicle, RwMatrix *pose);
+// Takes a share of the pitch and roll out of a kart with no wheel down.
+void VehicleAirAttitude(Vehicle *vehicle, RwMatrix *pose, float ticks);
 
 // The wheels and timers of the racer's kart back to rest.
 void VehicleResetWheels(int racer);

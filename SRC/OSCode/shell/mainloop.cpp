@@ -33,6 +33,7 @@
 #include "racers/cameramodes.h"
 #include "racers/grid.h"
 #include "racers/racers.h"
+#include "racers/vehiclephysics.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclerender.h"
 #include "racers/views.h"
