@@ -45,6 +45,16 @@ static int CopyTable(int32_t *dst, const int32_t *src, int entries)
     return 0;
 }
 
+void TrackStateUpdateRaceTime(TrackState *track)
+{
+    uint32_t elapsed = LastFrameTick - track->startTime;
+    // a start after the frame's clock reading (a race set up during a load,
+    // before the frame's clock caught up) has not begun yet
+    if (elapsed > 0x80000000u)
+        elapsed = 0;
+    track->raceTime = elapsed > track->pausedTicks ? elapsed - track->pausedTicks : 0;
+}
+
 void SetUpLapData(Course *course)
 {
     int route = course->route >= 0 && course->route < COURSE_MAX_ROUTES ? course->route : 0;

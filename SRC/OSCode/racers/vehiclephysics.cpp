@@ -732,6 +732,7 @@ int VehiclePhysicsUpdate(int ticks)
             VehiclePhysicsStep((float)(rest < 25 ? rest : 25));
         ticks -= chunk;
     }
+    SideProximityStepVehicle();
     for (int i = 0; i < racers; i++) {
         Vehicle *v = &Vehicles[i];
         if (!VehicleHasModel(v))
@@ -755,7 +756,6 @@ int VehiclePhysicsUpdate(int ticks)
         if (reset)
             VehicleResetToTrack(v, i);
     }
-    SideProximityStepVehicle();
     return 1;
 }
 
@@ -807,6 +807,9 @@ int VehiclePostPhysics(int)
 {
     VehicleFramesFromPoses();
     int racers = RacersInRace();
+    // each racer's race clock: its kart's while its ant rides, else its ant's
+    for (int i = 0; i < racers; i++)
+        TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
     for (int i = 0; i < racers; i++)
         VehicleUpdateTrackAndViews(&Vehicles[i], i);
     if (MainState == MAIN_LINE_UP || RacersFrozen) {
