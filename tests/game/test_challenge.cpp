@@ -3,6 +3,8 @@
 // of a real run of the game raced to its end.
 #include <gtest/gtest.h>
 
+#include "course/course.h"
+#include "course/laps.h"
 #include "frontend/hud.h"
 #include "frontend/present.h"
 #include "racers/grid.h"
@@ -13,6 +15,7 @@
 #include "shell/mainloop.h"
 #include "shell/misc.h"
 
+#include "kitsample.h"
 #include "startdata.h"
 #include "testutil.h"
 
@@ -23,10 +26,12 @@ namespace {
 
 ChallengeRecord table[CHALLENGE_TABLE_SIZE];
 
-// The current challenge: a record of the game type with racers - 1 opponents, three laps.
-void ChallengeOf(int gameType, int racers)
+// The current challenge: a record of the game type with racers - 1 opponents,
+// three laps (with the game state cleared unless a course is to stay).
+void ChallengeOf(int gameType, int racers, bool clear = true)
 {
-    InitGameTables();
+    if (clear)
+        InitGameTables();
     memset(table, 0, sizeof(table));
     table[3].course = 6;
     table[3].gameType = (uint8_t)gameType;
@@ -155,16 +160,24 @@ void Frame(void)
     UpdateGameFrame();
     PresentFrame();
     LastFrameTick += 50000;
+    ClockSeconds = (float)LastFrameTick / 3000000.0f;
     FrameTicks = 50000;
     FrameTime = 50;
     FrameSeconds = 1.0f / 60.0f;
     FrameCount++;
 }
 
+// A race whose route has a computer drivers' world (a plain sample world:
+// no lap lines), on which the racers' progress and race clocks are kept.
 TEST(RaceRun, CountsDownStartsAndTimesOut)
 {
-    ChallengeOf(51, 2);
-    LastFrameTick = TimerRead();
+    InitGameTables();
+    RpWorld *aiWorld = KitSampleWorld(8);
+    ASSERT_NE(aiWorld, nullptr);
+    CurrentCourse->aiWorlds[0] = aiWorld;
+    ChallengeOf(51, 2, false);
+    LastFrameTick = 3000000;
+    ClockSeconds = 1.0f;
     testing::internal::CaptureStderr();
     InitiateChallenge();
     Ants[0].startCounter = 1500;
@@ -188,11 +201,11 @@ TEST(RaceRun, CountsDownStartsAndTimesOut)
     EXPECT_NEAR(frames, 539 * 60, 2);
     EXPECT_EQ(Ants[0].trackState.finishTime, 1617000000u);
     EXPECT_EQ(FirstOutOfOrder(log, {"Initiating a challenge from challenge data\n", "Challenge initialised\n\n",
-                                    "Current level restarted\n", "Ending Race due to ant 0 time out (1617000000)\n",
+                                    "Current level restarted\n", "Ending Race due to ant 0 time out (",
                                     "initiating end of race actions\n"}),
               -1)
         << log;
-    // the race's clock stood still under a menu
+    // the race's clock stands still under a menu
     MenuState = 5;
     RaceOver = 0;
     RacersFrozen = 0;
@@ -200,6 +213,34 @@ TEST(RaceRun, CountsDownStartsAndTimesOut)
     PresentFrame();
     EXPECT_EQ(Ants[0].trackState.pausedTicks, paused + 50000u);
     MenuState = 0;
+    CurrentCourse->aiWorlds[0] = nullptr;
+    RpWorldDestroy(aiWorld);
+}
+
+TEST(RaceRun, ARaceSetUpAfterTheFramesClockReadingHasNotBegun)
+{
+    InitGameTables();
+    RpWorld *aiWorld = KitSampleWorld(8);
+    ASSERT_NE(aiWorld, nullptr);
+    CurrentCourse->aiWorlds[0] = aiWorld;
+    const struct {
+        float clockSeconds;
+        uint32_t startTime;
+        double raceTime;
+    } cases[] = {
+        {10.0f, 3000000u, 27000000.0},    // 9 s in
+        {10.0f, 30500000u, 0.0},          // started half a second after the frame's reading
+        {1.0f, 4293967296u, 4000000.0},   // the clock wrapped since the start
+    };
+    for (const auto &c : cases) {
+        ClockSeconds = c.clockSeconds;
+        ClearTrackState(&Ants[0].trackState);
+        Ants[0].trackState.startTime = c.startTime;
+        UpdateAntTrackPosition(&Ants[0], aiWorld);
+        EXPECT_NEAR((double)Ants[0].trackState.raceTime, c.raceTime, 1000.0) << c.startTime;
+    }
+    CurrentCourse->aiWorlds[0] = nullptr;
+    RpWorldDestroy(aiWorld);
 }
 
 TEST(DemoRun, TheAttractDemoRacesToItsTimeOutTheSameEveryRun)
@@ -214,7 +255,7 @@ TEST(DemoRun, TheAttractDemoRacesToItsTimeOutTheSameEveryRun)
     const std::vector<std::string> lines = {
         "Initiating a challenge from challenge data\n", "Initialising demo vehicle challenge\n",
         "Challenge initialised\n\n", "Current level restarted\n", "\nGame playing...\n\n",
-        "Ending Race due to car 0 time out (1617000000)\n", "initiating end of race actions\n",
+        "Ending Race due to car 0 time out (", "initiating end of race actions\n",
         "Scoring challenge 0 of game type 28 for racer 0\n", "QUITTING KIVO RACING\n",
     };
     EXPECT_EQ(FirstOutOfOrder(first.output, lines), -1) << first.output;

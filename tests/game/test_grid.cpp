@@ -8,6 +8,7 @@
 #include "racers/grid.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
+#include "racers/vehiclephysics.h"
 #include "racers/views.h"
 #include "shell/gamemain.h"
 #include "shell/gamestate.h"

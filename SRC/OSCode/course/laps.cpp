@@ -448,6 +448,11 @@ static uint32_t RaceTicks(const TrackState *t)
 {
     float now = ClockSeconds * CLOCK_TICKS_F;
     float x = now - (float)t->startTime;
+    // a start less than half the clock's round ahead of the reading is a race
+    // set up since the frame's clock was read (during a load), not a wrap: it
+    // has not begun
+    if (x < 0.0f && -x < 2147483648.0f)
+        return 0;
     if (x < 0.0f)
         x = (4294967295.0f - (float)t->startTime) + now;
     x -= (float)t->pausedTicks;

@@ -5,6 +5,7 @@
 #include "cameramodes.h"
 #include "racers.h"
 #include "vehicle.h"
+#include "vehiclephysics.h"
 #include "views.h"
 #include "course/course.h"
 #include "course/courseframe.h"

@@ -3,7 +3,6 @@
 #include "vehicle.h"
 
 #include "antmodels.h"
-#include "grid.h"
 #include "racers.h"
 #include "shadows.h"
 #include "vehiclecontrols.h"

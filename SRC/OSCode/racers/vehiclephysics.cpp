@@ -8,6 +8,7 @@
 #include "vehiclecontrols.h"
 #include "views.h"
 #include "course/course.h"
+#include "course/laps.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/misc.h"
@@ -786,6 +787,13 @@ static void ViewsOfSphere(const float centre[3], float radius, int32_t visibilit
 
 void VehicleUpdateTrackAndViews(Vehicle *vehicle, int racer)
 {
+    int route = CurrentCourse ? CurrentCourse->route : -1;
+    RpWorld *aiWorld = route >= 0 && route < COURSE_MAX_ROUTES ? CurrentCourse->aiWorlds[route] : nullptr;
+    if (aiWorld) {
+        UpdateVehicleTrackPosition(vehicle, aiWorld);
+        if (!Ants[racer].inVehicle)
+            UpdateAntTrackPosition(&Ants[racer], aiWorld);
+    }
     if (!VehicleHasModel(vehicle))
         return;
     const float *p = Pos(VehicleCurrentPose(vehicle));
@@ -804,7 +812,7 @@ int VehiclePostPhysics(int)
         TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
     for (int i = 0; i < racers; i++)
         VehicleUpdateTrackAndViews(&Vehicles[i], i);
-    if (MainState == MAIN_LINE_UP) {
+    if (MainState == MAIN_LINE_UP || RacersFrozen) {
         for (int i = 0; i < racers; i++) {
             Vehicle *v = &Vehicles[i];
             for (int h = 0; h < TILT_HISTORY; h++) {

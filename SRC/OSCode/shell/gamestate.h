@@ -58,7 +58,6 @@ extern int32_t EndGameFinished;
 extern float LineUpClock;
 extern int32_t RaceCountdownTicks;    // start countdown in sim ticks, 15000 at the start
 extern int32_t RacersFrozen;          // 1 while the racers are held at the start (line-up, countdown)
-extern int32_t RaceLaps;              // laps of the current race
 extern int32_t GrandFinaleVariant;    // 0..5 in the grand finale, 255 in other challenges
 extern int32_t RaceSoundState;
 extern int32_t RacerCount;
