@@ -35,6 +35,7 @@ bool WriteStartUpDictionaries(const std::string &folder)
     std::vector<RwTexture *> perm = {
         KitSampleTexture("effects0", rwRASTERFORMAT8888 | rwRASTERFORMATPAL8, 0, 16, 16, 1),
         Solid("refmap", grey), Solid("digits", grey), Solid("ingame", grey), Solid("slalomcross", grey),
+        Solid("black", {0, 0, 0, 255}), Solid("shadow", {0, 0, 0, 128}),
     };
     for (const char *mug : {"pellmug", "rillamug", "dovramug", "gosselmug", "velkormug", "hanrikmug"})
         perm.push_back(Solid(mug, grey));

@@ -385,11 +385,7 @@ TEST_F(SampleCourseLoad, DrawnThroughTheVisibilityData)
     ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
     Course *c = CurrentCourse;
     KitBackendSelect(&KitNullBackend);
-    RwCamera *camera = RwCameraCreate();
-    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
-    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
-    RwCameraSetRaster(camera, raster);
-    RwCameraSetZRaster(camera, depth);
+    RwCamera *camera = MakeCamera(640, 480);
     SetLens(camera, 0.1f, 600.0f);
     PlaceCamera(camera, {0, 0, 0});
     // inside a sector of the loop, looking down over the buried sector
@@ -425,10 +421,7 @@ TEST_F(SampleCourseLoad, DrawnThroughTheVisibilityData)
     c->clumpLate[0] = 1;
     c->clumpLate[1] = 2;
     EXPECT_EQ(draw().atomics, 2);
-    RwFrameDestroy(camera->frame);
-    RwCameraDestroy(camera);
-    RwRasterDestroy(raster);
-    RwRasterDestroy(depth);
+    DestroyCamera(camera);
 }
 
 TEST_F(SampleCourseLoad, BadIndicesAndMissingFilesStopCleanly)

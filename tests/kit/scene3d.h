@@ -31,6 +31,24 @@ inline void SetLens(RwCamera *camera, RwReal near = 0.5f, RwReal far = 100.0f)
     RwCameraSetFarClipPlane(camera, far);
 }
 
+// A camera with a frame raster and a depth raster of its own (and, once
+// placed, a frame); DestroyCamera takes all of them.
+inline RwCamera *MakeCamera(RwInt32 width, RwInt32 height)
+{
+    RwCamera *camera = RwCameraCreate();
+    RwCameraSetRaster(camera, RwRasterCreate(width, height, 0, rwRASTERTYPECAMERA));
+    RwCameraSetZRaster(camera, RwRasterCreate(width, height, 0, rwRASTERTYPEZBUFFER));
+    return camera;
+}
+inline void DestroyCamera(RwCamera *camera)
+{
+    RwRaster *raster = camera->frameBuffer, *depth = camera->zBuffer;
+    RwFrameDestroy(camera->frame);
+    RwCameraDestroy(camera);
+    RwRasterDestroy(raster);
+    RwRasterDestroy(depth);
+}
+
 // Where the camera's projection puts a world point on its raster (pixels).
 inline void ScreenOf(RwCamera *camera, RwV3d p, float *x, float *y)
 {

@@ -16,6 +16,7 @@ static const SampleWriter sampleWriters[] = {
     {"loaders", SampleWriteLoaders},
     {"texture lists", SampleWriteTextureLists},
     {"vehicles", SampleWriteVehicles},
+    {"ants", SampleWriteAnts},
     {"track", SampleWriteTrack},
     {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},

@@ -32,6 +32,8 @@ int SampleWriteVehicles(const char *root);
 // The five logo movies in logo/ (sd_movies.cpp).
 int SampleWriteMovies(const char *root);
 
+// kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
+int SampleWriteAnts(const char *root);
 // The track every sample course shares, in its own folder (sd_track.cpp).
 #define SAMPLE_TRACK_FOLDER "kivo_art\\tracks\\shared"
 enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };

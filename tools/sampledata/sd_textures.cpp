@@ -24,7 +24,8 @@ struct SampleTextureList {
 static const SampleTextureList sampleTextureLists[] = {
     {"/kivo_art/effects/ntscPC.lst", "/kivo_art/effects/bmps",
      "effects0\r\npower\r\npower_A\r\ndigits\r\ncrowdants4bit\r\nrefmap\r\nifouter\r\nouter3\r\nouter4\r\ningame\r\n"
-     "slalomcross\r\nblack\r\npellmug\r\nrillamug\r\ndovramug\r\ngosselmug\r\nvelkormug\r\nhanrikmug\r\n"},
+     "slalomcross\r\nblack\r\npellmug\r\nrillamug\r\ndovramug\r\ngosselmug\r\nvelkormug\r\nhanrikmug\r\n"
+     "shadow\r\nshadow_A\r\npellskin\r\nrillaskin\r\ndovraskin\r\ngosselskin\r\nvelkorskin\r\nhanrikskin\r\n"},
     {"/logo/logo.lst", "/logo", "logo\r\n"},
     {"/logo/english.lst", "/logo", "english\r\n"},
     {"/logo/french.lst", "/logo", "french\r\n"},

@@ -384,11 +384,14 @@ static RpWorld *InvisibleWorld(void)
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
+// A kart hop pad, and further on the patch where computer ants jump.
 static RpWorld *HopWorld(void)
 {
     TriangleSoup soup;
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 0, 1.0f, 60, 61, 255);
-    return BuildWorld(soup, OneGroup(soup), {{{255, 255, 128, 255}, nullptr}}, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 1, 1.0f, 90, 91, 255);
+    return BuildWorld(soup, OneGroup(soup), {{{255, 255, 128, 255}, nullptr}, {{204, 204, 0, 255}, nullptr}},
+                      rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
 // A crate in the infield.

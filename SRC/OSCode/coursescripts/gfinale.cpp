@@ -2,6 +2,8 @@
 // course runs with what its description file loads.
 #include "gfinale.h"
 
+float FinaleBobberOffsets[FINALE_BOBBERS];
+
 void GfinaleCourseInit(Course *) {}
 void GfinaleCourseUpdate(Course *, int) {}
 void GfinaleCourseRender(Course *, RwCamera *) {}

@@ -43,3 +43,9 @@ int RacerIsComputerDriven(int racer)
         return 0;
     return Ants[racer].inVehicle ? Vehicles[racer].aiDriver.enabled : Ants[racer].aiDriver.enabled;
 }
+
+void AntSetAnimState(Ant *ant, int state)
+{
+    if (ant)
+        ant->resetState = state;
+}

@@ -315,5 +315,7 @@ RwMatrix *AntCurrentPose(Ant *ant);
 int RacersInRace(void);
 // 1 when the racer is driven by the computer (its kart's driver while it rides, else its ant's).
 int RacerIsComputerDriven(int racer);
+// Asks for an ant's reset sequence (1 put back on the track, 10 squashed).
+void AntSetAnimState(Ant *ant, int state);
 
 #endif

@@ -9,6 +9,7 @@
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "kit.h"
+#include "antmodels.h"
 #include "racers.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
@@ -42,6 +43,24 @@ void VehicleSetupShadowTextures(Vehicle *model)
     else
         DebugPrintf("\nSHADOW WARNING: could not find creature shadow texture in vehicle texture dictionary\n");
     model->creatureShadow.texture = creature;
+}
+
+void AntSetupShadowTexture(Ant *ant)
+{
+    RwTexDictionary *dictionary = ant && ant->model ? ant->model->textureDictionary : nullptr;
+    RwTexture *shadow = RwTexDictionaryFindNamedTexture(dictionary, "shadow");
+    if (!shadow) {
+        DebugPrintf("\nSHADOW ERROR: could not find shadow texture in Ant texture dictionary\n");
+        FatalExit(-1);
+        return;
+    }
+    // the ants share the permanent dictionary's shadow: it is tinted once in the program's run
+    static int tinted;
+    if (!tinted) {
+        ReadyShadowTexture(shadow);
+        tinted = 1;
+    }
+    ant->shadow.texture = shadow;
 }
 
 void ShadowInitIndexTable(void)

@@ -5,6 +5,7 @@
 #ifndef SHADOWS_H
 #define SHADOWS_H
 
+struct Ant;
 struct Vehicle;
 struct ShadowRecord;
 struct RwFrame;
@@ -13,6 +14,9 @@ struct RwFrame;
 // "c_shad" (the creature's) in the kart's own dictionary and readies them for
 // drawing under the kart.
 void VehicleSetupShadowTextures(Vehicle *model);
+// Finds "shadow" in the ant's model's dictionary (its absence ends the
+// program) for the ant's shadow record.
+void AntSetupShadowTexture(Ant *ant);
 // Distance down from the point to the course's ground within 6 units, 0 when
 // nothing lies within them.
 float GroundDistanceBelow(float x, float y, float z);

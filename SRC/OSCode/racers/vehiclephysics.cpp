@@ -112,9 +112,9 @@ void PlaneNormalOfPoints(const float a[3], const float b[3], const float c[3], f
 
 // ---------------------------------------------------------------- triangle gathering
 
-static RpCollisionTriangle *AppendTriangle(RpWorldSector *sector, RpCollisionTriangle *triangle)
+RpCollisionTriangle *ContactTriangleAppend(ContactTriangleList *list, RpWorldSector *sector,
+                                           RpCollisionTriangle *triangle)
 {
-    ContactTriangleList *list = &VehicleContactTriangles;
     if (list->count >= CONTACT_TRIANGLES_MAX)
         return nullptr;   // the store is full: end the query
     ContactTriangle *t = &list->triangles[list->count++];
@@ -142,14 +142,14 @@ static RpCollisionTriangle *AppendTriangle(RpWorldSector *sector, RpCollisionTri
 RpCollisionTriangle *VehicleWorldTriangleCallback(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *triangle,
                                                   RwReal, void *)
 {
-    return AppendTriangle(sector, triangle);
+    return ContactTriangleAppend(&VehicleContactTriangles, sector, triangle);
 }
 
 // The route's invisible world: the sector knows its own world's materials.
 RpCollisionTriangle *VehicleRouteTriangleCallback(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *triangle,
                                                   RwReal, void *)
 {
-    return AppendTriangle(sector, triangle);
+    return ContactTriangleAppend(&VehicleContactTriangles, sector, triangle);
 }
 
 RpCollisionTriangle *VehicleGroundTriangleCallback(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *triangle,

@@ -34,6 +34,10 @@ struct ContactTriangleList {
 };
 extern ContactTriangle ContactTriangleStore[CONTACT_TRIANGLES_MAX];
 extern ContactTriangleList VehicleContactTriangles;
+// Appends a queried triangle with its world material and colour; null (ending
+// the query) when the store is full.
+RpCollisionTriangle *ContactTriangleAppend(ContactTriangleList *list, RpWorldSector *sector,
+                                           RpCollisionTriangle *triangle);
 
 extern float PhysicsGravity;          // Course.gravity x 0.0027778
 extern float PhysicsGravityInverse;   // 3000 / PhysicsGravity

@@ -196,10 +196,15 @@ static RwFrame *FindHierarchyCB(RwFrame *frame, void *data)
 
 RpHAnimHierarchy *ClumpFindHierarchy(RpClump *clump)
 {
-    if (!clump || !clump->frame)
+    return clump ? FrameFindHierarchy(clump->frame) : nullptr;
+}
+
+RpHAnimHierarchy *FrameFindHierarchy(RwFrame *frame)
+{
+    if (!frame)
         return nullptr;
     RpHAnimHierarchy *found = nullptr;
-    RwFrameForAllChildren(clump->frame, FindHierarchyCB, &found);
+    RwFrameForAllChildren(frame, FindHierarchyCB, &found);
     return found;
 }
 

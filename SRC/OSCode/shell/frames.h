@@ -64,6 +64,8 @@ RpClump *ClumpAddMorphTime(RpClump *clump, float delta);
 // hierarchy, and a sub-hierarchy at a node that updates its frames' local
 // matrices (null, with a log line, for a node the hierarchy lacks).
 RpHAnimHierarchy *ClumpFindHierarchy(RpClump *clump);
+// The same walk below any frame (the frame itself is not looked at).
+RpHAnimHierarchy *FrameFindHierarchy(RwFrame *frame);
 RwFrame *ClumpFindFrameById(RpHAnimHierarchy *hierarchy, int32_t nodeId);
 void HierarchyAttach(RpAtomic *atomic, RpHAnimHierarchy *hierarchy);
 RpHAnimHierarchy *HierarchyCreateSubAtNode(RpHAnimHierarchy *hierarchy, int32_t nodeId);

@@ -29,6 +29,7 @@
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
 #include "frontend/text.h"
+#include "racers/antmodels.h"
 #include "racers/grid.h"
 #include "racers/cameramodes.h"
 #include "racers/racers.h"
@@ -361,6 +362,9 @@ void QuitGame(void)
     MainCamera = nullptr;
     MainView.camera = nullptr;
     DebugPrintf("Destroying Ant Models\n");
+    for (AntModel &model : AntModels)
+        AntModelDestroy(&model);
+    AntLumpRelease();
     DebugPrintf("Destroying Ant Select\n");
     CharacterSelectDestroy(&SelectScene);
     DebugPrintf("Destroying Charset\n");

@@ -33,6 +33,7 @@
 #include "racers/cameramodes.h"
 #include "racers/grid.h"
 #include "racers/racers.h"
+#include "racers/shadows.h"
 #include "racers/vehiclephysics.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclerender.h"
@@ -325,14 +326,28 @@ static void LoadAntsAndModels(void)
 {
     static const int antModelOfRacer[8] = {0, 1, 2, 3, 5, 4, 6, 7};
     DebugPrintf("\nLoading Ant(s)\n");
+    AntLumpRelease();
     int loaded = LoadAntLumpFile("kivo.lmp");
     DebugPrintf("Loaded %d models from lump file\n", loaded & 0xffff);
     DebugPrintf("Loaded %d anims from lump file\n", (loaded >> 16) & 0xffff);
-    for (int n = 0; n < 6; n++)
-        AntModelSetUp(n, n);
+    for (int n = 0; n < ANT_CHARACTERS; n++)
+        AntModelSetUp(&AntModels[n], n);
+    for (AntModel &model : AntModels)
+        model.textureDictionary = PermTexDictionary;
     for (int i = 0; i < 8; i++) {
         Ants[i].model = &AntModels[antModelOfRacer[i]];
-        AntSetupShadowTexture(i);
+        AntSetupShadowTexture(&Ants[i]);
+    }
+    // model 2's second body part reflects the world
+    RpAtomic *shiny = AntModels[2].skinnedParts[1];
+    RwTexture *refmap = RwTexDictionaryFindNamedTexture(PermTexDictionary, "refmap");
+    if (shiny && shiny->geometry && shiny->geometry->matList.numMaterials > 1 && refmap) {
+        RpMatFXAtomicEnableEffects(shiny);
+        RpMatFXMaterialSetEffects(shiny->geometry->matList.materials[0], rpMATFXEFFECTNULL);
+        RpMaterial *second = shiny->geometry->matList.materials[1];
+        RpMatFXMaterialSetEffects(second, rpMATFXEFFECTENVMAP);
+        RpMatFXMaterialSetupEnvMap(second, refmap, Views[0].camera ? RwCameraGetFrame(Views[0].camera) : nullptr, FALSE,
+                                   1.0f);
     }
     DebugPrintf("Ant(s) Loaded\n");
     DebugPrintf("Loading Powerups\n");
