@@ -5,6 +5,8 @@
 // point driven round the sample course's loop.
 #include <gtest/gtest.h>
 
+#include "course_fixture.h"
+
 #include "startdata.h"
 #include "testutil.h"
 
@@ -460,23 +462,8 @@ TEST(MiniMap, ScaleAndFrame)
 
 enum { SAMPLE_NODES = 40 };   // the sample loop's AI nodes
 
-struct SampleLoop : ::testing::Test {
-    std::string dir;
-    void SetUp() override
-    {
-        dir = MakeScratchFolder("laps");
-        ASSERT_TRUE(WriteSampleData(dir));
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", dir.c_str());
-        CourseClearState();
-    }
-    void TearDown() override
-    {
-        DestroyCourse(CurrentCourse);
-        EXPECT_EQ(chdir("/"), 0);
-        EXPECT_TRUE(RemoveFolder(dir));
-    }
-};
+// the sample data root, with the course cleared before and destroyed after
+using SampleLoop = SampleCourseRoot;
 
 TEST_F(SampleLoop, APointDrivenRoundTheLoopCompletesItsLaps)
 {
