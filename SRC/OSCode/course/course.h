@@ -20,7 +20,7 @@ enum {
     COURSE_LAP_TABLES = 12,
     COURSE_LAP_TABLE_ENTRIES = 384,
     COURSE_JUNCTION_ENTRIES = 128,
-    COURSE_LAP_NODES = 255,
+    COURSE_LAP_NODES = 256,        // every node a lap list can name (0..255)
     COURSE_RESET_ENTRIES = 28,
     COURSE_SHADOW_TEXTURES = 4,
 };

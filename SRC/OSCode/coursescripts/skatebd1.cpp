@@ -1,8 +1,10 @@
-// skatebd1.cpp -- the second skateboard course's script. Its hooks do nothing yet: the
-// course runs with what its description file loads.
+// skatebd1.cpp -- the second skateboard course's script. Its initialisation prepares
+// the AI data of route 0; the other hooks do nothing yet.
 #include "skatebd1.h"
 
-void Skatebd1CourseInit(Course *) {}
+#include "scripthelpers.h"
+
+void Skatebd1CourseInit(Course *course) { PrepareRouteAIData(course, PREPARE_ROUTE_ZERO); }
 void Skatebd1CourseUpdate(Course *, int) {}
 void Skatebd1CourseRender(Course *, RwCamera *) {}
 void Skatebd1CourseDestroy(Course *) {}

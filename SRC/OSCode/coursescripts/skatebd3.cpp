@@ -1,8 +1,10 @@
-// skatebd3.cpp -- the fourth skateboard course's script. Its hooks do nothing yet: the
-// course runs with what its description file loads.
+// skatebd3.cpp -- the fourth skateboard course's script. Its initialisation prepares
+// the AI data of route 0; the other hooks do nothing yet.
 #include "skatebd3.h"
 
-void Skatebd3CourseInit(Course *) {}
+#include "scripthelpers.h"
+
+void Skatebd3CourseInit(Course *course) { PrepareRouteAIData(course, PREPARE_ROUTE_ZERO); }
 void Skatebd3CourseUpdate(Course *, int) {}
 void Skatebd3CourseRender(Course *, RwCamera *) {}
 void Skatebd3CourseDestroy(Course *) {}

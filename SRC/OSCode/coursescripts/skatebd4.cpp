@@ -1,8 +1,10 @@
-// skatebd4.cpp -- the fifth skateboard course's script. Its hooks do nothing yet: the
-// course runs with what its description file loads.
+// skatebd4.cpp -- the fifth skateboard course's script. Its initialisation prepares
+// the AI data of route 0; the other hooks do nothing yet.
 #include "skatebd4.h"
 
-void Skatebd4CourseInit(Course *) {}
+#include "scripthelpers.h"
+
+void Skatebd4CourseInit(Course *course) { PrepareRouteAIData(course, PREPARE_ROUTE_ZERO); }
 void Skatebd4CourseUpdate(Course *, int) {}
 void Skatebd4CourseRender(Course *, RwCamera *) {}
 void Skatebd4CourseDestroy(Course *) {}

@@ -1,8 +1,10 @@
-// tree2.cpp -- the third tree course's script. Its hooks do nothing yet: the
-// course runs with what its description file loads.
+// tree2.cpp -- the third tree course's script. Its initialisation prepares
+// the AI data of route 0; the other hooks do nothing yet.
 #include "tree2.h"
 
-void Tree2CourseInit(Course *) {}
+#include "scripthelpers.h"
+
+void Tree2CourseInit(Course *course) { PrepareRouteAIData(course, PREPARE_ROUTE_ZERO); }
 void Tree2CourseUpdate(Course *, int) {}
 void Tree2CourseRender(Course *, RwCamera *) {}
 void Tree2CourseDestroy(Course *) {}

@@ -1,8 +1,10 @@
-// tree3.cpp -- the fourth tree course's script. Its hooks do nothing yet: the
-// course runs with what its description file loads.
+// tree3.cpp -- the fourth tree course's script. Its initialisation prepares
+// the AI data of route 0; the other hooks do nothing yet.
 #include "tree3.h"
 
-void Tree3CourseInit(Course *) {}
+#include "scripthelpers.h"
+
+void Tree3CourseInit(Course *course) { PrepareRouteAIData(course, PREPARE_ROUTE_ZERO); }
 void Tree3CourseUpdate(Course *, int) {}
 void Tree3CourseRender(Course *, RwCamera *) {}
 void Tree3CourseDestroy(Course *) {}

@@ -10,3 +10,4 @@ void PowerReset(void) {}
 void PowerRenderActive(RwCamera *, int) {}
 void PowerRenderPickups(void) {}
 int PowerMarkerModelPosition(RwV3d *) { return 0; }
+const float *PowerPickupLayout(void) { return nullptr; }

@@ -38,6 +38,10 @@ void PowerReset(void);
 // flying and held power-ups with their glow, then the pick-up boxes.
 void PowerRenderActive(RwCamera *camera, int view);
 void PowerRenderPickups(void);
+// The current course's pick-up layout: entries of 31 floats ([0] the pick-up
+// slot, [1..3] its position, [28] its kind), ended by a -1 in [0]; null while
+// the course has none (no course lays pick-ups out yet).
+const float *PowerPickupLayout(void);
 // The position of the power-up model that the marker effect follows; 0 while no model is loaded.
 int PowerMarkerModelPosition(RwV3d *position);
 

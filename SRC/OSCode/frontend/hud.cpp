@@ -3,6 +3,7 @@
 
 #include "present.h"
 
+#include "course/laps.h"
 #include "racers/grid.h"
 #include "racers/racers.h"
 #include "racers/views.h"
@@ -67,4 +68,57 @@ void DrawHud(void)
         return;
     if (MainState == MAIN_RUNNING && SimulationRunning)
         UpdateRaceCountdown();
+}
+
+// ---------------------------------------------------------------- race positions
+
+// laps x 100 + the lap share; a share past half a lap with at most 49 % of
+// the lap's nodes passed is still the lap before (the start line not yet crossed).
+static float PositionScore(const TrackState *t)
+{
+    float share = t->lapPercent;
+    int nodes = CountLapNodes(0), passed = 0;
+    for (int i = 0; i < TRACK_NODES; i++)
+        passed += t->visited[i] != 0;
+    if (share > 50.0f && nodes > 0 && passed * 100 / nodes <= 49)
+        share -= 100.0f;
+    return (float)t->laps * 100.0f + share;
+}
+
+static int ComparedRacers(int vehicles)
+{
+    int count = RacersInRace();
+    if (GameType == (vehicles ? 10 : 50) || GameType == (vehicles ? 30 : 70))
+        count = count < 2 ? count : 2;
+    return count;
+}
+
+static int PositionAmong(int racer, const TrackState *(*trackOf)(int), int count)
+{
+    float own = PositionScore(trackOf(racer));
+    int ahead = 0;
+    for (int j = 0; j < count; j++) {
+        if (j == racer)
+            continue;
+        float other = PositionScore(trackOf(j));
+        ahead += GameType == 71 ? other != 0.0f : other > own;
+    }
+    return ahead;
+}
+
+static const TrackState *VehicleTrack(int i) { return &Vehicles[i].trackState; }
+static const TrackState *AntTrack(int i) { return &Ants[i].trackState; }
+
+int VehicleRacePosition(const Vehicle *vehicle)
+{
+    int racer = vehicle->racerIndex & (RACER_COUNT_MAX - 1);
+    return PositionAmong(racer, VehicleTrack, ComparedRacers(1));
+}
+
+int AntRacePosition(const Ant *ant)
+{
+    int racer = ant->racerIndex & (RACER_COUNT_MAX - 1);
+    if (ant->inVehicle)
+        return VehicleRacePosition(&Vehicles[racer]);
+    return PositionAmong(racer, AntTrack, ComparedRacers(0));
 }

@@ -9,4 +9,12 @@ void UpdateRaceCountdown(void);
 // The head-up display of the frame (only the countdown is run yet).
 void DrawHud(void);
 
+struct Vehicle;
+struct Ant;
+// A racer's place in the race, 0 leading: the racers (of the same kind) whose
+// score, laps x 100 + the share of the lap, is higher. An ant riding its kart
+// has the kart's place.
+int VehicleRacePosition(const Vehicle *vehicle);
+int AntRacePosition(const Ant *ant);
+
 #endif

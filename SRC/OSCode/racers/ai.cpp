@@ -1,56 +1,429 @@
 // ai.cpp -- the computer drivers' frame entry and the pieces every driver
-// shares: the lap lines ahead, the control copies and the course hook.
+// shares: personalities, the measured lap lines, the nodes ahead and the
+// junctions, pick-ups and items, the progress rules and the control copies.
 #include "ai.h"
 
 #include "antai.h"
-#include "grid.h"
 #include "racers.h"
+#include "vec3.h"
+#include "vehicle.h"
+#include "vehicleai.h"
 #include "views.h"
 
 #include "course/course.h"
 #include "course/laps.h"
+#include "effects/effects.h"
+#include "effects/power.h"
+#include "frontend/hud.h"
+#include "frontend/present.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/misc.h"
+#include "shell/rendertools.h"
 
+#include <math.h>
 #include <string.h>
 
 enum { CAMERA_MODE_FIXED_DEBUG = 6 };
 
-void AISetUpCourse(Course *) {}
-void AIResetVehicle(int, int) {}
-void AIResetAnt(int, int) {}
+int32_t AITuningValues[5];
+
+int32_t SetFlagTrue(int32_t *flag) { return *flag = 1; }
+int32_t SetFlagFalse(int32_t *flag) { return *flag = 0; }
+
+// ---------------------------------------------------------------- course set-up
+
+int AILapListCount(void)
+{
+    int n = CurrentCourse->lapListCount;
+    return n < 0 ? 0 : n > COURSE_LAP_TABLES ? COURSE_LAP_TABLES : n;
+}
+
+static int LapNode(int32_t node) { return node >= 0 && node < AI_LAP_NODES; }
+
+// The angle in degrees between two nodes' directions of travel in the x-z plane.
+static float TurnAngle(const float *a, const float *b)
+{
+    float la = sqrtf(a[0] * a[0] + a[2] * a[2]), lb = sqrtf(b[0] * b[0] + b[2] * b[2]);
+    if (la == 0.0f || lb == 0.0f)
+        return 0.0f;
+    float c = (a[0] * b[0] + a[2] * b[2]) / (la * lb);
+    return acosf(Clamp(c, -1.0f, 1.0f)) * 57.29578f;
+}
+
+void AIMeasureLapLines(Course *course)
+{
+    int lists = AILapListCount();
+    for (int list = 0; list < lists; list++) {
+        int32_t start = GetLapListStart(list), a = start;
+        int steps = 0;
+        // a list must come back to its start; a malformed one may circle a
+        // later part for ever, so the walk stops after a table's worth of nodes
+        do {
+            int32_t b = NextNodeInLapList(a, list);
+            if (LapNode(a) && a < COURSE_AI_POLYGONS && b >= 0 && b < COURSE_AI_POLYGONS) {
+                RwV3d d = Sub(V(course->aiPoints[a]), V(course->aiPoints[b]));
+                course->lapSegmentLengths[list][a] = sqrtf(Dot(d, d));
+                course->lapTurnAngles[list][a] = TurnAngle(course->aiNormals[a], course->aiNormals[b]);
+            }
+            a = b;
+        } while (a != start && ++steps < AI_LAP_NODES);
+        if (a != start)
+            DebugPrintf("AI lap list %d does not come back to its start node %d\n", list, (int)start);
+    }
+}
+
+void AISetUpCourse(Course *course)
+{
+    int route = course->route >= 0 && course->route < COURSE_MAX_ROUTES ? course->route : 0;
+    if (!course->aiWorlds[route])
+        return;
+    DebugPrintf("Walking around track for 8 cars and 8 ants\n");
+    int id = course->courseId;
+    if (id != 18 && id != 27 && id != 28 && id != 29) {
+        AIMeasureLapLines(course);
+    } else {
+        // these courses keep no measured lines: no stale ones from the last course either
+        memset(course->lapSegmentLengths, 0, sizeof(course->lapSegmentLengths));
+        memset(course->lapTurnAngles, 0, sizeof(course->lapTurnAngles));
+    }
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        Vehicles[i].aiDriver.lapList = Ants[i].aiDriver.lapList = 0;
+        Vehicles[i].aiDriver.junctionChance = Ants[i].aiDriver.junctionChance = 0;
+    }
+}
+
+// ---------------------------------------------------------------- personalities
+
+void AICopyPersonality(AIDriverState *ai, int racer, int challengeIndex)
+{
+    const ChallengeRecord *record = &CurrentChallengeTable[challengeIndex & (CHALLENGE_TABLE_SIZE - 1)];
+    const ChallengeRacerEntry *e = &record->racerEntries[racer & (RACER_COUNT_MAX - 1)];
+    ai->traitC = (uint8_t)e->traits[0];
+    ai->traitAg = (uint8_t)e->traits[1];
+    ai->traitL = (uint8_t)e->traits[2];
+    ai->traitAb = (uint8_t)e->traits[3];
+    ai->traitS = (uint8_t)e->traits[4];
+    memcpy(ai->progressRules, e->progressRules, sizeof(ai->progressRules));
+    memcpy(ai->itemChances, e->itemChances, sizeof(ai->itemChances));
+}
+
+static void ClearDriver(AIDriverState *ai)
+{
+    AIClearControls(ai);
+    memset(ai->target, 0, sizeof(ai->target));
+}
+
+void AIResetVehicle(int racer, int challengeIndex)
+{
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        Vehicles[i].racerIndex = i;
+    Vehicle *vehicle = &Vehicles[racer & (RACER_COUNT_MAX - 1)];
+    ClearDriver(&vehicle->aiDriver);
+    AICopyPersonality(&vehicle->aiDriver, vehicle->racerIndex, challengeIndex);
+    VehicleSetTypeHandling(vehicle);
+    vehicle->aiDriver.state = 0;
+}
+
+void AIResetAnt(int racer, int challengeIndex)
+{
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        Ants[i].racerIndex = i;
+    Ant *ant = &Ants[racer & (RACER_COUNT_MAX - 1)];
+    ClearDriver(&ant->aiDriver);
+    AICopyPersonality(&ant->aiDriver, ant->racerIndex, challengeIndex);
+}
+
+// ---------------------------------------------------------------- lap lines ahead
+
+static int ListHolds(int32_t node, int list) { return LapNode(node) && IsNodeInLapList(node, list); }
 
 void AIFollowLapLines(AIDriverState *ai, const TrackState *track)
 {
-    int32_t node = track->currentPolygon;
-    ai->lookAhead[0] = (uint8_t)node;
+    // the lap logic names nodes in bytes: a node beyond them is on no list
+    int32_t node = LapNode(track->currentPolygon) ? track->currentPolygon : -1;
+    ai->lookAhead[0] = (uint8_t)(node < 0 ? 0 : node);
     if (ai->listSwitched == 0) {
-        if (IsNodeInLapList(node, 0))
+        if (ListHolds(node, 0))
             ai->lapList = 0;
     } else {
         // the branches are numbered after the main line's first run
         int32_t mainEnd = CurrentCourse->lapLists[1];
-        if (ai->lookAhead[0] > mainEnd && IsNodeInLapList(node, ai->lapList))
+        if (node > mainEnd && ListHolds(node, ai->lapList))
             ai->listSwitched = 0;
     }
-    if (IsNodeInLapList(node, ai->lapList)) {
-        for (int k = 1; k < 8; k++)
-            ai->lookAhead[k] = (uint8_t)NextNodeInLapList(ai->lookAhead[k - 1], ai->lapList);
-        return;
+    if (ListHolds(node, ai->lapList)) {
+        for (int k = 1; k < AI_LOOK_AHEAD; k++) {
+            int32_t next = NextNodeInLapList(ai->lookAhead[k - 1], ai->lapList);
+            ai->lookAhead[k] = (uint8_t)(LapNode(next) ? next : 0);
+        }
+    } else {
+        int count = AILapListCount(), holding = -1;
+        for (int n = 0; n < count && holding < 0; n++) {
+            int list = (ai->lapList + n) % count;
+            if (ListHolds(node, list))
+                holding = list;
+        }
+        for (int k = 1; k < AI_LOOK_AHEAD; k++) {
+            int32_t next = holding < 0 ? 0 : NextNodeInLapList(ai->lookAhead[k - 1], holding);
+            ai->lookAhead[k] = (uint8_t)(LapNode(next) ? next : 0);
+        }
     }
-    int count = CurrentCourse->lapListCount;
-    int holding = -1;
-    for (int n = 0; n < count; n++) {
-        int list = (ai->lapList + n) % count;
-        if (IsNodeInLapList(node, list)) {
-            holding = list;
+    int decision = Ants[0].inVehicle ? 7 : 4;
+    if (AIIsJunctionAhead(ai, track, decision)) {
+        if (ai->atJunction == 0 && ai->listSwitched == 0) {
+            AIPickLapListAtJunction(ai, track, decision);
+            ai->atJunction = 1;
+        }
+    } else {
+        ai->atJunction = 0;
+    }
+}
+
+int AIIsJunctionAhead(const AIDriverState *ai, const TrackState *, int position)
+{
+    if (position < 0 || position >= AI_LOOK_AHEAD)
+        return 0;
+    const int32_t *j = CurrentCourse->junctions;
+    for (int g = 0; g < AI_JUNCTION_GROUPS && 4 * g < COURSE_JUNCTION_ENTRIES; g++) {
+        if (j[4 * g] == LAP_TABLE_END)
+            break;
+        if (j[4 * g] == ai->lookAhead[position])
+            return 1;
+    }
+    return 0;
+}
+
+void AIPickLapListAtJunction(AIDriverState *ai, const TrackState *, int position)
+{
+    int r = (int)RandomFloatRange(0.0f, 255.0f) & 255;
+    int count = AILapListCount();
+    if (!(ai->junctionChance > r) || count == 0 || position < 0 || position >= AI_LOOK_AHEAD)
+        return;
+    // the next list holding the node; a node no list holds leaves the list as it was
+    for (int tries = 0; tries < count; tries++) {
+        int list = (ai->lapList + 1 + tries) % count;
+        if (ListHolds(ai->lookAhead[position], list)) {
+            ai->lapList = (uint8_t)list;
             break;
         }
     }
-    for (int k = 1; k < 8; k++)
-        ai->lookAhead[k] = holding < 0 ? 0 : (uint8_t)NextNodeInLapList(ai->lookAhead[k - 1], holding);
+    ai->listSwitched = 1;
 }
+
+// ---------------------------------------------------------------- items
+
+static int RacePositionOf(int onFoot, int racer)
+{
+    racer &= RACER_COUNT_MAX - 1;
+    return onFoot ? AntRacePosition(&Ants[racer]) : VehicleRacePosition(&Vehicles[racer]);
+}
+
+static int PickupAvailable(int slot) { return slot >= 0 && slot < PICKUP_COUNT && Pickups[slot].state == 2; }
+
+void AIChooseItemTarget(int onFoot, int racer, AIDriverState *ai, const RwMatrix *pose)
+{
+    if (CurrentCourse->courseId == 15)
+        return;
+    int p0 = RacePositionOf(onFoot, 0), pr = RacePositionOf(onFoot, racer);
+    float range = onFoot ? 9.0f : 18.0f;
+    ai->pickupDistance = 0.0f;
+    const float *layout = PowerPickupLayout();
+    if (!layout)
+        return;
+    Vehicle *vehicle = &Vehicles[racer & (RACER_COUNT_MAX - 1)];
+    if (ai->pickupState == 1) {
+        int slot = ai->pickupIndex;
+        if (ai->bumpTicks != 0)
+            ai->pickupState = 2;
+        if (!PickupAvailable(slot)) {
+            ai->pickupState = 0;
+            ai->pickupIndex = 255;
+        }
+        if (slot < PICKUP_COUNT) {
+            RwV3d at = V(Pickups[slot].position);
+            Put(ai->target, at);
+            ai->pickupDistance = Length(Sub(at, pose->pos));
+        }
+        return;
+    }
+    int inRange = 0;
+    for (const float *e = layout; e[0] != -1.0f; e += AI_PICKUP_ENTRY_FLOATS) {
+        int slot = (int)e[0];
+        if (!PickupAvailable(slot))
+            continue;
+        RwV3d d = Sub(RwV3d{e[1], e[2], e[3]}, pose->pos);
+        float length = Length(d);
+        if (length >= range)
+            continue;
+        inRange = 1;
+        d = Unit(d);
+        float angle = acosf(Clamp(Dot(d, pose->at), -1.0f, 1.0f)) * 57.29578f;
+        if (angle >= 22.5f)
+            continue;
+        if (ai->pickupState == 0 || (ai->pickupState == 2 && ai->pickupIndex != slot)) {
+            int kind = (vehicle->powerWord >> 8) & 255;
+            int eligible = vehicle->powerHeld == 0 || (kind != 0 && kind != 2);
+            int decided = 0;
+            if (eligible) {
+                int chance = (int)e[28] == 1 ? ai->itemChances[pr < p0 ? 1 : 0] : ai->itemChances[pr < p0 ? 3 : 2];
+                decided = chance > RandomIntRange(0, 254);
+            }
+            ai->pickupState = decided ? 1 : 2;
+            ai->pickupIndex = (uint8_t)slot;
+        }
+        if (ai->pickupState == 0)
+            ai->pickupIndex = 255;
+        if (ai->listSwitched)
+            ai->pickupIndex = 255;
+        if (!onFoot && vehicle->ghostFlag) {
+            ai->pickupIndex = 255;
+            ai->pickupState = 0;
+        }
+    }
+    if (!inRange) {
+        ai->pickupState = 0;
+        ai->pickupIndex = 255;
+    }
+}
+
+void AIDecideItemUse(int onFoot, AIDriverState *ai, const RwMatrix *, const TrackState *track,
+                     const int32_t *powerWord, const int32_t *powerHeld, int racer)
+{
+    racer &= RACER_COUNT_MAX - 1;
+    int p0 = RacePositionOf(onFoot, 0), pr = RacePositionOf(onFoot, racer);
+    if (ai->itemCooldown)
+        ai->itemCooldown--;
+    if (*powerHeld == 0) {
+        ai->itemCooldown = 0;
+        return;
+    }
+    int kind = (*powerWord >> 8) & 255;
+    int racers = RacersInRace();
+    switch (kind) {
+    case 0:
+        if (ai->itemCooldown != 0)
+            break;
+        for (int j = 0; j < racers; j++) {
+            if (j == racer)
+                continue;
+            float dp = Vehicles[j].trackState.pp - track->pp;
+            if (!(dp > 1.0f && dp < 6.0f))
+                continue;
+            int chance = ai->itemChances[j == 0 ? 4 : 5];
+            if (chance > RandomIntRange(0, 254)) {
+                if (PreviousControlRecords[racer].fire == 0) {
+                    ai->fire = 255;
+                    ai->itemCooldown = AI_ITEM_COOLDOWN;
+                }
+            } else {
+                ai->itemCooldown = AI_ITEM_COOLDOWN;
+            }
+        }
+        break;
+    case 3:
+        for (int j = 0; j < racers; j++) {
+            if (j == racer)
+                ai->fire = 0;
+            else if (((Vehicles[j].powerWord >> 8) & 255) == 0)
+                ai->fire = 255;
+        }
+        break;
+    case 2: {
+        float s = 0.0f;
+        int list = ai->lapList < COURSE_LAP_TABLES ? ai->lapList : 0;
+        for (int k = 0; k < AI_LOOK_AHEAD; k++)
+            s += CurrentCourse->lapTurnAngles[list][ai->lookAhead[k]];
+        ai->fire = s < 75.0f ? 255 : 0;
+        break;
+    }
+    case 1:
+    case 4: {
+        if (ai->itemCooldown != 0)
+            break;
+        int chance = pr <= p0 ? ai->itemChances[4] : (pr < RacerCount ? ai->itemChances[5] : 0);
+        if (chance > RandomIntRange(0, 254))
+            ai->fire = 255;
+        ai->itemCooldown = AI_ITEM_COOLDOWN;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- progress rules
+
+float AIRaceProgress(const TrackState *track)
+{
+    // a race of 0 laps (no front end set it) counts as one
+    int laps = RaceLaps > 0 ? RaceLaps : 1;
+    return ((float)track->laps * 100.0f + track->lapPercent) / ((float)laps * 100.0f) * 100.0f;
+}
+
+float AIProgressFactor(const int32_t rules[5], float own, float p, uint8_t *junctionChance)
+{
+    int factor = 100, jc = 0;
+    for (int r = 0; r < 5; r++) {
+        uint32_t rule = (uint32_t)rules[r];
+        int kind = rule & 255, from = (rule >> 8) & 255, to = (rule >> 16) & 255, value = (rule >> 24) & 255;
+        if (!((float)from < own && own < (float)to))
+            continue;
+        if (kind == AI_RULE_SPEED_CAP) {
+            factor = value;
+        } else if (kind == AI_RULE_JUNCTION_CHANCE) {
+            jc = value * 255 / 100;
+        } else if (kind >= 1 && kind <= AI_RULE_CATCH_UP_LAST) {
+            float t = (float)value / 10.0f;
+            if (own - p < -t)
+                factor = 100 + kind;
+            else if (own - p > t)
+                factor = 100 - kind;
+        }
+    }
+    // a chance above 100 % stays the whole byte; a factor of nothing or less
+    // would stop the racer (and divide by its speed limit): 1 % at least
+    *junctionChance = (uint8_t)(jc > 255 ? 255 : jc);
+    if (factor < 1)
+        factor = 1;
+    float f = (float)factor / 100.0f * 0.99f;
+    if (own > 75.0f)
+        f *= 0.95f;
+    return f;
+}
+
+static float VehicleFactor(Vehicle *vehicle, float p)
+{
+    return AIProgressFactor(vehicle->aiDriver.progressRules, AIRaceProgress(&vehicle->trackState), p,
+                            &vehicle->aiDriver.junctionChance);
+}
+
+void AIApplyProgressRules(Vehicle *vehicle, float p, int)
+{
+    float f = VehicleFactor(vehicle, p);
+    vehicle->acceleration = f * vehicle->accelerationBase;
+    vehicle->topSpeed = f * vehicle->topSpeedBase;
+}
+
+void AIApplyFlyerProgressRules(Vehicle *vehicle, float p, int)
+{
+    float f = VehicleFactor(vehicle, p);
+    vehicle->acceleration = f * vehicle->accelerationBase;
+    vehicle->topSpeed = f * vehicle->topSpeedBase;
+    vehicle->drivePower = f * vehicle->flightReserve;
+}
+
+void AIApplyAntProgressRules(Ant *ant, float p, int)
+{
+    float f = AIProgressFactor(ant->aiDriver.progressRules, AIRaceProgress(&ant->trackState), p,
+                               &ant->aiDriver.junctionChance);
+    ant->runForce = f * ant->baseRunForce;
+    ant->runLimit = f * ant->baseRunLimit;
+}
+
+void AIApplySimpleAntProgressRules(Ant *ant, float p, int racer) { AIApplyAntProgressRules(ant, p, racer); }
+
+// ---------------------------------------------------------------- controls
 
 static int CameraInDebugMode(void) { return Views[0].mode == CAMERA_MODE_FIXED_DEBUG; }
 
@@ -86,13 +459,30 @@ void AIClearRacerControls(int racer)
     c->secondAction = 0;
 }
 
-void RunCourseAI(Course *course, AIDriverState *, const RwMatrix *, const TrackState *)
+// ---------------------------------------------------------------- developer markers
+
+void AIShowDebugMarkers(Vehicle *vehicle)
 {
-    int id = course ? course->courseId : 0;
-    if (id < 1 || id > 34 || id == 10 || id == 32)
-        DebugPrintf("NO COURSE SPECIFIC AI ROUTINES FOR COURSE NUMBER %d\n", id);
-    // the gorge's and the dung course's own routines come with their scripts
+    int followed = Views[0].followedRacer;
+    if (!ControlRecords[0].debugKey3 || followed < 0 || followed >= RACER_COUNT_MAX ||
+        vehicle->racerIndex != followed)
+        return;
+    int riding = Ants[followed].inVehicle;
+    const AIDriverState *ai = riding ? &vehicle->aiDriver : &Ants[followed].aiDriver;
+    float size = riding ? 0.5f : 0.1f;
+    RwV3d origin = V(CurrentCourse->worldOrigin);
+    for (int k = 0; k < AI_LOOK_AHEAD; k++) {
+        int n = ai->lookAhead[k];
+        EffectsTriggerEffect(-5, Add(V(CurrentCourse->aiPoints[n]), origin), size, nullptr);
+        for (int c = 0; c < 4; c++)
+            EffectsTriggerEffect(-1 - c, Add(V(CurrentCourse->aiCorners[c][n]), origin), size, nullptr);
+        EffectsTriggerEffect(2, Add(V(ai->target), origin), size, nullptr);
+    }
 }
+
+// ---------------------------------------------------------------- the frame entry
+
+static AIDriverState *RacerDriver(int i) { return Ants[i].inVehicle ? &Vehicles[i].aiDriver : &Ants[i].aiDriver; }
 
 void AIUpdateAll(void)
 {
@@ -103,20 +493,38 @@ void AIUpdateAll(void)
             AntDemoScriptB();
         return;
     }
+    int followed = Views[0].followedRacer & (RACER_COUNT_MAX - 1);
+    const AIDriverState *f = RacerDriver(followed);
+    const uint8_t traits[5] = {f->traitC, f->traitAg, f->traitL, f->traitAb, f->traitS};
+    for (int k = 0; k < 5; k++)
+        AITuningValues[k] = traits[k];
+    float p = AIRaceProgress(Ants[0].inVehicle ? &Vehicles[0].trackState : &Ants[0].trackState);
     int racers = RacersInRace();
     for (int i = 0; i < racers; i++) {
         Ant *ant = &Ants[i];
-        if (ant->inVehicle)
-            continue;   // the kart drivers come later
-        if (ant->aiDriver.enabled) {
+        Vehicle *vehicle = &Vehicles[i];
+        if (ant->inVehicle) {
+            if (vehicle->aiDriver.enabled) {
+                if (vehicle->vehicleClass >= 128.0f) {
+                    CarAIUpdate(vehicle);
+                    AIApplyProgressRules(vehicle, p, i);
+                } else {
+                    FlyerAIUpdate(vehicle);
+                    AIApplyFlyerProgressRules(vehicle, p, i);
+                }
+            }
+        } else if (ant->aiDriver.enabled) {
             if (ant->mode == 1) {
                 AntAIUpdateSimple(ant);
+                AIApplySimpleAntProgressRules(ant, p, i);
                 AIApplyControls(&ant->aiDriver, i);
             } else {
                 AntAIUpdate(ant);
+                AIApplyAntProgressRules(ant, p, i);
             }
         }
-        if (RacersFrozen && ant->aiDriver.enabled) {
+        AIShowDebugMarkers(vehicle);
+        if (RacersFrozen && RacerDriver(i)->enabled) {
             ControlRecord *c = &ControlRecords[i];
             c->left = c->right = c->accelerate = c->brake = c->fire = c->up = c->down = 0;
         }

@@ -11,6 +11,7 @@
 #include "views.h"
 
 #include "course/course.h"
+#include "coursescripts/coursescripts.h"
 #include "shell/debughud.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
@@ -33,6 +34,14 @@ static RwV3d NodeCorner(int corner, int node)
 }
 
 static uint8_t Byte(float v) { return (uint8_t)Clamp(v, 0.0f, 255.0f); }
+
+// Items are held in the racer's kart record, on foot too.
+static void AntAIDecideItemUse(Ant *ant)
+{
+    Vehicle *vehicle = &Vehicles[ant->racerIndex & (RACER_COUNT_MAX - 1)];
+    AIDecideItemUse(1, &ant->aiDriver, AntCurrentPose(ant), &ant->trackState, &vehicle->powerWord, &vehicle->powerHeld,
+                    ant->racerIndex);
+}
 
 // ---- the normal driver ----
 
@@ -144,6 +153,7 @@ void AntAIRace(Ant *ant)
     AntAIButtons(ant);
     AntAISetTarget(ant);
     RunCourseAI(CurrentCourse, &ant->aiDriver, AntCurrentPose(ant), &ant->trackState);
+    AIChooseItemTarget(1, ant->racerIndex, &ant->aiDriver, AntCurrentPose(ant));
     AntAISteer(&ant->aiDriver, ant);
 }
 
@@ -200,6 +210,7 @@ void AntAIUpdate(Ant *ant)
     AntAICheckState(ant);
     AIFollowLapLines(ai, &ant->trackState);
     AntAIDispatch(ant);
+    AntAIDecideItemUse(ant);
     // the grand finale's drivers stop at node 200 or at the finish
     if (GameType == 57 && (ant->trackState.finished || ant->trackState.currentPolygon >= 200))
         ai->down = ai->up = ai->left = ai->right = ai->secondAction = 0;
@@ -216,6 +227,7 @@ void AntAIRaceSimple(Ant *ant)
     AntAIButtons(ant);
     AntAISetTargetSimple(ant);
     RunCourseAI(CurrentCourse, ai, AntCurrentPose(ant), &ant->trackState);
+    AIChooseItemTarget(1, ant->racerIndex, ai, AntCurrentPose(ant));
     AntAISteerSimple(ai, ant);
     ai->down = 0;
     if (GameType != 88 && ant->trackState.finished) {
@@ -243,6 +255,7 @@ void AntAIUpdateSimple(Ant *ant)
     AntAISetSimpleState(ant);
     AIFollowLapLines(&ant->aiDriver, &ant->trackState);
     AntAIDispatchSimple(ant);
+    AntAIDecideItemUse(ant);
 }
 
 // ---- the demo scripts ----

@@ -49,3 +49,9 @@ void AntSetAnimState(Ant *ant, int state)
     if (ant)
         ant->resetState = state;
 }
+
+void VehicleSetAnimStateWithSound(Vehicle *vehicle, int state)
+{
+    if (vehicle)
+        vehicle->resetState = state;
+}

@@ -1,0 +1,136 @@
+// The attract demo's kart race on the sample course with every grid slot
+// filled: eight computer drivers from the demo record (personalities and
+// all) race the main loop's fixed steps under the fixed clock until each has
+// finished its laps, within a bound of time; a second run gives the same log
+// and the same finishing order.
+#include <gtest/gtest.h>
+
+#include "kit.h"
+
+#include "course/course.h"
+#include "course/courseframe.h"
+#include "frontend/present.h"
+#include "racers/vehicle.h"
+#include "racers/vehiclephysics.h"
+#include "shell/mainloop.h"
+#include "shell/texbuild.h"
+
+#include "startdata.h"
+#include "testutil.h"
+#include "views_fixture.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string sampleRoot;
+
+struct DemoRace : ViewsTest {
+    static void SetUpTestSuite()
+    {
+        sampleRoot = MakeScratchFolder("demorace");
+        ASSERT_TRUE(WritePlayableRoot(sampleRoot, sampleRoot + "/kivotexdic"));
+    }
+    static void TearDownTestSuite() { RemoveFolder(sampleRoot); }
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        ASSERT_EQ(chdir(sampleRoot.c_str()), 0);
+        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", sampleRoot.c_str());
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < RACER_COUNT_MAX; i++)
+            VehicleDestroy(i);
+        DestroyCourse(CurrentCourse);
+        EXPECT_EQ(chdir("/"), 0);
+        ViewsTest::TearDown();
+    }
+};
+
+struct RaceResult {
+    std::string log;
+    std::vector<int> order;       // racers by finishing time
+    std::vector<int> frames;      // the frame each racer finished on, 0 unfinished
+    std::vector<int> laps;
+};
+
+enum { RACE_FRAME_LIMIT = 60 * 150 };   // 150 s of the fixed clock
+
+RaceResult RunDemoRace()
+{
+    RaceResult result;
+    ClearGameStateKeepingCameras();
+    RacersClearState();
+    CourseClearState();
+    PresentClearState();
+    RpRandomSeed(1);   // as a fresh program starts
+    VehicleStepCounter = 0;
+    ScreenWidth = 640;
+    ScreenHeight = 480;
+    snprintf(DataRoot, sizeof(DataRoot), "%s", sampleRoot.c_str());
+    ChallengeRecord *demo = &DemoChallengeTable[0];
+    demo->opponents = RACER_COUNT_MAX - 1;
+    CurrentChallengeIndex = 0;
+    CurrentCourse->route = demo->route;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadCourse(CurrentCourse, 6), 1);
+    InitCourse(CurrentCourse);
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        Vehicles[i].vehicleType = VEHICLE_NONE;
+        VehicleLoad(i, demo->slotVehicles[i]);
+    }
+    PlayerCount = 1;
+    InitiateChallenge();
+    MainState = MAIN_RUNNING;
+    result.frames.assign(RACER_COUNT_MAX, 0);
+    for (int f = 0; f < RACE_FRAME_LIMIT; f++) {
+        NextFrame();
+        RaceCountdownTicks = 0;   // the demos skip the countdown
+        SimulationRunning = 1;
+        UpdateGameFrame();
+        int finished = 0;
+        for (int i = 0; i < RACER_COUNT_MAX; i++) {
+            if (Vehicles[i].trackState.finished && !result.frames[i])
+                result.frames[i] = f + 1;
+            finished += Vehicles[i].trackState.finished != 0;
+        }
+        if (finished == RACER_COUNT_MAX)
+            break;
+    }
+    result.log = testing::internal::GetCapturedStderr();
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        const TrackState &t = Vehicles[i].trackState;
+        result.laps.push_back(t.laps);
+        result.order.push_back(i);
+    }
+    std::stable_sort(result.order.begin(), result.order.end(),
+                     [&](int a, int b) { return result.frames[a] < result.frames[b]; });
+    return result;
+}
+
+TEST_F(DemoRace, EightComputerDriversFinishTheirLapsAndTheRaceRepeats)
+{
+    RaceResult first = RunDemoRace();
+    ASSERT_EQ(RacerCount, RACER_COUNT_MAX);
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        EXPECT_EQ(Vehicles[i].aiDriver.enabled, 1) << i;
+        EXPECT_NE(first.frames[i], 0) << "racer " << i << " did not finish: " << first.laps[i] << " laps";
+        EXPECT_EQ(first.laps[i], (int)DemoChallengeTable[0].laps) << i;
+    }
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        VehicleDestroy(i);
+    DestroyCourse(CurrentCourse);
+    RaceResult second = RunDemoRace();
+    EXPECT_EQ(first.order, second.order);
+    EXPECT_EQ(first.frames, second.frames);
+    EXPECT_TRUE(first.log == second.log) << "first:\n" << first.log.substr(0, 4000) << "\nsecond:\n"
+                                         << second.log.substr(0, 4000);
+}
+
+}  // namespace
