@@ -1,7 +1,8 @@
 // bench_vehiclephysics.cpp -- the karts' rigid-body step: eight karts on a
 // generated course of about 20,000 triangles, one 1/60 s step (50 ticks) per
 // iteration with scripted controls; spread out on the grid, in a pile-up, and
-// as flyers. Fails when kart 0 did not move or a value is not finite.
+// as flyers, and driven by eight computer drivers round a ring of AI nodes
+// (the drivers' step included in the figure). Fails when kart 0 did not move or a value is not finite.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -10,6 +11,7 @@
 #include "kitsample.h"
 
 #include "course/course.h"
+#include "racers/ai.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclecontrols.h"
@@ -18,7 +20,7 @@
 #include "shell/input.h"
 #include "shell/misc.h"
 
-enum { BENCH_SPREAD, BENCH_PILEUP, BENCH_FLYING };
+enum { BENCH_SPREAD, BENCH_PILEUP, BENCH_FLYING, BENCH_AI };
 
 static Course BenchCourse;
 
@@ -63,6 +65,40 @@ static void BenchKarts(int kind)
         const float at[3] = {10.0f + (float)(r & 3) * spacing, 0.5f, 10.0f + (float)(r >> 2) * spacing};
         memcpy(BenchCourse.gridPositions[r], at, sizeof(at));   // where a reset puts it back
         VehicleInitGroundContacts(v, at, kind == BENCH_PILEUP ? (float)r * 45.0f : 90.0f);
+        if (kind == BENCH_AI) {
+            AIDriverState *ai = &v->aiDriver;
+            ai->enabled = 1;
+            ai->state = 1;
+            ai->traitC = ai->traitAg = ai->traitL = ai->traitAb = ai->traitS = 128;
+            v->accelerationBase = v->acceleration;
+            v->topSpeedBase = v->topSpeed;
+        }
+    }
+    if (kind == BENCH_AI) {
+        // a closed ring of 24 nodes of radius 30 through kart 0's place, leaving it ahead of the kart
+        enum { NODES = 24 };
+        const RwMatrix *pose = VehicleCurrentPose(&Vehicles[0]);
+        RwV3d w = pose->at, u = {w.z, 0.0f, -w.x}, c = pose->pos;
+        c.x -= 30.0f * u.x, c.z -= 30.0f * u.z;
+        for (int n = 0; n < NODES; n++) {
+            float a = 6.2831853f * (float)n / NODES, ca = cosf(a), sa = sinf(a);
+            RwV3d out = {ca * u.x + sa * w.x, 0.0f, ca * u.z + sa * w.z};
+            const float p[3] = {c.x + 30.0f * out.x, c.y, c.z + 30.0f * out.z};
+            const float d[3] = {-sa * u.x + ca * w.x, 0.0f, -sa * u.z + ca * w.z};
+            memcpy(BenchCourse.aiPoints[n], p, sizeof(p));
+            memcpy(BenchCourse.aiNormals[n], d, sizeof(d));
+            for (int k = 0; k < 4; k++)
+                for (int x = 0; x < 3; x += 2)
+                    BenchCourse.aiCorners[k][n][x] = p[x] + (k < 2 ? 3.0f : -3.0f) * (x == 0 ? out.x : out.z);
+        }
+        const int32_t lists[] = {0, NODES - 1, -1, -2};
+        memcpy(BenchCourse.lapLists, lists, sizeof(lists));
+        BenchCourse.junctions[0] = -2;
+        BenchCourse.lapListCount = 1;
+        BenchCourse.aiPolygonCount = NODES;
+        AIMeasureLapLines(&BenchCourse);
+        RaceCountdownTicks = 0;
+        RacersFrozen = 0;
     }
 }
 
@@ -73,7 +109,9 @@ static void BenchVehiclePhysics(benchmark::State &state)
     RwV3d start = VehicleCurrentPose(&Vehicles[0])->pos;
     uint32_t frame = 0;
     for (auto _ : state) {
-        for (int r = 0; r < RACER_COUNT_MAX; r++) {
+        if (kind == BENCH_AI)
+            AIUpdateAll();
+        for (int r = 0; r < RACER_COUNT_MAX && kind != BENCH_AI; r++) {
             ControlRecord &c = ControlRecords[r];
             c.accelerate = ((frame >> 5) + r + 1) % 4 ? 200 : 0;
             c.left = ((frame >> 4) + r) % 5 == 0 ? 255 : 0;
@@ -94,4 +132,4 @@ static void BenchVehiclePhysics(benchmark::State &state)
     CurrentCourse = nullptr;
     RacerCount = 0;
 }
-BENCHMARK(BenchVehiclePhysics)->Arg(BENCH_SPREAD)->Arg(BENCH_PILEUP)->Arg(BENCH_FLYING);
+BENCHMARK(BenchVehiclePhysics)->Arg(BENCH_SPREAD)->Arg(BENCH_PILEUP)->Arg(BENCH_FLYING)->Arg(BENCH_AI);
