@@ -2,7 +2,8 @@
 // filled: eight computer drivers from the demo record (personalities and
 // all) race the main loop's fixed steps under the fixed clock until each has
 // finished its laps, within a bound of time; a second run gives the same log
-// and the same finishing order.
+// and the same finishing order. On the route with a branch, drivers whose
+// personality opens branches take it and still finish.
 #include <gtest/gtest.h>
 
 #include "kit.h"
@@ -58,11 +59,12 @@ struct RaceResult {
     std::vector<int> order;       // racers by finishing time
     std::vector<int> frames;      // the frame each racer finished on, 0 unfinished
     std::vector<int> laps;
+    std::vector<int> branched;    // 1 for a racer seen on the branch's nodes
 };
 
 enum { RACE_FRAME_LIMIT = 60 * 150 };   // 150 s of the fixed clock
 
-RaceResult RunDemoRace()
+RaceResult RunDemoRace(int course = 6, int route = 0)
 {
     RaceResult result;
     ClearGameStateKeepingCameras();
@@ -77,9 +79,10 @@ RaceResult RunDemoRace()
     ChallengeRecord *demo = &DemoChallengeTable[0];
     demo->opponents = RACER_COUNT_MAX - 1;
     CurrentChallengeIndex = 0;
-    CurrentCourse->route = demo->route;
+    demo->route = (uint8_t)route;
+    CurrentCourse->route = route;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadCourse(CurrentCourse, 6), 1);
+    EXPECT_EQ(LoadCourse(CurrentCourse, course), 1);
     InitCourse(CurrentCourse);
     for (int i = 0; i < RACER_COUNT_MAX; i++) {
         Vehicles[i].vehicleType = VEHICLE_NONE;
@@ -89,6 +92,7 @@ RaceResult RunDemoRace()
     InitiateChallenge();
     MainState = MAIN_RUNNING;
     result.frames.assign(RACER_COUNT_MAX, 0);
+    result.branched.assign(RACER_COUNT_MAX, 0);
     for (int f = 0; f < RACE_FRAME_LIMIT; f++) {
         NextFrame();
         RaceCountdownTicks = 0;   // the demos skip the countdown
@@ -99,6 +103,7 @@ RaceResult RunDemoRace()
             if (Vehicles[i].trackState.finished && !result.frames[i])
                 result.frames[i] = f + 1;
             finished += Vehicles[i].trackState.finished != 0;
+            result.branched[i] |= Vehicles[i].trackState.currentPolygon >= 40;
         }
         if (finished == RACER_COUNT_MAX)
             break;
@@ -131,6 +136,18 @@ TEST_F(DemoRace, EightComputerDriversFinishTheirLapsAndTheRaceRepeats)
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_TRUE(first.log == second.log) << "first:\n" << first.log.substr(0, 4000) << "\nsecond:\n"
                                          << second.log.substr(0, 4000);
+}
+
+TEST_F(DemoRace, DriversTakeTheBranchByTheirPersonalities)
+{
+    RaceResult race = RunDemoRace(2, 1);   // the oval reads the route's own AI data
+    int branched = 0;
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        EXPECT_NE(race.frames[i], 0) << "racer " << i << " did not finish: " << race.laps[i] << " laps";
+        branched += race.branched[i];
+    }
+    EXPECT_EQ(race.branched[0], 0);   // the neutral driver keeps the main line
+    EXPECT_GE(branched, 2);
 }
 
 }  // namespace

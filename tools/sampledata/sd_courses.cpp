@@ -152,13 +152,20 @@ static std::string Description(const SampleCourse &course, const char *file)
     for (int r = 0; r < SAMPLE_ROUTES; r++)
         Line(t, "12.0,255,255,200,255");
     Line(t, "%s", "");
-    // one closed main line of every node, and no junctions, per route
+    // one closed main line of every node per route; the branch route also has
+    // a whole lap by the branch, and the junction where it leaves
     for (int r = 0; r < SAMPLE_ROUTES; r++) {
+        int branch = r == SAMPLE_BRANCH_ROUTE;
         Line(t, "Course Lap Lines:");
-        Line(t, "1");
+        Line(t, "%d", branch ? 2 : 1);
         Line(t, "0,%d,-1;", SAMPLE_TRACK_AI_NODES - 1);
+        if (branch)
+            Line(t, "0,%d,256,%d,%d,256,%d,%d,-1;", SAMPLE_BRANCH_FROM, SAMPLE_TRACK_AI_NODES,
+                 SAMPLE_TRACK_AI_NODES + SAMPLE_BRANCH_NODES - 1, SAMPLE_BRANCH_TO, SAMPLE_TRACK_AI_NODES - 1);
         Line(t, "Course Lap Junctions:");
-        Line(t, "0");
+        Line(t, "%d", branch);
+        if (branch)
+            Line(t, "%d,0,0,0;", SAMPLE_BRANCH_FROM);
     }
     Line(t, "Course reset info:");
     Line(t, "%d", SAMPLE_ROUTES);

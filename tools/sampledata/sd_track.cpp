@@ -3,7 +3,7 @@
 // far straight) with road, verges and walls, a paved infield, in several
 // atomic sectors under plane sectors with collision trees and visibility
 // maps; its invisible collision, hop and extra worlds; one AI world and AI
-// data file per route; a sky dome, a start gantry and a marker clump,
+// data file per route (route 1's with a branch beside the far straight); a sky dome, a start gantry and a marker clump,
 // placement matrices, splines around the loop and a creature animation.
 #include "sampledata.h"
 
@@ -402,23 +402,42 @@ static RpWorld *PropWorld(void)
     return BuildWorld(soup, OneGroup(soup), {{{255, 255, 255, 255}, "prop"}}, WORLD_FORMAT);
 }
 
+// Where an AI node lies: the loop piece it covers and its band across the
+// road (from lo to hi, corners 0 and 1 on the hi side). On the branch route
+// the main line's nodes on the branch's stretch take the infield half and the
+// branch's nodes the outer half.
+struct NodeShape {
+    int piece;
+    float lo, hi;
+};
+
+static int NodeCount(int branch) { return AI_NODES + (branch ? SAMPLE_BRANCH_NODES : 0); }
+
+static NodeShape NodeShapeOf(int n, int branch)
+{
+    if (n >= AI_NODES)
+        return {SAMPLE_BRANCH_FROM + 1 + (n - AI_NODES), -ROAD_HALF, 0.0f};
+    if (branch && n > SAMPLE_BRANCH_FROM && n < SAMPLE_BRANCH_TO)
+        return {n, 0.0f, ROAD_HALF};
+    return {n, -ROAD_HALF, ROAD_HALF};
+}
+
 // One quad over the road per AI node, lifted so a kart's sphere touches it;
 // node n's material colour holds n, and two spare materials end the list.
-static RpWorld *AIWorld(void)
+static RpWorld *AIWorld(int branch)
 {
-    TriangleSoup soup;
-    for (int n = 0; n < AI_NODES; n++)
-        AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.35f, n, 1.0f, n * SEGMENTS_PER_NODE, (n + 1) * SEGMENTS_PER_NODE, 255);
-    // one quad a node: merge each node's ribbon into its first and last edge
     TriangleSoup quads;
-    for (int n = 0; n < AI_NODES; n++) {
-        const SampleTriangle &first = soup[2 * n * SEGMENTS_PER_NODE];
-        const SampleTriangle &last = soup[2 * (n + 1) * SEGMENTS_PER_NODE - 1];
-        // the first segment's start edge and the last segment's end edge
+    for (int n = 0; n < NodeCount(branch); n++) {
+        NodeShape shape = NodeShapeOf(n, branch);
+        TriangleSoup soup;
+        AddRibbon(soup, shape.lo, shape.hi, 0.35f, n, 1.0f, shape.piece * SEGMENTS_PER_NODE,
+                  (shape.piece + 1) * SEGMENTS_PER_NODE, 255);
+        // one quad a node: the first segment's start edge and the last segment's end edge
+        const SampleTriangle &first = soup.front(), &last = soup.back();
         AddQuad(quads, first.v[0], first.v[1], last.v[0], last.v[2], n);
     }
     std::vector<MaterialSpec> materials;
-    for (int n = 0; n < AI_NODES + 2; n++)
+    for (int n = 0; n < NodeCount(branch) + 2; n++)
         materials.push_back({{(RwUInt8)(n & 255), (RwUInt8)(n >> 8), 0, 255}, nullptr});
     return BuildWorld(quads, OneGroup(quads), materials, rpGEOMETRYNORMALS);
 }
@@ -426,16 +445,17 @@ static RpWorld *AIWorld(void)
 // ---------------------------------------------------------------- AI data
 
 // 4 + 72 x N bytes: N, the normals, the plane points, then four corners a node.
-static int WriteAIData(const char *root, const char *relative)
+static int WriteAIData(const char *root, const char *relative, int branch)
 {
     std::vector<float> normals, points, corners;
-    for (int n = 0; n < AI_NODES; n++) {
-        LoopSpan span = Span(n, AI_NODES);
+    for (int n = 0; n < NodeCount(branch); n++) {
+        NodeShape shape = NodeShapeOf(n, branch);
+        LoopSpan span = Span(shape.piece, AI_NODES);
         const RwV3d &p0 = span.p0, &p1 = span.p1, &s0 = span.s0, &s1 = span.s1, &d0 = span.d0;
         // corners 0 and 1 on the travel x up side, 2 and 3 across from them; the
         // node lies above a kart's centre, so a kart on the road reads as on the track
-        RwV3d c[4] = {Along(p0, s0, ROAD_HALF, AI_NODE_LIFT), Along(p1, s1, ROAD_HALF, AI_NODE_LIFT),
-                      Along(p1, s1, -ROAD_HALF, AI_NODE_LIFT), Along(p0, s0, -ROAD_HALF, AI_NODE_LIFT)};
+        RwV3d c[4] = {Along(p0, s0, shape.hi, AI_NODE_LIFT), Along(p1, s1, shape.hi, AI_NODE_LIFT),
+                      Along(p1, s1, shape.lo, AI_NODE_LIFT), Along(p0, s0, shape.lo, AI_NODE_LIFT)};
         RwV3d centre = {(c[0].x + c[3].x) * 0.5f, (c[0].y + c[3].y) * 0.5f, (c[0].z + c[3].z) * 0.5f};
         // the direction of travel with the node's own slope (its chord's), so the
         // node's plane tests follow the quad over a change of slope
@@ -451,7 +471,7 @@ static int WriteAIData(const char *root, const char *relative)
     RwStream *stream = SampleOpenForWriting(root, relative);
     if (!stream)
         return 0;
-    RwInt32 count = AI_NODES;
+    RwInt32 count = NodeCount(branch);
     int ok = RwStreamWrite(stream, &count, 4) && RwStreamWrite(stream, normals.data(), 4 * (RwUInt32)normals.size()) &&
              RwStreamWrite(stream, points.data(), 4 * (RwUInt32)points.size()) &&
              RwStreamWrite(stream, corners.data(), 4 * (RwUInt32)corners.size());
@@ -604,9 +624,9 @@ int SampleWriteTrack(const char *root)
     for (int r = 0; ok && r < 4; r++) {
         char relative[64];
         snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\pcbsps\\loopai%d.bsp", r);
-        ok = WriteWorld(root, relative, AIWorld());
+        ok = WriteWorld(root, relative, AIWorld(r == SAMPLE_BRANCH_ROUTE));
         snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\loop_%d.aid", r);
-        ok = ok && WriteAIData(root, relative);
+        ok = ok && WriteAIData(root, relative, r == SAMPLE_BRANCH_ROUTE);
     }
     return ok && WriteClump(root, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", SkyDome(250.0f), "skydome") &&
            WriteClump(root, SAMPLE_TRACK_FOLDER "\\models\\gantry.dff", Gantry(), "gantry") &&

@@ -1,8 +1,19 @@
-// oval.cpp -- the oval course's script. Its hooks do nothing yet: the
-// course runs with what its description file loads.
+// oval.cpp -- the oval course's script. Its initialisation prepares the AI
+// data of the current route; the scenery switches, the morph and reflective
+// copies and the other hooks are still to come.
 #include "oval.h"
 
-void OvalCourseInit(Course *) {}
+#include "scripthelpers.h"
+
+#include "shell/misc.h"
+
+void OvalCourseInit(Course *course)
+{
+    DebugPrintf("Initialising Oval course\n");
+    PrepareRouteAIData(course, 0);
+    DebugPrintf("Oval course Initialised \n");
+}
+
 void OvalCourseUpdate(Course *, int) {}
 void OvalCourseRender(Course *, RwCamera *) {}
 void OvalCourseDestroy(Course *) {}

@@ -35,7 +35,7 @@ int32_t MultiplayerPoints[4];
 int32_t RaceResultMedal;
 
 // A record of a built-in table: the columns of the table rows, with the
-// reserved bytes and the neutral racer entries every record carries.
+// reserved bytes and the demo drivers' personalities every record carries.
 struct ChallengeRow {
     uint8_t course, route, gameType, laps, opponents, finaleVariant;
     uint8_t allowed[8];        // 255 empty
@@ -43,6 +43,25 @@ struct ChallengeRow {
     const char *racers;        // eight digits
     int32_t targetTime, targetCount, maxPoints, minPoints, rankToEnter;
     int32_t texts[4];
+};
+
+// A progress rule: kind, from and to (percent of the race), value.
+#define RULE(kind, from, to, value) (int32_t)((uint32_t)(kind) | (uint32_t)(from) << 8 | (uint32_t)(to) << 16 | (uint32_t)(value) << 24)
+
+// The computer drivers of the grid slots: traits (carefulness, aggression,
+// line across the road, how far ahead they aim, steering), then the progress
+// rules (253 the chance of taking a branch, 1..249 catching up or holding
+// back by that many percent, 255 a speed cap), then the item chances. Slot 0
+// is neutral; the others differ so branches are taken and items used.
+static const ChallengeRacerEntry demoDrivers[8] = {
+    {{128, 128, 128, 128, 128}, {0}, {0}, {0}},
+    {{120, 150, 110, 140, 140}, {RULE(253, 0, 100, 100), RULE(10, 0, 100, 30)}, {200, 100, 60, 30, 200, 120}, {0}},
+    {{140, 110, 150, 120, 120}, {RULE(253, 0, 100, 25)}, {100, 50, 100, 50, 80, 160}, {0}},
+    {{128, 180, 128, 110, 150}, {RULE(253, 0, 50, 100), RULE(255, 75, 100, 101)}, {255, 255, 128, 128, 255, 255}, {0}},
+    {{150, 100, 118, 150, 128}, {RULE(8, 10, 90, 20)}, {60, 30, 30, 10, 120, 60}, {0}},
+    {{110, 140, 138, 128, 160}, {RULE(253, 0, 100, 60)}, {150, 150, 150, 150, 150, 150}, {0}},
+    {{135, 120, 128, 135, 135}, {RULE(253, 50, 100, 100)}, {30, 30, 30, 30, 30, 30}, {0}},
+    {{128, 160, 122, 128, 128}, {RULE(5, 0, 100, 10)}, {90, 90, 90, 90, 90, 90}, {0}},
 };
 
 static void FillChallenge(ChallengeRecord *r, const ChallengeRow &row)
@@ -70,9 +89,7 @@ static void FillChallenge(ChallengeRecord *r, const ChallengeRow &row)
         r->descriptionTexts[k] = row.texts[k + 1];
     static const uint8_t colour[4] = {0xE0, 0x40, 0xFF, 0xFF};
     memcpy(r->colour, colour, 4);
-    for (ChallengeRacerEntry &e : r->racerEntries)
-        for (int32_t &t : e.traits)
-            t = 128;
+    memcpy(r->racerEntries, demoDrivers, sizeof(demoDrivers));
 }
 
 enum { N = 255 };
