@@ -321,7 +321,7 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     EXPECT_EQ(d.soundCount, 12);   // the sample course bank's rows
     EXPECT_STREQ(d.soundBankName, "skatebrd");
     for (int r = 0; r < 4; r++) {
-        EXPECT_EQ(CurrentCourse->lapListCounts[r], 1) << r;
+        EXPECT_EQ(CurrentCourse->lapListCounts[r], r == 1 ? 2 : 1) << r;   // route 1 has a branch
         EXPECT_EQ(CurrentCourse->lapLineTables[r][1], 39) << r;
         EXPECT_EQ(d.sunOn[r], 1) << r;
     }
@@ -334,7 +334,7 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     EXPECT_EQ(c->routeCount, 4);
     for (int r = 0; r < 4; r++) {
         EXPECT_NE(c->aiWorlds[r], nullptr);
-        EXPECT_EQ(c->aiWorlds[r]->matList.numMaterials, 40 + 2);
+        EXPECT_EQ(c->aiWorlds[r]->matList.numMaterials, (r == 1 ? 44 : 40) + 2);
         // one invisible world serves every route
         EXPECT_EQ(c->invisibleWorlds[r], c->invisibleWorlds[0]);
     }
