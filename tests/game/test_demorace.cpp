@@ -14,11 +14,8 @@
 #include "racers/vehicle.h"
 #include "racers/vehiclephysics.h"
 #include "shell/mainloop.h"
-#include "shell/texbuild.h"
 
-#include "startdata.h"
-#include "testutil.h"
-#include "views_fixture.h"
+#include "playable_fixture.h"
 
 #include <stdio.h>
 #include <unistd.h>
@@ -29,28 +26,12 @@
 
 namespace {
 
-std::string sampleRoot;
-
-struct DemoRace : ViewsTest {
-    static void SetUpTestSuite()
-    {
-        sampleRoot = MakeScratchFolder("demorace");
-        ASSERT_TRUE(WritePlayableRoot(sampleRoot, sampleRoot + "/kivotexdic"));
-    }
-    static void TearDownTestSuite() { RemoveFolder(sampleRoot); }
-    void SetUp() override
-    {
-        ViewsTest::SetUp();
-        ASSERT_EQ(chdir(sampleRoot.c_str()), 0);
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", sampleRoot.c_str());
-    }
+// Destroys the course the race loaded; the fixture destroys the karts.
+struct DemoRace : PlayableViews {
     void TearDown() override
     {
-        for (int i = 0; i < RACER_COUNT_MAX; i++)
-            VehicleDestroy(i);
         DestroyCourse(CurrentCourse);
-        EXPECT_EQ(chdir("/"), 0);
-        ViewsTest::TearDown();
+        PlayableViews::TearDown();
     }
 };
 
@@ -75,7 +56,6 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
     VehicleStepCounter = 0;
     ScreenWidth = 640;
     ScreenHeight = 480;
-    snprintf(DataRoot, sizeof(DataRoot), "%s", sampleRoot.c_str());
     ChallengeRecord *demo = &DemoChallengeTable[0];
     demo->opponents = RACER_COUNT_MAX - 1;
     CurrentChallengeIndex = 0;

@@ -12,9 +12,7 @@
 #include "racers/vehicle.h"
 #include "shell/mainloop.h"
 
-#include "startdata.h"
-#include "testutil.h"
-#include "views_fixture.h"
+#include "playable_fixture.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -25,33 +23,7 @@
 
 namespace {
 
-std::string sampleRoot;
-
-struct ViewRun : ViewsTest {
-    static void SetUpTestSuite()
-    {
-        sampleRoot = MakeScratchFolder("viewrun");
-        ASSERT_TRUE(WritePlayableRoot(sampleRoot, sampleRoot + "/kivotexdic"));
-    }
-    static void TearDownTestSuite() { RemoveFolder(sampleRoot); }
-    void SetUp() override
-    {
-        ViewsTest::SetUp();
-        ASSERT_EQ(chdir(sampleRoot.c_str()), 0);
-        snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", sampleRoot.c_str());
-        PermTexDictionary = RwTexDictionaryCreate();
-        RwRGBA grey = {128, 128, 128, 255};
-        RwTexDictionaryAddTexture(PermTexDictionary, Solid("refmap", grey));
-    }
-    void TearDown() override
-    {
-        VehicleDestroy(0);
-        RwTexDictionaryDestroy(PermTexDictionary);
-        PermTexDictionary = nullptr;
-        EXPECT_EQ(chdir("/"), 0);
-        ViewsTest::TearDown();
-    }
-};
+using ViewRun = PlayableViews;
 
 struct Track {
     std::vector<RwV3d> camera;

@@ -296,11 +296,14 @@ void CarAISteer(Vehicle *vehicle)
     SteerRamp(ai, SteerMax(ai, pose), ai->traitS / 5 + 10, 1.0f);
 }
 
-void CarAIRaceNearRivals(Vehicle *vehicle)
+// One racing step: aim, the course's own steering (not among rivals), pick-ups, then the controls.
+static void CarRaceStep(Vehicle *vehicle, int courseHook)
 {
     AIDriverState *ai = &vehicle->aiDriver;
     RwMatrix *pose = VehicleCurrentPose(vehicle);
     CarAISetTarget(vehicle);
+    if (courseHook)
+        RunCourseAI(CurrentCourse, ai, pose, &vehicle->trackState);
     AIChooseItemTarget(0, RacerOf(vehicle), ai, pose);
     AIMeasureLateralOffset(ai, pose);
     CarAIThrottle(vehicle);
@@ -308,18 +311,8 @@ void CarAIRaceNearRivals(Vehicle *vehicle)
     CarAISteer(vehicle);
 }
 
-void CarAIRace(Vehicle *vehicle)
-{
-    AIDriverState *ai = &vehicle->aiDriver;
-    RwMatrix *pose = VehicleCurrentPose(vehicle);
-    CarAISetTarget(vehicle);
-    RunCourseAI(CurrentCourse, ai, pose, &vehicle->trackState);
-    AIChooseItemTarget(0, RacerOf(vehicle), ai, pose);
-    AIMeasureLateralOffset(ai, pose);
-    CarAIThrottle(vehicle);
-    CarAIBrake(vehicle);
-    CarAISteer(vehicle);
-}
+void CarAIRace(Vehicle *vehicle) { CarRaceStep(vehicle, 1); }
+void CarAIRaceNearRivals(Vehicle *vehicle) { CarRaceStep(vehicle, 0); }
 
 // ---------------------------------------------------------------- turning about and getting unstuck
 
