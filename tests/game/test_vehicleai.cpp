@@ -516,4 +516,29 @@ TEST_F(Drivers, ControlsReachTheRecordOnlyWhenAllowed)
     EXPECT_EQ(Vehicles[5].racerIndex, 5);
 }
 
+TEST_F(Drivers, TheDeveloperPageOfADriver)
+{
+    ai->enabled = 1;
+    ai->state = CAR_AI_RIVALS;
+    At(3.5f);
+    ControlRecords[1].accelerate = 200;
+    AIDebugLine lines[AI_DEBUG_LINES];
+    ASSERT_EQ(AIDebugInfoFormat(kart, lines), AI_DEBUG_LINES);
+    EXPECT_STREQ(lines[0].text, "AI Car 1");
+    EXPECT_STREQ(lines[1].text, "AI is ON");
+    EXPECT_EQ(lines[1].colour, 1);
+    EXPECT_STREQ(lines[2].text, "PP = 3.500000");
+    EXPECT_STREQ(lines[4].text, "Accel = 200");
+    EXPECT_STREQ(lines[6].text, "State = 5");
+    EXPECT_STREQ(lines[8].text, "c 128, ag 128, l 128, ab 128, s 128");
+    EXPECT_STREQ(lines[10].text, "3, 4, 5, 6, 7, 8, 9, 10");
+    EXPECT_EQ(lines[11].x, 40);
+    EXPECT_EQ(lines[11].y, 360);
+    Ants[1].inVehicle = 0;   // on foot: the ant's driver, switched off
+    AIDebugInfoFormat(kart, lines);
+    EXPECT_STREQ(lines[0].text, "AI Ant 1");
+    EXPECT_STREQ(lines[1].text, "AI is OFF");
+    EXPECT_EQ(lines[1].colour, 2);
+}
+
 }  // namespace

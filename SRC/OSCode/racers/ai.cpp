@@ -22,6 +22,7 @@
 #include "shell/rendertools.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 enum { CAMERA_MODE_FIXED_DEBUG = 6 };
@@ -477,6 +478,59 @@ void AIShowDebugMarkers(Vehicle *vehicle)
         for (int c = 0; c < 4; c++)
             EffectsTriggerEffect(-1 - c, Add(V(CurrentCourse->aiCorners[c][n]), origin), size, nullptr);
         EffectsTriggerEffect(2, Add(V(ai->target), origin), size, nullptr);
+    }
+}
+
+int AIDebugInfoFormat(const Vehicle *vehicle, AIDebugLine lines[AI_DEBUG_LINES])
+{
+    int racer = vehicle->racerIndex & (RACER_COUNT_MAX - 1), riding = Ants[racer].inVehicle;
+    const AIDriverState *ai = riding ? &vehicle->aiDriver : &Ants[racer].aiDriver;
+    const TrackState *t = riding ? &vehicle->trackState : &Ants[racer].trackState;
+    const ControlRecord *c = &ControlRecords[racer];
+    int n = 0;
+    auto line = [&](int colour) {
+        AIDebugLine *l = &lines[n];
+        l->x = 40;
+        l->y = 140 + 20 * n;
+        l->colour = colour;
+        n++;
+        return l->text;
+    };
+    snprintf(line(0), AI_DEBUG_TEXT, riding ? "AI Car %d" : "AI Ant %d", racer);
+    snprintf(line(ai->enabled ? 1 : 2), AI_DEBUG_TEXT, ai->enabled ? "AI is ON" : "AI is OFF");
+    snprintf(line(0), AI_DEBUG_TEXT, "PP = %f", (double)t->pp);
+    snprintf(line(0), AI_DEBUG_TEXT, "DAT = %d", (int)t->currentPolygon);
+    snprintf(line(0), AI_DEBUG_TEXT, "Accel = %d", c->accelerate);
+    snprintf(line(0), AI_DEBUG_TEXT, "Brake = %d", c->brake);
+    snprintf(line(0), AI_DEBUG_TEXT, "State = %d", (int)ai->state);
+    snprintf(line(0), AI_DEBUG_TEXT, "OnTrack = %d", (int)vehicle->onTrack);
+    snprintf(line(0), AI_DEBUG_TEXT, "c %d, ag %d, l %d, ab %d, s %d", ai->traitC, ai->traitAg, ai->traitL, ai->traitAb,
+             ai->traitS);
+    snprintf(line(0), AI_DEBUG_TEXT, "Path = %d,", ai->lapList);
+    const uint8_t *k = ai->lookAhead;
+    snprintf(line(0), AI_DEBUG_TEXT, "%d, %d, %d, %d, %d, %d, %d, %d", k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]);
+    snprintf(line(0), AI_DEBUG_TEXT, "numLaps = %d,", (int)vehicle->trackState.laps);
+    return n;
+}
+
+void AIShowDebugInfo(Vehicle *vehicle)
+{
+    AIDebugLine lines[AI_DEBUG_LINES];
+    int count = AIDebugInfoFormat(vehicle, lines);
+    for (int i = 0; DebugCharset && i < count; i++)
+        RtCharsetPrint(DebugCharset, lines[i].text, lines[i].x, lines[i].y);
+    // the node pairs ahead whose directions turn back on each other (the main
+    // line's first run wraps to its start)
+    int racer = vehicle->racerIndex & (RACER_COUNT_MAX - 1);
+    int node = Ants[racer].inVehicle ? vehicle->trackState.currentPolygon : Ants[racer].trackState.currentPolygon;
+    int last = CurrentCourse->lapLists[1];
+    for (int k = 0; k < 4; k++) {
+        int a = node + k > last ? node + k - last - 1 : node + k, b = a + 1 > last ? 0 : a + 1;
+        if (a < 0 || a >= COURSE_AI_POLYGONS || b < 0 || b >= COURSE_AI_POLYGONS)
+            break;
+        const float *na = CurrentCourse->aiNormals[a], *nb = CurrentCourse->aiNormals[b];
+        if (na[0] * nb[0] + na[2] * nb[2] < 0.0f)
+            DebugPrintf(" angle %d is %f, on DAT %d\n", k, (double)TurnAngle(na, nb), node);
     }
 }
 

@@ -82,5 +82,17 @@ void AIClearControls(AIDriverState *ai);
 void AIClearRacerControls(int racer);
 // While debug key 3 is held: the nodes ahead of the followed racer's driver and its target.
 void AIShowDebugMarkers(Vehicle *vehicle);
+// The developer page of the racer's driver (its kart's while its ant rides):
+// lines at x 40, y 140 to 360; the count, AI_DEBUG_LINES. The caller has the
+// overlay camera's update open for AIShowDebugInfo, which prints them and
+// logs the node pairs ahead that turn back on each other.
+enum { AI_DEBUG_LINES = 12, AI_DEBUG_TEXT = 64 };
+struct AIDebugLine {
+    int x, y;
+    int colour;                  // 0 white, 1 green, 2 red
+    char text[AI_DEBUG_TEXT];
+};
+int AIDebugInfoFormat(const Vehicle *vehicle, AIDebugLine lines[AI_DEBUG_LINES]);
+void AIShowDebugInfo(Vehicle *vehicle);
 
 #endif

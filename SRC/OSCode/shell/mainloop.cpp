@@ -601,6 +601,8 @@ void RenderOverlayAndMenus(RwCamera *camera)
         PresentFrame();
         if (DebugOverlayOn)
             DrawDebugHud(camera);
+        if (ControlRecords[0].debugKey3 && MainState == MAIN_RUNNING)
+            AIShowDebugInfo(&Vehicles[Views[0].followedRacer & (RACER_COUNT_MAX - 1)]);
         RwCameraEndUpdate(camera);
     }
     if (MenuState == 5) {
