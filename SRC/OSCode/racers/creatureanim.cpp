@@ -39,11 +39,6 @@ static float Clamp01(float x)
     return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;   // NaN gives 0
 }
 
-static float Min1(float x)
-{
-    return x < 1.0f ? x : 1.0f;
-}
-
 // ---------------------------------------------------------------- the insect and the wing
 
 // The wing turns about a pivot of its type; the types without a row (9, 13,
@@ -295,7 +290,7 @@ static void PlayJump(AntModel *m, float s, float weight, float dt0)
     Advance(m->fullChannels[1], (s + 1.0f) * dt0);
     Mix(out, m->fullChannels[0], m->fullChannels[1], Clamp01(s));
     Advance(m->fullChannels[10], dt0);
-    Mix(out, out, m->fullChannels[10], Min1(weight));
+    Mix(out, out, m->fullChannels[10], Clamp01(weight));
     UpdateOutput(m, 0);
 }
 
@@ -342,12 +337,9 @@ static int SimpleBody(AntModel *m, Ant *ant, int jumping, int bonked, float dt0)
     RpHAnimHierarchy *out = m->outputHierarchy, **R = m->outputRegions;
     RpHAnimHierarchy **F = m->fullChannels, **U = m->upperChannels;
     RpHAnimHierarchy **L = m->region6Channels, **Q = m->region8Channels;
-    Advance(F[8], dt0);
-    Advance(F[9], dt0);
-    Advance(L[0], dt0);
-    Advance(L[1], dt0);
-    Advance(Q[0], dt0);
-    Advance(Q[1], dt0);
+    RpHAnimHierarchy *walk[6] = {F[8], F[9], L[0], L[1], Q[0], Q[1]};
+    for (RpHAnimHierarchy *channel : walk)
+        Advance(channel, dt0);
     int racer = ant->racerIndex;
     static float spare[2][ANT_TILT_RING];   // a racer number outside the table
     float(*rings)[ANT_TILT_RING] = racer >= 0 && racer < RACER_COUNT_MAX ? AntTiltRings[racer] : spare;
@@ -360,9 +352,9 @@ static int SimpleBody(AntModel *m, Ant *ant, int jumping, int bonked, float dt0)
     Mix(R[REGION_LEFT], L[0], L[1], slope);
     Mix(R[REGION_RIGHT], Q[0], Q[1], slope);
     Mix(R[REGION_UPPER], m->blendUpper[1], m->blendUpper[0], Clamp01(ant->forwardBlend));
+    RpHAnimHierarchy *hop[5] = {F[11], U[17], U[18], L[5], Q[5]};
     if (!jumping && ant->landingBlend == 0.0f) {
-        RpHAnimHierarchy *rest[5] = {F[11], U[17], U[18], L[5], Q[5]};
-        for (RpHAnimHierarchy *channel : rest)
+        for (RpHAnimHierarchy *channel : hop)
             SetTime(channel, 0.0f);
         if (bonked) {
             Advance(U[16], dt0);
@@ -374,12 +366,10 @@ static int SimpleBody(AntModel *m, Ant *ant, int jumping, int bonked, float dt0)
             Mix(R[REGION_RIGHT], R[REGION_RIGHT], Q[2], g);
         }
     } else {
-        RpHAnimHierarchy *jump[5] = {F[11], U[17], U[18], L[5], Q[5]};
-        for (RpHAnimHierarchy *channel : jump)
+        for (RpHAnimHierarchy *channel : hop)
             Advance(channel, dt0);
         Mix(m->blendUpper[0], U[18], U[17], Clamp01(ant->forwardBlend));
-        float k = jumping ? Min1(ant->jumpTicks / 500.0f) : Min1(ant->landingBlend);
-        k = Clamp01(k);
+        float k = Clamp01(jumping ? ant->jumpTicks / 500.0f : ant->landingBlend);
         Mix(out, out, F[11], k);
         Mix(R[REGION_UPPER], R[REGION_UPPER], m->blendUpper[0], k);
         Mix(R[REGION_LEFT], R[REGION_LEFT], L[5], k);
@@ -475,7 +465,7 @@ void AntAnimateOnFoot(Ant *ant)
 
     const AntPoseWeightSet &p = AntPoseWeights;
     if (p.leanLeft > 0.0f || p.leanRight > 0.0f)
-        SetAttachments(m, Min1(fmaxf(p.leanLeft, p.leanRight)));
+        SetAttachments(m, Clamp01(fmaxf(p.leanLeft, p.leanRight)));
     else
         SetAttachments(m, simple ? 1.0f : ant->tumbleBlend);
 }
@@ -523,7 +513,7 @@ void AntAnimateRiding(Vehicle *vehicle, int racer)
     }
     UpdateOutput(m, LeanSideAndLower(m, 0, (2.0f * v + 0.01f) * dt0, v, dt0));
     const AntPoseWeightSet &p = AntPoseWeights;
-    SetAttachments(m, p.leanLeft > 0.0f || p.leanRight > 0.0f ? Min1(fmaxf(p.leanLeft, p.leanRight)) : 0.0f);
+    SetAttachments(m, p.leanLeft > 0.0f || p.leanRight > 0.0f ? Clamp01(fmaxf(p.leanLeft, p.leanRight)) : 0.0f);
 }
 
 void VehicleAnimateRacer(Vehicle *vehicle, int racer)
