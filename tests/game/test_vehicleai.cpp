@@ -11,6 +11,7 @@
 #include "course/laps.h"
 #include "frontend/present.h"
 #include "racers/ai.h"
+#include "racers/antai.h"
 #include "racers/racers.h"
 #include "racers/vehicleai.h"
 #include "racers/views.h"
@@ -478,6 +479,19 @@ TEST_F(Drivers, ItemsFireByKindAndCooldown)
     held = 0;   // nothing held: no cooldown either
     AIDecideItemUse(0, ai, VehicleCurrentPose(kart), &kart->trackState, &word, &held, 1);
     EXPECT_EQ(ai->itemCooldown, 0);
+    // an ant on foot fires what its kart record holds
+    Ant *ant = &Ants[1];
+    ant->inVehicle = 0;
+    ant->racerIndex = 1;
+    ant->aiDriver.enabled = 1;
+    ant->aiDriver.traitS = ant->aiDriver.traitAb = ant->aiDriver.traitL = ant->aiDriver.traitC = 128;
+    ant->trackState.currentPolygon = 2;
+    kart->powerWord = 2 << 8;
+    kart->powerHeld = 1;
+    memset(CurrentCourse->lapTurnAngles, 0, sizeof(CurrentCourse->lapTurnAngles));
+    AntAIUpdate(ant);
+    EXPECT_EQ(ant->aiDriver.fire, 255);
+    EXPECT_EQ(ControlRecords[1].fire, 255);
 }
 
 TEST_F(Drivers, ControlsReachTheRecordOnlyWhenAllowed)
