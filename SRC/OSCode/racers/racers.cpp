@@ -49,9 +49,3 @@ void AntSetAnimState(Ant *ant, int state)
     if (ant)
         ant->resetState = state;
 }
-
-void VehicleSetAnimStateWithSound(Vehicle *vehicle, int state)
-{
-    if (vehicle)
-        vehicle->resetState = state;
-}

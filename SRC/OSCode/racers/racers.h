@@ -318,7 +318,5 @@ int RacersInRace(void);
 int RacerIsComputerDriven(int racer);
 // Asks for an ant's reset sequence (1 put back on the track, 10 squashed).
 void AntSetAnimState(Ant *ant, int state);
-// Asks for a kart's reset sequence (1 put back on the track) with its sound.
-void VehicleSetAnimStateWithSound(Vehicle *vehicle, int state);
 
 #endif

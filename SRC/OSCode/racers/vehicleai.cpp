@@ -7,6 +7,7 @@
 #include "ai.h"
 #include "racers.h"
 #include "vec3.h"
+#include "vehicleupdate.h"
 
 #include "course/course.h"
 #include "coursescripts/coursescripts.h"
