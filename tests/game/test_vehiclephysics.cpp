@@ -6,6 +6,8 @@
 #include "kit.h"
 
 #include "course/course.h"
+#include "effects/effects.h"
+#include "racers/antmodels.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclecontrols.h"
@@ -43,6 +45,25 @@ RpWorld *FloorAndWall()
     return KitWorldFinish(world);
 }
 
+// The sample kart for racer r, put on the ground below at facing heading
+// degrees, its ant in it; frame receives its root frame.
+Vehicle *SampleKart(int r, const float at[3], float heading, int flyer, RwFrame **frame)
+{
+    Vehicle *v = &Vehicles[r];
+    VehicleFileHeader h;
+    VehicleSampleHeader(&h, flyer);
+    VehicleInitFromModel(v, r);
+    VehicleApplyFileHeader(&h, v, r);
+    *frame = RwFrameCreate();
+    v->rootFrame = *frame;
+    v->racerIndex = r;
+    Ants[r].inVehicle = 1;
+    VehicleInitGroundContacts(v, at, heading);
+    if (RacerCount < r + 1)
+        RacerCount = r + 1;
+    return v;
+}
+
 struct KartPhysics : ::testing::Test {
     Course course = {};
     RwFrame *frames[RACER_COUNT_MAX] = {};
@@ -61,6 +82,10 @@ struct KartPhysics : ::testing::Test {
         FrameTime = 50;
         ClockSeconds = 0.0f;
         VehicleStepCounter = 0;
+        RacersFrozen = 0;
+        PlayerCount = 1;
+        PhysicsGravity = 980.0f * 0.0027778f;
+        PhysicsGravityInverse = 3000.0f / PhysicsGravity;
     }
     void TearDown() override
     {
@@ -73,22 +98,10 @@ struct KartPhysics : ::testing::Test {
         RacersClearState();
     }
     // A kart for racer r standing at (x, y, z) facing heading degrees (0 is +z).
-    Vehicle *Kart(int r, float x, float y, float z, float heading = 0.0f)
+    Vehicle *Kart(int r, float x, float y, float z, float heading = 0.0f, int flyer = 0)
     {
-        Vehicle *v = &Vehicles[r];
-        VehicleFileHeader h;
-        VehicleSampleHeader(&h, 0);
-        VehicleInitFromModel(v, r);
-        VehicleApplyFileHeader(&h, v, r);
-        frames[r] = RwFrameCreate();
-        v->rootFrame = frames[r];
-        v->racerIndex = r;
-        Ants[r].inVehicle = 1;
         const float at[3] = {x, y, z};
-        VehicleInitGroundContacts(v, at, heading);
-        if (RacerCount < r + 1)
-            RacerCount = r + 1;
-        return v;
+        return SampleKart(r, at, heading, flyer, &frames[r]);
     }
     void Frames(int n)
     {
@@ -239,6 +252,254 @@ TEST_F(KartPhysics, TheSameRunTwiceEndsBitForBitAlike)
     std::vector<unsigned char> second = ScriptedRun(*this);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(memcmp(first.data(), second.data(), first.size()), 0);
+}
+
+// ---------------------------------------------------------------- handling values
+
+TEST(KartHandling, LeverLengthsInertiaAndRadiiFollowTheHeader)
+{
+    RacersClearState();
+    // the sample header, and one with the rear axle further back
+    const struct {
+        float rearZ;
+        float frontLever, rearLever, inertia, wheelRadius, bodyRadius;
+    } cases[] = {{-0.3f, 1.451206f, 1.451206f, 1451.206f, 0.423268f, 0.738740f},
+                 {-0.5f, 1.451206f, 2.044408f, 1697.474f, 0.596286f, 0.738740f}};
+    for (const auto &c : cases) {
+        VehicleFileHeader h;
+        VehicleSampleHeader(&h, 0);
+        h.wheelPositions[2][2] = h.wheelPositions[3][2] = c.rearZ;
+        Vehicle *v = &Vehicles[0];
+        VehicleInitFromModel(v, 0);
+        VehicleApplyFileHeader(&h, v, 0);
+        EXPECT_NEAR(v->wheels[0].lever, c.frontLever, 1e-4f) << c.rearZ;
+        EXPECT_NEAR(v->wheels[3].lever, c.rearLever, 1e-4f) << c.rearZ;
+        EXPECT_NEAR(v->inertia, c.inertia, 0.01f) << c.rearZ;
+        EXPECT_NEAR(v->inverseInertia * c.inertia, 1.0f, 1e-5f) << c.rearZ;
+        EXPECT_NEAR(v->wheelRadius, c.wheelRadius, 1e-5f) << c.rearZ;
+        EXPECT_NEAR(v->bodyRadius, c.bodyRadius, 1e-5f) << c.rearZ;
+        // contact levers from the centre of gravity (0.1, 0.1, 0.1), scaled by 3.6
+        EXPECT_NEAR(v->contacts[0].leverLength, 0.969328f, 1e-5f);    // wheel point (0.25, 0, 0.3)
+        EXPECT_NEAR(v->contacts[4].leverLength, 1.462327f, 1e-5f);    // corner (0.3, 0.05, 0.45)
+        EXPECT_NEAR(v->contacts[11].leverLength, 2.753471f, 1e-5f);   // corner (-0.3, 0.45, -0.45)
+        EXPECT_FLOAT_EQ(v->mass, 1000.0f);
+    }
+}
+
+TEST_F(KartPhysics, SteeringAnglesFromTheControlsAndTheHold)
+{
+    const struct {
+        const char *name;
+        uint8_t left, right, brake;
+        int boost, steps;
+        float speed, angle;
+        int active;
+    } cases[] = {
+        {"full left, first step", 255, 0, 0, 0, 1, 0.0f, 17.0747f, 0},
+        {"full left held two seconds", 255, 0, 0, 0, 120, 0.0f, 33.8672f, 0},
+        {"held longer: no further", 255, 0, 0, 0, 200, 0.0f, 33.8672f, 0},
+        {"brake past half way", 255, 0, 200, 0, 1, 0.0f, 25.4004f, 1},
+        {"boosting", 255, 0, 0, 4500, 1, 0.0f, 12.8060f, 0},
+        {"boosting and braking", 255, 0, 200, 4500, 1, 0.0f, 19.0503f, 1},
+        {"half right", 0, 128, 0, 0, 1, 0.0f, -8.5708f, 0},
+        {"both: right wins", 255, 128, 0, 0, 1, 0.0f, -8.5708f, 0},
+        {"slow: not active", 255, 0, 0, 0, 1, 50.0f, 17.0747f, 0},
+        {"moving: active", 255, 0, 0, 0, 1, 100.0f, 17.0747f, 1},
+    };
+    for (const auto &c : cases) {
+        RacersClearState();
+        Vehicle *v = Kart(0, 0, 0, 0);
+        ControlRecord &control = ControlRecords[0];
+        control = {};
+        control.left = c.left;
+        control.right = c.right;
+        control.brake = c.brake;
+        for (int i = 0; i < c.steps; i++) {
+            v->boostTicks = c.boost;
+            v->velocity[0] = v->velocity[1] = 0.0f;
+            v->velocity[2] = c.speed;
+            v->speed = c.speed;
+            memset(v->angularVelocity, 0, sizeof(v->angularVelocity));
+            VehicleApplyControls(0, 50.0f, v);
+        }
+        EXPECT_NEAR(v->wheels[0].steerAngle, c.angle, 1e-3f) << c.name;
+        EXPECT_EQ(v->wheels[1].steerAngle, v->wheels[0].steerAngle) << c.name;
+        EXPECT_EQ(v->wheels[2].steerAngle + v->wheels[3].steerAngle, 0.0f) << c.name;
+        EXPECT_EQ(v->activeThisStep, c.active) << c.name;
+        RwFrameDestroy(frames[0]);
+        frames[0] = nullptr;
+    }
+    // released: straight at once
+    Vehicle *v = Kart(0, 0, 0, 0);
+    ControlRecords[0] = {};
+    ControlRecords[0].left = 255;
+    VehicleApplyControls(0, 50.0f, v);
+    ControlRecords[0].left = 0;
+    VehicleApplyControls(0, 50.0f, v);
+    EXPECT_EQ(v->wheels[0].steerAngle, 0.0f);
+    EXPECT_EQ(v->leftHoldTicks, 0);
+}
+
+TEST_F(KartPhysics, GearChoiceBySpeed)
+{
+    // ratios 6, 3, 1.4, 1.1, 1.0 and top speed 7500 (the speeds are taken
+    // after this step's drag, which takes up to 4 % off): a gear over-revs
+    // above 7500 / ratio; a change down to gear g is refused, and the kart
+    // keeps gear g + 1, while g's torque is over five times its lead on g + 1
+    const struct {
+        float speed;
+        int gear, expectGear, expectShift;
+    } cases[] = {
+        {0.0f, 0, 0, 0},        {1250.0f, 0, 0, 0},     {1500.0f, 0, 1, 2950},  {3000.0f, 0, 2, 2950},
+        {6000.0f, 0, 3, 2950},  {7300.0f, 0, 4, 2950},  {9000.0f, 1, 4, 2950},  {2000.0f, 3, 1, -2950},
+        {1750.0f, 2, 1, -2950}, {4750.0f, 3, 3, 0},     {5500.0f, 4, 3, 0},     {500.0f, 4, 0, -2950},
+    };
+    for (const auto &c : cases) {
+        Vehicle *v = Kart(0, 0, 0, 0);
+        ControlRecords[0] = {};
+        v->velocity[2] = v->speed = c.speed;
+        v->gear = c.gear;
+        v->shiftTimer = 0;
+        VehicleApplyControls(0, 50.0f, v);
+        EXPECT_EQ(v->gear, c.expectGear) << c.speed << " from gear " << c.gear;
+        EXPECT_EQ(v->shiftTimer, c.expectShift) << c.speed << " from gear " << c.gear;
+        RwFrameDestroy(frames[0]);
+        frames[0] = nullptr;
+    }
+}
+
+TEST_F(KartPhysics, HeldAtTheStartAKartSettlesButNeitherRollsNorTurns)
+{
+    Vehicle *v = Kart(0, 2.0f, 1.0f, 3.0f);
+    v->wheelsOnGround = 0.0f;
+    for (WheelRecord &w : v->wheels)
+        w.contactState = 0;
+    v->velocity[0] = v->velocity[2] = 300.0f;
+    v->angularVelocity[0] = 1.0f, v->angularVelocity[1] = 2.0f, v->angularVelocity[2] = 3.0f;
+    RacersFrozen = 1;
+    VehicleStepCounter = 5;
+    Frames(1);
+    EXPECT_EQ(VehicleStepCounter, 0u);
+    EXPECT_EQ(v->velocity[0], 0.0f);
+    EXPECT_EQ(v->velocity[2], 0.0f);
+    EXPECT_LT(v->velocity[1], 0.0f);   // falling
+    for (float w : v->angularVelocity)
+        EXPECT_EQ(w, 0.0f);
+    Frames(119);
+    EXPECT_EQ(VehicleStepCounter, 0u);
+    EXPECT_EQ(v->noContactTicks, 0.0f);   // not counted while held
+    EXPECT_EQ(v->wheelsOnGround, 4.0f);
+    EXPECT_NEAR(Position(v)[0], 2.0f, 1e-4f);
+    EXPECT_NEAR(Position(v)[1], 0.0f, 0.05f);
+    EXPECT_NEAR(Position(v)[2], 3.0f, 1e-4f);
+    for (int h = 0; h < 16; h++)
+        EXPECT_EQ(v->tiltHistory[h][1], -1.0f);
+    RacersFrozen = 0;
+    Frames(1);
+    EXPECT_EQ(VehicleStepCounter, 2u);
+}
+
+TEST_F(KartPhysics, TheThrottleChargesTheStartCounterDuringTheCountdown)
+{
+    Vehicle *v = Kart(0, 0, 0, 0);
+    RacersFrozen = 1;
+    ControlRecords[0].accelerate = 255;
+    Frames(1);
+    EXPECT_EQ(v->startCounter, 50);   // once per step, by the ticks
+    Frames(9);
+    EXPECT_EQ(v->startCounter, 500);
+    Frames(100);
+    EXPECT_EQ(v->startCounter, 3000);   // at most
+    ControlRecords[0].accelerate = 0;
+    Frames(10);
+    EXPECT_EQ(v->startCounter, 2500);   // released, it drains
+    Frames(60);
+    EXPECT_EQ(v->startCounter, 0);
+    EXPECT_EQ(v->startResult, 0);
+    EXPECT_NEAR(Position(v)[2], 0.0f, 1e-4f);   // held all the while
+}
+
+TEST_F(KartPhysics, AStartBoostPushesAndAStallHoldsTheKartBack)
+{
+    // racer 0 boosts, racer 1 stalls, racer 2 starts plainly; all at full throttle
+    Vehicle *boost = Kart(0, -3.0f, 0, 0), *stall = Kart(1, 0, 0, 0), *plain = Kart(2, 3.0f, 0, 0);
+    boost->startResult = 1, boost->startCounter = 1000;
+    stall->startResult = 2, stall->startCounter = 1000;
+    for (int r = 0; r < 3; r++)
+        ControlRecords[r].accelerate = 255;
+    Frames(1);
+    // the counters run down once per driven wheel on the ground (two)
+    EXPECT_EQ(boost->startCounter, 900);
+    EXPECT_EQ(stall->startCounter, 900);
+    Frames(4);
+    EXPECT_LT(stall->speed, 1.0f);
+    EXPECT_GT(plain->speed, 50.0f);
+    EXPECT_GT(boost->speed, 1.5f * plain->speed);
+    Frames(5);
+    EXPECT_EQ(boost->startCounter, 0);
+    EXPECT_EQ(boost->startResult, 0);
+    EXPECT_EQ(stall->startResult, 0);
+    Frames(5);
+    EXPECT_GT(stall->speed, 50.0f);   // it drives once the stall is over
+}
+
+TEST_F(KartPhysics, ALonePlayerOfCharacterFiveShiftsTheLoadLess)
+{
+    AntModel model;
+    memset(&model, 0, sizeof(model));
+    const struct {
+        int players, character;
+        float shift;
+    } cases[] = {{1, 5, 6.48f}, {1, 3, 10.8f}, {2, 5, 10.8f}};
+    for (const auto &c : cases) {
+        Vehicle *v = Kart(0, 0, 0, 0);
+        PlayerCount = c.players;
+        model.type = c.character;
+        Ants[0].model = &model;
+        // speeding up along +z by 100 over one 50-tick step
+        memset(v->velocityHistory, 0, sizeof(v->velocityHistory));
+        v->velocity[2] = v->speed = 100.0f;
+        VehicleApplyForces(50.0f, v, VehicleCurrentPose(v));
+        float share = PhysicsGravity * v->mass / 4.0f;
+        EXPECT_NEAR(v->wheels[0].load, share + c.shift, 1e-3f) << c.players << " " << c.character;
+        EXPECT_NEAR(v->wheels[3].load, share - c.shift, 1e-3f) << c.players << " " << c.character;
+        Ants[0].model = nullptr;
+        RwFrameDestroy(frames[0]);
+        frames[0] = nullptr;
+    }
+}
+
+TEST_F(KartPhysics, AFlyerRaisesDustOffItsWings)
+{
+    RegisterAllEffects();
+    const struct {
+        int flyer, ghost, dust;
+    } cases[] = {{1, 0, 2}, {1, 1, 0}, {0, 0, 0}};
+    for (const auto &c : cases) {
+        EffectsReset();
+        Vehicle *v = Kart(0, 1.0f, 10.0f, 3.0f, 0.0f, c.flyer);   // beyond the ground probe's reach
+        v->ghostFlag = c.ghost;
+        VehicleFramesFromPoses();
+        v->velocity[2] = v->speed = 2000.0f;
+        VehicleApplyControls(0, 50.0f, v);
+        int dust = 0;
+        for (const EffectInstance &e : EffectPool) {
+            if (!e.active || e.effectId != 26)
+                continue;
+            dust++;
+            EXPECT_EQ(e.alphaStep, 4);   // speed / 500
+            EXPECT_EQ(e.variant, 0);
+            EXPECT_NEAR(fabsf(e.position.x - 1.0f), 0.25f, 1e-5f);
+            EXPECT_NEAR(e.position.y, 10.5f, 1e-5f);
+            EXPECT_NEAR(e.position.z, 2.9f, 1e-5f);
+            EXPECT_NEAR(e.velocity.z, 2000.0f * 50.0f / 3000.0f * 0.0027778f, 0.002f);   // this step's distance
+            EXPECT_FLOAT_EQ(e.size, 0.15f);
+        }
+        EXPECT_EQ(dust, c.dust) << c.flyer << " " << c.ghost;
+        RwFrameDestroy(frames[0]);
+        frames[0] = nullptr;
+    }
+    EffectsReset();
 }
 
 }   // namespace
