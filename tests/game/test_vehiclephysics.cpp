@@ -3,9 +3,12 @@
 // a wall, two karts overlapping, plane normals and a repeatable run.
 #include <gtest/gtest.h>
 
+#include "course_fixture.h"
 #include "kit.h"
 
+#include "course/aidata.h"
 #include "course/course.h"
+#include "course/laps.h"
 #include "effects/effects.h"
 #include "racers/antmodels.h"
 #include "racers/racers.h"
@@ -500,6 +503,54 @@ TEST_F(KartPhysics, AFlyerRaisesDustOffItsWings)
         frames[0] = nullptr;
     }
     EffectsReset();
+}
+
+// ---------------------------------------------------------------- on the sample course
+
+TEST_F(SampleCourseRoot, AKartOnTheStraightGainsSpeedUpToItsTopSpeed)
+{
+    ASSERT_NE(ReadCourseDescription((dir + "/kivo_art/tracks/skatebrd/skatebd0.trk").c_str(), &CurrentCourseDescription),
+              nullptr);
+    ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
+    Course *c = CurrentCourse;
+    c->route = 0;
+    SetUpLapData(c);
+    SetAIPolygonCountFromWorld(c->aiWorlds[0], c);
+    LoadAIDataFile(c, 0);
+    RacersClearState();
+    memset(ControlRecords, 0, sizeof(ControlRecords));
+    RacerCount = 0;
+    ViewCount = 0;
+    MainState = MAIN_RUNNING;
+    RacersFrozen = 0;
+    FrameTime = 50;
+    ClockSeconds = 0.0f;
+    // the near straight runs along +x from -50 to 50 at z -25 (at 44 the
+    // invisible world has its patch of no collision)
+    RwFrame *frame = nullptr;
+    const float start[3] = {-48.0f, 0.3f, -25.0f};
+    Vehicle *v = SampleKart(0, start, 90.0f, 0, &frame);
+    ControlRecords[0].accelerate = 255;
+    std::vector<float> speeds;
+    while (VehicleCurrentPose(v)->pos.x < 40.0f && speeds.size() < 1200) {
+        ClockSeconds += 1.0f / 60.0f;
+        VehiclePhysicsUpdate(50);
+        VehiclePostPhysics(50);
+        speeds.push_back(v->speed);
+        ASSERT_EQ(v->wheelsOnGround, 4.0f) << speeds.size();
+    }
+    ASSERT_LT(speeds.size(), 1200u);
+    // through the gears past the engine's top speed, to where the drag holds it
+    float top = v->speed;
+    EXPECT_GT(top, v->topSpeed);
+    EXPECT_LT(top, 1.2f * v->topSpeed);
+    EXPECT_EQ(v->gear, 4);
+    EXPECT_NEAR(speeds[speeds.size() - 30], top, 0.005f * top);
+    EXPECT_LT(speeds[speeds.size() / 3], 0.8f * top);
+    EXPECT_NEAR(VehicleCurrentPose(v)->pos.z, -25.0f, 0.01f);   // straight down the road
+    EXPECT_NEAR(VehicleCurrentPose(v)->pos.y, 0.0f, 0.01f);
+    RwFrameDestroy(frame);
+    RacerCount = 0;
 }
 
 }   // namespace
