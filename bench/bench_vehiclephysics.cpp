@@ -77,24 +77,34 @@ static int BenchKartsFinite(void)
     return 1;
 }
 
+// One 1/60 s step with the scripted controls of this frame.
+static void BenchFrame(int kind, uint32_t frame)
+{
+    for (int r = 0; r < RACER_COUNT_MAX; r++) {
+        ControlRecord &c = ControlRecords[r];
+        c.accelerate = ((frame >> 5) + r + 1) % 4 ? 200 : 0;
+        c.left = ((frame >> 4) + r) % 5 == 0 ? 255 : 0;
+        c.right = ((frame >> 4) + r) % 7 == 1 ? 200 : 0;
+        c.up = kind == BENCH_FLYING && (frame >> 6) % 2 ? 128 : 0;
+    }
+    ClockSeconds += 1.0f / 60.0f;
+    VehiclePhysicsUpdate(50);
+    VehiclePostPhysics(50);
+}
+
 static void BenchVehiclePhysics(benchmark::State &state)
 {
     int kind = (int)state.range(0);
     BenchKarts(kind);
-    RwV3d start = VehicleCurrentPose(&Vehicles[0])->pos;
+    // half a second untimed: the piled-up karts start wedged in the ground's
+    // bumps and in each other, and need a few steps to work loose
     uint32_t frame = 0;
-    for (auto _ : state) {
-        for (int r = 0; r < RACER_COUNT_MAX; r++) {
-            ControlRecord &c = ControlRecords[r];
-            c.accelerate = ((frame >> 5) + r + 1) % 4 ? 200 : 0;
-            c.left = ((frame >> 4) + r) % 5 == 0 ? 255 : 0;
-            c.right = ((frame >> 4) + r) % 7 == 1 ? 200 : 0;
-            c.up = kind == BENCH_FLYING && (frame >> 6) % 2 ? 128 : 0;
-        }
-        VehiclePhysicsUpdate(50);
-        VehiclePostPhysics(50);
-        frame++;
-    }
+    ClockSeconds = 0.0f;
+    for (; frame < 30; frame++)
+        BenchFrame(kind, frame);
+    RwV3d start = VehicleCurrentPose(&Vehicles[0])->pos;
+    for (auto _ : state)
+        BenchFrame(kind, frame++);
     RwV3d end = VehicleCurrentPose(&Vehicles[0])->pos;
     RwV3d delta = {end.x - start.x, end.y - start.y, end.z - start.z};
     float moved = RwV3dLength(&delta);
