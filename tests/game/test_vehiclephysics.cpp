@@ -48,6 +48,24 @@ RpWorld *FloorAndWall()
     return KitWorldFinish(world);
 }
 
+// No karts, no controls, a race running at 50 ticks a frame from clock 0 with
+// one player, nobody held, and the gravity of 980.
+void ClearKartStage(void)
+{
+    RacersClearState();
+    memset(ControlRecords, 0, sizeof(ControlRecords));
+    RacerCount = 0;
+    ViewCount = 0;
+    MainState = MAIN_RUNNING;
+    FrameTime = 50;
+    ClockSeconds = 0.0f;
+    VehicleStepCounter = 0;
+    RacersFrozen = 0;
+    PlayerCount = 1;
+    PhysicsGravity = 980.0f * 0.0027778f;
+    PhysicsGravityInverse = 3000.0f / PhysicsGravity;
+}
+
 // The sample kart for racer r, put on the ground below at facing heading
 // degrees, its ant in it; frame receives its root frame.
 Vehicle *SampleKart(int r, const float at[3], float heading, int flyer, RwFrame **frame)
@@ -73,22 +91,11 @@ struct KartPhysics : ::testing::Test {
 
     void SetUp() override
     {
-        RacersClearState();
-        memset(ControlRecords, 0, sizeof(ControlRecords));
+        ClearKartStage();
         course.world = FloorAndWall();
         ASSERT_NE(course.world, nullptr);
         course.gravity = 980.0f;
         CurrentCourse = &course;
-        RacerCount = 0;
-        ViewCount = 0;
-        MainState = MAIN_RUNNING;
-        FrameTime = 50;
-        ClockSeconds = 0.0f;
-        VehicleStepCounter = 0;
-        RacersFrozen = 0;
-        PlayerCount = 1;
-        PhysicsGravity = 980.0f * 0.0027778f;
-        PhysicsGravityInverse = 3000.0f / PhysicsGravity;
     }
     void TearDown() override
     {
@@ -507,24 +514,17 @@ TEST_F(KartPhysics, AFlyerRaisesDustOffItsWings)
 
 // ---------------------------------------------------------------- on the sample course
 
-TEST_F(SampleCourseRoot, AKartOnTheStraightGainsSpeedUpToItsTopSpeed)
+using KartOnTheSampleCourse = SampleCourseRoot;
+
+TEST_F(KartOnTheSampleCourse, AKartOnTheStraightGainsSpeedUpToItsTopSpeed)
 {
-    ASSERT_NE(ReadCourseDescription((dir + "/kivo_art/tracks/skatebrd/skatebd0.trk").c_str(), &CurrentCourseDescription),
-              nullptr);
-    ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadSampleCourse("/kivo_art/tracks/skatebrd/skatebd0.trk"));
     Course *c = CurrentCourse;
     c->route = 0;
     SetUpLapData(c);
     SetAIPolygonCountFromWorld(c->aiWorlds[0], c);
     LoadAIDataFile(c, 0);
-    RacersClearState();
-    memset(ControlRecords, 0, sizeof(ControlRecords));
-    RacerCount = 0;
-    ViewCount = 0;
-    MainState = MAIN_RUNNING;
-    RacersFrozen = 0;
-    FrameTime = 50;
-    ClockSeconds = 0.0f;
+    ClearKartStage();
     // the near straight runs along +x from -50 to 50 at z -25 (at 44 the
     // invisible world has its patch of no collision)
     RwFrame *frame = nullptr;
