@@ -512,6 +512,29 @@ TEST_F(KartPhysics, AFlyerRaisesDustOffItsWings)
     EffectsReset();
 }
 
+TEST_F(KartPhysics, AFlyerClimbsOnDownAndGetsNoPushFromTheThrottle)
+{
+    // one control step of a flyer hanging still in the air under each control
+    auto step = [this](uint8_t accelerate, uint8_t down) {
+        Vehicle *v = Kart(0, 0.0f, 10.0f, 0.0f, 0.0f, 1);
+        for (WheelRecord &w : v->wheels)
+            w.contactState = 0;
+        ControlRecords[0] = {};
+        ControlRecords[0].accelerate = accelerate;
+        ControlRecords[0].down = down;
+        VehicleApplyControls(0, 50.0f, v);
+        float y = v->velocity[1];
+        RwFrameDestroy(frames[0]);
+        frames[0] = nullptr;
+        return y;
+    };
+    float still = step(0, 0);
+    EXPECT_NEAR(still, -PhysicsGravity * 3000.0f * 50.0f / 3000.0f, 0.01f);   // its weight alone
+    EXPECT_EQ(step(255, 0), still);
+    // 200 x the drive power of 40000 upwards over 50 ticks
+    EXPECT_NEAR(step(0, 255) - still, 8000000.0f * 50.0f / 1000.0f / 3000.0f, 0.01f);
+}
+
 // ---------------------------------------------------------------- on the sample course
 
 using KartOnTheSampleCourse = SampleCourseRoot;
