@@ -535,6 +535,36 @@ TEST_F(KartPhysics, AFlyerClimbsOnDownAndGetsNoPushFromTheThrottle)
     EXPECT_NEAR(step(0, 255) - still, 8000000.0f * 50.0f / 1000.0f / 3000.0f, 0.01f);
 }
 
+TEST_F(KartPhysics, AnAntPutOnTheGroundStandsAtRestOnItsFeet)
+{
+    Ant *ant = &Ants[2];
+    ant->velocity[0] = ant->angularVelocity[1] = ant->speed = 5.0f;
+    ant->wobble = ant->wobbleB = ant->sideValue = ant->lineUpPose = 1.0f;
+    ant->noFootTicks = ant->bodyContactSeconds = 9.0f;
+    ant->feetOnGround = 1.0f;
+    ant->currentSlot = 1;
+    const float at[3] = {1.0f, 2.0f, 3.0f};   // 2 above the floor
+    AntInitGroundContacts(ant, at, 90.0f);
+    EXPECT_EQ(ant->currentSlot, 0);
+    EXPECT_EQ(ant->otherSlot, 1);
+    for (const RwMatrix &pose : ant->poses) {
+        EXPECT_NEAR(pose.pos.x, 1.0f, 1e-5f);
+        EXPECT_NEAR(pose.pos.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(pose.pos.z, 3.0f, 1e-5f);
+        EXPECT_NEAR(pose.at.x, 1.0f, 1e-5f);   // heading 90 faces +x
+    }
+    for (const FootRecord &f : ant->feet) {
+        EXPECT_EQ(f.state, 1);
+        EXPECT_EQ(f.materialIndex, -1);
+    }
+    for (const ContactPoint &c : ant->contacts)
+        EXPECT_EQ(c.materialIndex, -1);
+    EXPECT_EQ(ant->feetOnGround, 4.0f);
+    EXPECT_EQ(ant->velocity[0] + ant->angularVelocity[1] + ant->speed, 0.0f);
+    EXPECT_EQ(ant->wobble + ant->wobbleB + ant->sideValue + ant->lineUpPose, 0.0f);
+    EXPECT_EQ(ant->noFootTicks + ant->bodyContactSeconds, 0.0f);
+}
+
 // ---------------------------------------------------------------- on the sample course
 
 using KartOnTheSampleCourse = SampleCourseRoot;
