@@ -5,6 +5,7 @@
 #ifndef VEHICLECONTROLS_H
 #define VEHICLECONTROLS_H
 
+struct Ant;
 struct Vehicle;
 struct RwMatrix;
 
@@ -20,5 +21,7 @@ void VehicleResetWheels(int racer);
 // Puts the kart on the ground below position (course coordinates), facing
 // heading degrees about y; both pose slots, at rest.
 void VehicleInitGroundContacts(Vehicle *vehicle, const float position[3], float heading);
+// The same for an ant on foot: on its four feet, at rest, its hit and air counts cleared.
+void AntInitGroundContacts(Ant *ant, const float position[3], float heading);
 
 #endif
