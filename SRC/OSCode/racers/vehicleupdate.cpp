@@ -405,7 +405,7 @@ void UpdateWheelFrame(VehicleWheelPart *part, const WheelRecord *wheel, int tick
         if (part->spinAngle > 360.0f)
             part->spinAngle -= 360.0f;
         // a wheel rolling backwards is kept within a turn as well
-        if (part->spinAngle < -360.0f)
+        if (part->spinAngle < 0.0f)
             part->spinAngle += 360.0f;
         RwV3d position = part->localMatrix.pos;
         static const RwV3d xAxis = {1.0f, 0.0f, 0.0f}, yAxis = {0.0f, 1.0f, 0.0f};
