@@ -59,22 +59,31 @@ struct KartRecord {
     }
 };
 
+// A race under way for one player with no views, the clock at 0, the
+// shade rings empty and the effect types ready for the reset's puffs.
+void RaceUnderWay(void)
+{
+    memset(RacerShadeHistory, 0, sizeof(RacerShadeHistory));
+    memset(RacerShade, 0, sizeof(RacerShade));
+    GameType = 0;
+    PlayerCount = 1;
+    AnimFrameCount = 0;
+    FullScreenMenuShown = 0;
+    MainState = MAIN_RUNNING;
+    ViewCount = 0;
+    ClockSeconds = 0.0f;
+    FrameTime = 50;
+    FrameSeconds = 50.0f / 3000.0f;
+    RegisterAllEffects();
+    EffectsReset();
+}
+
 struct VehicleUpdate : AntStage {
     void SetUp() override
     {
         AntStage::SetUp();
-        memset(RacerShadeHistory, 0, sizeof(RacerShadeHistory));
-        memset(RacerShade, 0, sizeof(RacerShade));
-        GameType = 0;
-        PlayerCount = 1;
-        AnimFrameCount = 0;
-        FullScreenMenuShown = 0;
-        MainState = MAIN_RUNNING;
-        ViewCount = 0;
-        ClockSeconds = 0.0f;
+        RaceUnderWay();
         RacersFrozen = 0;
-        RegisterAllEffects();   // the reset's puffs
-        EffectsReset();
     }
     void TearDown() override
     {
@@ -459,19 +468,11 @@ struct SampleTrackReset : ::testing::Test {
         SetAIPolygonCountFromWorld(c->aiWorlds[0], c);
         LoadAIDataFile(c, 0);
         ASSERT_EQ(c->aiPolygonCount, 40);   // the sample loop's nodes
+        RaceUnderWay();
         RacerCount = 1;
         RacersFrozen = 1;
-        ViewCount = 0;
-        GameType = 0;
-        MainState = MAIN_RUNNING;
-        FrameTime = 50;
-        FrameSeconds = 50.0f / 3000.0f;
-        FullScreenMenuShown = 0;
-        ClockSeconds = 0.0f;
         memset(ControlRecords, 0, sizeof(ControlRecords));
         InitCarDefaults();
-        RegisterAllEffects();   // the reset's puffs
-        EffectsReset();
     }
     void TearDown() override
     {
