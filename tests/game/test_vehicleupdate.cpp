@@ -324,6 +324,45 @@ TEST_F(VehicleUpdate, AKartOnGrassRumblesItsPlayersController)
     EXPECT_EQ(ControlRecords[0].rumbleKind, 0);
 }
 
+int LiveEffects(int id)
+{
+    int n = 0;
+    for (const EffectInstance &e : EffectPool)
+        n += e.active && e.effectId == id;
+    return n;
+}
+
+TEST_F(VehicleUpdate, AnAntRunningOnFootRaisesDustOrGrass)
+{
+    CurrentCourse->invisibleWorlds[0] = Keep(QuadWorld({{0, 0, 0, 1, 0, 1, Grey}}));
+    Ant *ant = Place(0, 0, 0, 0, 0);
+    ant->viewVisibility[0] = 1;
+    const struct {
+        int mode, frame;
+        float speed;
+        uint32_t ground;
+        int id, count;
+    } cases[] = {
+        {0, 0, 1500.0f, GRASS_COLOUR, 34, 1},    // the normal control: one puff at the body
+        {1, 0, 1500.0f, GRASS_COLOUR, 37, 2},    // the simple control: one each side, by the ground
+        {1, 0, 1500.0f, CONTACT_COLOUR(200, 200, 200, 255), 18, 2},
+        {1, 0, 900.0f, GRASS_COLOUR, 37, 0},     // too slow
+        {1, 1, 1500.0f, GRASS_COLOUR, 37, 0},    // every other frame
+    };
+    for (const auto &c : cases) {
+        EffectsReset();
+        ant->mode = c.mode;
+        ant->speed = c.speed;
+        ant->feetOnGround = 4.0f;
+        ant->feet[0].materialIndex = 0;
+        ant->feet[0].materialColour = c.ground;
+        AnimFrameCount = c.frame;
+        CheckResetSurfaces(&Vehicles[0], 50, 0);
+        EXPECT_EQ(LiveEffects(c.id), c.count) << c.mode << " " << c.speed;
+        EXPECT_EQ(ant->resetState, 0);
+    }
+}
+
 TEST_F(VehicleUpdate, TheGroundShadeIsTheBrightnessBelowAndHoldsOverAGap)
 {
     CurrentCourse->world = Keep(QuadWorld({{-5, 0, -5, 5, 0, 5, {128, 64, 0, 255}}}));

@@ -373,10 +373,11 @@ static RpWorld *MainWorld(void)
 enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5 };
 
 // Road and verges with walls at both edges; one quad of the road carries a
-// trigger tag and one the no-collision colour; grass patches on the infield
-// verge of both straights, and beyond the outer wall a reset strip all round
-// (whatever lands there is put back on the track), red on the first half of
-// the loop and red with blue 64 on the second.
+// trigger tag, and a sheet over the inner verge the no-collision colour (the
+// ground stays under it: racers on the road never meet it); grass patches on
+// the infield verge of both straights, and beyond the outer wall a reset
+// strip all round (whatever lands there is put back on the track), red on
+// the first half of the loop and red with blue 64 on the second.
 static RpWorld *InvisibleWorld(void)
 {
     TriangleSoup soup;
@@ -384,7 +385,7 @@ static RpWorld *InvisibleWorld(void)
     AddWall(soup, -VERGE_OUT, 3.0f, 0);
     AddWall(soup, VERGE_OUT, 3.0f, 0);
     soup[20].material = soup[21].material = 1;   // segment 10: trigger tag
-    soup[40].material = soup[41].material = 2;   // segment 20: no collision
+    AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.3f, 2, 1.0f, 20, 21, 255);   // segment 20: no collision
     AddRibbon(soup, -VERGE_OUT, -ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
     int from = 0;
     for (int grass : {30, 110}) {

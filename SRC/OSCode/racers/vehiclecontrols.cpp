@@ -36,17 +36,17 @@ void VehicleResetWheels(int racer)
         ResetWheelsOf(&Vehicles[racer]);
 }
 
-// Both pose matrices at the course's origin + position, dropped by drop, facing heading degrees about y.
-static void PlacePoses(RwMatrix *first, RwMatrix *second, const float position[3], float drop, float heading)
+// Both pose slots at the course's origin + position lowered by d, turned by
+// heading degrees about y.
+static void PlacePoses(RwMatrix *poses[2], const float position[3], float d, float heading)
 {
     const float *origin = CurrentCourse ? CurrentCourse->worldOrigin : nullptr;
-    RwV3d at = {position[0] + (origin ? origin[0] : 0.0f), position[1] - drop + (origin ? origin[1] : 0.0f),
+    RwV3d at = {position[0] + (origin ? origin[0] : 0.0f), position[1] - d + (origin ? origin[1] : 0.0f),
                 position[2] + (origin ? origin[2] : 0.0f)};
     static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
-    RwMatrix *poses[2] = {first, second};
-    for (RwMatrix *pose : poses) {
-        RwMatrixTranslate(pose, &at, rwCOMBINEREPLACE);
-        RwMatrixRotate(pose, &yAxis, heading, rwCOMBINEPRECONCAT);
+    for (int k = 0; k < 2; k++) {
+        RwMatrixTranslate(poses[k], &at, rwCOMBINEREPLACE);
+        RwMatrixRotate(poses[k], &yAxis, heading, rwCOMBINEPRECONCAT);
     }
 }
 
@@ -60,11 +60,12 @@ void VehicleInitGroundContacts(Vehicle *vehicle, const float position[3], float 
     vehicle->currentSlot = 0;
     vehicle->otherSlot = 1;
     vehicle->velocityHistoryIndex = 0;
-    PlacePoses(&vehicle->poseMatrix0, &vehicle->poseMatrix1, position, d, heading);
+    RwMatrix *poses[2] = {&vehicle->poseMatrix0, &vehicle->poseMatrix1};
+    PlacePoses(poses, position, d, heading);
     // the contact points where the kart now stands, for the kart-kart test
     // of the next step (a kart not yet stepped would offer stale ones)
     RwV3dTransformPoints((RwV3d *)vehicle->worldContactPoints, (const RwV3d *)vehicle->localContactPoints,
-                         RACER_CONTACT_POINTS, &vehicle->poseMatrix0);
+                         RACER_CONTACT_POINTS, poses[0]);
     memset(vehicle->velocity, 0, sizeof(vehicle->velocity));
     memset(vehicle->angularVelocity, 0, sizeof(vehicle->angularVelocity));
     vehicle->wheelsOnGround = 4.0f;
@@ -80,12 +81,13 @@ void AntInitGroundContacts(Ant *ant, const float position[3], float heading)
     ant->currentSlot = 0;
     ant->otherSlot = 1;
     ant->velocityHistoryIndex = 0;
-    PlacePoses(&ant->poses[0], &ant->poses[1], position, d, heading);
+    RwMatrix *poses[2] = {&ant->poses[0], &ant->poses[1]};
+    PlacePoses(poses, position, d, heading);
     for (ContactPoint &c : ant->contacts)
         c.materialIndex = -1;
-    for (FootRecord &foot : ant->feet) {
-        foot.materialIndex = -1;
-        foot.state = 1;
+    for (FootRecord &f : ant->feet) {
+        f.materialIndex = -1;
+        f.state = 1;
     }
     memset(ant->velocity, 0, sizeof(ant->velocity));
     memset(ant->angularVelocity, 0, sizeof(ant->angularVelocity));

@@ -25,7 +25,6 @@
 
 int32_t AntTrailIndex;
 float RacerShadeHistory[RACER_COUNT_MAX][SHADE_HISTORY];
-float RacerShade[RACER_COUNT_MAX];
 
 static const float TRAIL_WINDOW_SECONDS = 0.25f;
 
@@ -159,9 +158,8 @@ void CheckResetSurfaces(Vehicle *vehicle, int ticks, int racer)
             if (foot.materialIndex >= 0 && IsResetColour(foot.materialColour))
                 ant->resetState = RESET_VANISH;
     // a racer without a kart has no wheels or contacts to test
-    if (!HasPoses(vehicle) || !vehicle->rootFrame)
-        return;
-    if (vehicle->resetState == RESET_IDLE) {
+    int kart = HasPoses(vehicle) && vehicle->rootFrame;
+    if (kart && vehicle->resetState == RESET_IDLE) {
         for (const WheelRecord &wheel : vehicle->wheels)
             if (wheel.surfaceMaterial >= 0 && IsResetColour(wheel.surfaceColour))
                 vehicle->resetState = RESET_VANISH;
@@ -179,7 +177,7 @@ void CheckResetSurfaces(Vehicle *vehicle, int ticks, int racer)
         EmitSurfaceEffects(vehicle, racer, ticks);
     // contact points compare red, green and blue only
     for (const ContactPoint &contact : vehicle->contacts) {
-        if (vehicle->resetState != RESET_IDLE)
+        if (!kart || vehicle->resetState != RESET_IDLE)
             break;
         int found;
         uint32_t colour = WorldMaterialColour(invisible, contact.materialIndex, &found) & 0x00ffffffu;

@@ -23,7 +23,7 @@ enum { SHADE_HISTORY = 8, ANT_TRAIL = 16 };
 
 extern int32_t AntTrailIndex;                                    // the ants' trail ring slot, 0..15
 extern float RacerShadeHistory[RACER_COUNT_MAX][SHADE_HISTORY];  // newest first
-extern float RacerShade[RACER_COUNT_MAX];                        // 0..1, read by the lighting
+// (RacerShade, the average the lighting reads, lives with the racer records.)
 
 // The whole per-step update of one racer (its kart and its ant); ticks of 1/3000 s.
 void VehicleUpdateVisuals(Vehicle *vehicle, int ticks, int racer);
