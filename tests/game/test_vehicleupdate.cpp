@@ -81,6 +81,7 @@ void RaceUnderWay(void)
 struct VehicleUpdate : AntStage {
     void SetUp() override
     {
+        CurrentCourse = &CourseRecord;   // a test before may have pointed it at its own
         AntStage::SetUp();
         RaceUnderWay();
         RacersFrozen = 0;
