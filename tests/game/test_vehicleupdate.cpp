@@ -15,6 +15,7 @@
 #include "racers/vehicle.h"
 #include "racers/vehiclecontrols.h"
 #include "racers/vehicleupdate.h"
+#include "shell/soundcontrol.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -230,6 +231,24 @@ TEST_F(VehicleUpdate, ASquashFlattensSpringsBackAndEndsAfter120Steps)
     EXPECT_EQ(v->resetState, RESET_REAPPEAR);
     EXPECT_EQ(v->resetFrame, 0);
     EXPECT_EQ(v->poseMatrix0.pos.x, 3.0f);
+}
+
+TEST_F(VehicleUpdate, TheResetSoundPlaysAtTheKartOutsideTheFirstGameTypeOfEachKind)
+{
+    KartRecord record;
+    Vehicle *v = record.Make(0);
+    v->poseMatrix0.pos = {1.0f, 2.0f, 3.0f};
+    for (int type : {10, 11, 30, 31, 50, 70, 89}) {
+        memset(GlobalSpotEffects, 0, sizeof(GlobalSpotEffects));
+        GameType = type;
+        v->resetState = 0;
+        v->resetFrame = 7;
+        VehicleSetAnimStateWithSound(v, RESET_VANISH);
+        EXPECT_EQ(v->resetState, RESET_VANISH);
+        EXPECT_EQ(v->resetFrame, 7);   // the running frame is kept
+        int quiet = type == 10 || type == 30 || type == 50 || type == 70;
+        EXPECT_EQ(GlobalSpotEffects[10].position[2], quiet ? 0.0f : 3.0f) << type;
+    }
 }
 
 TEST_F(VehicleUpdate, ResetColoursUnderWheelsFeetAndContacts)
