@@ -1,11 +1,16 @@
 // vehiclecontrols.cpp -- the kart's controls and forces.
 #include "vehiclecontrols.h"
 
+#include "antmodels.h"
 #include "racers.h"
 #include "shadows.h"
 #include "vehiclephysics.h"
-#include "shell/input.h"
 #include "course/course.h"
+#include "effects/effects.h"
+#include "effects/vehicleparticles.h"
+#include "shell/gamestate.h"
+#include "shell/input.h"
+#include "shell/misc.h"
 
 #include <math.h>
 #include <string.h>
@@ -148,6 +153,12 @@ void VehicleApplyControls(int racer, float ticks, Vehicle *vehicle)
 
 static int ReducedGrip(void) { return CurrentCourse && CurrentCourse->reducedGripFlag == 1; }
 
+// One player whose ant is of character 5 shifts the karts' weight less.
+static int SoftLoadShift(void)
+{
+    return PlayerCount < 2 && Ants[0].model && Ants[0].model->type == 5;
+}
+
 // A flyer banks into a turn: the tilt the view shows.
 static float VehicleFlyerBank(Vehicle *vehicle)
 {
@@ -197,6 +208,8 @@ static void VehicleWheelLoads(float ticks, Vehicle *vehicle, int down)
             continue;
         }
         float e = Dot3(w->worldOffset, dv) / 500.0f;
+        if (SoftLoadShift())
+            e *= 0.6f;
         e = e < -limit ? -limit : (e > limit ? limit : e);
         if (ReducedGrip())
             e *= 3.0f;
@@ -288,6 +301,27 @@ static void VehicleFlightControls(float ticks, Vehicle *vehicle, const RwMatrix 
     }
 }
 
+// The dust off a flyer's wings, thicker with speed, and its trail.
+static void VehicleWingEffect(float ticks, Vehicle *vehicle, const RwMatrix *pose)
+{
+    EffectInstance dust;
+    memset(&dust, 0, sizeof(dust));
+    float n = vehicle->speed / 500.0f;
+    dust.alphaStep = (int32_t)(n < 10.0f ? n : 10.0f);
+    dust.variant = 0;
+    float step = ticks / 3000.0f * 0.0027778f;
+    dust.velocity = {vehicle->velocity[0] * step, vehicle->velocity[1] * step, vehicle->velocity[2] * step};
+    const RwMatrix *frame = vehicle->rootFrame ? RwFrameGetMatrix(vehicle->rootFrame) : pose;
+    static const RwV3d wings[2] = {{0.25f, 0.5f, -0.1f}, {-0.25f, 0.5f, -0.1f}};
+    for (const RwV3d &wing : wings) {
+        RwV3d at;
+        RwV3dTransformPoints(&at, &wing, 1, frame);
+        EffectsTriggerEffect(26, at, 0.15f, &dust);
+    }
+    if (vehicle->speed > 1000.0f)
+        EmitVehicleParticles(vehicle->racerIndex);
+}
+
 void VehicleApplyForces(float ticks, Vehicle *vehicle, RwMatrix *pose)
 {
     float k = vehicle->dragFactor;
@@ -356,8 +390,11 @@ void VehicleApplyForces(float ticks, Vehicle *vehicle, RwMatrix *pose)
                 vehicle->forceAccumulator[i] += vehicle->forward[i] * b * vehicle->drivePower * -0.25f;
         }
     }
-    if (flyer)
+    if (flyer) {
         VehicleFlightControls(ticks, vehicle, pose);
+        if (!vehicle->ghostFlag)
+            VehicleWingEffect(ticks, vehicle, pose);
+    }
 }
 
 // The force of each gear at the kart's speed; over is the lowest gear that
@@ -419,7 +456,7 @@ static float VehicleDrive(Vehicle *vehicle, float ticks)
     return drive;
 }
 
-void VehicleEngineAndTyres(int racer, float ticks, Vehicle *vehicle, RwMatrix *)
+void VehicleEngineAndTyres(int racer, float ticks, Vehicle *vehicle, RwMatrix *pose)
 {
     const ControlRecord *c = RacerControls(racer);
     int inKart = racer >= 0 && racer < RACER_COUNT_MAX && Ants[racer].inVehicle;
@@ -438,27 +475,37 @@ void VehicleEngineAndTyres(int racer, float ticks, Vehicle *vehicle, RwMatrix *)
         WheelRecord *w = &vehicle->wheels[k];
         int accelerating = 0, driven = w->status == 2;
         if (driven && w->contactState != 0) {
+            // during the countdown one driven wheel (0 or 2) charges the
+            // start counter while the throttle is held and drains it otherwise
+            int charges = (k == 0 || k == 2) && RacersFrozen;
             if (c->accelerate) {
                 vehicle->activeThisStep = 1;
                 for (int i = 0; i < 3; i++)
                     vehicle->forceAccumulator[i] += w->heading[i] * throttle * drive;
+                if (charges)
+                    vehicle->startCounter += 2 * (int32_t)ticks;
                 accelerating = 1;
             }
-            if (vehicle->startCounter < 0)
-                vehicle->startCounter = 0;
-            if (vehicle->startCounter > 3000)
-                vehicle->startCounter = 3000;
-            if (vehicle->startResult == 1 && vehicle->startCounter != 0) {
-                for (int i = 0; i < 3; i++)
-                    vehicle->forceAccumulator[i] += w->heading[i] * 2000000.0f;
+            if (charges) {
+                vehicle->startCounter -= (int32_t)ticks;
+                vehicle->startCounter = vehicle->startCounter < 0 ? 0 : (vehicle->startCounter > 3000 ? 3000 : vehicle->startCounter);
+            }
+            int result = vehicle->startResult;
+            if ((result == 1 || result == 2) && vehicle->startCounter != 0) {
+                // the boost pushes, the stall loses the step's forces
+                if (result == 1)
+                    for (int i = 0; i < 3; i++)
+                        vehicle->forceAccumulator[i] += w->heading[i] * 2000000.0f;
+                else
+                    memset(vehicle->forceAccumulator, 0, sizeof(vehicle->forceAccumulator));
                 vehicle->startCounter -= (int32_t)ticks;
                 if (vehicle->startCounter <= 0)
                     vehicle->startResult = vehicle->startCounter = 0;
-            } else if (vehicle->startResult == 2 && vehicle->startCounter != 0) {
-                memset(vehicle->forceAccumulator, 0, sizeof(vehicle->forceAccumulator));
-                vehicle->startCounter -= (int32_t)ticks;
-                if (vehicle->startCounter <= 0)
-                    vehicle->startResult = vehicle->startCounter = 0;
+                if (AnimFrameCount & 1) {
+                    const float at[3] = {pose->pos.x + w->worldOffset[0] / 3.6f, pose->pos.y + w->worldOffset[1] / 3.6f + 0.1f,
+                                         pose->pos.z + w->worldOffset[2] / 3.6f};
+                    VehicleParticleEmit(vehicle->racerIndex, result == 1 ? 15 : 16, at, nullptr, 1.0f, 1.0f);
+                }
             }
         }
         float circumference = 6.2832f * w->radius / 3.6f;
