@@ -40,7 +40,8 @@ struct RaceResult {
     std::vector<int> order;       // racers by finishing time
     std::vector<int> frames;      // the frame each racer finished on, 0 unfinished
     std::vector<int> laps;
-    std::vector<int> branched;    // 1 for a racer seen on the branch's nodes
+    std::vector<int> branched;    // 1 for a racer whose driver chose the branch's list
+    std::vector<int> onBranch;    // 1 for a racer seen on the branch's nodes
 };
 
 enum { RACE_FRAME_LIMIT = 60 * 150 };   // 150 s of the fixed clock
@@ -73,6 +74,7 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
     MainState = MAIN_RUNNING;
     result.frames.assign(RACER_COUNT_MAX, 0);
     result.branched.assign(RACER_COUNT_MAX, 0);
+    result.onBranch.assign(RACER_COUNT_MAX, 0);
     for (int f = 0; f < RACE_FRAME_LIMIT; f++) {
         NextFrame();
         RaceCountdownTicks = 0;   // the demos skip the countdown
@@ -83,7 +85,8 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
             if (Vehicles[i].trackState.finished && !result.frames[i])
                 result.frames[i] = f + 1;
             finished += Vehicles[i].trackState.finished != 0;
-            result.branched[i] |= Vehicles[i].trackState.currentPolygon >= 40;
+            result.branched[i] |= Vehicles[i].aiDriver.lapList == 1;
+            result.onBranch[i] |= Vehicles[i].trackState.currentPolygon >= 40;
         }
         if (finished == RACER_COUNT_MAX)
             break;
@@ -121,13 +124,16 @@ TEST_F(DemoRace, EightComputerDriversFinishTheirLapsAndTheRaceRepeats)
 TEST_F(DemoRace, DriversTakeTheBranchByTheirPersonalities)
 {
     RaceResult race = RunDemoRace(2, 1);   // the oval reads the route's own AI data
-    int branched = 0;
+    int branched = 0, onBranch = 0;
     for (int i = 0; i < RACER_COUNT_MAX; i++) {
         EXPECT_NE(race.frames[i], 0) << "racer " << i << " did not finish: " << race.laps[i] << " laps";
         branched += race.branched[i];
+        onBranch += race.branched[i] && race.onBranch[i];
     }
     EXPECT_EQ(race.branched[0], 0);   // the neutral driver keeps the main line
-    EXPECT_GE(branched, 2);
+    EXPECT_EQ(race.branched[1], 1);   // a sure chance all race long
+    EXPECT_GE(branched, 3);
+    EXPECT_GE(onBranch, 2);
 }
 
 }  // namespace

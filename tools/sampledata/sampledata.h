@@ -37,9 +37,9 @@ int SampleWriteAnts(const char *root);
 // The track every sample course shares, in its own folder (sd_track.cpp).
 #define SAMPLE_TRACK_FOLDER "kivo_art\\tracks\\shared"
 enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };
-// Route 1 has a branch: after node BRANCH_FROM the main line keeps to the
-// infield half of the far straight while branch nodes 40..43 run beside it on
-// the outer half, joining again at node BRANCH_TO.
+// Route 1 has a branch: after node BRANCH_FROM the main line keeps to an
+// infield lane of the far straight while branch nodes 40..43 run beside it on
+// the rest of the road, joining again at node BRANCH_TO.
 enum { SAMPLE_BRANCH_ROUTE = 1, SAMPLE_BRANCH_FROM = 15, SAMPLE_BRANCH_TO = 20, SAMPLE_BRANCH_NODES = 4 };
 int SampleWriteTrack(const char *root);
 struct RwV3d;

@@ -426,21 +426,23 @@ static RpWorld *PropWorld(void)
 
 // Where an AI node lies: the loop piece it covers and its band across the
 // road (from lo to hi, corners 0 and 1 on the hi side). On the branch route
-// the main line's nodes on the branch's stretch take the infield half and the
-// branch's nodes the outer half.
+// the main line's nodes on the branch's stretch take the infield lane and the
+// branch's nodes the rest of the road, the centre line included, so a kart
+// that keeps to the middle is on the branch.
 struct NodeShape {
     int piece;
     float lo, hi;
 };
+static const float BRANCH_SPLIT = 1.5f;   // from the centre line toward the infield
 
 static int NodeCount(int branch) { return AI_NODES + (branch ? SAMPLE_BRANCH_NODES : 0); }
 
 static NodeShape NodeShapeOf(int n, int branch)
 {
     if (n >= AI_NODES)
-        return {SAMPLE_BRANCH_FROM + 1 + (n - AI_NODES), -ROAD_HALF, 0.0f};
+        return {SAMPLE_BRANCH_FROM + 1 + (n - AI_NODES), -ROAD_HALF, BRANCH_SPLIT};
     if (branch && n > SAMPLE_BRANCH_FROM && n < SAMPLE_BRANCH_TO)
-        return {n, 0.0f, ROAD_HALF};
+        return {n, BRANCH_SPLIT, ROAD_HALF};
     return {n, -ROAD_HALF, ROAD_HALF};
 }
 
