@@ -164,6 +164,7 @@ TEST_F(ShadowWorld, KartDrawRefreshesTheGroundSensorAndRestoresDepthStates)
     kart.vehicleClass = 128.0f;
     kart.viewVisibility[0] = 1;
     kart.rootFrame = RwFrameCreate();
+    Ants[0].inVehicle = 1;   // a kart is drawn while its ant rides it
     float ground = GroundHeight();
     RwFrameGetMatrix(kart.rootFrame)->pos = {5.3f, ground + 1.0f, 2.6f};
     RwFrameUpdateObjects(kart.rootFrame);
