@@ -302,7 +302,13 @@ void ShadowRender(ShadowRecord *record, RwFrame *frame, float fade, float uCentr
                 RwIm3DVertexSetU(&vertices[n], s * record->cosHeading + u * record->sinHeading + uCentre);
                 RwIm3DVertexSetV(&vertices[n], -s * record->sinHeading + u * record->cosHeading + vCentre);
             }
+        // the texture's edge is clear: clamped, nothing shows beyond the disc
+        RwInt32 address = rwTEXTUREADDRESSWRAP, filter = rwFILTERNEAREST;
+        RwRenderStateGet(rwRENDERSTATETEXTUREADDRESS, &address);
+        RwRenderStateGet(rwRENDERSTATETEXTUREFILTER, &filter);
         RwTextureSetAddressing(record->texture, rwTEXTUREADDRESSCLAMP);
+        SetState(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSCLAMP);
+        SetState(rwRENDERSTATETEXTUREFILTER, RwTextureGetFilterMode(record->texture));
         SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)RwTextureGetRaster(record->texture));
         SetState(rwRENDERSTATEVERTEXALPHAENABLE, 1);
         if (RwIm3DTransform(vertices, n, nullptr, rwIM3D_VERTEXUV)) {
@@ -311,6 +317,8 @@ void ShadowRender(ShadowRecord *record, RwFrame *frame, float fade, float uCentr
                 RwIm3DRenderIndexedPrimitive(rwPRIMTYPETRILIST, ShadowIndexTable, n);
             RwIm3DEnd();
         }
+        SetState(rwRENDERSTATETEXTUREADDRESS, address);
+        SetState(rwRENDERSTATETEXTUREFILTER, filter);
     }
     if (night) {
         SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);

@@ -384,7 +384,8 @@ static void ChooseVisibleParts(Vehicle *vehicle, Ant *ant, int n, int v)
             ant->model->ready = ant->viewVisibility[v] && (ant->resetState == 0 || ant->resetState == 10) &&
                                 AntModelComplete(ant->model);
     }
-    if (vehicle->ghostFlag && vehicle->tint[3] == 0)
+    // a tinted ghost without alpha (a silhouette has no tint of its own)
+    if (vehicle->ghostFlag == 1 && vehicle->tint[3] == 0)
         VehicleHideParts(vehicle, n);
 }
 
@@ -634,10 +635,12 @@ void DrawPositionIcon(Ant *ant, RwCamera *camera)
     SetState(rwRENDERSTATESHADEMODE, rwSHADEMODEFLAT);
     SetState(rwRENDERSTATEVERTEXALPHAENABLE, 1);
     SetState(rwRENDERSTATEFOGENABLE, 0);
-    if (PositionIconTexture)
-        RwTextureSetAddressing(PositionIconTexture, rwTEXTUREADDRESSCLAMP);
+    RwInt32 address = rwTEXTUREADDRESSWRAP;
+    RwRenderStateGet(rwRENDERSTATETEXTUREADDRESS, &address);
+    SetState(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSCLAMP);
     SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)(PositionIconTexture ? RwTextureGetRaster(PositionIconTexture) : nullptr));
     RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, quad, 4, indices, 6);
+    SetState(rwRENDERSTATETEXTUREADDRESS, address);
     if (FogEnabled)
         SetCourseFogStates(camera);
     SetState(rwRENDERSTATETEXTUREPERSPECTIVE, 1);

@@ -1,0 +1,254 @@
+// Racers drawn with the OpenGL renderer and read back: a projected shadow on
+// a flat white world (dark under the object, the ground's colour two units
+// away, a larger and fainter disc as the object rises), the place icons of
+// the first three racers over a grey clear, and the silhouette camera's
+// texture of a kart (black where the kart is, clear around it, not mirrored).
+#include "ant_fixture.h"
+#include "glrender_fixture.h"
+#include "scene3d.h"
+
+#include "racers/antmodels.h"
+#include "racers/shadows.h"
+#include "racers/vehiclerender.h"
+
+#include <math.h>
+#include <string.h>
+
+namespace {
+
+struct GLRenderRacers : GLRender {
+    std::vector<RpWorld *> worlds;
+
+    void SetUp() override
+    {
+        GLRender::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RacersClearState();
+        CourseClearState();
+        RacerCount = 1;
+        PlayerCount = 1;
+        RaceCountdownTicks = 0;
+        SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+        SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    }
+    void TearDown() override
+    {
+        if (camera) {
+            PortraitCameraDestroy();
+            for (RpWorld *w : worlds)
+                RpWorldDestroy(w);
+            CurrentCourse->world = nullptr;
+        }
+        GLRender::TearDown();
+    }
+    // The camera 5 units over the origin looking straight down (+z at the top of the picture).
+    void LookDown()
+    {
+        SetLens(camera, 0.5f, 100.0f);
+        PlaceCamera(camera, {0, 0, 0});
+        RwFrame *frame = RwCameraGetFrame(camera);
+        RwV3d x = {1, 0, 0}, lift = {0, 5, 0};
+        RwFrameRotate(frame, &x, 90.0f, rwCOMBINEREPLACE);
+        RwFrameTranslate(frame, &lift, rwCOMBINEPOSTCONCAT);
+    }
+    int Grey(int x, int y) const { return Pixel(x, y)[1]; }
+};
+
+// 64 x 64: black, opaque inside a disc of 28 texels about the middle, clear outside.
+RwTexture *DiscTexture(void)
+{
+    RwRaster *raster = RwRasterCreate(64, 64, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
+    if (!raster)
+        return nullptr;
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++) {
+            RwUInt8 *p = raster->cpuPixels + (y * 64 + x) * 4;
+            float dx = x + 0.5f - 32.0f, dy = y + 0.5f - 32.0f;
+            p[0] = p[1] = p[2] = 0;
+            p[3] = dx * dx + dy * dy < 28.0f * 28.0f ? 255 : 0;
+        }
+    return RwTextureCreate(raster);
+}
+
+TEST_F(GLRenderRacers, AShadowDarkensTheGroundUnderAnObjectAndGrowsFainterAsItRises)
+{
+    RwRGBA white = {255, 255, 255, 255};
+    RpWorld *world = QuadWorld({{-20, 0, -20, 20, 0, 20, white}});
+    ASSERT_NE(world, nullptr);
+    worlds.push_back(world);
+    CurrentCourse->world = world;
+    LookDown();
+    RpWorldAddCamera(world, camera);
+    RwTexture *disc = DiscTexture();
+    ASSERT_NE(disc, nullptr);
+    RwFrame *object = RwFrameCreate();
+
+    struct Row {
+        float height;
+        int centre;     // white x (1 - alpha / 255)
+        int radius;     // pixels
+    } rows[2] = {{0.5f, 255 - 223, 0}, {2.0f, 255 - 127, 0}};
+    for (Row &row : rows) {
+        RwV3d at = {0, row.height, 0};
+        RwFrameTranslate(object, &at, rwCOMBINEREPLACE);
+        ShadowRecord record = {};
+        record.texture = disc;
+        ClearAll(0, 0, 0);
+        ASSERT_TRUE(RwCameraBeginUpdate(camera));
+        SetState(rwRENDERSTATEZTESTENABLE, 1);
+        SetState(rwRENDERSTATEZWRITEENABLE, 1);
+        RpWorldRender(world);
+        ShadowGatherTriangles(&record, 0, row.height, 0);
+        ShadowRender(&record, object, 0.0f, 0.5f, 0.5f, 0.5f, 0.04f);
+        RwCameraEndUpdate(camera);
+        Show();
+        EXPECT_NEAR(record.groundDistance, row.height, 1e-3f);
+        EXPECT_GT(record.count, 0);
+        EXPECT_NEAR(Grey(320, 240), row.centre, 4) << "height " << row.height;
+        // two units away (128 pixels a unit at this distance) the ground is untouched
+        EXPECT_TRUE(PixelIs(Pixel(320 + 256, 240), 255, 255, 255)) << "height " << row.height;
+        EXPECT_TRUE(PixelIs(Pixel(320, 240 - 256 + 20), 255, 255, 255)) << "height " << row.height;
+        int r = 0;
+        while (r < 300 && Grey(320 + r, 240) < 200)
+            r++;
+        row.radius = r;
+        // round: as far up as to the right
+        int up = 0;
+        while (up < 230 && Grey(320, 240 - up) < 200)
+            up++;
+        EXPECT_NEAR(up, r, 3) << "height " << row.height;
+    }
+    // the disc's radius is 28 / 64 of the texture over the scale, 0.5 / (1 + 0.2 x height)
+    EXPECT_NEAR(rows[0].radius, 0.4375f / (0.5f / 1.1f) * 128.0f, 4.0f);
+    EXPECT_NEAR((float)rows[1].radius / rows[0].radius, 1.4f / 1.1f, 0.04f);
+
+    RwFrameDestroy(object);
+    RwTextureDestroy(disc);
+    RpWorldRemoveCamera(world, camera);
+}
+
+TEST_F(GLRenderRacers, PlaceIconsSitOverTheFirstThreeInRedGreenAndBlue)
+{
+    // "1to4": the first three cells white, the fourth black
+    RwRaster *raster = RwRasterCreate(128, 32, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
+    ASSERT_NE(raster, nullptr);
+    for (int i = 0; i < 128 * 32; i++) {
+        RwUInt8 *p = raster->cpuPixels + i * 4;
+        p[0] = p[1] = p[2] = (i % 128) < 96 ? 255 : 0;
+        p[3] = 255;
+    }
+    RwTexture *icons = RwTextureCreate(raster);
+    RwTextureSetName(icons, "1to4");
+    RwTexDictionary *saved = PermTexDictionary;
+    PermTexDictionary = RwTexDictionaryCreate();
+    RwTexDictionaryAddTexture(PermTexDictionary, icons);
+
+    SetLens(camera);
+    PlaceCamera(camera, {0, 0, 0});
+    RacerCount = 4;
+    AntModel models[4] = {};
+    const float lapShare[4] = {30, 20, 10, 5};
+    for (int i = 0; i < 4; i++) {
+        Ants[i].model = &models[i];
+        Ants[i].trackState.currentPolygon = 1;
+        Ants[i].trackState.laps = 0;
+        Ants[i].trackState.lapPercent = lapShare[i];
+        models[i].rootFrame = RwFrameCreate();
+        RwV3d p = {1.5f - i, -0.75f, 8.0f};
+        RwFrameTranslate(models[i].rootFrame, &p, rwCOMBINEREPLACE);
+    }
+    ClearAll(128, 128, 128);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATEZTESTENABLE, 0);
+    for (int i = 0; i < 4; i++)
+        DrawPositionIcon(&Ants[i], camera);
+    RwCameraEndUpdate(camera);
+    Show();
+
+    // alpha 96 of pure red, green and blue over grey 128
+    const int on = (255 * 96 + 128 * 159) / 255, off = 128 * 159 / 255;
+    const int expected[3][3] = {{on, off, off}, {off, on, off}, {off, off, on}};
+    for (int i = 0; i < 4; i++) {
+        float x, y;
+        ScreenOf(camera, {1.5f - i, 0.0f, 8.0f}, &x, &y);   // the icon stands on the point 0.75 over the model
+        int cx = (int)x, bottom = (int)y;
+        if (i == 3) {   // fourth place has no icon
+            EXPECT_TRUE(PixelIs(Pixel(cx, bottom - 15), 128, 128, 128));
+            continue;
+        }
+        const int *c = expected[i];
+        EXPECT_TRUE(PixelIs(Pixel(cx, bottom - 15), c[0], c[1], c[2], 3)) << "place " << i;
+        EXPECT_TRUE(PixelIs(Pixel(cx - 17, bottom - 27), c[0], c[1], c[2], 3)) << "place " << i;
+        EXPECT_TRUE(PixelIs(Pixel(cx + 17, bottom - 3), c[0], c[1], c[2], 3)) << "place " << i;
+        // 40 x 30, its bottom edge on the point
+        EXPECT_TRUE(PixelIs(Pixel(cx, bottom + 3), 128, 128, 128)) << "place " << i;
+        EXPECT_TRUE(PixelIs(Pixel(cx, bottom - 33), 128, 128, 128)) << "place " << i;
+        EXPECT_TRUE(PixelIs(Pixel(cx - 23, bottom - 15), 128, 128, 128)) << "place " << i;
+        EXPECT_TRUE(PixelIs(Pixel(cx + 23, bottom - 15), 128, 128, 128)) << "place " << i;
+    }
+    for (AntModel &m : models)
+        RwFrameDestroy(m.rootFrame);
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = saved;
+}
+
+TEST_F(GLRenderRacers, TheSilhouetteOfAKartIsBlackOnClearAndTheRightWayRound)
+{
+    ASSERT_TRUE(PortraitCameraCreate());
+    ASSERT_TRUE(PortraitCameraCreate());   // made once
+    // a cube for the chassis at the kart's centre, one wheel out at +x +z
+    RwRGBA colours[6];
+    for (RwRGBA &c : colours)
+        c = Rgba(200, 180, 60);
+    RpAtomic *chassis = MakeAtomic(MakeBox(0.3f, colours, nullptr), {0, 0, 0});
+    RpAtomic *wheel = MakeAtomic(MakeBox(0.3f, colours, nullptr), {0.9f, 0, 0.6f});
+    Vehicle *kart = &Vehicles[0];
+    kart->vehicleType = 1;
+    kart->vehicleClass = 128.0f;
+    kart->chassisAtomic = chassis;
+    kart->wheelParts[0].atomic = wheel;
+    kart->rootFrame = RwFrameCreate();
+    kart->viewVisibility[0] = 1;
+    Ants[0].inVehicle = 1;
+
+    PortraitCameraPosition(0);
+    PortraitCameraRenderVehicle(0, 0);
+    EXPECT_EQ(kart->ghostFlag, 0);
+    RwInt32 test = 0;
+    RwRenderStateGet(rwRENDERSTATEZTESTENABLE, &test);
+    EXPECT_EQ(test, 1);
+
+    RwRaster *target = RwTextureGetRaster(PortraitTexture);
+    ASSERT_EQ(target->width, 256);
+    RwUInt8 *pixels = RwRasterLock(target, 0, rwRASTERLOCKREAD);
+    ASSERT_NE(pixels, nullptr);
+    auto texel = [&](int x, int y) { return pixels + (y * 256 + x) * 4; };
+    auto opaqueBlack = [&](int x, int y) {
+        const RwUInt8 *p = texel(x, y);
+        return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 255;
+    };
+    auto clear = [&](int x, int y) { return texel(x, y)[3] == 0; };
+    for (int dy = -4; dy <= 4; dy += 4)
+        for (int dx = -4; dx <= 4; dx += 4)
+            EXPECT_TRUE(opaqueBlack(128 + dx, 128 + dy));
+    for (int corner : {2, 253}) {
+        EXPECT_TRUE(clear(corner, 2));
+        EXPECT_TRUE(clear(corner, 253));
+    }
+    // seen from above with +z at the top, +x lies to the left (the shadow's
+    // mapping turned half round takes it so): the wheel at the upper left
+    // only, neither mirrored nor flipped
+    EXPECT_TRUE(opaqueBlack(74, 77));
+    EXPECT_TRUE(clear(182, 77));
+    EXPECT_TRUE(clear(74, 179));
+    EXPECT_TRUE(clear(182, 179));
+    RwRasterUnlock(target);
+
+    kart->rootFrame = (RwFrameDestroy(kart->rootFrame), nullptr);
+    kart->chassisAtomic = kart->wheelParts[0].atomic = nullptr;
+    DestroyAtomic(chassis);
+    DestroyAtomic(wheel);
+}
+
+}  // namespace
