@@ -6,6 +6,8 @@
 #include "ant_fixture.h"
 #include "glrender_fixture.h"
 #include "scene3d.h"
+#include "startdata.h"
+#include "testutil.h"
 
 #include "racers/antmodels.h"
 #include "racers/shadows.h"
@@ -13,6 +15,7 @@
 
 #include <math.h>
 #include <string.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +42,11 @@ struct GLRenderRacers : GLRender {
             for (RpWorld *w : worlds)
                 RpWorldDestroy(w);
             CurrentCourse->world = nullptr;
+            // the fixture's camera took a frame from PlaceCamera
+            RwFrame *frame = RwCameraGetFrame(camera);
+            RwCameraSetFrame(camera, nullptr);
+            if (frame)
+                RwFrameDestroy(frame);
         }
         GLRender::TearDown();
     }
@@ -249,6 +257,87 @@ TEST_F(GLRenderRacers, TheSilhouetteOfAKartIsBlackOnClearAndTheRightWayRound)
     kart->chassisAtomic = kart->wheelParts[0].atomic = nullptr;
     DestroyAtomic(chassis);
     DestroyAtomic(wheel);
+}
+
+TEST_F(GLRenderRacers, AnAntOnFootIsDrawnOverItsShadow)
+{
+    // the sample characters' lump, their skins a plain orange
+    std::string root = MakeScratchFolder("antdraw");
+    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    char folder[1024];
+    ASSERT_NE(getcwd(folder, sizeof(folder)), nullptr);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    RwTexDictionary *saved = PermTexDictionary;
+    PermTexDictionary = RwTexDictionaryCreate();
+    for (const char *name : {"black", "pellskin", "rillaskin", "dovraskin", "gosselskin", "velkorskin", "hanrikskin"})
+        RwTexDictionaryAddTexture(PermTexDictionary, Solid(name, {230, 120, 40, 255}));
+    ASSERT_EQ(LoadAntLumpFile("kivo.lmp") & 0xffff, 42);
+    AntModel *model = &AntModels[0];
+    AntModelSetUp(model, 0);
+    ASSERT_TRUE(AntModelComplete(model));
+    // the skeleton in its first channel's pose, as the animation mixer leaves it
+    RpHAnimHierarchySetCurrentAnimTime(model->fullChannels[0], 0.0f);
+    RpHAnimHierarchyCopy(model->outputHierarchy, model->fullChannels[0]);
+    RpHAnimHierarchyUpdateMatrices(model->outputHierarchy);
+
+    RpWorld *world = QuadWorld({{-20, 0, -20, 20, 0, 20, {128, 128, 128, 255}}});
+    ASSERT_NE(world, nullptr);
+    worlds.push_back(world);
+    CurrentCourse->world = world;
+    SetLens(camera, 0.2f, 100.0f);
+    PlaceCamera(camera, {0, 0.6f, -2.5f});
+    RpWorldAddCamera(world, camera);
+    Views[0].camera = camera;
+    Views[0].zoom = 1.0f;
+    Ant *ant = &Ants[0];
+    ant->model = model;
+    ant->viewVisibility[0] = 1;
+    ant->viewDistance[0] = 2.5f;
+    RwTexture *disc = DiscTexture();
+    ant->shadow.texture = disc;
+
+    RwUInt8 *without = new RwUInt8[GL_TEST_WIDTH * GL_TEST_HEIGHT * 4];
+    for (int pass = 0; pass < 2; pass++) {
+        ClearAll(0, 0, 255);
+        ASSERT_TRUE(RwCameraBeginUpdate(camera));
+        SetState(rwRENDERSTATEZTESTENABLE, 1);
+        SetState(rwRENDERSTATEZWRITEENABLE, 1);
+        RpWorldRender(world);
+        if (pass == 1)
+            VehicleRender(&Vehicles[0], 0, 0);
+        RwCameraEndUpdate(camera);
+        Show();
+        if (pass == 0)
+            memcpy(without, frame, sizeof(frame));
+    }
+    EXPECT_EQ(model->ready, 1);
+    EXPECT_EQ(model->animate, 1);   // near: full detail, animated
+    EXPECT_GT(ant->shadow.count, 0);
+    // the ant stands up to 0.9 over the floor 2.5 ahead: rows 150 to 394, about 50 pixels each side
+    int antPixels = 0;
+    for (int y = 140; y < 400; y++)
+        for (int x = 250; x < 390; x++) {
+            const RwUInt8 *a = frame + (y * GL_TEST_WIDTH + x) * 4, *b = without + (y * GL_TEST_WIDTH + x) * 4;
+            antPixels += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2]) > 30;
+        }
+    EXPECT_GT(antPixels, 500);
+    // its shadow darkens the floor beside its feet (x 0.5 lies 128 pixels left of the middle), not far off
+    const RwUInt8 *floor = without + (394 * GL_TEST_WIDTH + 192) * 4;
+    EXPECT_TRUE(PixelIs(floor, 128, 128, 128, 3));
+    EXPECT_LT(Pixel(192, 394)[1], 80);
+    EXPECT_TRUE(PixelIs(Pixel(20, 394), 128, 128, 128, 3));
+    delete[] without;
+
+    Views[0].camera = nullptr;
+    RpWorldRemoveCamera(world, camera);
+    ant->model = nullptr;
+    AntModelDestroy(model);
+    AntLumpRelease();
+    RwTextureDestroy(disc);
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = saved;
+    EXPECT_EQ(chdir(folder), 0);
+    RemoveFolder(root);
 }
 
 }  // namespace
