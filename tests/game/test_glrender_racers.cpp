@@ -6,6 +6,7 @@
 #include "ant_fixture.h"
 #include "glrender_fixture.h"
 #include "scene3d.h"
+#include "plat_image.h"
 #include "startdata.h"
 #include "testutil.h"
 
@@ -15,6 +16,7 @@
 
 #include <math.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -337,6 +339,125 @@ TEST_F(GLRenderRacers, AnAntOnFootIsDrawnOverItsShadow)
     RwTexDictionaryDestroy(PermTexDictionary);
     PermTexDictionary = saved;
     EXPECT_EQ(chdir(folder), 0);
+    RemoveFolder(root);
+}
+
+// ---------------------------------------------------------------- the game's own screenshot
+
+// Every image under folder whose name (before its extension) pick accepts
+// becomes 32 x 32 of one colour, in its own file format.
+void Repaint(const std::string &folder, bool (*pick)(const std::string &stem), RwRGBA colour)
+{
+    for (const std::string &name : FilesIn(folder)) {
+        std::string path = folder + "/" + name;
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            Repaint(path, pick, colour);
+            continue;
+        }
+        size_t dot = name.rfind('.');
+        std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+        if ((extension != "bmp" && extension != "png") || !pick(name.substr(0, dot)))
+            continue;
+        RwImage *image = RwImageCreate(32, 32, 32);
+        ASSERT_TRUE(image && RwImageAllocatePixels(image));
+        for (int i = 0; i < 32 * 32; i++)
+            memcpy(image->cpPixels + (i / 32) * image->stride + (i % 32) * 4, &colour, 4);
+        EXPECT_NE(extension == "bmp" ? RtBMPImageWrite(image, path.c_str()) : RtPNGImageWrite(image, path.c_str()), nullptr)
+            << path;
+        RwImageDestroy(image);
+    }
+}
+
+bool IsShadow(const std::string &stem) { return stem.rfind("shadow", 0) == 0 || stem.rfind("c_shad", 0) == 0; }
+bool IsAntSkin(const std::string &stem) { return stem.size() > 4 && stem.compare(stem.size() - 4, 4, "skin") == 0; }
+bool IsKartPaint(const std::string &stem) { return !IsShadow(stem); }
+
+struct Screenshot {
+    std::vector<RwUInt8> rgba;
+    int width = 0, height = 0;
+    const RwUInt8 *At(int x, int y) const { return &rgba[4 * (y * width + x)]; }
+};
+
+// The demo race after its first load: its dictionaries built from the images
+// into target, then 800 frames on the fixed clock and the last one read back.
+Screenshot DemoRaceShot(const std::string &root, const std::string &target)
+{
+    Screenshot shot;
+    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
+                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + target + "/b.reg"});
+    EXPECT_EQ(build.status, 0) << build.output;
+    std::string file = target + "/shot.png";
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
+                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=800",
+                                 "TARNWICK_REGISTRY=" + target + "/r.reg", "TARNWICK_SCREENSHOT=" + file});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string bytes = ReadWholeFile(file);
+    if (bytes.empty())
+        return shot;
+    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &shot.width, &shot.height);
+    if (rgba)
+        shot.rgba.assign(rgba, rgba + 4 * shot.width * shot.height);
+    free(rgba);
+    return shot;
+}
+
+// The attract demo's trackside camera looks at racer 0, so the racer stands
+// in the middle of the picture. Three runs of the same frames, which the
+// textures do not change: the sample data; its karts' shadows clear and the
+// ants' skins black; its karts painted white. Where the first differs from
+// the second the shadows darken the ground (and the ants show lighter than
+// black); where it differs from the third the karts are.
+TEST(RaceScreenXvfb, TheDemoRaceShowsKartsTheirShadowsAndTheirAnts)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+        GTEST_SKIP() << "no display";
+    std::string root = MakeScratchFolder("raceshot");
+    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    Screenshot plain = DemoRaceShot(root, root + "/plain");
+    if (plain.rgba.empty())
+        GTEST_SKIP() << "no frame was shown (no OpenGL here?)";
+    Repaint(root + "/kivo_art/vehicles", IsShadow, {0, 0, 0, 255});
+    Repaint(root + "/kivo_art/effects", IsAntSkin, {0, 0, 0, 255});
+    Screenshot unshadowed = DemoRaceShot(root, root + "/unshadowed");
+    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);   // the images back
+    Repaint(root + "/kivo_art/vehicles", IsKartPaint, {255, 255, 255, 255});
+    Screenshot white = DemoRaceShot(root, root + "/white");
+    ASSERT_EQ(unshadowed.width, plain.width);
+    ASSERT_EQ(white.width, plain.width);
+
+    // a window about the middle: a quarter of the picture each way
+    int shadow = 0, ant = 0, kart = 0;
+    long kartX = 0, kartY = 0;
+    int w = plain.width, h = plain.height;
+    for (int y = h / 4; y < 3 * h / 4; y++)
+        for (int x = w / 4; x < 3 * w / 4; x++) {
+            const RwUInt8 *a = plain.At(x, y), *b = unshadowed.At(x, y), *c = white.At(x, y);
+            int darker = 1, lighter = 1, differs = 0;
+            for (int k = 0; k < 3; k++) {
+                darker &= a[k] + 8 < b[k];
+                lighter &= a[k] > b[k] + 8;
+                differs += abs(a[k] - c[k]);
+            }
+            shadow += darker;
+            ant += lighter;
+            if (differs > 60) {
+                kart++;
+                kartX += x;
+                kartY += y;
+            }
+        }
+    EXPECT_GT(kart, 100) << "no kart in the middle of the picture";
+    if (kart) {
+        EXPECT_NEAR(kartX / kart, w / 2, w / 8);
+        EXPECT_NEAR(kartY / kart, h / 2, h / 8);
+    }
+    EXPECT_GT(shadow, 40) << "no shadow darkens the ground";
+    EXPECT_GT(ant, 5) << "no ant shows";
     RemoveFolder(root);
 }
 
