@@ -65,6 +65,16 @@ TEST_F(ShadowWorld, ProbesFallBackToTheMainWorldAndMeasureWithinSixUnits)
     CourseRecord.invisibleWorlds[0] = world;
     ShadowProbeAbove(&record, 5.3f, ground - 1.0f, 2.6f);
     EXPECT_NEAR(record.ceilingDistance, 1.0f, 1e-3f);
+    // the current route's own invisible world: on route 1 slot 1 is asked
+    CourseRecord.invisibleWorlds[0] = nullptr;
+    CourseRecord.invisibleWorlds[1] = world;
+    CourseRecord.route = 1;
+    ShadowProbeAbove(&record, 5.3f, ground - 1.0f, 2.6f);
+    EXPECT_NEAR(record.ceilingDistance, 1.0f, 1e-3f);
+    CourseRecord.route = 0;
+    ShadowProbeAbove(&record, 5.3f, ground - 1.0f, 2.6f);
+    EXPECT_EQ(record.ceilingDistance, 6.0f);
+    CourseRecord.invisibleWorlds[1] = nullptr;
 }
 
 TEST_F(ShadowWorld, NoCourseFindsNoGround)
