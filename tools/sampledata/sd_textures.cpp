@@ -85,16 +85,27 @@ static void StampText(RwImage *image, const RwRaster *font, const char *text, in
     }
 }
 
-static RwImage *MakeLogoImage(const char *caption)
+// A 32-bit image and the kit's font to stamp into it; null (nothing kept)
+// when either cannot be made.
+static RwImage *ImageWithFont(int width, int height, RtCharset **font)
 {
-    RwImage *image = RwImageCreate(256, 192, 32);
+    RwImage *image = RwImageCreate(width, height, 32);
     RwRGBA white = {255, 255, 255, 255}, none = {0, 0, 0, 0};
-    RtCharset *font = RtCharsetCreate(&white, &none);
-    if (!image || !RwImageAllocatePixels(image) || !font || !font->raster) {
+    *font = RtCharsetCreate(&white, &none);
+    if (!image || !RwImageAllocatePixels(image) || !*font || !(*font)->raster) {
         RwImageDestroy(image);
-        RtCharsetDestroy(font);
+        RtCharsetDestroy(*font);
         return nullptr;
     }
+    return image;
+}
+
+static RwImage *MakeLogoImage(const char *caption)
+{
+    RtCharset *font;
+    RwImage *image = ImageWithFont(256, 192, &font);
+    if (!image)
+        return nullptr;
     for (int y = 0; y < image->height; y++)
         for (int x = 0; x < image->width; x++) {
             RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
@@ -110,14 +121,10 @@ static RwImage *MakeLogoImage(const char *caption)
 // The place icons: four 32 x 32 cells, white with the digits 1 to 4 in black.
 static RwImage *MakePlaceIconImage(void)
 {
-    RwImage *image = RwImageCreate(128, 32, 32);
-    RwRGBA white = {255, 255, 255, 255}, none = {0, 0, 0, 0};
-    RtCharset *font = RtCharsetCreate(&white, &none);
-    if (!image || !RwImageAllocatePixels(image) || !font || !font->raster) {
-        RwImageDestroy(image);
-        RtCharsetDestroy(font);
+    RtCharset *font;
+    RwImage *image = ImageWithFont(128, 32, &font);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < image->height; y++)
         memset(image->cpPixels + (size_t)y * image->stride, 255, (size_t)image->width * 4);
     RwRGBA black = {0, 0, 0, 255};

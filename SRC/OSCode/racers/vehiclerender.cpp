@@ -177,44 +177,34 @@ void VehicleSetNormalColours(Vehicle *vehicle, int racer)
     }
 }
 
-void VehicleSetGhostColours(Vehicle *vehicle, int racer)
-{
-    uint8_t c[4] = {vehicle->tint[0], vehicle->tint[1], vehicle->tint[2], 128};
-    ColourAtomic(vehicle->creaturePart.atomic, c, 1);
-    ColourAtomic(vehicle->chassisAtomic, c, 1);
-    ColourAtomic(vehicle->wingAtomic, c, 1);
-    ColourWheels(vehicle, c, 1);
-    AntModel *model = RacerAntModel(racer);
-    ColourAntBody(model, c, 1);
-    if (model) {
-        ColourAtomic(model->altParts[0], c, 1);
-        ColourAtomic(model->altParts[1], c, 1);
-        ColourAtomic(model->extraPart, c, 1);
-    }
-}
-
-void VehicleSetSilhouetteColours(Vehicle *vehicle, int racer)
-{
-    ColourAtomic(vehicle->creaturePart.atomic, BLACK, 1);
-    ColourAtomic(vehicle->chassisAtomic, BLACK, 1);
-    ColourAtomic(vehicle->wingAtomic, BLACK, 0);
-    ColourWheels(vehicle, BLACK, 0);
-    AntModel *model = RacerAntModel(racer);
-    ColourAntBody(model, BLACK, 0);
-    if (model) {
-        ColourAtomic(model->altParts[0], BLACK, 0);
-        ColourAtomic(model->altParts[1], BLACK, 0);
-    }
-}
-
-void VehicleSetColour(Vehicle *vehicle, int racer, const uint8_t *rgba)
+// One colour over the kart and its ant: the creature and chassis keep their
+// textures, the wing, wheels and the ant's body take it textured or flat; the
+// ant's parts beyond its body: 0 none, 1 the two alternates, 2 and the extra.
+static void ColourRacer(Vehicle *vehicle, int racer, const uint8_t *rgba, int textured, int antParts)
 {
     ColourAtomic(vehicle->creaturePart.atomic, rgba, 1);
     ColourAtomic(vehicle->chassisAtomic, rgba, 1);
-    ColourAtomic(vehicle->wingAtomic, rgba, 1);
-    ColourWheels(vehicle, rgba, 1);
-    ColourAntBody(RacerAntModel(racer), rgba, 1);
+    ColourAtomic(vehicle->wingAtomic, rgba, textured);
+    ColourWheels(vehicle, rgba, textured);
+    AntModel *model = RacerAntModel(racer);
+    ColourAntBody(model, rgba, textured);
+    if (model && antParts >= 1) {
+        ColourAtomic(model->altParts[0], rgba, textured);
+        ColourAtomic(model->altParts[1], rgba, textured);
+    }
+    if (model && antParts >= 2)
+        ColourAtomic(model->extraPart, rgba, textured);
 }
+
+void VehicleSetGhostColours(Vehicle *vehicle, int racer)
+{
+    uint8_t c[4] = {vehicle->tint[0], vehicle->tint[1], vehicle->tint[2], 128};
+    ColourRacer(vehicle, racer, c, 1, 2);
+}
+
+void VehicleSetSilhouetteColours(Vehicle *vehicle, int racer) { ColourRacer(vehicle, racer, BLACK, 0, 1); }
+
+void VehicleSetColour(Vehicle *vehicle, int racer, const uint8_t *rgba) { ColourRacer(vehicle, racer, rgba, 1, 0); }
 
 // ---------------------------------------------------------------- reflections
 
