@@ -390,14 +390,18 @@ static int PositionIconGameType(void)
     return 0;
 }
 
+// The ant's shadow with the texture given (its own when none; the silhouette
+// in the on-foot races), gathered a little over its feet.
 static void AntShadow(Ant *ant, int n, RwTexture *texture, float fade, float scale)
 {
     if (!ant->model || !ant->model->rootFrame)
         return;
     const RwV3d &p = AntCurrentPose(ant)->pos;
-    ant->shadow.texture = OnFootRaceMode ? PortraitTexture : texture;
+    RwTexture *own = ant->shadow.texture;
+    ant->shadow.texture = OnFootRaceMode ? PortraitTexture : texture ? texture : own;
     ShadowGatherTriangles(&ant->shadow, p.x, p.y + 0.1f, p.z);
     ShadowRenderIfVisible(&ant->shadow, ant->model->rootFrame, fade, 0.5f, 0.5f, scale, 0.04f, RacerShade[n]);
+    ant->shadow.texture = own;
 }
 
 static void RenderAnt(Vehicle *vehicle, Ant *ant, int n, int v, float blink)
@@ -422,7 +426,7 @@ static void RenderAnt(Vehicle *vehicle, Ant *ant, int n, int v, float blink)
             d = ant->viewDistance[v] * view.zoom * 0.625f;
             if (ant->shadow.enabled && (d < 6.0f || tv)) {
                 RwTexture *texture = RwTexDictionaryFindNamedTexture(vehicle->textureDictionary, "shadow");
-                AntShadow(ant, n, texture ? texture : ant->shadow.texture, tv ? 0.0f : d, 0.5f);
+                AntShadow(ant, n, texture, tv ? 0.0f : d, 0.5f);
                 shadowDrawn = 1;
             }
         }
