@@ -9,6 +9,8 @@
 #include "kitsample.h"
 #include "racers/racers.h"
 #include "racers/shadows.h"
+#include "racers/views.h"
+#include "shell/gamestate.h"
 
 class ShadowWorld : public ::testing::Test {
 protected:
@@ -175,6 +177,9 @@ TEST_F(ShadowWorld, KartDrawRefreshesTheGroundSensorAndRestoresDepthStates)
     kart.viewVisibility[0] = 1;
     kart.rootFrame = RwFrameCreate();
     Ants[0].inVehicle = 1;   // a kart is drawn while its ant rides it
+    Views[0].mode = 0;       // a chase view
+    MainState = MAIN_RUNNING;
+    PlayerCount = 1;         // with three or four players ground karts cast no shadow
     float ground = GroundHeight();
     RwFrameGetMatrix(kart.rootFrame)->pos = {5.3f, ground + 1.0f, 2.6f};
     RwFrameUpdateObjects(kart.rootFrame);
