@@ -148,7 +148,7 @@ TEST_F(KartRender, ColourModesAndTheCallsGiveBackLightsAndTint)
     RpLight *light = RpLightCreate(rpLIGHTAMBIENT);
     RwRGBAReal lightColour = {0.8f, 0.6f, 0.4f, 1.0f};
     RpLightSetColor(light, &lightColour);
-    CurrentCourse->lights[1] = light;
+    CurrentCourse->lights[1] = CurrentCourse->lights[2] = light;   // one light in two slots
     RacerShade[0] = 0.5f;
 
     VehicleRender(kart, 0, 0);   // normal: white, the translucent wing
@@ -197,7 +197,7 @@ TEST_F(KartRender, ColourModesAndTheCallsGiveBackLightsAndTint)
     EXPECT_EQ(Colour(parts[4]).alpha, 40);
     EXPECT_EQ(RpLightGetColor(light)->green, 0.6f);
 
-    CurrentCourse->lights[1] = nullptr;
+    CurrentCourse->lights[1] = CurrentCourse->lights[2] = nullptr;
     CurrentCourse->world = nullptr;
     RpLightDestroy(light);
     RpWorldDestroy(world);
@@ -338,7 +338,9 @@ TEST(FrameLookAt, TurnsARootFrameToItsTargetWithAnUprightOrthonormalMatrix)
     RwFrame *child = RwFrameCreate();
     RwFrameAddChild(frame, child);
     EXPECT_FALSE(FrameLookAt(child, &target, &up));
-    RwFrameDestroy(frame);   // and its child
+    RwFrameRemoveChild(child);
+    RwFrameDestroy(child);
+    RwFrameDestroy(frame);
 }
 
 TEST(PortraitCamera, MadeOnceOverTheAntLookingDownAndTiltedAndDestroyed)

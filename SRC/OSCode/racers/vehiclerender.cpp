@@ -315,9 +315,10 @@ static void DimCourseLights(int racer, SavedLights *saved)
     }
 }
 
+// In reverse, so a light held in two slots ends with its first colour.
 static void RestoreCourseLights(const SavedLights *saved)
 {
-    for (int i = 0; i < COURSE_MAX_LIGHTS; i++) {
+    for (int i = COURSE_MAX_LIGHTS - 1; i >= 0; i--) {
         RpLight *light = CurrentCourse ? CurrentCourse->lights[i] : nullptr;
         if (light)
             RpLightSetColor(light, &saved->colours[i]);
