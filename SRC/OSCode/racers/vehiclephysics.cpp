@@ -6,9 +6,11 @@
 #include "racers.h"
 #include "vehicle.h"
 #include "vehiclecontrols.h"
+#include "vehicleupdate.h"
 #include "views.h"
 #include "course/course.h"
 #include "course/laps.h"
+#include "effects/power.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/misc.h"
@@ -87,7 +89,8 @@ static int InsideEdges(const float p[3], const float a[3], const float b[3], con
     return 1;
 }
 
-static int VehicleHasModel(const Vehicle *v) { return v->poseMatrices[0] && v->poseMatrices[1]; }
+// A racer whose kart was never loaded has no frame and is not stepped.
+static int VehicleHasModel(const Vehicle *v) { return v->rootFrame && v->poseMatrices[0] && v->poseMatrices[1]; }
 
 static RpWorld *RouteWorld(RpWorld *const worlds[COURSE_MAX_ROUTES])
 {
@@ -625,6 +628,8 @@ static void VehicleKeepFinite(Vehicle *v)
 void VehiclePhysicsStep(float ticks)
 {
     VehicleStepCounter++;
+    if (RacersFrozen)
+        VehicleStepCounter = 0;
     int racers = RacersInRace();
     for (int i = 0; i < racers; i++) {
         Vehicle *v = &Vehicles[i];
@@ -632,6 +637,11 @@ void VehiclePhysicsStep(float ticks)
             continue;
         const RwMatrix *current = v->poseMatrices[v->currentSlot];
         RwMatrix *next = v->poseMatrices[v->otherSlot];
+        if (RacersFrozen) {
+            // held at the start: the kart may settle but not roll or turn
+            v->velocity[0] = v->velocity[2] = 0.0f;
+            memset(v->angularVelocity, 0, sizeof(v->angularVelocity));
+        }
         if (v->resetState == 1 || v->resetState == 2)
             continue;
         int tries = 0, committed = 0;
@@ -679,15 +689,6 @@ void VehiclePhysicsStep(float ticks)
     }
 }
 
-// The reset sequence's end, while the sequence itself is not built: the kart
-// goes back to its place on the grid, at rest, with the grace time of a reset.
-static void VehicleResetToTrack(Vehicle *v, int racer)
-{
-    VehiclePlaceAtStart(v, racer);
-    v->resetState = 0;
-    v->resetGraceSeconds = 3.0f;
-}
-
 int VehiclePhysicsUpdate(int ticks)
 {
     if (!Ants[0].inVehicle || ticks <= 0)
@@ -732,7 +733,6 @@ int VehiclePhysicsUpdate(int ticks)
             VehiclePhysicsStep((float)(rest < 25 ? rest : 25));
         ticks -= chunk;
     }
-    SideProximityStepVehicle();
     for (int i = 0; i < racers; i++) {
         Vehicle *v = &Vehicles[i];
         if (!VehicleHasModel(v))
@@ -744,7 +744,7 @@ int VehiclePhysicsUpdate(int ticks)
         }
         int reset = 0;
         if (v->vehicleClass > 128.0f) {
-            if (v->wheelsOnGround != 0.0f) {
+            if (RacersFrozen || v->wheelsOnGround != 0.0f) {
                 v->noContactTicks = 0.0f;
             } else {
                 v->noContactTicks += (float)FrameTime;
@@ -753,9 +753,12 @@ int VehiclePhysicsUpdate(int ticks)
         }
         float limit = v->vehicleClass < 128.0f ? 25.0f : 15.0f;
         reset |= v->bodyContactSeconds > limit;
-        if (reset)
-            VehicleResetToTrack(v, i);
+        // a kart already in a sequence is not asked again: the sound would
+        // restart every frame and the reappearing kart would be sent back
+        if (reset && v->resetState == 0)
+            VehicleSetAnimStateWithSound(v, 1);
     }
+    SideProximityStepVehicle();
     return 1;
 }
 
@@ -803,15 +806,18 @@ void VehicleUpdateTrackAndViews(Vehicle *vehicle, int racer)
         ViewsOfSphere(Pos(AntCurrentPose(ant)), 0.5f, ant->viewVisibility, ant->viewDistance);
 }
 
-int VehiclePostPhysics(int)
+int VehiclePostPhysics(int ticks)
 {
     VehicleFramesFromPoses();
     int racers = RacersInRace();
     // each racer's race clock: its kart's while its ant rides, else its ant's
     for (int i = 0; i < racers; i++)
         TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
-    for (int i = 0; i < racers; i++)
+    for (int i = 0; i < racers; i++) {
         VehicleUpdateTrackAndViews(&Vehicles[i], i);
+        VehicleUpdateVisuals(&Vehicles[i], ticks, i);
+    }
+    PowerUpdateBugTimers(ticks);
     if (MainState == MAIN_LINE_UP || RacersFrozen) {
         for (int i = 0; i < racers; i++) {
             Vehicle *v = &Vehicles[i];
