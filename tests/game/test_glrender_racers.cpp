@@ -382,7 +382,9 @@ struct Screenshot {
 };
 
 // The demo race after its first load: its dictionaries built from the images
-// into target, then 520 frames on the fixed clock and the last one read back.
+// into target, then 450 frames on the fixed clock and the last one read back
+// (the race has just begun: the computer drivers have not yet taken racer 0
+// round to where the trackside camera sees only its back).
 Screenshot DemoRaceShot(const std::string &root, const std::string &target)
 {
     Screenshot shot;
@@ -391,7 +393,7 @@ Screenshot DemoRaceShot(const std::string &root, const std::string &target)
     EXPECT_EQ(build.status, 0) << build.output;
     std::string file = target + "/shot.png";
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
-                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=520",
+                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=450",
                                  "TARNWICK_REGISTRY=" + target + "/r.reg", "TARNWICK_SCREENSHOT=" + file});
     EXPECT_EQ(run.status, 0) << run.output;
     std::string bytes = ReadWholeFile(file);
