@@ -370,7 +370,9 @@ static RpWorld *MainWorld(void)
     return world;
 }
 
-// Road and verges with walls at both edges; one quad carries a trigger tag and one the no-collision colour.
+// Road and verges with walls at both edges; one quad carries a trigger tag,
+// and a sheet over the inner verge the no-collision colour (the ground stays
+// under it: racers on the road never meet it).
 static RpWorld *InvisibleWorld(void)
 {
     TriangleSoup soup;
@@ -378,7 +380,7 @@ static RpWorld *InvisibleWorld(void)
     AddWall(soup, -VERGE_OUT, 3.0f, 0);
     AddWall(soup, VERGE_OUT, 3.0f, 0);
     soup[20].material = soup[21].material = 1;   // segment 10: trigger tag
-    soup[40].material = soup[41].material = 2;   // segment 20: no collision
+    AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.3f, 2, 1.0f, 20, 21, 255);   // segment 20: no collision
     return BuildWorld(soup, OneGroup(soup),
                       {{{200, 200, 200, 255}, nullptr}, {{1, 1, 1, 255}, nullptr}, {{99, 99, 99, 255}, nullptr}},
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
