@@ -676,11 +676,13 @@ static void StartSettingChallenge(void)
 {
     ChallengeRecord *record = &SettingChallengeTable[0];
     RaceSoundState = 0;
+    MenuSoundCue = 5;
+    CharacterSelectDestroy(&SelectScene);
     EndGameActive = EndGameFinished = 0;
     PlayerCount = 1;
     CurrentChallengeTable = SettingChallengeTable;
     CurrentChallengeIndex = 0;
-    DebugPrintf("challenge %d route number is %d\n", 0, (int)record->route);
+    DebugPrintf("challenge %d route number is %d\n", 0, (int)CurrentCourse->route);
     RacerCount = record->opponents + 1;
     GameType = record->gameType;
     GrandFinaleVariant = record->finaleVariant;
