@@ -9,6 +9,7 @@
 #include "shell/frames.h"
 
 #include <math.h>
+#include <string.h>
 
 #include <string>
 
@@ -193,6 +194,18 @@ TEST(KitHAnim, BlendsOfWholeAndSubHierarchies)
     ASSERT_TRUE(RpHAnimHierarchyBlendSubHierarchy(sub, end, end, 0.0f));   // the end pose of A and A1
     RpHAnimHierarchyUpdateMatrices(sub);
     ExpectV3(RwFrameGetLTM(r.node[2])->pos, 2, 2, 0);
+    // a sub-hierarchy blended with itself at 0 into the whole one copies its
+    // nodes exactly and leaves the others
+    RpHAnimHierarchy *fold = RpHAnimHierarchyClone(r.h);
+    ASSERT_NE(fold, nullptr);
+    ASSERT_TRUE(RpHAnimHierarchyBlendSubHierarchy(fold, sub, sub, 0.0f));
+    for (RwInt32 i = 0; i < fold->numNodes; i++) {
+        RwInt32 k = RpHAnimIDGetIndex(sub, fold->nodeInfo[i].nodeID);
+        const RpHAnimStdKeyFrame &want = k >= 0 ? sub->pose[k] : r.h->pose[i];
+        EXPECT_EQ(memcmp(&fold->pose[i].q, &want.q, sizeof(want.q)), 0) << i;
+        EXPECT_EQ(memcmp(&fold->pose[i].t, &want.t, sizeof(want.t)), 0) << i;
+    }
+    RpHAnimHierarchyDestroy(fold);
     // the whole hierarchy at 0 blended half way to the sub-hierarchy: only A and A1 move
     ASSERT_TRUE(RpHAnimHierarchyBlendSubHierarchy(out, r.h, sub, 0.5f));
     RpHAnimHierarchyUpdateMatrices(out);

@@ -7,6 +7,7 @@
 
 #include "course/course.h"
 #include "frontend/present.h"
+#include "racers/creatureanim.h"
 #include "racers/racers.h"
 #include "racers/vehicle.h"
 #include "shell/gamestate.h"
@@ -207,7 +208,7 @@ int Loops(const RpAtomic *atomic)
     if (g->numInterpolators < 2)
         return 0;
     float time = g->interpolators[0].time;
-    return time >= 0.11f && time <= 0.14f && g->interpolators[1].next == 0;
+    return time >= 0.11f && time <= 0.14f && g->interpolators[g->numInterpolators - 1].next == 0;
 }
 
 TEST_F(Karts, ReflectionMapsAndMorphLoopsFollowTheType)
@@ -244,6 +245,35 @@ TEST_F(Karts, ReflectionMapsAndMorphLoopsFollowTheType)
     LowDetail = 1;
     VehicleLoad(0, 4);
     EXPECT_EQ(EnvMap(Vehicles[0].chassisAtomic), nullptr);
+}
+
+// The sample flies beat through four shapes: flight from the first, the slow
+// cycle from the fourth below speed 5040.
+TEST_F(Karts, AFlySwitchesBetweenItsFlightAndSlowCycles)
+{
+    VehicleLoad(0, 11);
+    Vehicle *v = &Vehicles[0];
+    RpAtomic *fly = v->creaturePart.atomic;
+    ASSERT_EQ(fly->geometry->numInterpolators, 4);
+    FrameSeconds = 1.0f / 60.0f;
+    struct Step {
+        float speed;
+        int interpolator;
+    } steps[] = {{6000, 0}, {5000, 3}, {5000, 3}, {5040, 0}, {9000, 0}, {100, 3}};
+    for (const Step &s : steps) {
+        v->speed = s.speed;
+        VehicleAnimateRacer(v, 0);
+        EXPECT_EQ(RpMorphAtomicGetCurrentInterpolator(fly), s.interpolator) << s.speed;
+    }
+    // slow: half a frame's time at the least rate (0.5)
+    EXPECT_NEAR(RpMorphAtomicGetTime(fly), 0.5f / 60.0f, 1e-6f);
+    // a fly with two shapes has no slow cycle and keeps flying
+    RpMorphGeometryCreateInterpolators(fly->geometry, 2);
+    RpMorphGeometrySetInterpolator(fly->geometry, 0, 0, 1, 0.12f, 1);
+    RpMorphGeometrySetInterpolator(fly->geometry, 1, 1, 0, 0.12f, 0);
+    RpMorphAtomicSetCurrentInterpolator(fly, 0);
+    VehicleAnimateRacer(v, 0);
+    EXPECT_EQ(RpMorphAtomicGetCurrentInterpolator(fly), 0);
 }
 
 TEST_F(Karts, TypeHandlingReplacesTheFilesValues)

@@ -1,7 +1,8 @@
 // sd_vehicles.cpp -- a vehicle file for every vehicle type ("vehicles/<stem>.vcl"):
 // the 300-byte header, an empty texture dictionary chunk and the seven parts
 // (four wheels, chassis, creature, wing) as small textured boxes; the flyers'
-// creature and the winged karts' wing have a second, flattened shape to loop.
+// creature has four flattened shapes to loop (its flight and slow cycles) and
+// the winged karts' wing a second one.
 // Each kart's texture list (for the dictionary build) holds its body and
 // wheel textures, "shadow" and "c_shad" with their masks, and "reftex" where
 // the stag and the spiders want it; the three types no list builds get their
@@ -127,9 +128,51 @@ static void SampleHeader(VehicleFileHeader *h, int type)
     memcpy(h->camera, camera, sizeof(camera));
 }
 
-static int WritePart(RwStream *stream, RwV3d half, RwV3d centre, const char *texture, float secondShape)
+// Gives a two-shape box further shapes, each squashed along y about the
+// first one's centre by its own factor, looping through all of them.
+static int AddShapes(RpGeometry *g, const float *squash, int extra)
+{
+    int count = g->numMorphTargets + extra;
+    RpMorphTarget *targets = (RpMorphTarget *)RwCalloc((size_t)count, sizeof(RpMorphTarget));
+    if (!targets)
+        return 0;
+    memcpy(targets, g->morphTarget, sizeof(RpMorphTarget) * (size_t)g->numMorphTargets);
+    const RpMorphTarget &first = targets[0];
+    RwV3d centre = first.boundingSphere.center;
+    int ok = 1;
+    for (int t = g->numMorphTargets; t < count; t++) {
+        RwV3d *verts = (RwV3d *)RwCalloc((size_t)g->numVertices, sizeof(RwV3d));
+        RwV3d *normals = (RwV3d *)RwCalloc((size_t)g->numVertices, sizeof(RwV3d));
+        targets[t] = {g, first.boundingSphere, verts, normals};
+        ok = ok && verts && normals;
+        for (int i = 0; ok && i < g->numVertices; i++) {
+            verts[i] = first.verts[i];
+            verts[i].y = centre.y + (verts[i].y - centre.y) * squash[t - g->numMorphTargets];
+            if (first.normals)
+                normals[i] = first.normals[i];
+        }
+    }
+    RwFree(g->morphTarget);
+    g->morphTarget = targets;
+    g->numMorphTargets = count;
+    if (!ok || !RpMorphGeometryCreateInterpolators(g, count))
+        return 0;
+    for (int i = 0; i < count; i++)
+        RpMorphGeometrySetInterpolator(g, i, i, (i + 1) % count, 0.25f, (i + 1) % count);
+    return 1;
+}
+
+// A box part; secondShape above 0 gives it a second shape, and shapes above
+// 2 more of them (a fly's wing beat: flight and the slow cycle from shape 3).
+static int WritePart(RwStream *stream, RwV3d half, RwV3d centre, const char *texture, float secondShape,
+                     int shapes = 2)
 {
     RpGeometry *g = KitSampleBox(&half, &centre, texture, secondShape);
+    static const float moreSquash[2] = {0.8f, 0.3f};
+    if (g && secondShape > 0.0f && shapes > 2 && !AddShapes(g, moreSquash, shapes - 2 > 2 ? 2 : shapes - 2)) {
+        RpGeometryDestroy(g);
+        g = nullptr;
+    }
     RpAtomic *atomic = g ? RpAtomicCreate() : nullptr;
     if (atomic)
         RpAtomicSetGeometry(atomic, g);
@@ -163,7 +206,7 @@ static int WriteVehicleFile(const char *root, int type, const char *stem)
         ok = WritePart(stream, {0.06f, 0.1f, 0.1f}, {0, 0, 0}, wheel, 0.0f);
     int flyer = type == 11 || type == 12, winged = type >= 5 && type <= 8;
     ok = ok && WritePart(stream, {0.28f, 0.1f, 0.42f}, {0, 0.2f, 0}, body, 0.0f) &&
-         WritePart(stream, {0.12f, 0.08f, 0.15f}, {0, 0, 0}, body, flyer ? 0.5f : 0.0f) &&
+         WritePart(stream, {0.12f, 0.08f, 0.15f}, {0, 0, 0}, body, flyer ? 0.5f : 0.0f, 4) &&
          WritePart(stream, {0.3f, 0.02f, 0.1f}, {0, 0.12f, 0}, body, winged ? 0.2f : 0.0f);
     return SampleFinish(stream, ok);
 }

@@ -130,7 +130,8 @@ struct VehicleCreaturePart {
     RwMatrix localMatrix;
     float offset[3];           // the file's creature position
     float bobPhase;            // radians
-    int32_t rockDirection;
+    int32_t rockDirection;     // the roll cage rocks towards +10 degrees (0) or -10 (1)
+    float rockAngle;           // degrees
     RpAtomic *atomic;
     int32_t draw, drawn;
 };

@@ -220,6 +220,8 @@ Vehicle *LoadVehicleFile(int racer, Vehicle *model, int vehicleType)
     VehicleCreaturePart *creature = &model->creaturePart;
     PlacedMatrix(&creature->localMatrix, header.creaturePosition);
     memcpy(creature->offset, header.creaturePosition, sizeof(creature->offset));
+    creature->bobPhase = creature->rockAngle = 0.0f;
+    creature->rockDirection = 0;
     RwFrameTransform(RpAtomicGetFrame(creature->atomic), &creature->localMatrix, rwCOMBINEREPLACE);
     Ant *ant = &Ants[racer];
     PlacedMatrix(&ant->poses[0], header.driverPosition);
