@@ -161,7 +161,26 @@ static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
     const uint32_t count = c->frames;
     const int channels = c->channels, loop = c->loop;
     const double gainLeft = c->gainLeft, gainRight = c->gainRight;
-    for (int n = 0; n < frames; n++) {
+    int n = 0;
+    // 16-bit mono, the common voice: the stretch whose frames all have a
+    // next one is mixed without the end tests, with the same arithmetic
+    const uint64_t lastStart = (uint64_t)(count - 1) << 32;
+    if (!isStream && channels == 1 && c->bits == 16 && step != 0 && position < lastStart) {
+        uint64_t room = (lastStart - position + step - 1) / step;
+        int run = room < (uint64_t)frames ? (int)room : frames;
+        const uint8_t *data = c->data;
+        for (; n < run; n++) {
+            const uint8_t *p = data + (size_t)(position >> 32) * 2;
+            double f = (double)(uint32_t)position * (1.0 / 4294967296.0);
+            double s0 = (double)(int16_t)(p[0] | (p[1] << 8));
+            double s1 = (double)(int16_t)(p[2] | (p[3] << 8));
+            double v = s0 + (s1 - s0) * f;
+            acc[2 * n] += RoundHalfAway(v * gainLeft * 256.0);
+            acc[2 * n + 1] += RoundHalfAway(v * gainRight * 256.0);
+            position += step;
+        }
+    }
+    for (; n < frames; n++) {
         uint32_t i = (uint32_t)(position >> 32);
         double f = (double)(uint32_t)position * (1.0 / 4294967296.0);
         uint32_t next = i + 1;

@@ -151,7 +151,7 @@ std::vector<std::string> StartLines(const char *course)
 // 2,0,10: the time trial on course 2 after a line-up of 1.5 s and the 5 s
 // countdown; with nobody pressing a key the player's kart stands until the
 // race rules time it out at 539 s, and the program ends when its frames run
-// out. (About 10 s: the mixer plays eight karts' engines for nine minutes.)
+// out. (About 8 s: the mixer plays eight karts' engines for nine minutes.)
 TEST_F(SettingRun, AKartTimeTrialIsTimedOutByTheRaceRules)
 {
     ProgramRun run = Run("2,0,10", 33000);
