@@ -33,30 +33,12 @@ static void BenchKarts(int kind)
     ViewCount = 0;
     FrameTime = 50;
     VehicleFileHeader h;
-    memset(&h, 0, sizeof(h));
-    for (int k = 0; k < 4; k++) {
-        h.wheelPositions[k][0] = (k & 1) ? -0.25f : 0.25f;
-        h.wheelPositions[k][1] = 0.1f;
-        h.wheelPositions[k][2] = k < 2 ? 0.3f : -0.3f;
-        h.maxLock[k] = 34.0f;
-        h.stickiness[k] = 1.4f;
-        h.status[k] = k < 2 ? 2 : 1;
-    }
-    h.centreOfGravity = 0.1f;
-    const float power[8] = {7500, 70000, 6, 3, 1.4f, 1.1f, 1.0f, 6};
-    memcpy(h.power, power, sizeof(power));
-    h.lift[0] = kind == BENCH_FLYING ? 16.0f : 512.0f;
-    h.lift[1] = kind == BENCH_FLYING ? 40000.0f : 1000.0f;
-    h.lift[2] = 100.0f;
-    for (int k = 0; k < 8; k++) {
-        h.bodyBox[k][0] = (k & 1) ? -0.3f : 0.3f;
-        h.bodyBox[k][1] = k < 4 ? 0.05f : 0.45f;
-        h.bodyBox[k][2] = (k & 2) ? -0.45f : 0.45f;
-    }
+    VehicleSampleHeader(&h, kind == BENCH_FLYING);
     for (int r = 0; r < RACER_COUNT_MAX; r++) {
         Vehicle *v = &Vehicles[r];
         VehicleInitFromModel(v, r);
         VehicleApplyFileHeader(&h, v, r);
+        v->rootFrame = RwFrameCreate();
         v->racerIndex = r;
         Ants[r].inVehicle = 1;
         float spacing = kind == BENCH_PILEUP ? 0.5f : 2.0f;
@@ -66,32 +48,72 @@ static void BenchKarts(int kind)
     }
 }
 
+static void BenchKartsDestroy(void)
+{
+    for (Vehicle &v : Vehicles)
+        if (v.rootFrame)
+            RwFrameDestroy(v.rootFrame), v.rootFrame = nullptr;
+    CurrentCourse = nullptr;
+    RacerCount = 0;
+}
+
+static int Finite(const float *v, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (!isfinite(v[i]))
+            return 0;
+    return 1;
+}
+
+// 1 when every kart's pose and motion are finite numbers.
+static int BenchKartsFinite(void)
+{
+    for (Vehicle &v : Vehicles) {
+        const RwMatrix *m = VehicleCurrentPose(&v);
+        if (!Finite(&m->right.x, 3) || !Finite(&m->up.x, 3) || !Finite(&m->at.x, 3) || !Finite(&m->pos.x, 3) ||
+            !Finite(v.velocity, 3) || !Finite(v.angularVelocity, 3) || !isfinite(v.speed))
+            return 0;
+    }
+    return 1;
+}
+
+// One 1/60 s step with the scripted controls of this frame.
+static void BenchFrame(int kind, uint32_t frame)
+{
+    for (int r = 0; r < RACER_COUNT_MAX; r++) {
+        ControlRecord &c = ControlRecords[r];
+        c.accelerate = ((frame >> 5) + r + 1) % 4 ? 200 : 0;
+        c.left = ((frame >> 4) + r) % 5 == 0 ? 255 : 0;
+        c.right = ((frame >> 4) + r) % 7 == 1 ? 200 : 0;
+        c.up = kind == BENCH_FLYING && (frame >> 6) % 2 ? 128 : 0;
+    }
+    ClockSeconds += 1.0f / 60.0f;
+    VehiclePhysicsUpdate(50);
+    VehiclePostPhysics(50);
+}
+
 static void BenchVehiclePhysics(benchmark::State &state)
 {
     int kind = (int)state.range(0);
     BenchKarts(kind);
-    RwV3d start = VehicleCurrentPose(&Vehicles[0])->pos;
+    // half a second untimed: the piled-up karts start wedged in the ground's
+    // bumps and in each other, and need a few steps to work loose
     uint32_t frame = 0;
-    for (auto _ : state) {
-        for (int r = 0; r < RACER_COUNT_MAX; r++) {
-            ControlRecord &c = ControlRecords[r];
-            c.accelerate = ((frame >> 5) + r + 1) % 4 ? 200 : 0;
-            c.left = ((frame >> 4) + r) % 5 == 0 ? 255 : 0;
-            c.right = ((frame >> 4) + r) % 7 == 1 ? 200 : 0;
-            c.up = kind == BENCH_FLYING && (frame >> 6) % 2 ? 128 : 0;
-        }
-        VehiclePhysicsUpdate(50);
-        VehiclePostPhysics(50);
-        frame++;
-    }
+    ClockSeconds = 0.0f;
+    for (; frame < 30; frame++)
+        BenchFrame(kind, frame);
+    RwV3d start = VehicleCurrentPose(&Vehicles[0])->pos;
+    for (auto _ : state)
+        BenchFrame(kind, frame++);
     RwV3d end = VehicleCurrentPose(&Vehicles[0])->pos;
     RwV3d delta = {end.x - start.x, end.y - start.y, end.z - start.z};
     float moved = RwV3dLength(&delta);
     state.counters["moved"] = moved;
-    if (!(moved > 0.0f))
+    if (!BenchKartsFinite())
+        state.SkipWithError("a kart's pose or motion is not finite");
+    else if (!(moved > 0.0f))
         state.SkipWithError("kart 0 did not move");
     state.counters["steps/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-    CurrentCourse = nullptr;
-    RacerCount = 0;
+    BenchKartsDestroy();
 }
 BENCHMARK(BenchVehiclePhysics)->Arg(BENCH_SPREAD)->Arg(BENCH_PILEUP)->Arg(BENCH_FLYING);

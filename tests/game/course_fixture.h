@@ -27,6 +27,12 @@ struct SampleCourseRoot : ::testing::Test {
         snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", dir.c_str());
         CourseClearState();
     }
+    // Reads and loads the course description at relative (from the root).
+    void LoadSampleCourse(const char *relative)
+    {
+        ASSERT_NE(ReadCourseDescription((dir + relative).c_str(), &CurrentCourseDescription), nullptr);
+        ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
+    }
     void TearDown() override
     {
         DestroyCourse(CurrentCourse);

@@ -467,9 +467,7 @@ using SampleLoop = SampleCourseRoot;
 
 TEST_F(SampleLoop, APointDrivenRoundTheLoopCompletesItsLaps)
 {
-    ASSERT_NE(ReadCourseDescription((dir + "/kivo_art/tracks/skatebrd/skatebd0.trk").c_str(), &CurrentCourseDescription),
-              nullptr);
-    ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
+    ASSERT_NO_FATAL_FAILURE(LoadSampleCourse("/kivo_art/tracks/skatebrd/skatebd0.trk"));
     Course *c = CurrentCourse;
     c->route = 0;
     SetUpLapData(c);

@@ -97,16 +97,7 @@ TEST(VehicleTypes, TwentyFourTypesAndTheirGroups)
 VehicleFileHeader GoodHeader()
 {
     VehicleFileHeader h;
-    memset(&h, 0, sizeof(h));
-    for (int k = 0; k < 4; k++) {
-        h.wheelPositions[k][0] = (k & 1) ? -0.25f : 0.25f;
-        h.wheelPositions[k][1] = 0.1f;
-        h.wheelPositions[k][2] = k < 2 ? 0.3f : -0.3f;
-    }
-    h.power[0] = 8000;
-    for (int k = 2; k < 7; k++)
-        h.power[k] = 1.0f;
-    h.lift[0] = 512;
+    VehicleSampleHeader(&h, 0);
     return h;
 }
 

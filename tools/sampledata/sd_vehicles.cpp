@@ -100,30 +100,11 @@ static int WriteKartDictionary(const char *root, const char *stem)
 // replaces (so a test can see it do so).
 static void SampleHeader(VehicleFileHeader *h, int type)
 {
-    memset(h, 0, sizeof(*h));
+    VehicleSampleHeader(h, type == 11 || type == 12);
     h->vehicleId = type;
-    for (int k = 0; k < 4; k++) {
-        float x = (k & 1) ? -0.25f : 0.25f, z = k < 2 ? 0.3f : -0.3f;
-        h->wheelPositions[k][0] = x, h->wheelPositions[k][1] = 0.1f, h->wheelPositions[k][2] = z;
-        h->maxLock[k] = 34.0f;
-        h->stickiness[k] = 1.4f;
-        h->status[k] = k < 2 ? 2 : 1;
-    }
     h->creaturePosition[1] = 0.3f, h->creaturePosition[2] = -0.1f;
     h->driverPosition[1] = 0.2f;
-    h->centreOfGravity = 0.1f;
     memset(h->reserved, 0xCD, sizeof(h->reserved));
-    const float power[8] = {7500, 70000, 6, 3, 1.4f, 1.1f, 1.0f, 6};
-    memcpy(h->power, power, sizeof(power));
-    int flyer = type == 11 || type == 12;
-    h->lift[0] = flyer ? 16.0f : 512.0f;
-    h->lift[1] = flyer ? 40000.0f : 1000.0f;
-    h->lift[2] = 100.0f;
-    for (int k = 0; k < 8; k++) {
-        h->bodyBox[k][0] = (k & 1) ? -0.3f : 0.3f;
-        h->bodyBox[k][1] = k < 4 ? 0.05f : 0.45f;
-        h->bodyBox[k][2] = (k & 2) ? -0.45f : 0.45f;
-    }
     const float camera[6] = {2, 4, 20, 30, 1, 10};
     memcpy(h->camera, camera, sizeof(camera));
 }

@@ -6,6 +6,7 @@ PowerPickup Pickups[PICKUP_COUNT];
 
 void PowerUpdate(int) {}
 void PowerStep(int) {}
+void PowerUpdateBugTimers(int) {}
 void PowerReset(void) {}
 void PowerRenderActive(RwCamera *, int) {}
 void PowerRenderPickups(void) {}

@@ -32,6 +32,9 @@ extern PowerPickup Pickups[PICKUP_COUNT];
 
 void PowerUpdate(int ticks);
 void PowerStep(int ticks);
+// The per-racer timers of the power-up creature (the shield) over one physics
+// update; none runs yet.
+void PowerUpdateBugTimers(int ticks);
 // Empties every racer's power-ups, the pick-up boxes and the flying power-ups.
 void PowerReset(void);
 // Per view, inside the camera's update in the course's light world: the

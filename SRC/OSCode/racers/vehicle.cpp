@@ -92,6 +92,30 @@ static void LoadFailed(const char *logLine, const char *loadLogLine)
     FatalExit(-1);
 }
 
+void VehicleSampleHeader(VehicleFileHeader *h, int flyer)
+{
+    memset(h, 0, sizeof(*h));
+    for (int k = 0; k < 4; k++) {
+        h->wheelPositions[k][0] = (k & 1) ? -0.25f : 0.25f;
+        h->wheelPositions[k][1] = 0.1f;
+        h->wheelPositions[k][2] = k < 2 ? 0.3f : -0.3f;
+        h->maxLock[k] = 34.0f;
+        h->stickiness[k] = 1.4f;
+        h->status[k] = k < 2 ? 2 : 1;
+    }
+    h->centreOfGravity = 0.1f;
+    const float power[8] = {7500, 70000, 6, 3, 1.4f, 1.1f, 1.0f, 6};
+    memcpy(h->power, power, sizeof(power));
+    h->lift[0] = flyer ? 16.0f : 512.0f;
+    h->lift[1] = flyer ? 40000.0f : 1000.0f;
+    h->lift[2] = 100.0f;
+    for (int k = 0; k < 8; k++) {
+        h->bodyBox[k][0] = (k & 1) ? -0.3f : 0.3f;
+        h->bodyBox[k][1] = k < 4 ? 0.05f : 0.45f;
+        h->bodyBox[k][2] = (k & 2) ? -0.45f : 0.45f;
+    }
+}
+
 int VehicleFileReadHeader(RwStream *stream, VehicleFileHeader *header)
 {
     memset(header, 0, sizeof(*header));

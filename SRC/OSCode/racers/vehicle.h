@@ -45,6 +45,13 @@ const VehicleTypeInfo *VehicleTypeGet(int type);
 // class and gear ratios. reason names the first fault.
 int VehicleHeaderValid(const VehicleFileHeader *header, const char **reason);
 
+// The sample karts' header, for the sample data, the tests and the
+// benchmarks: wheels at x +-0.25 and z +-0.3 (0.1 high) with the front pair
+// driven, a body box 0.6 wide, 0.9 long and 0.05..0.45 high, top speed 7500,
+// torque 70000 and gear ratios 6, 3, 1.4, 1.1, 1.0; a flyer's class (16) and
+// drive power (40000) when flyer is set, else a ground kart's (512, 1000).
+void VehicleSampleHeader(VehicleFileHeader *header, int flyer);
+
 // The file's pieces in order: the header chunk (0 when it is missing or
 // shorter than 300 bytes; a longer one is stepped over), the dictionary
 // chunk, then each of the seven parts (null when missing or unreadable).

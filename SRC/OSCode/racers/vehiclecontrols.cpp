@@ -1,11 +1,16 @@
 // vehiclecontrols.cpp -- the kart's controls and forces.
 #include "vehiclecontrols.h"
 
+#include "antmodels.h"
 #include "racers.h"
 #include "shadows.h"
 #include "vehiclephysics.h"
-#include "shell/input.h"
 #include "course/course.h"
+#include "effects/effects.h"
+#include "effects/vehicleparticles.h"
+#include "shell/gamestate.h"
+#include "shell/input.h"
+#include "shell/misc.h"
 
 #include <math.h>
 #include <string.h>
@@ -36,6 +41,20 @@ void VehicleResetWheels(int racer)
         ResetWheelsOf(&Vehicles[racer]);
 }
 
+// Both pose slots at the course's origin + position lowered by d, turned by
+// heading degrees about y.
+static void PlacePoses(RwMatrix *poses[2], const float position[3], float d, float heading)
+{
+    const float *origin = CurrentCourse ? CurrentCourse->worldOrigin : nullptr;
+    RwV3d at = {position[0] + (origin ? origin[0] : 0.0f), position[1] - d + (origin ? origin[1] : 0.0f),
+                position[2] + (origin ? origin[2] : 0.0f)};
+    static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
+    for (int k = 0; k < 2; k++) {
+        RwMatrixTranslate(poses[k], &at, rwCOMBINEREPLACE);
+        RwMatrixRotate(poses[k], &yAxis, heading, rwCOMBINEPRECONCAT);
+    }
+}
+
 void VehicleInitGroundContacts(Vehicle *vehicle, const float position[3], float heading)
 {
     float d = GroundDistanceBelow(position[0], position[1], position[2]);
@@ -46,15 +65,8 @@ void VehicleInitGroundContacts(Vehicle *vehicle, const float position[3], float 
     vehicle->currentSlot = 0;
     vehicle->otherSlot = 1;
     vehicle->velocityHistoryIndex = 0;
-    const float *origin = CurrentCourse ? CurrentCourse->worldOrigin : nullptr;
-    RwV3d at = {position[0] + (origin ? origin[0] : 0.0f), position[1] - d + (origin ? origin[1] : 0.0f),
-                position[2] + (origin ? origin[2] : 0.0f)};
-    static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
     RwMatrix *poses[2] = {&vehicle->poseMatrix0, &vehicle->poseMatrix1};
-    for (RwMatrix *pose : poses) {
-        RwMatrixTranslate(pose, &at, rwCOMBINEREPLACE);
-        RwMatrixRotate(pose, &yAxis, heading, rwCOMBINEPRECONCAT);
-    }
+    PlacePoses(poses, position, d, heading);
     // the contact points where the kart now stands, for the kart-kart test
     // of the next step (a kart not yet stepped would offer stale ones)
     RwV3dTransformPoints((RwV3d *)vehicle->worldContactPoints, (const RwV3d *)vehicle->localContactPoints,
@@ -66,6 +78,28 @@ void VehicleInitGroundContacts(Vehicle *vehicle, const float position[3], float 
         w.contactState = 1;
     // the kart itself, not the racer its index names: the index may not be set yet
     ResetWheelsOf(vehicle);
+}
+
+void AntInitGroundContacts(Ant *ant, const float position[3], float heading)
+{
+    float d = GroundDistanceBelow(position[0], position[1], position[2]);
+    ant->currentSlot = 0;
+    ant->otherSlot = 1;
+    ant->velocityHistoryIndex = 0;
+    RwMatrix *poses[2] = {&ant->poses[0], &ant->poses[1]};
+    PlacePoses(poses, position, d, heading);
+    for (ContactPoint &c : ant->contacts)
+        c.materialIndex = -1;
+    for (FootRecord &f : ant->feet) {
+        f.materialIndex = -1;
+        f.state = 1;
+    }
+    memset(ant->velocity, 0, sizeof(ant->velocity));
+    memset(ant->angularVelocity, 0, sizeof(ant->angularVelocity));
+    ant->speed = ant->groundSpeed = ant->angularSpeed = 0.0f;
+    ant->feetOnGround = 4.0f;
+    ant->lineUpPose = ant->sideValue = ant->wobble = ant->wobbleB = 0.0f;
+    ant->bodyContactSeconds = ant->noFootTicks = 0.0f;
 }
 
 // ---------------------------------------------------------------- the control step
@@ -119,6 +153,12 @@ void VehicleApplyControls(int racer, float ticks, Vehicle *vehicle)
 
 static int ReducedGrip(void) { return CurrentCourse && CurrentCourse->reducedGripFlag == 1; }
 
+// One player whose ant is of character 5 shifts the karts' weight less.
+static int SoftLoadShift(void)
+{
+    return PlayerCount < 2 && Ants[0].model && Ants[0].model->type == 5;
+}
+
 // A flyer banks into a turn: the tilt the view shows.
 static float VehicleFlyerBank(Vehicle *vehicle)
 {
@@ -168,6 +208,8 @@ static void VehicleWheelLoads(float ticks, Vehicle *vehicle, int down)
             continue;
         }
         float e = Dot3(w->worldOffset, dv) / 500.0f;
+        if (SoftLoadShift())
+            e *= 0.6f;
         e = e < -limit ? -limit : (e > limit ? limit : e);
         if (ReducedGrip())
             e *= 3.0f;
@@ -259,6 +301,27 @@ static void VehicleFlightControls(float ticks, Vehicle *vehicle, const RwMatrix 
     }
 }
 
+// The dust off a flyer's wings, thicker with speed, and its trail.
+static void VehicleWingEffect(float ticks, Vehicle *vehicle, const RwMatrix *pose)
+{
+    EffectInstance dust;
+    memset(&dust, 0, sizeof(dust));
+    float n = vehicle->speed / 500.0f;
+    dust.alphaStep = (int32_t)(n < 10.0f ? n : 10.0f);
+    dust.variant = 0;
+    float step = ticks / 3000.0f * 0.0027778f;
+    dust.velocity = {vehicle->velocity[0] * step, vehicle->velocity[1] * step, vehicle->velocity[2] * step};
+    const RwMatrix *frame = vehicle->rootFrame ? RwFrameGetMatrix(vehicle->rootFrame) : pose;
+    static const RwV3d wings[2] = {{0.25f, 0.5f, -0.1f}, {-0.25f, 0.5f, -0.1f}};
+    for (const RwV3d &wing : wings) {
+        RwV3d at;
+        RwV3dTransformPoints(&at, &wing, 1, frame);
+        EffectsTriggerEffect(26, at, 0.15f, &dust);
+    }
+    if (vehicle->speed > 1000.0f)
+        EmitVehicleParticles(vehicle->racerIndex);
+}
+
 void VehicleApplyForces(float ticks, Vehicle *vehicle, RwMatrix *pose)
 {
     float k = vehicle->dragFactor;
@@ -327,8 +390,11 @@ void VehicleApplyForces(float ticks, Vehicle *vehicle, RwMatrix *pose)
                 vehicle->forceAccumulator[i] += vehicle->forward[i] * b * vehicle->drivePower * -0.25f;
         }
     }
-    if (flyer)
+    if (flyer) {
         VehicleFlightControls(ticks, vehicle, pose);
+        if (!vehicle->ghostFlag)
+            VehicleWingEffect(ticks, vehicle, pose);
+    }
 }
 
 // The force of each gear at the kart's speed; over is the lowest gear that
@@ -390,7 +456,7 @@ static float VehicleDrive(Vehicle *vehicle, float ticks)
     return drive;
 }
 
-void VehicleEngineAndTyres(int racer, float ticks, Vehicle *vehicle, RwMatrix *)
+void VehicleEngineAndTyres(int racer, float ticks, Vehicle *vehicle, RwMatrix *pose)
 {
     const ControlRecord *c = RacerControls(racer);
     int inKart = racer >= 0 && racer < RACER_COUNT_MAX && Ants[racer].inVehicle;
@@ -409,27 +475,37 @@ void VehicleEngineAndTyres(int racer, float ticks, Vehicle *vehicle, RwMatrix *)
         WheelRecord *w = &vehicle->wheels[k];
         int accelerating = 0, driven = w->status == 2;
         if (driven && w->contactState != 0) {
+            // during the countdown one driven wheel (0 or 2) charges the
+            // start counter while the throttle is held and drains it otherwise
+            int charges = (k == 0 || k == 2) && RacersFrozen;
             if (c->accelerate) {
                 vehicle->activeThisStep = 1;
                 for (int i = 0; i < 3; i++)
                     vehicle->forceAccumulator[i] += w->heading[i] * throttle * drive;
+                if (charges)
+                    vehicle->startCounter += 2 * (int32_t)ticks;
                 accelerating = 1;
             }
-            if (vehicle->startCounter < 0)
-                vehicle->startCounter = 0;
-            if (vehicle->startCounter > 3000)
-                vehicle->startCounter = 3000;
-            if (vehicle->startResult == 1 && vehicle->startCounter != 0) {
-                for (int i = 0; i < 3; i++)
-                    vehicle->forceAccumulator[i] += w->heading[i] * 2000000.0f;
+            if (charges) {
+                vehicle->startCounter -= (int32_t)ticks;
+                vehicle->startCounter = vehicle->startCounter < 0 ? 0 : (vehicle->startCounter > 3000 ? 3000 : vehicle->startCounter);
+            }
+            int result = vehicle->startResult;
+            if ((result == 1 || result == 2) && vehicle->startCounter != 0) {
+                // the boost pushes, the stall loses the step's forces
+                if (result == 1)
+                    for (int i = 0; i < 3; i++)
+                        vehicle->forceAccumulator[i] += w->heading[i] * 2000000.0f;
+                else
+                    memset(vehicle->forceAccumulator, 0, sizeof(vehicle->forceAccumulator));
                 vehicle->startCounter -= (int32_t)ticks;
                 if (vehicle->startCounter <= 0)
                     vehicle->startResult = vehicle->startCounter = 0;
-            } else if (vehicle->startResult == 2 && vehicle->startCounter != 0) {
-                memset(vehicle->forceAccumulator, 0, sizeof(vehicle->forceAccumulator));
-                vehicle->startCounter -= (int32_t)ticks;
-                if (vehicle->startCounter <= 0)
-                    vehicle->startResult = vehicle->startCounter = 0;
+                if (AnimFrameCount & 1) {
+                    const float at[3] = {pose->pos.x + w->worldOffset[0] / 3.6f, pose->pos.y + w->worldOffset[1] / 3.6f + 0.1f,
+                                         pose->pos.z + w->worldOffset[2] / 3.6f};
+                    VehicleParticleEmit(vehicle->racerIndex, result == 1 ? 15 : 16, at, nullptr, 1.0f, 1.0f);
+                }
             }
         }
         float circumference = 6.2832f * w->radius / 3.6f;

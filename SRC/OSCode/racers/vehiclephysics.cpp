@@ -9,6 +9,7 @@
 #include "views.h"
 #include "course/course.h"
 #include "course/laps.h"
+#include "effects/power.h"
 #include "shell/gamestate.h"
 #include "shell/input.h"
 #include "shell/misc.h"
@@ -87,7 +88,8 @@ static int InsideEdges(const float p[3], const float a[3], const float b[3], con
     return 1;
 }
 
-static int VehicleHasModel(const Vehicle *v) { return v->poseMatrices[0] && v->poseMatrices[1]; }
+// A racer whose kart was never loaded has no frame and is not stepped.
+static int VehicleHasModel(const Vehicle *v) { return v->rootFrame && v->poseMatrices[0] && v->poseMatrices[1]; }
 
 static RpWorld *RouteWorld(RpWorld *const worlds[COURSE_MAX_ROUTES])
 {
@@ -625,6 +627,8 @@ static void VehicleKeepFinite(Vehicle *v)
 void VehiclePhysicsStep(float ticks)
 {
     VehicleStepCounter++;
+    if (RacersFrozen)
+        VehicleStepCounter = 0;
     int racers = RacersInRace();
     for (int i = 0; i < racers; i++) {
         Vehicle *v = &Vehicles[i];
@@ -632,6 +636,11 @@ void VehiclePhysicsStep(float ticks)
             continue;
         const RwMatrix *current = v->poseMatrices[v->currentSlot];
         RwMatrix *next = v->poseMatrices[v->otherSlot];
+        if (RacersFrozen) {
+            // held at the start: the kart may settle but not roll or turn
+            v->velocity[0] = v->velocity[2] = 0.0f;
+            memset(v->angularVelocity, 0, sizeof(v->angularVelocity));
+        }
         if (v->resetState == 1 || v->resetState == 2)
             continue;
         int tries = 0, committed = 0;
@@ -732,7 +741,6 @@ int VehiclePhysicsUpdate(int ticks)
             VehiclePhysicsStep((float)(rest < 25 ? rest : 25));
         ticks -= chunk;
     }
-    SideProximityStepVehicle();
     for (int i = 0; i < racers; i++) {
         Vehicle *v = &Vehicles[i];
         if (!VehicleHasModel(v))
@@ -744,7 +752,7 @@ int VehiclePhysicsUpdate(int ticks)
         }
         int reset = 0;
         if (v->vehicleClass > 128.0f) {
-            if (v->wheelsOnGround != 0.0f) {
+            if (RacersFrozen || v->wheelsOnGround != 0.0f) {
                 v->noContactTicks = 0.0f;
             } else {
                 v->noContactTicks += (float)FrameTime;
@@ -756,6 +764,7 @@ int VehiclePhysicsUpdate(int ticks)
         if (reset)
             VehicleResetToTrack(v, i);
     }
+    SideProximityStepVehicle();
     return 1;
 }
 
@@ -803,7 +812,7 @@ void VehicleUpdateTrackAndViews(Vehicle *vehicle, int racer)
         ViewsOfSphere(Pos(AntCurrentPose(ant)), 0.5f, ant->viewVisibility, ant->viewDistance);
 }
 
-int VehiclePostPhysics(int)
+int VehiclePostPhysics(int ticks)
 {
     VehicleFramesFromPoses();
     int racers = RacersInRace();
@@ -812,6 +821,7 @@ int VehiclePostPhysics(int)
         TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
     for (int i = 0; i < racers; i++)
         VehicleUpdateTrackAndViews(&Vehicles[i], i);
+    PowerUpdateBugTimers(ticks);
     if (MainState == MAIN_LINE_UP || RacersFrozen) {
         for (int i = 0; i < racers; i++) {
             Vehicle *v = &Vehicles[i];
