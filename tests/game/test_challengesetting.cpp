@@ -94,6 +94,13 @@ TEST(ChallengeSetting, RefusesWhatTheGameDoesNotKnow)
         EXPECT_EQ(ChallengeFromSetting(c.value, &r, why, sizeof(why)), 0) << c.value;
         EXPECT_STREQ(why, c.why) << c.value;
     }
+    // the fuzz target's seeds: all taken but the one named refused
+    for (const char *seed : {"kart", "onfoot", "types", "refused"}) {
+        std::string value = ReadWholeFile(std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/challenge/" + seed + ".txt");
+        ASSERT_FALSE(value.empty()) << seed;
+        ChallengeRecord r;
+        EXPECT_EQ(ChallengeFromSetting(value.c_str(), &r, nullptr, 0), strcmp(seed, "refused") != 0) << seed;
+    }
     // a value longer than any good one, and no room for the reason
     std::string longValue(300, '1');
     ChallengeRecord r;
