@@ -163,8 +163,8 @@ TEST_F(KartPhysics, ADroppedKartSettlesOnFourWheelsAndStaysStill)
     for (int i = 0; i < 3; i++)
         EXPECT_NEAR(Position(v)[i], before[i], 0.01f);
     EXPECT_LT(v->speed, 16.0f);
-    // the root frame follows the pose
-    EXPECT_FLOAT_EQ(RwFrameGetMatrix(v->rootFrame)->pos.y, Position(v)[1]);
+    // the root frame follows the pose, the drawn kart 0.1 above it
+    EXPECT_NEAR(RwFrameGetMatrix(v->rootFrame)->pos.y, Position(v)[1] + 0.1f, 1e-4f);
 }
 
 TEST_F(KartPhysics, AKartDrivenForwardGainsSpeedAndAWallStopsIt)

@@ -89,6 +89,7 @@ Track DriveDemo()
         RwFrameRotate(kart.rootFrame, &up, angle * 57.29578f + 90.0f, rwCOMBINEREPLACE);
         RwFrameTranslate(kart.rootFrame, &p, rwCOMBINEPOSTCONCAT);
         *VehicleCurrentPose(&kart) = *RwFrameGetMatrix(kart.rootFrame);
+        kart.resetFrame = 1;   // held early in the vanishing, so the kart is never moved
         SimulationRunning = 1;
         UpdateGameFrame();
         track.camera.push_back(CameraMatrix(Views[0])->pos);
@@ -103,7 +104,8 @@ TEST_F(ViewRun, ViewZeroFollowsItsRacerWithinTheChaseBounds)
     ASSERT_GT(first.nearDistance, 0.5f);
     for (int f = 0; f < 600; f++) {
         float angle = (float)f / 60.0f * 8.0f / 20.0f;
-        RwV3d kart = {20.0f * sinf(angle), 0.0f, 20.0f * cosf(angle) - 20.0f}, d;
+        // the drawn kart, 0.1 above its pose
+        RwV3d kart = {20.0f * sinf(angle), 0.1f, 20.0f * cosf(angle) - 20.0f}, d;
         RwV3dSub(&d, &first.camera[f], &kart);
         float distance = RwV3dLength(&d);
         float rig = f < 300 ? first.nearDistance : first.farDistance;

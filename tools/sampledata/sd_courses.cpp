@@ -160,10 +160,20 @@ static std::string Description(const SampleCourse &course, const char *file)
         Line(t, "Course Lap Junctions:");
         Line(t, "0");
     }
+    // a racer put back on the track goes to the first node of its eighth of
+    // the loop (at most four nodes back)
     Line(t, "Course reset info:");
     Line(t, "%d", SAMPLE_ROUTES);
-    for (int r = 0; r < SAMPLE_ROUTES; r++)
-        Line(t, "0,%d,0;", SAMPLE_TRACK_AI_NODES - 1);
+    for (int r = 0; r < SAMPLE_ROUTES; r++) {
+        char ranges[256] = "";
+        size_t used = 0;
+        for (int k = 0; k < 8; k++) {
+            int first = k * SAMPLE_TRACK_AI_NODES / 8, last = (k + 1) * SAMPLE_TRACK_AI_NODES / 8 - 1;
+            used += (size_t)snprintf(ranges + used, sizeof(ranges) - used, "%s%d,%d,%d", k ? "," : "", first, last,
+                                     first);
+        }
+        Line(t, "%s;", ranges);
+    }
     Line(t, "%s", "");
     // every course plays the sample course bank (its rows include ones that
     // fail on purpose)

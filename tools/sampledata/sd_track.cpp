@@ -370,19 +370,39 @@ static RpWorld *MainWorld(void)
     return world;
 }
 
-// Road and verges with walls at both edges; one quad carries a trigger tag,
-// and a sheet over the inner verge the no-collision colour (the ground stays
-// under it: racers on the road never meet it).
+enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5 };
+
+// Road and verges with walls at both edges; one quad of the road carries a
+// trigger tag, and a sheet over the inner verge the no-collision colour (the
+// ground stays under it: racers on the road never meet it); grass patches on
+// the infield verge of both straights, and beyond the outer wall a reset
+// strip all round (whatever lands there is put back on the track), red on
+// the first half of the loop and red with blue 64 on the second.
 static RpWorld *InvisibleWorld(void)
 {
     TriangleSoup soup;
-    AddRibbon(soup, -VERGE_OUT, VERGE_OUT, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
     AddWall(soup, -VERGE_OUT, 3.0f, 0);
     AddWall(soup, VERGE_OUT, 3.0f, 0);
     soup[20].material = soup[21].material = 1;   // segment 10: trigger tag
     AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.3f, 2, 1.0f, 20, 21, 255);   // segment 20: no collision
+    AddRibbon(soup, -VERGE_OUT, -ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
+    int from = 0;
+    for (int grass : {30, 110}) {
+        AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, 0, 1.0f, from, grass, 255);
+        AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, INVISIBLE_GRASS, 1.0f, grass, grass + 6, 255);
+        from = grass + 6;
+    }
+    AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, 0, 1.0f, from, SEGMENTS, 255);
+    AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET, 1.0f, 0, SEGMENTS / 2, 255);
+    AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET_B, 1.0f, SEGMENTS / 2, SEGMENTS, 255);
     return BuildWorld(soup, OneGroup(soup),
-                      {{{200, 200, 200, 255}, nullptr}, {{1, 1, 1, 255}, nullptr}, {{99, 99, 99, 255}, nullptr}},
+                      {{{200, 200, 200, 255}, nullptr},
+                       {{1, 1, 1, 255}, nullptr},
+                       {{99, 99, 99, 255}, nullptr},
+                       {{0, 64, 0, 255}, nullptr},
+                       {{255, 0, 0, 255}, nullptr},
+                       {{255, 0, 64, 255}, nullptr}},
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 

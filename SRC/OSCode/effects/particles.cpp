@@ -5,3 +5,7 @@ void ParticlesReset(void) {}
 void ParticlesAdvanceTime(void) {}
 void ParticlesUpdateCar(int) {}
 void ParticlesRenderCar(int, int) {}
+void ParticlesSetCarEmitterPos(int) {}
+void EmitVehicleWheelParticles(int) {}
+void EmitAntFootParticles(int) {}
+void EmitSimpleAntFootParticles(int) {}

@@ -29,6 +29,7 @@ struct AntModel {
     RwFrame *rootFrame;                    // holds the parts' frames
     int32_t ready;                         // the render operations draw only while 1
     int32_t animate;
+    int32_t drawn;                         // set by each racer update once its frame is placed
     RpHAnimHierarchy *baseHierarchy;       // owned by the first skinned part's frame tree
     RpHAnimHierarchy *outputHierarchy;
     RpHAnimHierarchy *outputRegions[5];    // at nodes 2, 6, 8, 4, 5 of the output

@@ -7,6 +7,7 @@
 
 Vehicle Vehicles[RACER_COUNT_MAX];
 Ant Ants[RACER_COUNT_MAX];
+float RacerShade[RACER_COUNT_MAX];
 
 void RacersClearState(void)
 {
@@ -19,6 +20,8 @@ void RacersClearState(void)
         v.poseMatrices[0] = &v.poseMatrix0;
         v.poseMatrices[1] = &v.poseMatrix1;
         v.racerIndex = Ants[i].racerIndex = i;
+        // full light until the per-frame update has measured the ground
+        RacerShade[i] = 1.0f;
     }
 }
 

@@ -305,6 +305,9 @@ struct Ant {
 
 extern Vehicle Vehicles[RACER_COUNT_MAX];
 extern Ant Ants[RACER_COUNT_MAX];
+// The shade of the ground under each racer, 0..1 (1 full light): the
+// per-frame update measures it, the renderer lights the racer and its shadow by it.
+extern float RacerShade[RACER_COUNT_MAX];
 
 // Zeroes both tables, points every kart's pose slots at its own matrices and
 // gives each record its racer index.

@@ -6,6 +6,7 @@
 #include "racers.h"
 #include "vehicle.h"
 #include "vehiclecontrols.h"
+#include "vehicleupdate.h"
 #include "views.h"
 #include "course/course.h"
 #include "course/laps.h"
@@ -688,15 +689,6 @@ void VehiclePhysicsStep(float ticks)
     }
 }
 
-// The reset sequence's end, while the sequence itself is not built: the kart
-// goes back to its place on the grid, at rest, with the grace time of a reset.
-static void VehicleResetToTrack(Vehicle *v, int racer)
-{
-    VehiclePlaceAtStart(v, racer);
-    v->resetState = 0;
-    v->resetGraceSeconds = 3.0f;
-}
-
 int VehiclePhysicsUpdate(int ticks)
 {
     if (!Ants[0].inVehicle || ticks <= 0)
@@ -761,8 +753,10 @@ int VehiclePhysicsUpdate(int ticks)
         }
         float limit = v->vehicleClass < 128.0f ? 25.0f : 15.0f;
         reset |= v->bodyContactSeconds > limit;
-        if (reset)
-            VehicleResetToTrack(v, i);
+        // a kart already in a sequence is not asked again: the sound would
+        // restart every frame and the reappearing kart would be sent back
+        if (reset && v->resetState == 0)
+            VehicleSetAnimStateWithSound(v, 1);
     }
     SideProximityStepVehicle();
     return 1;
@@ -819,8 +813,10 @@ int VehiclePostPhysics(int ticks)
     // each racer's race clock: its kart's while its ant rides, else its ant's
     for (int i = 0; i < racers; i++)
         TrackStateUpdateRaceTime(Ants[i].inVehicle ? &Vehicles[i].trackState : &Ants[i].trackState);
-    for (int i = 0; i < racers; i++)
+    for (int i = 0; i < racers; i++) {
         VehicleUpdateTrackAndViews(&Vehicles[i], i);
+        VehicleUpdateVisuals(&Vehicles[i], ticks, i);
+    }
     PowerUpdateBugTimers(ticks);
     if (MainState == MAIN_LINE_UP || RacersFrozen) {
         for (int i = 0; i < racers; i++) {
