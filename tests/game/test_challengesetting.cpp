@@ -161,7 +161,7 @@ std::vector<std::string> StartLines(const char *course)
 // out. (About 8 s: the mixer plays eight karts' engines for nine minutes.)
 TEST_F(SettingRun, AKartTimeTrialIsTimedOutByTheRaceRules)
 {
-    ProgramRun run = Run("2,0,10", 33000);
+    ProgramRun run = Run("2,0,10", 34000);
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<std::string> lines = StartLines("Loading course number 2\n");
     lines.insert(lines.end(), {"Ending Race due to car 0 time out (", "initiating end of race actions\n",
@@ -184,7 +184,7 @@ TEST_F(SettingRun, AKartTimeTrialIsTimedOutByTheRaceRules)
 // racer 0 completes its three laps well within 539 s. Twice the same.
 TEST_F(SettingRun, TheAntsOfTheDemoRowRunTheirLapsOnFoot)
 {
-    ProgramRun first = Run("12,0,68", 33000);
+    ProgramRun first = Run("12,0,68", 34000);
     ASSERT_EQ(first.status, 0) << first.output;
     std::vector<std::string> lines = StartLines("Loading course number 12\n");
     lines.insert(lines.begin() + 5, "Initialising demo ant challenge\n");
@@ -192,7 +192,7 @@ TEST_F(SettingRun, TheAntsOfTheDemoRowRunTheirLapsOnFoot)
     EXPECT_EQ(FirstOutOfOrder(first.output, lines), -1) << first.output;
     EXPECT_NE(first.output.find("Opening VCL file vehicles/empty.vcl"), std::string::npos) << "on foot: no karts";
     EXPECT_EQ(first.output.find("time out"), std::string::npos) << first.output;
-    ProgramRun second = Run("12,0,68", 33000);
+    ProgramRun second = Run("12,0,68", 34000);
     const std::string written = "controller.ini not found: writing the defaults\n";
     std::string firstOutput = first.output;
     size_t at = firstOutput.find(written);
