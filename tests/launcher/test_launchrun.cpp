@@ -8,6 +8,8 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +30,22 @@ protected:
 // Centres of the main menu's and the configuration menu's labels.
 const PointerStep play = {320, 135, 1}, configure = {320, 218, 1};
 const PointerStep selectControllers = {320, 157, 1};
+
+// 1 once nobody holds the lock file at path (tried for up to 30 s).
+int WaitForLockFree(const std::string &path)
+{
+    for (int i = 0; i < 3000; i++) {
+        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            int got = flock(fd, LOCK_EX | LOCK_NB) == 0;
+            close(fd);   // closing lets go of a lock taken here
+            if (got)
+                return 1;
+        }
+        usleep(10000);
+    }
+    return 0;
+}
 
 TEST_F(LaunchRun, PlayStartsTheBuiltGameWithItsCommandLine)
 {
@@ -60,7 +78,7 @@ TEST_F(LaunchRun, TheGameDoesNotKeepTheLock)
     std::string record = folder + "/game.txt", go = folder + "/go";
     ASSERT_TRUE(WriteScript(games + "/tarnwick",
                             "printf '%s\\n' \"$*\" >> '" + record + "'\n"
-                            "i=0\nwhile [ ! -e '" + go + "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"));
+                            "i=0\nwhile [ ! -e '" + go + "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"));
     WriteGameSettings({{"installstatus", "2"}, {"installpath", games}});
     // the first launcher plays and ends; its game waits
     pid_t first = fork();
@@ -71,13 +89,16 @@ TEST_F(LaunchRun, TheGameDoesNotKeepTheLock)
     for (int i = 0; i < 800 && ReadWholeFile(record).empty(); i++)
         usleep(10000);
     ASSERT_EQ(ReadWholeFile(record), "-S" + games + " -T" + games + "\\kivotexdic -C2\n");
+    // the first launcher may still be on its way out (slow under sanitizers):
+    // wait until its lock is free, with the game still running
+    ASSERT_TRUE(WaitForLockFree(runtime + "/tarnwick-launch.lock"));
     // a second launcher opens and starts a set-up mode
     pid_t second = fork();
     if (second == 0) {
         ProgramRun run = RunLaunch(ClickEnv(40, {configure, selectControllers}));
         _exit(run.status);
     }
-    for (int i = 0; i < 800 && ReadWholeFile(record).find("-C3") == std::string::npos; i++)
+    for (int i = 0; i < 3000 && ReadWholeFile(record).find("-C3") == std::string::npos; i++)
         usleep(10000);
     ASSERT_TRUE(WriteTextFile(go, ""));
     WaitForChildren();
