@@ -179,6 +179,15 @@ static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
             acc[2 * n + 1] += RoundHalfAway(v * gainRight * 256.0);
             position += step;
         }
+        // a voice played faster than the mix may step past its end at once
+        if (n > 0 && position >= end) {
+            if (!loop) {
+                c->playing = 0;
+                c->position = 0;
+                return;
+            }
+            position %= end;
+        }
     }
     for (; n < frames; n++) {
         uint32_t i = (uint32_t)(position >> 32);
