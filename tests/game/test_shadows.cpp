@@ -9,6 +9,8 @@
 #include "kitsample.h"
 #include "racers/racers.h"
 #include "racers/shadows.h"
+#include "racers/views.h"
+#include "shell/gamestate.h"
 
 class ShadowWorld : public ::testing::Test {
 protected:
@@ -65,6 +67,16 @@ TEST_F(ShadowWorld, ProbesFallBackToTheMainWorldAndMeasureWithinSixUnits)
     CourseRecord.invisibleWorlds[0] = world;
     ShadowProbeAbove(&record, 5.3f, ground - 1.0f, 2.6f);
     EXPECT_NEAR(record.ceilingDistance, 1.0f, 1e-3f);
+    // the current route's own invisible world: on route 1 slot 1 is asked
+    CourseRecord.invisibleWorlds[0] = nullptr;
+    CourseRecord.invisibleWorlds[1] = world;
+    CourseRecord.route = 1;
+    ShadowProbeAbove(&record, 5.3f, ground - 1.0f, 2.6f);
+    EXPECT_NEAR(record.ceilingDistance, 1.0f, 1e-3f);
+    CourseRecord.route = 0;
+    ShadowProbeAbove(&record, 5.3f, ground - 1.0f, 2.6f);
+    EXPECT_EQ(record.ceilingDistance, 6.0f);
+    CourseRecord.invisibleWorlds[1] = nullptr;
 }
 
 TEST_F(ShadowWorld, NoCourseFindsNoGround)
@@ -164,6 +176,10 @@ TEST_F(ShadowWorld, KartDrawRefreshesTheGroundSensorAndRestoresDepthStates)
     kart.vehicleClass = 128.0f;
     kart.viewVisibility[0] = 1;
     kart.rootFrame = RwFrameCreate();
+    Ants[0].inVehicle = 1;   // a kart is drawn while its ant rides it
+    Views[0].mode = 0;       // a chase view
+    MainState = MAIN_RUNNING;
+    PlayerCount = 1;         // with three or four players ground karts cast no shadow
     float ground = GroundHeight();
     RwFrameGetMatrix(kart.rootFrame)->pos = {5.3f, ground + 1.0f, 2.6f};
     RwFrameUpdateObjects(kart.rootFrame);

@@ -1,10 +1,10 @@
 // sd_ants.cpp -- the ant lump file kivo.lmp: 98 animations and 42 clumps.
-// Clumps 0-11 are the two skinned body parts of the six characters (a
-// skeleton of nine frames under the atomic's frame, the hierarchy on the
-// first of them), 12-29 the plain alternate and extra parts, 30-41 the morph
-// attachments with two shapes each. Each animation has as many nodes as the
-// channels that play it (the whole skeleton or a sub-hierarchy) and loops
-// over two keyframes a node.
+// Clumps 0-11 are the two skinned body models of the six characters (near
+// and middle distance; a skeleton of nine frames under the atomic's frame,
+// the hierarchy on the first of them), 12-29 the plain alternate and extra
+// parts, 30-41 the morph attachments with two shapes each. Each animation has
+// as many nodes as the channels that play it (the whole skeleton or a
+// sub-hierarchy) and loops over two keyframes a node.
 #include "sampledata.h"
 
 #include "kitsample.h"
@@ -26,9 +26,8 @@ static const RwInt32 nodeFlags[SKELETON_NODES] = {
 static const RwV3d nodeOffsets[SKELETON_NODES] = {
     {0.0f, 0.45f, 0.0f},  {0.0f, 0.2f, 0.05f},   {0.0f, 0.2f, 0.08f},  {0.12f, 0.05f, 0.0f}, {0.1f, -0.15f, 0.05f},
     {-0.12f, 0.05f, 0.0f}, {-0.1f, -0.15f, 0.05f}, {0.0f, -0.1f, -0.05f}, {0.0f, -0.3f, 0.0f}};
-// The box each bone carries: its half size, and which body part it belongs to.
+// The box each bone carries: its half size.
 static const RwReal boneHalf[SKELETON_NODES] = {0.09f, 0.08f, 0.07f, 0.03f, 0.03f, 0.03f, 0.03f, 0.06f, 0.05f};
-static const int bonePart[SKELETON_NODES] = {0, 0, 0, 1, 1, 1, 1, 0, 1};
 
 static const char *const skinNames[ANT_CHARACTERS] = {"pellskin",  "rillaskin",  "dovraskin",
                                                       "gosselskin", "velkorskin", "hanrikskin"};
@@ -62,13 +61,12 @@ static void SubHierarchy(RwInt32 nodeId, int *first, int *count)
     }
 }
 
-// A body part: a box on each of its bones, every vertex weighted to its bone;
-// materials all textured with the character's skin (two, three for character 5).
-static RpGeometry *SkinnedPart(int character, int part)
+// A skinned body model (part 0 the near one, part 1 the middle distance's):
+// a box on every bone, every vertex weighted to its bone; materials all
+// textured with the character's skin (two, three for character 5).
+static RpGeometry *SkinnedPart(int character, int)
 {
-    int boxes = 0;
-    for (int b = 0; b < SKELETON_NODES; b++)
-        boxes += bonePart[b] == part;
+    int boxes = SKELETON_NODES;
     RpGeometry *g = RpGeometryCreate(8 * boxes, 12 * boxes, rpGEOMETRYPOSITIONS | rpGEOMETRYPRELIT |
                                                                 rpGEOMETRYNORMALS | rpGEOMETRYTEXTURED |
                                                                 rpGEOMETRYMODULATEMATERIALCOLOR);
@@ -90,8 +88,6 @@ static RpGeometry *SkinnedPart(int character, int part)
     static const RwUInt16 faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     int box = 0;
     for (int b = 0; b < SKELETON_NODES; b++) {
-        if (bonePart[b] != part)
-            continue;
         RwV3d c = BindPosition(b);
         RwReal h = boneHalf[b];
         for (int i = 0; i < 8; i++) {

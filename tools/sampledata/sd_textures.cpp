@@ -25,7 +25,7 @@ static const SampleTextureList sampleTextureLists[] = {
     {"/kivo_art/effects/ntscPC.lst", "/kivo_art/effects/bmps",
      "effects0\r\npower\r\npower_A\r\ndigits\r\ncrowdants4bit\r\nrefmap\r\nifouter\r\nouter3\r\nouter4\r\ningame\r\n"
      "slalomcross\r\nblack\r\npellmug\r\nrillamug\r\ndovramug\r\ngosselmug\r\nvelkormug\r\nhanrikmug\r\n"
-     "shadow\r\nshadow_A\r\npellskin\r\nrillaskin\r\ndovraskin\r\ngosselskin\r\nvelkorskin\r\nhanrikskin\r\n"},
+     "shadow\r\nshadow_A\r\n1to4\r\npellskin\r\nrillaskin\r\ndovraskin\r\ngosselskin\r\nvelkorskin\r\nhanrikskin\r\n"},
     {"/logo/logo.lst", "/logo", "logo\r\n"},
     {"/logo/english.lst", "/logo", "english\r\n"},
     {"/logo/french.lst", "/logo", "french\r\n"},
@@ -85,16 +85,27 @@ static void StampText(RwImage *image, const RwRaster *font, const char *text, in
     }
 }
 
-static RwImage *MakeLogoImage(const char *caption)
+// A 32-bit image and the kit's font to stamp into it; null (nothing kept)
+// when either cannot be made.
+static RwImage *ImageWithFont(int width, int height, RtCharset **font)
 {
-    RwImage *image = RwImageCreate(256, 192, 32);
+    RwImage *image = RwImageCreate(width, height, 32);
     RwRGBA white = {255, 255, 255, 255}, none = {0, 0, 0, 0};
-    RtCharset *font = RtCharsetCreate(&white, &none);
-    if (!image || !RwImageAllocatePixels(image) || !font || !font->raster) {
+    *font = RtCharsetCreate(&white, &none);
+    if (!image || !RwImageAllocatePixels(image) || !*font || !(*font)->raster) {
         RwImageDestroy(image);
-        RtCharsetDestroy(font);
+        RtCharsetDestroy(*font);
         return nullptr;
     }
+    return image;
+}
+
+static RwImage *MakeLogoImage(const char *caption)
+{
+    RtCharset *font;
+    RwImage *image = ImageWithFont(256, 192, &font);
+    if (!image)
+        return nullptr;
     for (int y = 0; y < image->height; y++)
         for (int x = 0; x < image->width; x++) {
             RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
@@ -103,6 +114,23 @@ static RwImage *MakeLogoImage(const char *caption)
     RwRGBA gold = {250, 200, 60, 255}, leaf = {170, 230, 140, 255};
     StampText(image, font->raster, "TARNWICK", (256 - 8 * 8 * 4) / 2, 48, 4, gold);
     StampText(image, font->raster, caption, (256 - (int)strlen(caption) * 8 * 2) / 2, 120, 2, leaf);
+    RtCharsetDestroy(font);
+    return image;
+}
+
+// The place icons: four 32 x 32 cells, white with the digits 1 to 4 in black.
+static RwImage *MakePlaceIconImage(void)
+{
+    RtCharset *font;
+    RwImage *image = ImageWithFont(128, 32, &font);
+    if (!image)
+        return nullptr;
+    for (int y = 0; y < image->height; y++)
+        memset(image->cpPixels + (size_t)y * image->stride, 255, (size_t)image->width * 4);
+    RwRGBA black = {0, 0, 0, 255};
+    const char *digits[4] = {"1", "2", "3", "4"};
+    for (int cell = 0; cell < 4; cell++)
+        StampText(image, font->raster, digits[cell], cell * 32 + 4, 4, 3, black);
     RtCharsetDestroy(font);
     return image;
 }
@@ -118,9 +146,15 @@ static const SampleTextureStyle sampleTextureStyles[] = {
     {"prop", {{150, 110, 60}, {125, 90, 50}}},    {"gantry", {{230, 210, 60}, {40, 40, 40}}},
 };
 
-// A shadow: dark, its mask a round blob fading out towards the edge.
-static RwImage *MakeShadowImage(int mask)
+// A shadow: a round blob fading out towards the edge, in the colour and in
+// its mask alike. The game tints it with the course's shadow colour and takes
+// its alpha from the green, so it is most opaque in the middle. A kart lays
+// its shadows with the texture's point (0.5, 0.7) under it, an ant (0.5, 0.5).
+static RwImage *MakeShadowImage(float vCentre)
 {
+    float radius = 32.0f * (1.0f - vCentre) - 0.5f;
+    if (radius > 15.5f)
+        radius = 15.5f;
     RwImage *image = RwImageCreate(32, 32, 32);
     if (!image || !RwImageAllocatePixels(image)) {
         RwImageDestroy(image);
@@ -129,9 +163,9 @@ static RwImage *MakeShadowImage(int mask)
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
             RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
-            float dx = (x - 15.5f) / 15.5f, dy = (y - 15.5f) / 15.5f, d = dx * dx + dy * dy;
+            float dx = (x - 15.5f) / 15.5f, dy = (y + 0.5f - 32.0f * vCentre) / radius, d = dx * dx + dy * dy;
             RwUInt8 level = (RwUInt8)(d >= 1.0f ? 0 : (1.0f - d) * 200.0f);
-            p[0] = p[1] = p[2] = mask ? level : 24;
+            p[0] = p[1] = p[2] = level;
             p[3] = 255;
         }
     return image;
@@ -140,12 +174,14 @@ static RwImage *MakeShadowImage(int mask)
 // A texture: a checker in two colours of its name within a black border
 // (for the colour key). A mask: a grey ramp from left to right. The palettised
 // ones ("effects0", "crowdants4bit") use a grey ramp palette.
-static RwImage *MakeSampleImage(const char *name)
+static RwImage *MakeSampleImage(const char *folder, const char *name)
 {
     if (const char *caption = LogoCaption(name))
         return MakeLogoImage(caption);
+    if (strcmp(name, "1to4") == 0)
+        return MakePlaceIconImage();
     if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
-        return MakeShadowImage(strstr(name, "_A") != nullptr);
+        return MakeShadowImage(strstr(folder, "/vehicles/") ? 0.7f : 0.5f);
     int width, height;
     ImageSize(name, &width, &height);
     size_t length = strlen(name);
@@ -199,7 +235,7 @@ static RwImage *MakeSampleImage(const char *name)
 // odd length as BMP, the others as PNG.
 static int WriteSampleImage(const char *root, const char *folder, const char *name)
 {
-    RwImage *image = MakeSampleImage(name);
+    RwImage *image = MakeSampleImage(folder, name);
     if (!image)
         return 0;
     int bmp = image->depth == 8 || strlen(name) % 2 == 1 || strstr(name, "_A");

@@ -405,7 +405,8 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     int count = RacerCount < RACER_COUNT_MAX ? RacerCount : RACER_COUNT_MAX;
     if (GameType >= 50 && GameType <= 69) {
         for (int i = 0; i < count; i++) {
-            if (OnFootRaceMode && (Ants[i].viewDistance[view] >= 6.0f || Views[view].mode == 5) &&
+            // the silhouette is the shadow of an ant near the camera (its shadow is drawn within 6 units)
+            if (OnFootRaceMode && (Ants[i].viewDistance[view] < 6.0f || Views[view].mode == 5) &&
                 MaxTextureSize > 256 && DeviceCapabilityFlag) {
                 PortraitCameraPosition(i);
                 PortraitCameraRenderVehicle(i, view);

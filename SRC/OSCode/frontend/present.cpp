@@ -7,6 +7,7 @@
 
 #include "course/course.h"
 #include "course/coursedesc.h"
+#include "course/courseframe.h"
 #include "course/laps.h"
 #include "coursescripts/slalom.h"
 #include "racers/ai.h"
@@ -256,6 +257,7 @@ void InitiateChallenge(void)
     DebugPrintf("Initiating a challenge from challenge data\n");
     for (int v = 0; v < VIEW_COUNT_MAX; v++)
         ControlRecords[v].showPositionIcons = 0;
+    memset(PositionIconsOn, 0, sizeof(PositionIconsOn));   // no place icons until a player asks again
     SlalomReset();
     SetGhostLook(&Vehicles[1], 0);
     RaceResultMedal = 0;

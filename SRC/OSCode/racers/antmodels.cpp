@@ -444,6 +444,11 @@ static void RenderAtomic(RpAtomic *atomic)
         RpAtomicRender(atomic);
 }
 
+int AntModelComplete(const AntModel *model)
+{
+    return model && model->skinnedParts[0] && model->skinnedParts[1] && model->rootFrame && model->outputHierarchy;
+}
+
 void AntModelRenderPart(AntModel *model, int part)
 {
     if (!model || model->ready != 1 || part < 0 || part > 1)

@@ -91,6 +91,9 @@ void AntModelDestroy(AntModel *model);
 void AntModelUseBlackTexture(AntModel *model, int black);
 int AntModelIsBlack(const AntModel *model);
 
+// 1 when the set-up built the model (its two skinned parts, its frame tree and
+// its skeleton): only such a model may be switched on for drawing.
+int AntModelComplete(const AntModel *model);
 // Draw the model's atomics in the current camera (nothing unless ready).
 void AntModelRenderPart(AntModel *model, int part);
 void AntModelRenderAlt(AntModel *model, int part);

@@ -10,6 +10,7 @@
 #include "course/courseframe.h"
 #include "kit.h"
 #include "antmodels.h"
+#include "coursescripts/gorge.h"
 #include "racers.h"
 #include "shell/misc.h"
 #include "shell/rendertools.h"
@@ -17,8 +18,17 @@
 static RwImVertexIndex ShadowIndexTable[SHADOW_TRIANGLES_MAX * 3];
 static int32_t LightGateOpen;
 static float LightGateValue;
+static int32_t LightPoolRacer;
+
+// The fireflies' light-pool colours on the night route, by racer.
+static const uint8_t FireflyColours[RACER_COUNT_MAX][4] = {
+    {255, 255, 255, 224}, {255, 0, 0, 64},   {0, 255, 0, 48},   {0, 114, 255, 48},
+    {255, 228, 0, 48},    {255, 144, 0, 48}, {255, 0, 246, 48}, {163, 0, 255, 48},
+};
 
 static const float PROBE_RANGE = 6.0f;
+
+static void SetState(RwInt32 state, intptr_t value) { RwRenderStateSet(state, (void *)value); }
 
 static void ReadyShadowTexture(RwTexture *texture)
 {
@@ -71,10 +81,14 @@ void ShadowInitIndexTable(void)
 
 // ---------------------------------------------------------------- probes
 
-// The route's invisible collision world; the main world when it has none.
+// The current route's invisible collision world (routes without their own
+// share route 0's); the main world when there is none.
 static RpWorld *InvisibleWorld(void)
 {
-    return CurrentCourse ? CurrentCourse->invisibleWorlds[0] : nullptr;
+    if (!CurrentCourse)
+        return nullptr;
+    int route = CurrentCourse->route;
+    return CurrentCourse->invisibleWorlds[route >= 0 && route < COURSE_MAX_ROUTES ? route : 0];
 }
 
 static RpWorld *ProbeWorld(void)
@@ -188,14 +202,17 @@ void ShadowGatherTriangles(ShadowRecord *record, float x, float y, float z)
     record->probePoint[1] = record->groundY;
     record->probePoint[2] = z;
     RpWorld *world = ProbeWorld();
+    // the night route's light pools fall on the course's first extra world
+    if (GorgeNightRoute && CurrentCourse && CurrentCourse->extraWorlds[0])
+        world = CurrentCourse->extraWorlds[0];
     if (!world)
         return;
     RpIntersection sphere;
     sphere.type = rpINTERSECTSPHERE;
     sphere.t.sphere.center = {x, record->groundDistance < PROBE_RANGE ? record->groundY : y, z};
-    sphere.t.sphere.radius = 0.75f;
-    GatherState state = {record, 0.2f, 0, 30};
-    if (CurrentCourse && CurrentCourse->courseId == 7 && world == CurrentCourse->invisibleWorlds[0]) {
+    sphere.t.sphere.radius = GorgeNightRoute ? 5.0f : 0.75f;
+    GatherState state = {record, 0.2f, 0, GorgeNightRoute ? SHADOW_TRIANGLES_MAX : SHADOW_TRIANGLES_MAX / 2};
+    if (CurrentCourse && CurrentCourse->courseId == 7 && CurrentCourse->route == 0) {
         state.band = 3.5f;
         state.anyNormal = 1;
     }
@@ -247,37 +264,66 @@ int ShadowAlpha(float fade, float groundDistance, float light)
 
 float ShadowScale(float scale, float groundDistance) { return scale / (1.0f + 0.2f * groundDistance); }
 
+void ShadowSetLightPoolRacer(int racer)
+{
+    LightPoolRacer = racer >= 0 && racer < RACER_COUNT_MAX ? racer : 0;
+}
+
 void ShadowRender(ShadowRecord *record, RwFrame *frame, float fade, float uCentre, float vCentre, float scale,
                   float lift)
 {
+    int night = GorgeNightRoute != 0;
     int alpha = ShadowAlpha(fade, record->groundDistance, LightGateOpen ? LightGateValue : -1.0f);
-    float k = ShadowScale(scale, record->groundDistance);
+    float k = night ? scale : ShadowScale(scale, record->groundDistance);
     if (!record->texture)
         return;
     ShadowSetOrientation(record, frame);
-    if (record->count <= 0)
-        return;
-    if (ShadowIndexTable[1] != 1)
-        ShadowInitIndexTable();
-    int count = record->count < SHADOW_TRIANGLES_MAX ? record->count : SHADOW_TRIANGLES_MAX;
-    static RwIm3DVertex vertices[SHADOW_TRIANGLES_MAX * 3];
-    int n = 0;
-    for (int t = 0; t < count; t++)
-        for (int i = 0; i < 3; i++, n++) {
-            const float *p = record->triangles[t][i];
-            float s = (p[0] - record->offsetX) * k, u = (p[2] - record->offsetZ) * k;
-            RwIm3DVertexSetPos(&vertices[n], p[0], p[1] + lift, p[2]);
-            RwIm3DVertexSetNormal(&vertices[n], 0.0f, 1.0f, 0.0f);
-            RwIm3DVertexSetRGBA(&vertices[n], 255, 255, 255, (RwUInt8)alpha);
-            RwIm3DVertexSetU(&vertices[n], s * record->cosHeading + u * record->sinHeading + uCentre);
-            RwIm3DVertexSetV(&vertices[n], -s * record->sinHeading + u * record->cosHeading + vCentre);
+    const uint8_t white[4] = {255, 255, 255, (uint8_t)alpha};
+    const uint8_t *colour = night ? FireflyColours[LightPoolRacer] : white;
+    int leader = night && LightPoolRacer == 0 && frame && frame == GorgeFireflyFrames[0];
+    if (night) {
+        SetState(rwRENDERSTATESRCBLEND, leader ? rwBLENDDESTCOLOR : rwBLENDSRCALPHA);
+        SetState(rwRENDERSTATEDESTBLEND, leader ? rwBLENDSRCALPHA : rwBLENDONE);
+        SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLBACK);
+    }
+    if (record->count > 0) {
+        if (ShadowIndexTable[1] != 1)
+            ShadowInitIndexTable();
+        int count = record->count < SHADOW_TRIANGLES_MAX ? record->count : SHADOW_TRIANGLES_MAX;
+        static RwIm3DVertex vertices[SHADOW_TRIANGLES_MAX * 3];
+        int n = 0;
+        for (int t = 0; t < count; t++)
+            for (int i = 0; i < 3; i++, n++) {
+                const float *p = record->triangles[t][i];
+                float s = (p[0] - record->offsetX) * k, u = (p[2] - record->offsetZ) * k;
+                RwIm3DVertexSetPos(&vertices[n], p[0], p[1] + lift, p[2]);
+                RwIm3DVertexSetNormal(&vertices[n], 0.0f, 1.0f, 0.0f);
+                RwIm3DVertexSetRGBA(&vertices[n], colour[0], colour[1], colour[2], colour[3]);
+                RwIm3DVertexSetU(&vertices[n], s * record->cosHeading + u * record->sinHeading + uCentre);
+                RwIm3DVertexSetV(&vertices[n], -s * record->sinHeading + u * record->cosHeading + vCentre);
+            }
+        // the texture's edge is clear: clamped, nothing shows beyond the disc
+        RwInt32 address = rwTEXTUREADDRESSWRAP, filter = rwFILTERNEAREST;
+        RwRenderStateGet(rwRENDERSTATETEXTUREADDRESS, &address);
+        RwRenderStateGet(rwRENDERSTATETEXTUREFILTER, &filter);
+        RwTextureSetAddressing(record->texture, rwTEXTUREADDRESSCLAMP);
+        SetState(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSCLAMP);
+        SetState(rwRENDERSTATETEXTUREFILTER, RwTextureGetFilterMode(record->texture));
+        SetState(rwRENDERSTATETEXTURERASTER, (intptr_t)RwTextureGetRaster(record->texture));
+        SetState(rwRENDERSTATEVERTEXALPHAENABLE, 1);
+        if (RwIm3DTransform(vertices, n, nullptr, rwIM3D_VERTEXUV)) {
+            // the leading racer's own pool is laid down twice
+            for (int pass = 0; pass < (leader ? 2 : 1); pass++)
+                RwIm3DRenderIndexedPrimitive(rwPRIMTYPETRILIST, ShadowIndexTable, n);
+            RwIm3DEnd();
         }
-    RwTextureSetAddressing(record->texture, rwTEXTUREADDRESSCLAMP);
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, (void *)RwTextureGetRaster(record->texture));
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
-    if (RwIm3DTransform(vertices, n, nullptr, rwIM3D_VERTEXUV)) {
-        RwIm3DRenderIndexedPrimitive(rwPRIMTYPETRILIST, ShadowIndexTable, n);
-        RwIm3DEnd();
+        SetState(rwRENDERSTATETEXTUREADDRESS, address);
+        SetState(rwRENDERSTATETEXTUREFILTER, filter);
+    }
+    if (night) {
+        SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+        SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+        SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
     }
 }
 

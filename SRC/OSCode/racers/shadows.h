@@ -33,6 +33,8 @@ void ShadowSetOrientation(ShadowRecord *record, RwFrame *frame);
 // Draws the gathered triangles with the shadow texture into the current camera.
 void ShadowRender(ShadowRecord *record, RwFrame *frame, float fade, float uCentre, float vCentre, float scale,
                   float lift);
+// The racer whose firefly's light pool the next night-route draw is (its colour).
+void ShadowSetLightPoolRacer(int racer);
 // Draws only when the light is at least 0.2, with the light applied to the alpha.
 void ShadowRenderIfVisible(ShadowRecord *record, RwFrame *frame, float fade, float uCentre, float vCentre,
                            float scale, float lift, float light);

@@ -1,22 +1,73 @@
-// vehiclerender.h -- drawing the karts: which parts a view shows, the wheels,
-// chassis, creature and wing drawn into the view's camera, the kart's
-// projected shadow (whose gathering refreshes the kart's ground probes), and
-// the portraits.
+// vehiclerender.h -- drawing a racer in a view: the course lights dimmed by
+// the ground's shade, the colour mode (normal with reflections, tinted ghost,
+// black silhouette, fade-in, blinking), which parts the view shows, the
+// wheels, chassis, creature and wing, the ant riding or on foot at its level
+// of detail, the shadows (whose gathering refreshes the kart's ground
+// probes), the position icon over the first three; the silhouette camera
+// whose texture is the on-foot shadow; and FrameLookAt.
 #ifndef VEHICLERENDER_H
 #define VEHICLERENDER_H
 
+#include <stdint.h>
+
+struct Ant;
 struct Vehicle;
+struct RpAtomic;
+struct RwCamera;
+struct RwFrame;
+struct RwTexture;
+struct RwV3d;
+
+enum { PORTRAIT_SIZE = 256 };
+
+// The silhouette camera (256 x 256, parallel, near 0.1, far 25) and its
+// texture; null until PortraitCameraCreate succeeds.
+extern RwCamera *PortraitCamera;
+extern RwTexture *PortraitTexture;
 
 void RacersClearDrawnFlags(void);
+// Makes the silhouette camera and its texture once; 1, or 0 (nothing left
+// behind) when a step fails. PortraitCameraDestroy frees both.
 int PortraitCameraCreate(void);
-// Sets every draw switch of the racer's kart (wing, wheels, chassis,
-// creature, kart shadow) to 1 or 0.
+void PortraitCameraDestroy(void);
+// Sets every draw switch of the racer (wing, wheels, chassis, creature, kart
+// shadow, the ant's model and its shadow) to 1 or 0.
 void VehicleShowParts(Vehicle *vehicle, int racer);
 void VehicleHideParts(Vehicle *vehicle, int racer);
-// Draws a racer's kart into a view; called inside the view's camera update.
+// Draws racer's kart and ant into view; called inside the view's camera update.
 void VehicleRender(Vehicle *vehicle, int racer, int view);
-// The silhouette camera over a racer, and the racer drawn into it for a view.
+// The silhouette camera over a racer, and the racer drawn into it in black
+// for a view.
 void PortraitCameraPosition(int racer);
 void PortraitCameraRenderVehicle(int racer, int view);
+
+// Reflections on the kart's parts by vehicle type ("refmap" of the permanent
+// dictionary, the stag's and spiders' wing "reftex").
+void VehicleEnableEnvMaps(int racer);
+void VehicleDisableEnvMaps(int racer);
+void VehiclePairDisableEnvMaps(void);
+void VehicleSetEnvMapCoefficient(int racer, float coefficient);
+
+// Colour modes of a racer's kart and ant.
+void VehicleSetNormalColours(Vehicle *vehicle, int racer);
+void VehicleSetGhostColours(Vehicle *vehicle, int racer);
+void VehicleSetSilhouetteColours(Vehicle *vehicle, int racer);
+void VehicleSetColour(Vehicle *vehicle, int racer, const uint8_t *rgba);
+// Every material of the atomic takes the colour; the geometry is lit and
+// modulated by it, textured (AtomicSetMaterialColour) or not (AtomicSetFlatColour).
+void AtomicSetMaterialColour(RpAtomic *atomic, const uint8_t *rgba);
+void AtomicSetFlatColour(RpAtomic *atomic, const uint8_t *rgba);
+
+// The racer's place icon ("1to4") over its ant for the first three places.
+void DrawPositionIcon(Ant *ant, RwCamera *camera);
+// Turns a frame without a parent to look at target with up as near its up
+// as can be; 0 (frame kept) for a parented frame, a target at its position
+// or an up along the line of sight.
+int FrameLookAt(RwFrame *frame, const RwV3d *target, const RwV3d *up);
+
+// Small helpers used across the game.
+RwFrame *ObjectGetFrame(void *object);
+int IntEquals(int a, int b);
+int PassThrough(int value);
 
 #endif

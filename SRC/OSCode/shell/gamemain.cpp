@@ -33,7 +33,9 @@
 #include "racers/grid.h"
 #include "racers/cameramodes.h"
 #include "racers/racers.h"
+#include "racers/shadows.h"
 #include "racers/vehicle.h"
+#include "racers/vehiclerender.h"
 #include "racers/views.h"
 
 #include "plat.h"
@@ -250,6 +252,7 @@ int GameMain(void)
     InvScreenHeight = 1.0f / (float)ScreenHeight;
     ScreenScaleX = (float)ScreenWidth / 640.0f;
     ScreenScaleY = (float)ScreenHeight / 480.0f;
+    ShadowInitIndexTable();
     RegisterAllEffects();
     // a close during the title logo ends the game before its first load
     if (!QuitRequested)
@@ -361,6 +364,7 @@ void QuitGame(void)
     CameraDestroy(MainCamera);
     MainCamera = nullptr;
     MainView.camera = nullptr;
+    PortraitCameraDestroy();
     DebugPrintf("Destroying Ant Models\n");
     for (AntModel &model : AntModels)
         AntModelDestroy(&model);
