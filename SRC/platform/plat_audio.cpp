@@ -120,25 +120,86 @@ static void RaisePassedPoints(uint32_t from, uint32_t to)
     }
 }
 
+// llround's rounding (halves away from zero) without the library call: the
+// fraction the truncation leaves is exact for the mixer's magnitudes.
+static inline int64_t RoundHalfAway(double x)
+{
+    int64_t t = (int64_t)x;
+    double fraction = x - (double)t;
+    if (fraction >= 0.5)
+        t++;
+    else if (fraction <= -0.5)
+        t--;
+    return t;
+}
+
 // Adds the channel into acc (256ths of a sample; whole numbers, so a sound and
 // its exact negation played in step cancel to nothing) for frames output frames.
+// The cursor is kept in a local while the frames are mixed (acc may alias it
+// otherwise); a voice turned all the way down adds nothing, so only its
+// cursor moves.
 static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
 {
     if (!c->data || !c->playing)
         return;
     uint64_t step = ((uint64_t)c->frequency << 32) / PLAT_MIX_RATE;
     uint64_t end = (uint64_t)c->frames << 32;
-    for (int n = 0; n < frames; n++) {
-        uint32_t i = (uint32_t)(c->position >> 32);
-        double f = (double)(uint32_t)c->position / 4294967296.0;
+    uint64_t position = c->position;
+    if (!isStream && c->gainLeft == 0.0 && c->gainRight == 0.0 && position < end) {
+        position += step * (uint64_t)frames;
+        if (position >= end) {
+            if (!c->loop) {
+                c->playing = 0;
+                c->position = 0;
+                return;
+            }
+            position %= end;
+        }
+        c->position = position;
+        return;
+    }
+    const uint32_t count = c->frames;
+    const int channels = c->channels, loop = c->loop;
+    const double gainLeft = c->gainLeft, gainRight = c->gainRight;
+    int n = 0;
+    // 16-bit mono, the common voice: the stretch whose frames all have a
+    // next one is mixed without the end tests, with the same arithmetic
+    const uint64_t lastStart = (uint64_t)(count - 1) << 32;
+    if (!isStream && channels == 1 && c->bits == 16 && step != 0 && position < lastStart) {
+        uint64_t room = (lastStart - position + step - 1) / step;
+        int run = room < (uint64_t)frames ? (int)room : frames;
+        const uint8_t *data = c->data;
+        for (; n < run; n++) {
+            const uint8_t *p = data + (size_t)(position >> 32) * 2;
+            double f = (double)(uint32_t)position * (1.0 / 4294967296.0);
+            double s0 = (double)(int16_t)(p[0] | (p[1] << 8));
+            double s1 = (double)(int16_t)(p[2] | (p[3] << 8));
+            double v = s0 + (s1 - s0) * f;
+            acc[2 * n] += RoundHalfAway(v * gainLeft * 256.0);
+            acc[2 * n + 1] += RoundHalfAway(v * gainRight * 256.0);
+            position += step;
+        }
+        // a voice played faster than the mix may step past its end at once
+        if (n > 0 && position >= end) {
+            if (!loop) {
+                c->playing = 0;
+                c->position = 0;
+                return;
+            }
+            position %= end;
+        }
+    }
+    for (; n < frames; n++) {
+        uint32_t i = (uint32_t)(position >> 32);
+        double f = (double)(uint32_t)position * (1.0 / 4294967296.0);
         uint32_t next = i + 1;
         int haveNext = 1;
-        if (next >= c->frames) {
+        if (next >= count) {
             next = 0;
-            haveNext = c->loop;
+            haveNext = loop;
         }
         double left = 0.0, right = 0.0;
-        for (int ch = 0; ch < c->channels; ch++) {
+        for (int ch = 0; ch < channels; ch++) {
             double s0 = SampleAt(c, i, ch);
             double s1 = haveNext ? SampleAt(c, next, ch) : 0.0;
             double v = s0 + (s1 - s0) * f;
@@ -147,20 +208,21 @@ static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
             else
                 right = v;
         }
-        acc[2 * n] += llround(left * c->gainLeft * 256.0);
-        acc[2 * n + 1] += llround(right * c->gainRight * 256.0);
-        c->position += step;
-        if (c->position >= end) {
-            if (!c->loop) {
+        acc[2 * n] += RoundHalfAway(left * gainLeft * 256.0);
+        acc[2 * n + 1] += RoundHalfAway(right * gainRight * 256.0);
+        position += step;
+        if (position >= end) {
+            if (!loop) {
                 c->playing = 0;
                 c->position = 0;
                 return;
             }
-            c->position %= end;
+            position %= end;
         }
         if (isStream)
-            RaisePassedPoints(i, (uint32_t)(c->position >> 32));
+            RaisePassedPoints(i, (uint32_t)(position >> 32));
     }
+    c->position = position;
 }
 
 void PlatAudioMix(int16_t *out, int frames)

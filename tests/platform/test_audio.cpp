@@ -115,6 +115,41 @@ TEST_F(MixerFixture, AFileAndItsNegationStartedTogetherCancelExactly)
     EXPECT_GT(loud, 90);
 }
 
+// At 100,000 Hz a voice steps 2.27 of its frames per output frame, so a step
+// may carry it past its last frame at once: a loop comes round and reads only
+// its own frames, and a voice turned all the way down keeps the same cursor.
+TEST_F(MixerFixture, AVoiceFasterThanTheMixWrapsAndASilentOneKeepsTime)
+{
+    std::vector<int16_t> ramp = {1000, 2000, 3000, 4000, 5000};
+    for (int v = 0; v < 2; v++) {
+        ASSERT_TRUE(PlatVoiceCreate(v, &mono16, ramp.data(), 10));
+        ASSERT_TRUE(PlatVoiceSetFrequency(v, 100000));
+    }
+    PlatVoiceSetVolume(1, -10000);
+    ASSERT_TRUE(PlatVoicePlay(0, 0, 1));
+    ASSERT_TRUE(PlatVoicePlay(1, 0, 1));
+    for (int frames = 1; frames < 12; frames++) {
+        std::vector<int16_t> out = Mix(frames);
+        for (int16_t s : out) {
+            ASSERT_GE(s, 1000) << frames;   // between two of the ramp's frames, also across the wrap
+            ASSERT_LE(s, 5000) << frames;
+        }
+        uint32_t heard = 0, silent = 1;
+        PlatVoiceGetState(0, nullptr, nullptr, nullptr, nullptr, &heard);
+        PlatVoiceGetState(1, nullptr, nullptr, nullptr, nullptr, &silent);
+        ASSERT_EQ(heard, silent) << frames;
+        ASSERT_LT(heard, 10u);
+    }
+    // played once, the five frames last three output frames, heard or not
+    for (int v = 0; v < 2; v++) {
+        PlatVoicePlay(v, 0, 0);
+        Mix(2);
+        EXPECT_TRUE(PlatVoiceIsPlaying(v)) << v;
+        Mix(1);
+        EXPECT_FALSE(PlatVoiceIsPlaying(v)) << v;
+    }
+}
+
 TEST_F(MixerFixture, StreamRaisesEachPointOnceWhenTheCursorReachesIt)
 {
     PlatSoundFormat music = {2, 44100, 16};

@@ -82,6 +82,11 @@ static const CourseFile courseFiles[] = {
 };
 enum { COURSE_FILE_ROWS = sizeof(courseFiles) / sizeof(courseFiles[0]) };
 
+int CourseNumberKnown(int number)
+{
+    return number > 0 && number < COURSE_FILE_ROWS && courseFiles[number].folder;
+}
+
 const char *CourseDescriptionFile(int number, int lowDetail)
 {
     static char relative[64];

@@ -127,6 +127,8 @@ RpWorld *CourseGroundWorld(const Course *course);
 
 // The description file of a course number ("/kivo_art/tracks/oval/oval.trk" for unknown numbers).
 const char *CourseDescriptionFile(int number, int lowDetail);
+// 1 when the number names one of the game's courses (1 to 34 but 10, 30 and 32).
+int CourseNumberKnown(int number);
 // Loads the course of the number (destroying the loaded one first except on
 // the first load). 1, or 0 when there is no main camera.
 int LoadCourse(Course *course, int number);

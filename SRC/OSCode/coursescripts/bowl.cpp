@@ -1,8 +1,15 @@
-// bowl.cpp -- the bowl course's script. Its hooks do nothing yet: the
-// course runs with what its description file loads.
+// bowl.cpp -- the bowl course's script. Its Init prepares the route's
+// computer-driver data; the movers, the morphing scenery and their shadows
+// are still to come.
 #include "bowl.h"
 
-void BowlCourseInit(Course *) {}
+#include "scripthelpers.h"
+
+void BowlCourseInit(Course *course)
+{
+    PrepareRouteAIData(course, PREPARE_TEST_AI_WORLD);
+}
+
 void BowlCourseUpdate(Course *, int) {}
 void BowlCourseRender(Course *, RwCamera *) {}
 void BowlCourseDestroy(Course *) {}

@@ -5,6 +5,8 @@
 
 #include "hud.h"
 
+#include "course/course.h"
+#include "course/coursedesc.h"
 #include "course/courseframe.h"
 #include "course/laps.h"
 #include "coursescripts/slalom.h"
@@ -17,9 +19,15 @@
 #include "shell/input.h"
 #include "shell/misc.h"
 
+#include "plat.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 ChallengeRecord DemoChallengeTable[CHALLENGE_TABLE_SIZE];
+ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
 ChallengeRecord *CurrentChallengeTable = DemoChallengeTable;
 int32_t CurrentChallengeIndex;
 int32_t PostLoadMenuRequest;
@@ -105,6 +113,7 @@ static const ChallengeRow demoRows[] = {
 void PresentClearState(void)
 {
     memset(DemoChallengeTable, 0, sizeof(DemoChallengeTable));
+    memset(SettingChallengeTable, 0, sizeof(SettingChallengeTable));
     for (int i = 0; i < (int)(sizeof(demoRows) / sizeof(demoRows[0])); i++)
         FillChallenge(&DemoChallengeTable[i], demoRows[i]);
     CurrentChallengeTable = DemoChallengeTable;
@@ -119,6 +128,108 @@ void PresentClearState(void)
     memset(RacerChoice, 0, sizeof(RacerChoice));
     memset(MultiplayerPoints, 0, sizeof(MultiplayerPoints));
     RaceResultMedal = 0;
+}
+
+int GameTypeKnown(int type)
+{
+    static const uint8_t known[] = {10, 11, 12, 14, 15, 16, 28, 29, 30, 31, 36, 48,
+                                    49, 50, 51, 57, 68, 69, 70, 71, 76, 88, 89};
+    for (uint8_t k : known)
+        if (type == k)
+            return 1;
+    return 0;
+}
+
+// A whole decimal number, nothing else in the field.
+static int ReadNumber(const char *field, int *out)
+{
+    if (!field[0])
+        return 0;
+    char *end = nullptr;
+    errno = 0;
+    long n = strtol(field, &end, 10);
+    if (errno != 0 || *end || n < -1000000 || n > 1000000)
+        return 0;
+    *out = (int)n;
+    return 1;
+}
+
+int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, int whyBytes)
+{
+    enum { FIELDS_MAX = 4 + RACER_COUNT_MAX };
+    char copy[256], empty[1];
+    if (!why || whyBytes < 1) {
+        why = empty;
+        whyBytes = 1;
+    }
+    const char *format = "expected COURSE,ROUTE,GAMETYPE[,RACERS[,TYPE0,...,TYPE7]]";
+    if (!value || strlen(value) >= sizeof(copy)) {
+        snprintf(why, (size_t)whyBytes, "%s", format);
+        return 0;
+    }
+    strcpy(copy, value);
+    int numbers[FIELDS_MAX], count = 0;
+    for (char *field = copy;; count++) {
+        char *comma = strchr(field, ',');
+        if (comma)
+            *comma = 0;
+        if (count == FIELDS_MAX || !ReadNumber(field, &numbers[count])) {
+            snprintf(why, (size_t)whyBytes, "%s", format);
+            return 0;
+        }
+        if (!comma) {
+            count++;
+            break;
+        }
+        field = comma + 1;
+    }
+    if (count < 3) {
+        snprintf(why, (size_t)whyBytes, "%s", format);
+        return 0;
+    }
+    int course = numbers[0], route = numbers[1], type = numbers[2];
+    int racers = count > 3 ? numbers[3] : RACER_COUNT_MAX;
+    if (!CourseNumberKnown(course)) {
+        snprintf(why, (size_t)whyBytes, "there is no course %d", course);
+        return 0;
+    }
+    if (route < 0 || route >= COURSE_MAX_ROUTES) {
+        snprintf(why, (size_t)whyBytes, "there is no route %d (routes are 0 to %d)", route, COURSE_MAX_ROUTES - 1);
+        return 0;
+    }
+    if (!GameTypeKnown(type)) {
+        snprintf(why, (size_t)whyBytes, "there is no game type %d", type);
+        return 0;
+    }
+    if (racers < 1 || racers > RACER_COUNT_MAX) {
+        snprintf(why, (size_t)whyBytes, "%d racers (a race has 1 to %d)", racers, RACER_COUNT_MAX);
+        return 0;
+    }
+    for (int k = 4; k < count; k++) {
+        if (!VehicleTypeGet(numbers[k])) {
+            snprintf(why, (size_t)whyBytes, "there is no vehicle type %d", numbers[k]);
+            return 0;
+        }
+    }
+    // the attract demo of the type's block: kart, flying, on foot, on foot in the dark
+    static const int demoOfBlock[4] = {0, 4, 1, 3};
+    FillChallenge(record, demoRows[demoOfBlock[(type - 10) / 20]]);
+    record->course = (uint8_t)course;
+    record->route = (uint8_t)route;
+    record->gameType = (uint8_t)type;
+    record->opponents = (uint8_t)(racers - 1);
+    record->finaleVariant = type == 57 ? 0 : 255;
+    for (int k = 4; k < count; k++)
+        record->slotVehicles[k - 4] = (uint8_t)numbers[k];
+    return 1;
+}
+
+int ReadChallengeSetting(char *why, int whyBytes)
+{
+    const char *value = PlatSetting("CHALLENGE");
+    if (!value)
+        return 0;
+    return ChallengeFromSetting(value, &SettingChallengeTable[0], why, whyBytes) ? 1 : -1;
 }
 
 static ChallengeRecord *CurrentRecord(void)

@@ -51,6 +51,8 @@ struct ChallengeRecord {
 static_assert(sizeof(ChallengeRecord) == 500, "challenge record layout");
 
 extern ChallengeRecord DemoChallengeTable[CHALLENGE_TABLE_SIZE];
+// The test runs' table: record 0 is the challenge of TARNWICK_CHALLENGE.
+extern ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
 extern ChallengeRecord *CurrentChallengeTable;
 extern int32_t CurrentChallengeIndex;
 extern int32_t PostLoadMenuRequest;
@@ -67,6 +69,18 @@ extern int32_t MultiplayerPoints[4]; // points of the human players over a multi
 extern int32_t RaceResultMedal;     // the result the start bug shows: 0 none, 1 target met, else racer 0's place
 
 void PresentClearState(void);
+// The record of a "COURSE,ROUTE,GAMETYPE[,RACERS[,TYPE0,...,TYPE7]]" value: a
+// known course, route 0..3, a known game type, 1..8 racers (8 when left out)
+// and up to eight vehicle types; the rest comes from the attract demo of the
+// game type's block (kart, flying, on foot, on foot in the dark), whose
+// vehicles are the defaults. 1, or 0 with the fault written into why.
+int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, int whyBytes);
+// TARNWICK_CHALLENGE into record 0 of SettingChallengeTable: 1 when it is set
+// and good, 0 when it is not set, -1 when it is bad (the fault in why).
+int ReadChallengeSetting(char *why, int whyBytes);
+// 1 for the game types the game knows: 10, 11, 12, 14, 15, 16, 28, 29, 30,
+// 31, 36, 48, 49, 50, 51, 57, 68, 69, 70, 71, 76, 88 and 89.
+int GameTypeKnown(int type);
 // Sets the race up from the current challenge record: the game type, laps and
 // racers, the grid, the views, the racers in their karts or on foot with
 // their computer drivers, the ghost of the time trials; then StartRace.

@@ -45,10 +45,12 @@
 #include <string.h>
 
 static int32_t leafBorderLoaded;
+static int32_t startWithoutPress;   // the test setting's challenge waits for no button
 
 void MainLoopClearState(void)
 {
     leafBorderLoaded = 0;
+    startWithoutPress = 0;
 }
 
 static int IsDemoType(int type) { return type == 28 || type == 48 || type == 68 || type == 88; }
@@ -111,6 +113,7 @@ static void StartPendingChallenge(void)
 {
     MenuSoundCue = 7;
     ChallengePending = 0;
+    startWithoutPress = 0;
     InitiateChallenge();
     if (!IsDemoType(GameType) && !IsMultiplayerType(GameType)) {
         LineUpClock = 0.0f;
@@ -124,7 +127,7 @@ static void UpdateRunningMode(void)
     if (ChallengePending) {
         SimulationRunning = 0;
         RaceOver = 0;
-        if (IsDemoType(CurrentChallenge()->gameType) || AnyPlayerPressed(PlayerCount, 0))
+        if (IsDemoType(CurrentChallenge()->gameType) || startWithoutPress || AnyPlayerPressed(PlayerCount, 0))
             StartPendingChallenge();
     }
     if (EndGameActive) {
@@ -393,9 +396,13 @@ int WaitForFirstLoadScreen(void)
     return !QuitRequested;
 }
 
+static void StartSettingChallenge(void);
+
 static void RunLoadPath(void)
 {
     int firstLoad = MainState == MAIN_FIRST_LOAD;
+    // a test run races the challenge of TARNWICK_CHALLENGE instead of the attract demo
+    int fromSetting = firstLoad && ReadChallengeSetting(nullptr, 0) == 1;
     EffectsReset();
     EffectsClear();
     static const int gridOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
@@ -472,7 +479,11 @@ static void RunLoadPath(void)
         ChallengePending = 0;
     DebugPrintf("\nRestarting current level\n");
     RaceCountdownTicks = 0;
-    if (firstLoad) {
+    if (firstLoad && fromSetting) {
+        WaitForFirstLoadScreen();
+        LoadingScreenMode = 2;
+        CreateLoadingScreen();
+    } else if (firstLoad) {
         WaitForFirstLoadScreen();
         CurrentChallengeTable = DemoChallengeTable;
         CurrentChallengeIndex = 0;
@@ -493,6 +504,8 @@ static void RunLoadPath(void)
     MainState = MAIN_RUNNING;
     if (FadeTimer == 765000)
         StartFadeInOverMenus();
+    if (fromSetting)
+        StartSettingChallenge();
 }
 
 void UpdateGameFrame(void)
@@ -615,13 +628,11 @@ void RenderOverlayAndMenus(RwCamera *camera)
     }
 }
 
-void StartDemoChallenge(int n)
+// The racers of the record's grid slots get its character models, each human
+// player taking its own character from the slot that held it; the load that
+// follows builds the record's course, route and vehicles.
+static void RequestChallengeLoad(const ChallengeRecord *record, const int32_t vehicles[8])
 {
-    CurrentChallengeTable = DemoChallengeTable;
-    DebugPrintf("starting demo challenge\n");
-    RaceSoundState = 0;
-    CurrentChallengeIndex = n & 15;
-    ChallengeRecord *record = CurrentChallenge();
     RequestedCourseNumber = record->course;
     for (int i = 0; i < 8; i++) {
         RacerDetachFromVehicle(i);
@@ -640,8 +651,46 @@ void StartDemoChallenge(int n)
         }
     }
     for (int i = 0; i < 8; i++)
-        RequestedVehicleTypes[i] = record->slotVehicles[i];
+        RequestedVehicleTypes[i] = vehicles[i];
     CurrentCourse->route = record->route;
     MainState = MAIN_LOAD;
     ChallengePending = 1;
+}
+
+void StartDemoChallenge(int n)
+{
+    CurrentChallengeTable = DemoChallengeTable;
+    DebugPrintf("starting demo challenge\n");
+    RaceSoundState = 0;
+    CurrentChallengeIndex = n & 15;
+    ChallengeRecord *record = CurrentChallenge();
+    int32_t vehicles[8];
+    for (int i = 0; i < 8; i++)
+        vehicles[i] = record->slotVehicles[i];
+    RequestChallengeLoad(record, vehicles);
+}
+
+// The challenge of the test setting, chosen as the challenge page chooses one
+// for a single player: its course, route, racers and vehicles (karts and
+// flyers by slot, every racer on foot in the empty vehicle) are loaded, and
+// it starts when the load is done, without waiting for a button.
+static void StartSettingChallenge(void)
+{
+    ChallengeRecord *record = &SettingChallengeTable[0];
+    RaceSoundState = 0;
+    MenuSoundCue = 5;
+    CharacterSelectDestroy(&SelectScene);
+    EndGameActive = EndGameFinished = 0;
+    PlayerCount = 1;
+    CurrentChallengeTable = SettingChallengeTable;
+    CurrentChallengeIndex = 0;
+    DebugPrintf("challenge %d route number is %d\n", 0, (int)CurrentCourse->route);
+    RacerCount = record->opponents + 1;
+    GameType = record->gameType;
+    GrandFinaleVariant = record->finaleVariant;
+    int32_t vehicles[8];
+    for (int i = 0; i < 8; i++)
+        vehicles[i] = GameType < 50 ? (int32_t)record->slotVehicles[i] : (int32_t)VEHICLE_TYPE_MAX;
+    RequestChallengeLoad(record, vehicles);
+    startWithoutPress = 1;
 }

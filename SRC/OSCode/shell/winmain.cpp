@@ -10,6 +10,8 @@
 #include "movie.h"
 #include "sound.h"
 
+#include "frontend/present.h"
+
 #include "plat.h"
 
 #include <ctype.h>
@@ -208,6 +210,11 @@ int WinMain(const char *commandLine)
     DebugPrintf("Command line: %s\n", commandLine ? commandLine : "");
     if (ParseCommandLine(commandLine) == -1)
         return EXIT_COMMAND_LINE;
+    char why[160];
+    if (ReadChallengeSetting(why, sizeof(why)) == -1) {
+        fprintf(stderr, "tarnwick: TARNWICK_CHALLENGE=%s: %s\n", PlatSetting("CHALLENGE"), why);
+        return EXIT_START_UP;
+    }
     if (DataRoot[0] && !PlatSetCurrentDirectory(DataRoot)) {
         fprintf(stderr, "tarnwick: the data folder \"%s\" %s\n", DataRoot,
                 PlatFileExists(DataRoot) ? "cannot be entered" : "does not exist");

@@ -1,0 +1,31 @@
+// Fuzzes the challenge test setting: any text as the value of
+// TARNWICK_CHALLENGE. A value taken makes a record of a known course, route,
+// game type, racer count and vehicle types; a value refused says why.
+#include "frontend/present.h"
+#include "racers/vehicle.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::string value((const char *)data, size);
+    value = value.c_str();   // the value ends at its first NUL, as an environment string does
+    ChallengeRecord record;
+    memset(&record, 0, sizeof(record));
+    char why[160];
+    memset(why, 'x', sizeof(why));
+    if (!ChallengeFromSetting(value.c_str(), &record, why, sizeof(why))) {
+        if (!memchr(why, 0, sizeof(why)) || !why[0])
+            abort();
+        return 0;
+    }
+    if (record.route > 3 || record.opponents > 7 || !GameTypeKnown(record.gameType))
+        abort();
+    for (uint8_t type : record.slotVehicles)
+        if (!VehicleTypeGet(type))
+            abort();
+    return 0;
+}
