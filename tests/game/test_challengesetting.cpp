@@ -52,13 +52,14 @@ TEST(ChallengeSetting, BuildsTheRecordFromTheValueAndTheDemoOfItsBlock)
         for (int k = 0; k < 8; k++)
             EXPECT_EQ(r.slotRacers[k], c.racers[k] - '0') << k;
         EXPECT_EQ(r.targetTime, c.targetTime);
-        // the layout's fixed bytes and neutral computer drivers, as every table row
+        // the layout's fixed bytes and the computer drivers of every table row (slot 0's neutral)
         EXPECT_EQ(r.reserved0, 0);
         EXPECT_EQ(r.reserved1[0], 255);
         EXPECT_EQ(r.reserved2[0], 255);
         EXPECT_EQ(r.pointsWon, 0);
-        EXPECT_EQ(r.racerEntries[7].traits[4], 128);
-        EXPECT_EQ(r.racerEntries[7].progressRules[0], 0);
+        EXPECT_EQ(memcmp(r.racerEntries, DemoChallengeTable[0].racerEntries, sizeof(r.racerEntries)), 0);
+        EXPECT_EQ(r.racerEntries[0].traits[4], 128);
+        EXPECT_EQ(r.racerEntries[0].progressRules[0], 0);
     }
 }
 
