@@ -16,6 +16,7 @@
 #include "shell/sound.h"
 #include "shell/soundcontrol.h"
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include <stdio.h>
@@ -68,8 +69,7 @@ struct SoundFixture : ::testing::Test {
     static void SetUpTestSuite()
     {
         root = MakeScratchFolder("sound");
-        ProgramRun run = RunProgram(SAMPLEDATA_BIN, {root});
-        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_TRUE(WriteSampleData(root));
     }
     static void TearDownTestSuite() { EXPECT_TRUE(RemoveFolder(root)); }
     void SetUp() override

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 bool WriteDictionary(const std::string &path, std::vector<RwTexture *> textures)
 {
     RwTexDictionary *dict = RwTexDictionaryCreate();
@@ -45,18 +47,40 @@ bool WriteStartUpDictionaries(const std::string &folder)
            WriteDictionary(folder + "/french.txd", {Solid("french", {0, 0, 255, 255})});
 }
 
-bool WriteSampleData(const std::string &root)
+// The sample data as the tool writes it.
+static bool MakeSampleData(const std::string &root)
 {
     return RunProgram(SAMPLEDATA_BIN, {root}).status == 0;
 }
 
-bool WritePlayableRoot(const std::string &root, const std::string &target)
+bool WriteSampleData(const std::string &root)
 {
-    if (!WriteSampleData(root))
+    return CopyOfCachedFolder("sampledata", {SAMPLEDATA_BIN}, MakeSampleData, root);
+}
+
+// The sample data in root with its dictionaries built by the game into target.
+static bool MakePlayableRoot(const std::string &root, const std::string &target)
+{
+    if (!MakeSampleData(root))
         return false;
     std::string registry = root + "/build.reg";
     ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
                                   {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + registry});
     unlink(registry.c_str());
     return build.status == 0 && WriteStartUpDictionaries(target);
+}
+
+bool WritePlayableRoot(const std::string &root, const std::string &target)
+{
+    // one cached root for each place of the target in the root
+    if (target != root && target.compare(0, root.size() + 1, root + "/") != 0)
+        return MakePlayableRoot(root, target);
+    std::string part = target == root ? "" : target.substr(root.size() + 1);
+    std::string name = "playable-" + part;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return CopyOfCachedFolder(name, {SAMPLEDATA_BIN, TARNWICK_BIN},
+                              [&part](const std::string &dir) {
+                                  return MakePlayableRoot(dir, part.empty() ? dir : dir + "/" + part);
+                              },
+                              root);
 }

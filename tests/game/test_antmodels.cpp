@@ -33,8 +33,7 @@ const std::string &SampleRoot()
 {
     if (lumpRoot.empty()) {
         lumpRoot = MakeScratchFolder("ants");
-        ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {lumpRoot});
-        EXPECT_EQ(sample.status, 0) << sample.output;
+        EXPECT_TRUE(WriteSampleData(lumpRoot));
     }
     return lumpRoot;
 }

@@ -251,8 +251,7 @@ struct AntMixer : ::testing::Test {
     static void SetUpTestSuite()
     {
         sampleRoot = MakeScratchFolder("creatureanim");
-        ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {sampleRoot});
-        ASSERT_EQ(sample.status, 0) << sample.output;
+        ASSERT_TRUE(WriteSampleData(sampleRoot));
     }
     static void TearDownTestSuite() { RemoveFolder(sampleRoot); }
     void SetUp() override

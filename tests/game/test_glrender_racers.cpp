@@ -265,7 +265,7 @@ TEST_F(GLRenderRacers, AnAntOnFootIsDrawnOverItsShadow)
 {
     // the sample characters' lump, their skins a plain orange
     std::string root = MakeScratchFolder("antdraw");
-    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    ASSERT_TRUE(WriteSampleData(root));
     char folder[1024];
     ASSERT_NE(getcwd(folder, sizeof(folder)), nullptr);
     ASSERT_EQ(chdir(root.c_str()), 0);
@@ -419,14 +419,14 @@ TEST(RaceScreenXvfb, TheDemoRaceShowsKartsTheirShadowsAndTheirAnts)
     if (!display || !display[0] || (video && strcmp(video, "null") == 0))
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("raceshot");
-    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    ASSERT_TRUE(WriteSampleData(root));
     Screenshot plain = DemoRaceShot(root, root + "/plain");
     if (plain.rgba.empty())
         GTEST_SKIP() << "no frame was shown (no OpenGL here?)";
     Repaint(root + "/kivo_art/vehicles", IsShadow, {0, 0, 0, 255});
     Repaint(root + "/kivo_art/effects", IsAntSkin, {0, 0, 0, 255});
     Screenshot unshadowed = DemoRaceShot(root, root + "/unshadowed");
-    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);   // the images back
+    ASSERT_TRUE(WriteSampleData(root));   // the images back
     Repaint(root + "/kivo_art/vehicles", IsKartPaint, {255, 255, 255, 255});
     Screenshot white = DemoRaceShot(root, root + "/white");
     ASSERT_EQ(unshadowed.width, plain.width);

@@ -5,6 +5,7 @@
 // menu model's placement.
 #include <gtest/gtest.h>
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include "kit.h"
@@ -31,8 +32,7 @@ struct Loaders : ::testing::Test {
     void SetUp() override
     {
         dir = MakeScratchFolder("loaders");
-        ProgramRun run = RunProgram(SAMPLEDATA_BIN, {dir});
-        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_TRUE(WriteSampleData(dir));
         ASSERT_EQ(chdir(dir.c_str()), 0);
         memset(LoadLog, 0, sizeof(LoadLog));
         ScreenWidth = 640;

@@ -9,6 +9,7 @@
 
 #include "kit.h"
 #include "plat.h"
+#include "startdata.h"
 #include "testutil.h"
 
 #include <stdio.h>
@@ -482,8 +483,7 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
 {
     std::string root = MakeScratchFolder("buildmode");
     ASSERT_FALSE(root.empty());
-    ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {root});
-    ASSERT_EQ(sample.status, 0) << sample.output;
+    ASSERT_TRUE(WriteSampleData(root));
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-C1", "-S" + root, "-T" + root + "/kivotexdic"},
                                 {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_ANSWER=",
                                  "TARNWICK_REGISTRY=" + root + "/registry.reg"});

@@ -32,12 +32,7 @@ struct Karts : ::testing::Test {
     static void SetUpTestSuite()
     {
         sampleRoot = MakeScratchFolder("karts");
-        ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {sampleRoot});
-        ASSERT_EQ(sample.status, 0) << sample.output;
-        ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + sampleRoot, "-T" + sampleRoot + "/kivotexdic", "-C1"},
-                                      {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy",
-                                       "TARNWICK_REGISTRY=" + sampleRoot + "/registry.reg"});
-        ASSERT_EQ(build.status, 0) << build.output;
+        ASSERT_TRUE(WritePlayableRoot(sampleRoot, sampleRoot + "/kivotexdic"));
     }
     static void TearDownTestSuite() { RemoveFolder(sampleRoot); }
     void SetUp() override
@@ -401,7 +396,7 @@ TEST_F(Karts, UnloadableVehiclesEndTheGame)
 TEST(KartRun, TheFirstLoadBuildsEveryKartOfTheFirstDemo)
 {
     std::string root = MakeScratchFolder("kartrun");
-    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    ASSERT_TRUE(WriteSampleData(root));
     std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
                                     "TARNWICK_FRAMES=40", "TARNWICK_REGISTRY=" + root + "/registry.reg"};
     std::string target = "-T" + root + "\\kivotexdic";

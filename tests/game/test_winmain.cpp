@@ -231,8 +231,7 @@ TEST(GameRun, WithoutATargetFolderNothingIsWritten)
 TEST(GameRun, RelativeFoldersAreTakenFromWhereTheProgramStarted)
 {
     std::string root = MakeScratchFolder("relative");
-    ProgramRun sample = RunProgram(SAMPLEDATA_BIN, {root});
-    ASSERT_EQ(sample.status, 0) << sample.output;
+    ASSERT_TRUE(WriteSampleData(root));
     std::string relative = RelativeFromHere(root);
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + relative, "-T" + relative + "/built", "-C1"}, HeadlessEnv(root, 30));
     EXPECT_EQ(run.status, 0) << run.output;

@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -168,4 +169,61 @@ std::vector<std::string> FilesIn(const std::string &folder)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The programs' newest change, in nanoseconds; 0 when one is missing.
+static long long NewestOf(const std::vector<std::string> &programs)
+{
+    long long newest = 0;
+    for (const std::string &p : programs) {
+        struct stat st;
+        if (stat(p.c_str(), &st) != 0)
+            return 0;
+        newest = std::max(newest, (long long)st.st_mtim.tv_sec * 1000000000ll + st.st_mtim.tv_nsec);
+    }
+    return newest;
+}
+
+static std::string FolderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool CopyOfCachedFolder(const std::string &name, const std::vector<std::string> &madeBy,
+                        const std::function<bool(const std::string &dir)> &make, const std::string &dest)
+{
+    long long newest = NewestOf(madeBy);
+    if (madeBy.empty() || newest == 0)
+        return false;
+    std::string cache = FolderOf(madeBy[0]) + "/cache";
+    mkdir(cache.c_str(), 0755);
+    std::string folder = cache + "/" + name, stampPath = folder + ".stamp";
+    int lock = open((folder + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) {
+        if (lock >= 0)
+            close(lock);
+        return false;
+    }
+    std::string stamp = std::to_string(newest) + "\n";
+    bool ok = ReadWholeFile(stampPath) == stamp;
+    if (!ok) {
+        // made under a scratch name, then put in place whole
+        unlink(stampPath.c_str());
+        RemoveFolder(folder);
+        std::string making = folder + ".making";
+        RemoveFolder(making);
+        ok = mkdir(making.c_str(), 0755) == 0 && make(making) && rename(making.c_str(), folder.c_str()) == 0 &&
+             WriteTextFile(stampPath, stamp);
+        if (!ok)
+            RemoveFolder(making);
+    }
+    // the copies share the cache; a new making waits for them
+    flock(lock, LOCK_SH);
+    if (ok) {
+        mkdir(dest.c_str(), 0755);
+        ok = RunProgram("/bin/cp", {"-R", folder + "/.", dest}).status == 0;
+    }
+    close(lock);
+    return ok;
 }

@@ -6,6 +6,7 @@
 #ifndef TESTUTIL_H
 #define TESTUTIL_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,14 @@ int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lin
 bool RemoveFolder(const std::string &path);
 // The names in a folder (hidden ones too, not "." and ".."), sorted.
 std::vector<std::string> FilesIn(const std::string &folder);
+
+// A copy of a folder the tests make often and never change in place (the
+// sample data root, its built dictionaries): make(dir) writes it once into
+// a cache folder beside the programs in madeBy (cache/NAME), and each call
+// copies the cache into dest (made when missing). The cache is made again
+// when one of the programs in madeBy is newer than it; a lock file lets the
+// tests running at once share one making. true when dest holds the copy.
+bool CopyOfCachedFolder(const std::string &name, const std::vector<std::string> &madeBy,
+                        const std::function<bool(const std::string &dir)> &make, const std::string &dest);
 
 #endif
