@@ -9,7 +9,7 @@
 #include "testutil.h"
 
 #include "shell/engine.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/movie.h"
 #include "shell/winmain.h"
 

@@ -5,12 +5,12 @@
 #include "startdata.h"
 #include "testutil.h"
 
-#include "shell/ctrlconfig.h"
-#include "shell/dialogtexts.h"
+#include "base/ctrlconfig.h"
+#include "base/dialogtexts.h"
 #include "shell/engine.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/gamemain.h"
-#include "shell/registry.h"
+#include "base/registry.h"
 
 #include "kit.h"
 #include "plat.h"

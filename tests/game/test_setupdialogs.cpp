@@ -6,7 +6,7 @@
 #include "input_fixture.h"
 #include "testutil.h"
 
-#include "shell/dialogtexts.h"
+#include "base/dialogtexts.h"
 #include "shell/engine.h"
 #include "shell/setupdialogs.h"
 

@@ -1,11 +1,11 @@
 // engine.cpp -- engine start-up in the order the run modes need it, the start
 // dialog, the video mode and the gamma ramp.
 #include "engine.h"
-#include "loaders.h"
+#include "base/loaders.h"
 
-#include "gamestate.h"
-#include "input.h"
-#include "misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 #include "movie.h"
 #include "setupdialogs.h"
 #include "texbuild.h"
