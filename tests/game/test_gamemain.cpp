@@ -471,7 +471,7 @@ TEST(GameRunLog, StartUpAndShutdownLinesInOrder)
         "Destroying loading light\n",
         "Destroying loading world\n",
         "Destroying loading screen\n",
-        "Terminating Renderware\n",
+        "Terminating the render kit\n",
         "\nGame has finshed. Goodbye.\n",
     };
     EXPECT_EQ(FirstOutOfOrder(run.output, shutdown), -1) << run.output;

@@ -103,7 +103,7 @@ int GameStartUp(void)
     TimerInit();
     if (RunMode == 2)
         LoadControllerConfig();   // the video mode is known before the engine starts
-    if (!StartRenderWare(0) || RunMode > 2)
+    if (!StartRenderKit(0) || RunMode > 2)
         return 0;
     RwVideoMode mode;
     int exclusive = RwEngineGetVideoModeInfo(&mode, RwEngineGetCurrentVideoMode()) && (mode.flags & rwVIDEOMODEEXCLUSIVE);
@@ -245,7 +245,7 @@ int GameMain(void)
     InitGameTables();
     if (!GameStartUp()) {
         // the kit may have stopped already (set-up run modes); stopping twice is harmless
-        TerminateRenderWare();
+        TerminateRenderKit();
         return StartUpExitStatus();
     }
     InvScreenWidth = 1.0f / (float)ScreenWidth;
@@ -400,7 +400,7 @@ void QuitGame(void)
     LoadingWorld = nullptr;
     DebugPrintf("Destroying loading screen\n");
     DestroyLoadingScreen();
-    DebugPrintf("Terminating Renderware\n");
-    TerminateRenderWare();
+    DebugPrintf("Terminating the render kit\n");
+    TerminateRenderKit();
     DebugPrintf("\nGame has finshed. Goodbye.\n");
 }
