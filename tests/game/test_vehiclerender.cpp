@@ -11,7 +11,7 @@
 
 #include "course/course.h"
 #include "coursescripts/gorge.h"
-#include "frontend/hud.h"
+#include "course/positions.h"
 #include "kit.h"
 #include "kitbackend.h"
 #include "kitsample.h"

@@ -7,7 +7,7 @@
 
 #include "course/course.h"
 #include "effects/sunflare.h"
-#include "racers/views.h"
+#include "base/viewdata.h"
 
 #include "kit.h"
 

@@ -5,7 +5,7 @@
 #include "gamestate.h"
 #include "misc.h"
 #include "course/course.h"
-#include "racers/views.h"
+#include "base/viewdata.h"
 
 #include "kit.h"
 

@@ -10,7 +10,7 @@
 
 #include "course/course.h"
 #include "racers.h"
-#include "racers/views.h"
+#include "base/viewdata.h"
 
 #include "kit.h"
 

@@ -14,7 +14,7 @@
 #include "racers/ai.h"
 #include "base/racers.h"
 #include "racers/vehiclerender.h"
-#include "racers/views.h"
+#include "base/viewdata.h"
 #include "shell/gamemain.h"
 #include "base/input.h"
 #include "shell/mainloop.h"

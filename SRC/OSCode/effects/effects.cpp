@@ -4,7 +4,7 @@
 #include "effecttypes.h"
 #include "spritestore.h"
 
-#include "racers/views.h"
+#include "base/viewdata.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/rendertools.h"

@@ -17,7 +17,7 @@
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "coursescripts/gorge.h"
-#include "frontend/hud.h"
+#include "course/positions.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/misc.h"

@@ -18,8 +18,6 @@
 #include <math.h>
 #include <string.h>
 
-ViewData Views[VIEW_COUNT_MAX];
-ViewData MainView;
 TvCameraZone TvZones[TV_ZONES_ACTIVE];
 int32_t CurrentTvZone;
 
