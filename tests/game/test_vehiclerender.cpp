@@ -10,7 +10,6 @@
 #include "scene3d.h"
 
 #include "course/course.h"
-#include "coursescripts/gorge.h"
 #include "course/positions.h"
 #include "kit.h"
 #include "kitbackend.h"

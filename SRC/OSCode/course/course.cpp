@@ -7,16 +7,12 @@
 
 #include "aidata.h"
 #include "courseframe.h"
-#include "coursescripts/coursescripts.h"
 #include "effects/effects.h"
 #include "powerups/power.h"
-#include "shell/gamemain.h"
 #include "base/loaders.h"
-#include "shell/mainloop.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
-#include "shell/winmain.h"
 
 #include <stdio.h>
 #include <string.h>

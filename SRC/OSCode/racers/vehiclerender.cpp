@@ -16,12 +16,30 @@
 #include "views.h"
 #include "course/course.h"
 #include "course/courseframe.h"
-#include "coursescripts/gorge.h"
 #include "course/positions.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
+
+int32_t GorgeNightRoute;
+RwFrame *GorgeFireflyFrames[GORGE_RACERS];
+ShadowRecord GorgeFireflyShadows[GORGE_RACERS];
+int32_t GorgeDarknessLevels[GORGE_RACERS];
+
+void GorgeShadeCar(uint8_t *rgba, int racer)
+{
+    if (!rgba || racer < 0 || racer >= GORGE_RACERS || !CurrentCourse || CurrentCourse->courseId != 7 ||
+        CurrentCourse->route != 1)
+        return;
+    int level = GorgeDarknessLevels[racer];
+    if (level == 0)
+        return;
+    int grey = level >= 8 ? 0 : 255 - 32 * level;
+    if (grey > 255)
+        grey = 255;
+    rgba[0] = rgba[1] = rgba[2] = (uint8_t)grey;
+}
 
 RwCamera *PortraitCamera;
 RwTexture *PortraitTexture;

@@ -18,7 +18,6 @@
 #include "base/soundcontrol.h"
 
 #include "course/course.h"
-#include "course/courseframe.h"
 #include "coursescripts/crowds.h"
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
