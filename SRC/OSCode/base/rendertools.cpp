@@ -4,7 +4,6 @@
 
 #include "gamestate.h"
 #include "misc.h"
-#include "course/course.h"
 #include "base/viewdata.h"
 
 #include "kit.h"
@@ -161,14 +160,6 @@ static RpAtomic *ColourAtomic(RpAtomic *atomic, void *colour)
 RpClump *ClumpSetMaterialColour(RpClump *clump, void *, RwRGBA *colour)
 {
     return clump ? RpClumpForAllAtomics(clump, ColourAtomic, colour) : nullptr;
-}
-
-void CourseSetMaterialColours(Course *course, RwRGBA *colour)
-{
-    // the course record holds its main world; extra worlds and loaded clumps join it later
-    RpWorld *world = course ? course->world : nullptr;
-    for (RwInt32 i = 0; world && i < world->matList.numMaterials; i++)
-        MaterialSetColourCallback(world->matList.materials[i], colour);
 }
 
 static RpMaterial *TextureMaterial(RpMaterial *material, void *texture)

@@ -15,7 +15,6 @@ struct RpAtomic;
 struct RpClump;
 struct RpGeometry;
 struct RpMaterial;
-struct Course;
 
 // The program's name of a blend code 0..11 ("rwBLENDNABLEND" ...), or null.
 const char *BlendModeName(int blend);
@@ -41,7 +40,6 @@ void ApplyRefMap(RpClump *clump, float coefficient);
 RpClump *SetClumpColourPreset(RpClump *clump, RwTexture *texture, int preset);
 RpClump *ClumpSetMaterialColour(RpClump *clump, void *unused, RwRGBA *colour);
 RpMaterial *MaterialSetColourCallback(RpMaterial *material, void *colour);
-void CourseSetMaterialColours(Course *course, RwRGBA *colour);
 RpClump *ClumpSetTexture(RpClump *clump, RwTexture *texture);
 RpGeometry *GeometrySetPrelitColour(RpGeometry *geometry, RwRGBA *colour);
 RpGeometry *AtomicSetPrelitColour(RpAtomic *atomic, RwRGBA *colour);

@@ -436,3 +436,12 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     }
     RenderExtraWorlds(course, camera, 1);
 }
+
+void CourseSetMaterialColours(Course *course, RwRGBA *colour)
+{
+    // the course record holds its main world; extra worlds and loaded clumps join it later
+    RpWorld *world = course ? course->world : nullptr;
+    for (RwInt32 i = 0; world && i < world->matList.numMaterials; i++)
+        if (world->matList.materials[i])
+            MaterialSetColourCallback(world->matList.materials[i], colour);
+}

@@ -12,6 +12,7 @@ struct Course;
 struct RpWorld;
 struct RwCamera;
 struct RwFrame;
+struct RwRGBA;
 struct RwTexture;
 struct RwV3d;
 
@@ -52,6 +53,8 @@ void RenderWorldPVS(RpWorld *world, RwCamera *camera);
 void RenderWorldAllSectors(RpWorld *world, RwCamera *camera);
 void RenderExtraWorld(RpWorld *world, RwCamera *camera);
 void GetWorldBoxCentre(const RpWorld *world, RwV3d *centre);
+// Gives every material of the course's main world the colour.
+void CourseSetMaterialColours(Course *course, RwRGBA *colour);
 
 // Clears the globals above.
 void CourseFrameClearState(void);
