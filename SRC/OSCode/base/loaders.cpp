@@ -1,13 +1,13 @@
 // loaders.cpp -- content loaders: plug-ins and image formats at engine start,
 // one loader per file kind, power.lmp and its model sets, the interface
-// models in the dynoram pool, and the challenge-menu model.
+// models in the dynoram pool, and the challenge-menu model (the front end
+// places and draws it).
 #include "loaders.h"
 
 #include "frames.h"
 #include "gamestate.h"
 #include "misc.h"
 #include "rendertools.h"
-
 
 #include "kit.h"
 #include "kitplugins.h"
@@ -20,6 +20,7 @@
 // ---- plug-ins and image formats ----
 
 typedef RwBool (*PluginAttachFn)(void);
+// the kit's plug-ins, attached in this order when the engine starts
 static const PluginAttachFn pluginAttachOrder[] = {
     RpWorldPluginAttach, RpCollisionPluginAttach, RpLODAtomicPluginAttach, RpSkinPluginAttach,
     RpHAnimPluginAttach, RpRandomPluginAttach,    RpPVSPluginAttach,       RpSplinePluginAttach,
