@@ -22,10 +22,6 @@ enum {
 };
 void PrepareRouteAIData(Course *course, int options);
 
-// The fraction 0..1 along a one-unit line straight down from the point at which
-// the first collision triangle of the world lies, or -1 (also without a world).
-float FindGroundBelow(RpWorld *world, const RwV3d *point);
-
 // Atomic callback: the atomic's morph targets become an endless loop of
 // 2-second blends (the last back to the first), started at the first.
 RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *data);

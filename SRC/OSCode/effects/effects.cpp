@@ -18,6 +18,7 @@ EffectFreeStackRecord EffectFreeStack;
 EffectTypeTableRecord EffectTypeTable;
 RwTexture *EffectsTexture;
 int32_t SpriteBatchCount;
+EffectsSceneHooks EffectsScene;
 RwRaster *SpriteBatchRaster;
 
 // ---------------------------------------------------------------------------

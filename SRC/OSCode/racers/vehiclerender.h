@@ -54,6 +54,10 @@ void VehicleShowParts(Vehicle *vehicle, int racer);
 void VehicleHideParts(Vehicle *vehicle, int racer);
 // Draws racer's kart and ant into view; called inside the view's camera update.
 void VehicleRender(Vehicle *vehicle, int racer, int view);
+// The racers of a view (0..3) in the course's drawing: on foot in index order,
+// each with its silhouette first when the ant is near the camera, else the
+// karts back to front, each batch inside the camera's update.
+void RenderRacersInView(RwCamera *camera, int view);
 // The silhouette camera over a racer, and the racer drawn into it in black
 // for a view.
 void PortraitCameraPosition(int racer);

@@ -2,6 +2,7 @@
 // tables, start the engine and the permanent data, show the title logo while
 // the first load runs, run the main loop, and tear everything down in order.
 #include "gamemain.h"
+#include "hooks.h"
 
 #include "base/ctrlconfig.h"
 #include "base/dialogtexts.h"
@@ -240,6 +241,7 @@ int InitPermData(int)
 
 int GameMain(void)
 {
+    RegisterGameHooks();
     LowDetail = 0;
     InitGameTables();
     if (!GameStartUp()) {
