@@ -4,10 +4,12 @@
 
 #include "gamestate.h"
 #include "misc.h"
-#include "base/viewdata.h"
+#include "viewdata.h"
 
 #include "kit.h"
+#include "plat.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -490,4 +492,27 @@ float FindGroundBelow(RpWorld *world, const RwV3d *point)
     float result = -1.0f;
     RpCollisionWorldForAllIntersections(world, &line, FirstGroundCallback, &result);
     return result >= 0.0f && result <= 1.0f ? result : -1.0f;
+}
+
+// ---- gamma ----
+
+int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256])
+{
+    if (!(gamma > 0.0f) || !isfinite(gamma) || !isfinite(brightness))
+        return 0;
+    for (int i = 0; i < 256; i++) {
+        double v = pow(i / 255.0, 1.0 / gamma) * brightness * 65535.0;
+        ramp[i] = v <= 0.0 ? 0 : v >= 65535.0 ? 65535 : (uint16_t)v;
+    }
+    return 1;
+}
+
+int SetGamma(float gamma, float brightness)
+{
+    uint16_t ramp[256];
+    if (!GammaRampCompute(gamma, brightness, ramp)) {
+        DebugPrintf("SetGamma: gamma %f refused\n", gamma);
+        return 0;
+    }
+    return PlatWindowSetGammaRamp(ramp, ramp, ramp);
 }

@@ -2,7 +2,8 @@
 // blend names, environment maps and material effects on atomics and clumps,
 // material colours and textures, prelit colours, first-object accessors,
 // pixel passes over texture rasters, random ranges, RGB to HSV, the ground
-// probe straight down, and a screen line and frame for checking layouts. They keep no state of their own.
+// probe straight down, the display's gamma, and a screen line and frame for
+// checking layouts. They keep no state of their own.
 #ifndef RENDERTOOLS_H
 #define RENDERTOOLS_H
 
@@ -79,6 +80,12 @@ void RgbToHsv(const float *rgb, float *hsv);
 // The fraction 0..1 along a one-unit line straight down from the point at which
 // the first collision triangle of the world lies, or -1 (also without a world).
 float FindGroundBelow(RpWorld *world, const RwV3d *point);
+
+// The display's gamma ramp: 1 when it was set, 0 when gamma is 0 or less or
+// the display has no gamma ramp.
+int SetGamma(float gamma, float brightness);
+// The ramp SetGamma sets: 256 values 0..65535. 1, or 0 for a gamma of 0 or less.
+int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256]);
 
 // A one-pixel band in white from (x1, y1): horizontal to x2 unless x1 == x2, then vertical to y2.
 void Draw2DLine(float x1, float y1, float x2, float y2);

@@ -8,7 +8,7 @@
 #include "sound.h"
 
 #include "racers.h"
-#include "base/viewdata.h"
+#include "viewdata.h"
 
 #include "kit.h"
 

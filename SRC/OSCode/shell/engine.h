@@ -67,12 +67,6 @@ int MapVideoModeNumber(int number);
 // kit refuses falls back, with a line, to the first full-screen mode listed.
 int SetStartVideoMode(void);
 
-// 1 when the ramp was set, 0 when gamma is 0 or less or the display has no
-// gamma ramp.
-int SetGamma(float gamma, float brightness);
-// The ramp SetGamma sets: 256 values 0..65535. 1, or 0 for a gamma of 0 or less.
-int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256]);
-
 // Records why start-up failed and the exit status it gives (the first one
 // counts); EngineStartFailed is that with EXIT_START_UP.
 void StartUpFailed(int status, const char *line);

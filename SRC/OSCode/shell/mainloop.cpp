@@ -28,6 +28,7 @@
 #include "frontend/charselect.h"
 #include "frontend/endgame.h"
 #include "frontend/loadscreen.h"
+#include "frontend/logoscreen.h"
 #include "frontend/present.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
