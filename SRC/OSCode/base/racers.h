@@ -1,7 +1,8 @@
 // racers.h -- the eight karts and the eight ants, one of each per racer, and
 // the records they embed: wheels, contact points, feet, shadows and the
-// computer driver's state. Every field starts at zero; the vehicle loader,
-// the physics, the cameras and the race set-up fill them.
+// computer driver's state, and each one's progress along the course. Every
+// field starts at zero; the vehicle loader, the physics, the cameras, the laps
+// and the race set-up fill them.
 #ifndef RACERS_H
 #define RACERS_H
 

@@ -1,6 +1,5 @@
-// scripthelpers.cpp -- shared course-script helpers: the route's AI data, the
-// ground probe (the kit's line query), morph loops, obstacle pushes and
-// trigger tags.
+// scripthelpers.cpp -- shared course-script helpers: the route's AI data,
+// morph loops, obstacle pushes and trigger tags.
 #include "scripthelpers.h"
 
 #include "course/aidata.h"

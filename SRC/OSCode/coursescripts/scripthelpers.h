@@ -1,6 +1,6 @@
 // scripthelpers.h -- what several course scripts share: the route's AI data
-// preparation that opens most Init hooks, the ground probe, the morph-loop
-// helpers, pushing cars out of round obstacles and the trigger tag under a car.
+// preparation that opens most Init hooks, the morph-loop helpers, pushing cars
+// out of round obstacles and the trigger tag under a car.
 #ifndef SCRIPTHELPERS_H
 #define SCRIPTHELPERS_H
 

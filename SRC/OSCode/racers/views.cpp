@@ -9,7 +9,6 @@
 #include "course/laps.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
-#include "base/racers.h"
 #include "base/frames.h"
 #include "base/gamestate.h"
 #include "base/misc.h"

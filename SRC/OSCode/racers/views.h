@@ -1,9 +1,10 @@
-// views.h -- the split-screen views and their cameras: the view records, the
-// creation, sizing and destruction of cameras (each view is a sub-camera of the
-// main camera, sharing its frame and depth buffers), the view window, the
-// layout of one to four views, the camera frame from a view's angles, the
-// line of sight, the camera shake, the history resets, the pre-race line-up
-// camera and the choice among the trackside camera zones.
+// views.h -- the split-screen views' cameras (the view records themselves
+// are in base/viewdata.h): the creation, sizing and destruction of cameras
+// (each view is a sub-camera of the main camera, sharing its frame and depth
+// buffers), the view window, the layout of one to four views, the camera
+// frame from a view's angles, the line of sight, the camera shake, the
+// history resets, the pre-race line-up camera and the choice among the
+// trackside camera zones.
 #ifndef VIEWS_H
 #define VIEWS_H
 

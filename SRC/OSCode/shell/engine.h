@@ -1,6 +1,6 @@
 // engine.h -- bringing the rendering kit up: the run mode's question or
 // build, the start dialog with the display adapter, video mode and options,
-// the set-up dialogs, the logo movies and the screen size; and the gamma ramp.
+// the set-up dialogs, the logo movies and the screen size.
 #ifndef ENGINE_H
 #define ENGINE_H
 

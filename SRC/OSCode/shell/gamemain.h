@@ -1,6 +1,6 @@
 // gamemain.h -- the game's main function: the shared tables, start-up with the
 // permanent data (cameras, fonts, the permanent and logo dictionaries), the
-// title logo screen, the unlock rule and shutdown.
+// logo names of each language, the unlock rule and shutdown.
 #ifndef GAMEMAIN_H
 #define GAMEMAIN_H
 
