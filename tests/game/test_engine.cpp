@@ -11,6 +11,7 @@
 #include "base/gamestate.h"
 #include "shell/gamemain.h"
 #include "base/registry.h"
+#include "base/rendertools.h"
 
 #include "kit.h"
 #include "plat.h"

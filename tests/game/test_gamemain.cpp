@@ -12,6 +12,7 @@
 #include "course/course.h"
 #include "effects/spritestore.h"
 #include "effects/sunflare.h"
+#include "frontend/logoscreen.h"
 #include "frontend/present.h"
 #include "racers/views.h"
 #include "base/gamestate.h"

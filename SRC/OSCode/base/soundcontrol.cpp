@@ -1,16 +1,14 @@
-// soundcontrol.cpp -- the frame's sound: listeners, the music sequence and
-// fades, the ambience loop, the menu sounds, the spot-effect service, and the
-// engine and spot level rules.
+// soundcontrol.cpp -- the sound service: listeners, the music fades, the
+// ambience loop, the menu sounds, the spot-effect service, and the engine and
+// spot level rules.
 #include "soundcontrol.h"
 
 #include "gamestate.h"
 #include "misc.h"
-#include "shell/racersounds.h"
 #include "sound.h"
 
-#include "course/course.h"
 #include "racers.h"
-#include "racers/views.h"
+#include "viewdata.h"
 
 #include "kit.h"
 
@@ -320,43 +318,6 @@ void StateSoundUpdate(void)
 
 // ---------------------------------------------------------------- music
 
-void MusicUpdate(void)
-{
-    if (MusicState == 0) {
-        if (MainState == MAIN_RUNNING && RaceSoundState == 1 && MenuState == 0) {
-            MusicTrackIndex++;
-            if (MusicTrackIndex == 10)
-                MusicTrackIndex = 3;
-            if (CurrentCourse && CurrentCourse->courseId == 34)
-                MusicTrackIndex = 2;
-            MusicOpenTrack(MusicTracks[MusicTrackIndex]);
-            MusicState = 1;
-            MusicFade = 0;
-        }
-    } else if (MusicState == 1) {
-        if (MainState == MAIN_RUNNING && RaceSoundState == 2) {
-            DebugPrintf("Started playing CD track no %d\n", MusicTrackIndex);
-            MusicLevel = 0.0f;
-            MusicPlay();
-            MusicState = 2;
-            MusicFade = 0;
-        }
-    } else if (MusicState == 2) {
-        if (MenuState == 5)
-            MusicFade = 3;
-        else if (MenuState == 0)
-            MusicFade = 2;
-        if (RaceSoundState == 0) {
-            MusicStop();
-            MusicLevel = 0.0f;
-            MusicFade = 0;
-            MusicState = 0;
-        }
-    }
-    if (MusicState > 0)
-        MusicFadeStep();
-}
-
 void MusicFadeStep(void)
 {
     if (MusicFade == 2) {
@@ -528,21 +489,4 @@ void SpotEffectAtNearer(const float *a, const float *b)
 {
     float da = Distance(ListenerPositions[0], a), db = Distance(ListenerPositions[0], b);
     SpotEffectTrigger(da > db ? b : a, 14, SPOT_LOOP, SOUND_BANK_COURSE);
-}
-
-// ---------------------------------------------------------------- the frame
-
-void SoundUpdate(void)
-{
-    SoundListenerUpdate();
-    AmbienceLoopUpdate();
-    MusicUpdate();
-    StateSoundUpdate();
-    CollisionSoundUpdate();
-    EngineSoundUpdate();
-    VehicleEventSoundsUpdate();
-    VehicleExtraSoundsUpdate();
-    SpotEffectsUpdate();
-    if (MusicState != 0)
-        MusicStreamService();
 }

@@ -28,8 +28,6 @@
 
 ChallengeRecord DemoChallengeTable[CHALLENGE_TABLE_SIZE];
 ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
-ChallengeRecord *CurrentChallengeTable = DemoChallengeTable;
-int32_t CurrentChallengeIndex;
 int32_t PostLoadMenuRequest;
 float ChallengeBrowserPosition, ChallengeBrowserTarget;
 int32_t SavedCharacterHighlight;
@@ -340,6 +338,7 @@ void InitiateChallenge(void)
     if (type == 28 || type == 48 || type == 68 || type == 88)
         ChallengePending = 0;
     StartRace();
+    StartFadeInOverMenus();
     DebugPrintf("Current level restarted\n");
 }
 
