@@ -200,6 +200,28 @@ TEST(ImageFileSeeds, EverySeedReads)
     }
 }
 
+// Every input that once troubled an image reader (PNG files whose chunks
+// claim gigabytes, say) stays refused or reads cleanly.
+TEST(ImageFileRegressions, StayHarmless)
+{
+    struct Reader {
+        const char *folder;
+        RwImage *(*read)(const RwUInt8 *, RwUInt32);
+    };
+    for (const Reader &r : {Reader{"bmp", KitBMPImageReadMemory}, Reader{"png", KitPNGImageReadMemory}}) {
+        std::string folder = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/regressions/" + r.folder;
+        for (const std::string &name : FilesIn(folder)) {
+            std::string bytes = ReadWholeFile(folder + "/" + name);
+            std::vector<RwUInt8> copy(bytes.begin(), bytes.end());   // exact size for the sanitizers
+            RwImage *image = r.read(copy.data(), (RwUInt32)copy.size());
+            if (image) {
+                EXPECT_GT(image->width, 0) << name;
+                RwImageDestroy(image);
+            }
+        }
+    }
+}
+
 TEST_F(ImageFiles, DamagedBmpFilesAreRefused)
 {
     RwImage *palette = PaletteImage(8, 8);
