@@ -11,6 +11,7 @@
 
 static int sysStarted;
 static int counterOverridden;
+static int counterFixedByInit;   // the override is the fixed clock PlatInit started
 static uint64_t counterValue;
 static uint64_t counterFrequency = 1000000000ull;
 
@@ -63,6 +64,7 @@ int PlatInit(void)
         counterOverridden = 1;
         counterValue = 0;
         counterFrequency = 3000000;
+        counterFixedByInit = 1;
     }
     sysStarted = 1;
     return 1;
@@ -75,6 +77,11 @@ void PlatShutdown(void)
     PlatAudioShutdown();
     SDL_Quit();
     sysStarted = 0;
+    // the fixed clock ends with the start that began it: a later start may
+    // run on the real one
+    if (counterFixedByInit)
+        counterOverridden = 0;
+    counterFixedByInit = 0;
 }
 
 void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency)
