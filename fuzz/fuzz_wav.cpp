@@ -2,8 +2,8 @@
 // descend, the data chunk in pieces, and loaded into a voice.
 #include "fuzz_scratch.h"
 #include "plat.h"
-#include "shell/wavfile.h"
-#include "shell/sound.h"
+#include "base/wavfile.h"
+#include "base/sound.h"
 
 #include <stdint.h>
 #include <stdio.h>
