@@ -373,6 +373,7 @@ TEST(DialogTexts, LoadedFromTheLauncherLanguage)
     ASSERT_TRUE(PlatRegWriteString(key.c_str(), "language", "16"));
     LoadDialogTexts();
     EXPECT_STREQ(DialogTexts[DIALOG_TEXT_RECONFIGURE_TITLE], "Riconfigura");
+    DialogTexts = DialogTextsForLanguage("9");   // the tests after read the English texts
     unsetenv("TARNWICK_REGISTRY");
     EXPECT_TRUE(RemoveFolder(folder));
 }

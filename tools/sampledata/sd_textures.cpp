@@ -8,6 +8,8 @@
 
 #include "kit.h"
 
+#include "shell/texbuild.h"
+
 #include "plat_files.h"
 
 #include <stdio.h>
@@ -171,9 +173,22 @@ static RwImage *MakeShadowImage(float vCentre)
     return image;
 }
 
-// A texture: a checker in two colours of its name within a black border
-// (for the colour key). A mask: a grey ramp from left to right. The palettised
-// ones ("effects0", "crowdants4bit") use a grey ramp palette.
+// 1 when the dictionary build keys the texture's black clear: a cut-out
+// (a twig, a grass plane) whose mask line the build names.
+static int KeyedName(const char *name)
+{
+    size_t length = strlen(name);
+    for (const KeyedTexturePair &pair : KeyedTexturePairs)
+        if (strlen(pair.name) == length + 2 && strncmp(pair.name, name, length) == 0)
+            return 1;
+    return 0;
+}
+
+// A texture: a checker in two colours of its name, of whole cells on every
+// side so that it tiles without a seam (roads, walls, the sky dome repeat
+// theirs); a keyed cut-out has a black border the colour key clears. A mask:
+// a grey ramp from left to right. The palettised ones ("effects0",
+// "crowdants4bit") use a grey ramp palette.
 static RwImage *MakeSampleImage(const char *folder, const char *name)
 {
     if (const char *caption = LogoCaption(name))
@@ -201,15 +216,16 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
     // a course's shadow: a soft round blob, brightest in the middle, so that
     // its tint (which takes the alpha from the green) leaves it most opaque there
     int shadow = strncmp(name, "Shadow", 6) == 0;
+    int keyed = KeyedName(name);
     if (palettised)
         for (int i = 0; i < 256; i++)
             image->palette[i] = {(RwUInt8)i, (RwUInt8)i, (RwUInt8)i, 255};
     for (int y = 0; y < height; y++) {
         RwUInt8 *row = image->cpPixels + (size_t)y * image->stride;
         for (int x = 0; x < width; x++) {
-            int border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            int border = keyed && (x == 0 || y == 0 || x == width - 1 || y == height - 1);
             if (palettised) {
-                row[x] = border ? 0 : (RwUInt8)((x * 255) / (width - 1));
+                row[x] = (RwUInt8)((x * 255) / (width - 1));
                 continue;
             }
             RwUInt8 *p = row + x * 4;
