@@ -4,8 +4,6 @@
 #include "kitcamera.h"
 #include "kitrender.h"
 
-#include <stdint.h>
-
 enum {
     CHARSET_CELL = 8,
     CHARSET_COLUMNS = 16,
@@ -188,16 +186,7 @@ RtCharset *RtCharsetPrint(RtCharset *charset, const RwChar *string, RwInt32 x, R
     if (!charset || !string || !charset->raster)
         return nullptr;
     void *saved[CHARSET_STATES];
-    for (int i = 0; i < CHARSET_STATES; i++) {
-        saved[i] = nullptr;
-        if (charsetStates[i] == rwRENDERSTATETEXTURERASTER) {
-            RwRenderStateGet(charsetStates[i], &saved[i]);
-        } else {
-            RwInt32 value = 0;
-            RwRenderStateGet(charsetStates[i], &value);
-            saved[i] = (void *)(intptr_t)value;
-        }
-    }
+    KitRenderStatesSave(charsetStates, CHARSET_STATES, saved);
     RwRenderStateSet(rwRENDERSTATETEXTURERASTER, charset->raster);
     RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)rwFILTERNEAREST);
     RwRenderStateSet(rwRENDERSTATETEXTUREADDRESSU, (void *)rwTEXTUREADDRESSCLAMP);
@@ -253,8 +242,7 @@ RtCharset *RtCharsetPrint(RtCharset *charset, const RwChar *string, RwInt32 x, R
     }
     FlushBatch(vertices, indices, count);
 
-    for (int i = 0; i < CHARSET_STATES; i++)
-        RwRenderStateSet(charsetStates[i], saved[i]);
+    KitRenderStatesRestore(charsetStates, CHARSET_STATES, saved);
     return charset;
 }
 

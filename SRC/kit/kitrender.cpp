@@ -109,6 +109,26 @@ RwBool RwRenderStateGet(RwInt32 state, void *value)
     }
 }
 
+void KitRenderStatesSave(const RwInt32 *states, int count, void **saved)
+{
+    for (int i = 0; i < count; i++) {
+        saved[i] = nullptr;
+        if (states[i] == rwRENDERSTATETEXTURERASTER) {
+            RwRenderStateGet(states[i], &saved[i]);
+        } else {
+            RwInt32 value = 0;
+            RwRenderStateGet(states[i], &value);
+            saved[i] = (void *)(intptr_t)value;
+        }
+    }
+}
+
+void KitRenderStatesRestore(const RwInt32 *states, int count, void *const *saved)
+{
+    for (int i = 0; i < count; i++)
+        RwRenderStateSet(states[i], saved[i]);
+}
+
 RwBool RwIm2DRenderPrimitive(RwInt32 primType, RwIm2DVertex *vertices, RwInt32 numVertices)
 {
     if (!vertices || numVertices <= 0)

@@ -63,6 +63,11 @@ struct KitRenderStates {
     RwInt32 texturePerspective;   // kept for callers; the renderer always corrects perspective
 };
 const KitRenderStates *KitRenderStatesCurrent(void);
+// Saves the values of count integer or raster states into saved (a
+// pointer-sized value each), and puts them back: what a 2D printer that sets
+// its own states leaves behind it.
+void KitRenderStatesSave(const RwInt32 *states, int count, void **saved);
+void KitRenderStatesRestore(const RwInt32 *states, int count, void *const *saved);
 void KitRenderStatesReset(void);
 
 // A 2D vertex: screen x, y, depth z, reciprocal w, ARGB colour, texture u, v.
