@@ -21,6 +21,7 @@ static const SampleWriter sampleWriters[] = {
     {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},
     {"movies", SampleWriteMovies},
+    {"fonts", SampleWriteFonts},
 };
 
 int SampleWriteFolders(const char *root)
