@@ -22,6 +22,7 @@ static const SampleWriter sampleWriters[] = {
     {"sounds", SampleWriteSounds},
     {"movies", SampleWriteMovies},
     {"fonts", SampleWriteFonts},
+    {"language texts", SampleWriteLanguageTexts},
 };
 
 int SampleWriteFolders(const char *root)

@@ -34,6 +34,8 @@ int SampleWriteMovies(const char *root);
 
 // The text fonts bmpfont/24bit/16.fnt and bmpfont/pc.fnt (sd_fonts.cpp).
 int SampleWriteFonts(const char *root);
+// The six language tables under font/ (sd_texts.cpp).
+int SampleWriteLanguageTexts(const char *root);
 // The "digits" texture: 256 x 256, white, its 23 cells' glyphs in the alpha.
 struct RwImage;
 RwImage *SampleDigitsImage(void);

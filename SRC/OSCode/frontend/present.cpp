@@ -419,4 +419,3 @@ void UpdateScreenFade(int layer, int frameTime)
 }
 void ReloadChangedAssets(void) {}
 void DrawRaceMugs(int) {}
-void InitDigits(void) {}

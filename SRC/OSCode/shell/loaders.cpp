@@ -8,6 +8,7 @@
 #include "misc.h"
 #include "rendertools.h"
 
+#include "../frontend/language.h"
 #include "../frontend/present.h"
 
 #include "kit.h"
@@ -510,6 +511,7 @@ void LoadInterfaceModels(void)
     DebugPrintf("dynoram allocated size is 0x%x\n", (unsigned)DynoramFill);
     DebugPrintf("Loading movement data\n");
     DebugPrintf("Loading font\n");
+    LoadLanguageTexts();
 }
 
 // ---- the challenge-menu model ----

@@ -24,6 +24,7 @@
 #include "effects/sunflare.h"
 #include "effects/vehicleparticles.h"
 #include "frontend/charselect.h"
+#include "frontend/digits.h"
 #include "frontend/endgame.h"
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
