@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "effects_fixture.h"
+#include "glrender_fixture.h"
 #include "testutil.h"
 
 #include "frontend/digits.h"
@@ -17,6 +18,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -518,4 +520,56 @@ TEST(TextFontsDeathTest, NoDigitsTextureEndsTheProgramWithStatus5)
     EXPECT_EXIT(InitDigits(), testing::ExitedWithCode(5), "exiting kivo racing with exit\\(5\\)");
     RwTexDictionaryDestroy(PermTexDictionary);
     PermTexDictionary = nullptr;
+}
+
+// Under the display: the sample text font draws an accented word with its
+// accents -- "\xE9t\xE9" has ink above the letters where "ete" has none.
+TEST_F(GLRender, AccentedLettersOfTheSampleFontShowTheirAccents)
+{
+    std::string root = MakeScratchFolder("accents");
+    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    char here[1024];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    FontsOpen();
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_EQ(FontsReady, 1);
+    const Rt2dGlyph &accented = TextFont->glyphs[TextFont->glyphOfCode[0xE9]];
+    const Rt2dGlyph &plain = TextFont->glyphs[TextFont->glyphOfCode['e']];
+    if (accented.bearingY <= plain.bearingY)
+        GTEST_SKIP() << "the sample font was made without the TrueType rasteriser";
+    TextScreenSetUp(camera);
+    CurrentLanguage = 1;
+    SetBuffer(1, LanguageTable({"\xE9t\xE9", "ete"}));
+    RwRGBA white = {255, 255, 255, 255};
+    std::vector<unsigned char> shots[2];
+    for (int id = 0; id < 2; id++) {
+        ClearAll(0, 0, 0);
+        ASSERT_TRUE(RwCameraBeginUpdate(camera));
+        DrawTextId(id, 320.0f, 300.0f, TEXT_ALIGN_CENTRE, white, 6.0f, -1024.0f);
+        RwCameraEndUpdate(camera);
+        Show();
+        shots[id].assign(frame, frame + sizeof(frame));
+    }
+    auto lit = [&](int shot, int x, int y) { return shots[shot][(y * GL_TEST_WIDTH + x) * 4 + 1] > 128; };
+    int plainTop = GL_TEST_HEIGHT, plainInk = 0;
+    for (int y = 0; y < GL_TEST_HEIGHT; y++)
+        for (int x = 0; x < GL_TEST_WIDTH; x++)
+            if (lit(1, x, y))
+                plainTop = std::min(plainTop, y), plainInk++;
+    ASSERT_GT(plainInk, 100) << "the plain word has no ink";
+    // the letters stand in the same places: what only the accented word lit
+    // is its accents, above the plain word's x-height
+    int accentInk = 0, accentBottom = -1;
+    for (int y = 0; y < GL_TEST_HEIGHT; y++)
+        for (int x = 0; x < GL_TEST_WIDTH; x++)
+            if (lit(0, x, y) && !lit(1, x, y))
+                accentInk++, accentBottom = std::max(accentBottom, y);
+    EXPECT_GT(accentInk, 60);
+    EXPECT_LT(accentBottom, plainTop + 20);
+    Rt2dFontDestroy(TextFont);
+    Rt2dFontDestroy(DigitCharFont);
+    TextFont = DigitCharFont = nullptr;
+    FontsReady = 0;
+    Rt2dClose();
 }
