@@ -573,3 +573,30 @@ TEST_F(GLRender, AccentedLettersOfTheSampleFontShowTheirAccents)
     FontsReady = 0;
     Rt2dClose();
 }
+
+// The language fuzz target's seeds (the sample's tables) and every input it
+// ever stopped on: each text looked up stays inside the buffer.
+TEST(LanguageTexts, FuzzSeedsAndRegressionsStayInsideTheBuffer)
+{
+    CurrentLanguage = 0;
+    int seeds = 0;
+    for (const char *folder : {"/fuzz/seeds/language", "/fuzz/regressions/language"}) {
+        std::string dir = std::string(TARNWICK_SOURCE_DIR) + folder;
+        for (const std::string &name : FilesIn(dir)) {
+            std::string bytes = ReadWholeFile(dir + "/" + name);
+            SetBuffer(0, bytes.substr(0, LANGUAGE_BUFFER_BYTES));
+            for (int n = -1; n <= LANGUAGE_TEXT_NUMBERS; n++) {
+                int count;
+                const uint8_t *units = GetLocalisedText(n, &count);
+                ASSERT_TRUE(count == 0 || (units >= LanguageTextBuffers[0] &&
+                                           units + 2 * count <= LanguageTextBuffers[0] + LANGUAGE_BUFFER_BYTES))
+                    << name << " " << n;
+            }
+            if (strcmp(folder, "/fuzz/seeds/language") == 0) {
+                seeds++;
+                EXPECT_EQ(Narrowed(26), "TARNWICK") << name;
+            }
+        }
+    }
+    EXPECT_GE(seeds, 2);
+}
