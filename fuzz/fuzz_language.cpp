@@ -6,6 +6,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <initializer_list>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     uint8_t *buffer = LanguageTextBuffers[0];
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
         NarrowLocalisedText(i, text, sizeof(text));
     }
-    for (int i : {LANGUAGE_TEXT_NUMBERS - 1, LANGUAGE_TEXT_NUMBERS, 65535, -65536})
+    for (int i : {(int)LANGUAGE_TEXT_NUMBERS - 1, (int)LANGUAGE_TEXT_NUMBERS, 65535, -65536})
         NarrowLocalisedText(i, text, sizeof(text));
     return 0;
 }
