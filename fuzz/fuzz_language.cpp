@@ -1,7 +1,7 @@
 // fuzz_language.cpp -- libFuzzer target: any bytes as a language table, every
 // text of it looked up and narrowed, and the numbers around the table's ends.
-#include "frontend/language.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
+#include "base/language.h"
 
 #include <stdint.h>
 #include <string.h>

@@ -9,9 +9,9 @@
 #include "glrender_fixture.h"
 #include "testutil.h"
 
+#include "base/language.h"
+#include "base/text.h"
 #include "frontend/digits.h"
-#include "frontend/language.h"
-#include "frontend/text.h"
 
 #include <math.h>
 #include <stdint.h>

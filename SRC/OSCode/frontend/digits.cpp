@@ -2,11 +2,10 @@
 // quads and drawn with the shared quad index list in one call a flush.
 #include "digits.h"
 
-#include "language.h"
-
+#include "base/gamestate.h"
+#include "base/language.h"
+#include "base/misc.h"
 #include "effects/spritestore.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -170,6 +169,11 @@ void DrawFraction(float fx, float fy, int32_t a, int32_t b, const RwRGBA *colour
     char text[8];
     snprintf(text, sizeof(text), "%d/%d", (int)a, (int)b);
     DrawDigits(text, fx, fy, 1, colour);
+}
+
+void DrawTimeAt(float x, float y, uint32_t ticks, RwRGBA colour)
+{
+    DrawRaceTime(x / 640.0f, 1.0f - y / 480.0f, ticks, &colour);
 }
 
 void DrawPositionOrdinal(float fx, float fy, int n, const RwRGBA *colour)

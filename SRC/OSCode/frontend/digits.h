@@ -31,6 +31,8 @@ void FlushDigits(void);
 void FormatRaceTime(uint32_t ticks, int countdown, char *out);
 void DrawRaceTime(float fx, float fy, uint32_t ticks, const RwRGBA *colour);
 void DrawFraction(float fx, float fy, int32_t a, int32_t b, const RwRGBA *colour);
+// The time at a point of the 640 x 480 screen.
+void DrawTimeAt(float x, float y, uint32_t ticks, RwRGBA colour);
 // Race position n (1-8) as text 110 + n of the current language.
 void DrawPositionOrdinal(float fx, float fy, int n, const RwRGBA *colour);
 

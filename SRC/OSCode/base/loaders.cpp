@@ -8,8 +8,9 @@
 #include "misc.h"
 #include "rendertools.h"
 
-#include "../frontend/language.h"
-#include "../frontend/present.h"
+#include "language.h"
+
+#include "frontend/present.h"
 
 #include "kit.h"
 #include "kitplugins.h"

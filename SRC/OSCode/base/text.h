@@ -51,6 +51,5 @@ void PrintTextAt(char character, float x, float y, int alignment, RwRGBA colour,
 void PrintNumberAt(int32_t value, float x, float y, int alignmentFlags, RwRGBA colour, float size, int minDigits);
 // The text PrintNumberAt draws, into out (NUMBER_TEXT_BYTES).
 void FormatNumberText(int32_t value, int alignmentFlags, int minDigits, int language, char *out);
-void DrawTimeAt(float x, float y, uint32_t ticks, RwRGBA colour);
 
 #endif

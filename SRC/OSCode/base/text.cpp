@@ -2,11 +2,9 @@
 // drawn through the kit's 2D toolkit.
 #include "text.h"
 
-#include "digits.h"
+#include "gamestate.h"
 #include "language.h"
-
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "misc.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -242,9 +240,4 @@ void PrintNumberAt(int32_t value, float x, float y, int alignmentFlags, RwRGBA c
     if (!FontsReady)
         return;
     DrawTextAligned(TextSizeClass(size), &colour, text, x / 640.0f, 1.0f - y / 480.0f, alignmentFlags & 0xFF, 1.0f);
-}
-
-void DrawTimeAt(float x, float y, uint32_t ticks, RwRGBA colour)
-{
-    DrawRaceTime(x / 640.0f, 1.0f - y / 480.0f, ticks, &colour);
 }

@@ -1,8 +1,8 @@
 // language.cpp -- the language tables and the bounded look-up of a text.
 #include "language.h"
 
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "gamestate.h"
+#include "misc.h"
 
 #include "plat_files.h"
 
