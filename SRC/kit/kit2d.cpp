@@ -154,14 +154,6 @@ RwReal Rt2dFontGetStringWidth(const Rt2dFont *font, const RwChar *string, RwReal
     return pixels * height / cell;
 }
 
-// The render states a show changes, saved before and put back after.
-static const RwInt32 textStates[] = {
-    rwRENDERSTATETEXTURERASTER, rwRENDERSTATETEXTUREADDRESSU, rwRENDERSTATETEXTUREADDRESSV,
-    rwRENDERSTATEVERTEXALPHAENABLE, rwRENDERSTATESRCBLEND, rwRENDERSTATEDESTBLEND, rwRENDERSTATEZTESTENABLE,
-    rwRENDERSTATEZWRITEENABLE, rwRENDERSTATECULLMODE, rwRENDERSTATEFOGENABLE, rwRENDERSTATESHADEMODE,
-};
-enum { TEXT_STATES = sizeof(textStates) / sizeof(textStates[0]) };
-
 static RwUInt8 Mix(RwUInt8 a, RwUInt8 b, RwReal t) { return (RwUInt8)lrintf((RwReal)a + ((RwReal)b - (RwReal)a) * t); }
 
 // The brush's colour at (tx, ty) of the text's box (0..1 from the top-left), as ARGB.
@@ -209,19 +201,8 @@ Rt2dFont *Rt2dFontShow(Rt2dFont *font, const RwChar *string, RwReal height, cons
     const RwReal width = WalkGlyphs(font, string, gap, [](const Rt2dGlyph *, RwReal) {}) * scale;
     const RwReal top = baseline - (RwReal)font->metrics.baseline * scale, boxHeight = height * screenHeight;
 
-    void *saved[TEXT_STATES];
-    KitRenderStatesSave(textStates, TEXT_STATES, saved);
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, font->raster);
-    RwRenderStateSet(rwRENDERSTATETEXTUREADDRESSU, (void *)rwTEXTUREADDRESSCLAMP);
-    RwRenderStateSet(rwRENDERSTATETEXTUREADDRESSV, (void *)rwTEXTUREADDRESSCLAMP);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)1);
-    RwRenderStateSet(rwRENDERSTATESRCBLEND, (void *)rwBLENDSRCALPHA);
-    RwRenderStateSet(rwRENDERSTATEDESTBLEND, (void *)rwBLENDINVSRCALPHA);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);
-    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)rwSHADEMODEGOURAUD);
+    void *saved[KIT_TEXT_STATES];
+    KitRenderStatesBeginText(font->raster, 0, saved);
 
     static RwIm2DVertex vertices[TEXT_BATCH * 4];
     static RwImVertexIndex indices[TEXT_BATCH * 6];
@@ -254,6 +235,6 @@ Rt2dFont *Rt2dFontShow(Rt2dFont *font, const RwChar *string, RwReal height, cons
         }
     });
     DrawBatch(vertices, indices, quads);
-    KitRenderStatesRestore(textStates, TEXT_STATES, saved);
+    KitRenderStatesEndText(saved);
     return font;
 }

@@ -166,15 +166,6 @@ RwBool RtCharsetDestroy(RtCharset *charset)
     return TRUE;
 }
 
-// The render states a print changes, saved before and put back after.
-static const RwInt32 charsetStates[] = {
-    rwRENDERSTATETEXTURERASTER, rwRENDERSTATETEXTUREFILTER, rwRENDERSTATETEXTUREADDRESSU,
-    rwRENDERSTATETEXTUREADDRESSV, rwRENDERSTATEVERTEXALPHAENABLE, rwRENDERSTATESRCBLEND,
-    rwRENDERSTATEDESTBLEND, rwRENDERSTATEZTESTENABLE, rwRENDERSTATEZWRITEENABLE,
-    rwRENDERSTATECULLMODE, rwRENDERSTATEFOGENABLE, rwRENDERSTATESHADEMODE,
-};
-enum { CHARSET_STATES = sizeof(charsetStates) / sizeof(charsetStates[0]) };
-
 static void FlushBatch(RwIm2DVertex *vertices, RwImVertexIndex *indices, int count)
 {
     if (count > 0)
@@ -185,20 +176,8 @@ RtCharset *RtCharsetPrint(RtCharset *charset, const RwChar *string, RwInt32 x, R
 {
     if (!charset || !string || !charset->raster)
         return nullptr;
-    void *saved[CHARSET_STATES];
-    KitRenderStatesSave(charsetStates, CHARSET_STATES, saved);
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, charset->raster);
-    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)rwFILTERNEAREST);
-    RwRenderStateSet(rwRENDERSTATETEXTUREADDRESSU, (void *)rwTEXTUREADDRESSCLAMP);
-    RwRenderStateSet(rwRENDERSTATETEXTUREADDRESSV, (void *)rwTEXTUREADDRESSCLAMP);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)1);
-    RwRenderStateSet(rwRENDERSTATESRCBLEND, (void *)rwBLENDSRCALPHA);
-    RwRenderStateSet(rwRENDERSTATEDESTBLEND, (void *)rwBLENDINVSRCALPHA);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);
-    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)rwSHADEMODEGOURAUD);
+    void *saved[KIT_TEXT_STATES];
+    KitRenderStatesBeginText(charset->raster, rwFILTERNEAREST, saved);
 
     RwIm2DVertex vertices[CHARSET_BATCH * 4];
     RwImVertexIndex indices[CHARSET_BATCH * 6];
@@ -242,7 +221,7 @@ RtCharset *RtCharsetPrint(RtCharset *charset, const RwChar *string, RwInt32 x, R
     }
     FlushBatch(vertices, indices, count);
 
-    KitRenderStatesRestore(charsetStates, CHARSET_STATES, saved);
+    KitRenderStatesEndText(saved);
     return charset;
 }
 

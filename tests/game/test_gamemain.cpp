@@ -510,8 +510,7 @@ TEST(GameRunLog, TheRegistryLanguageChoosesTheLogoAndTheGamePlays)
 
 // The last frame of a short run under the display (640 x 480 RGBA), or an
 // empty one with why set when this machine cannot show one.
-std::vector<unsigned char> LogoShot(const std::string &root, const std::vector<std::string> &extraEnv,
-                                    ProgramRun *run, std::string *why)
+std::vector<unsigned char> LogoShot(const std::string &root, ProgramRun *run, std::string *why)
 {
     std::vector<unsigned char> none;
     const char *display = getenv("DISPLAY");
@@ -523,7 +522,6 @@ std::vector<unsigned char> LogoShot(const std::string &root, const std::vector<s
     std::string shot = root + "/shot.png";
     std::vector<std::string> env = RunEnv(root, 5);
     env.push_back("TARNWICK_SCREENSHOT=" + shot);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     *run = RunProgram(TARNWICK_BIN, {"-C0", "-S" + root, "-T" + root + "/generated"}, env);
     if (run->status == 0 && run->output.find("SCREEN 640 480") == std::string::npos) {
         *why = "the window did not open at 640 x 480\n" + run->output;
@@ -543,18 +541,26 @@ std::vector<unsigned char> LogoShot(const std::string &root, const std::vector<s
 }
 
 // Runs under xvfb-run (CTest's LogoScreenUnderXvfb): the real program draws
-// the title logo with OpenGL and writes the last shown frame.
-TEST(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
-{
-    std::string root = MakeScratchFolder("logoshot");
-    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
+// the title logo with OpenGL and writes the last shown frame, read here.
+struct LogoScreenXvfb : ::testing::Test {
+    std::string root;
     ProgramRun run;
-    std::string why;
-    std::vector<unsigned char> rgba = LogoShot(root, {}, &run, &why);
-    if (!why.empty())
-        GTEST_SKIP() << why;
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_FALSE(rgba.empty());
+    std::vector<unsigned char> rgba;
+    void SetUp() override
+    {
+        root = MakeScratchFolder("logoshot");
+        ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
+        std::string why;
+        rgba = LogoShot(root, &run, &why);
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_FALSE(rgba.empty());
+    }
+};
+
+TEST_F(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
+{
     auto pixel = [&](int x, int y) { return rgba.data() + 4 * (y * 640 + x); };
     // the English logo (red) fills x 160..480, y 48..288; black around it
     const int inside[][2] = {{162, 50}, {477, 50}, {162, 285}, {477, 285}, {320, 168}};
@@ -588,18 +594,10 @@ std::pair<int, int> InkColumns(const std::vector<unsigned char> &rgba, int top, 
 
 // The six lines of texts 26..31 stand on y 320 + 22i, centred on x 320: the
 // band just above each line's baseline has ink centred there, and nothing is
-// drawn below the last line. Without the language file the rows stay black.
-TEST(LogoScreenXvfb, TheSixTextLinesStandInTheirRows)
+// drawn below the last line. The settings store's language picks the texts
+// (French: a longer second line). Without the language file the rows stay black.
+TEST_F(LogoScreenXvfb, TheSixTextLinesStandInTheirRows)
 {
-    std::string root = MakeScratchFolder("logotext");
-    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
-    ProgramRun run;
-    std::string why;
-    std::vector<unsigned char> rgba = LogoShot(root, {}, &run, &why);
-    if (!why.empty())
-        GTEST_SKIP() << why;
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_FALSE(rgba.empty());
     for (int i = 0; i < 6; i++) {
         int baseline = 320 + 22 * i;
         // x-height letters fill rows just above the baseline; the line above has ended there
@@ -611,8 +609,21 @@ TEST(LogoScreenXvfb, TheSixTextLinesStandInTheirRows)
     std::pair<int, int> below = InkColumns(rgba, 445, 479);
     EXPECT_GT(below.first, below.second) << "ink below the last line";
 
+    // in French the second line is longer ("Une course \xE0 l'\xE9chelle des insectes")
+    std::pair<int, int> english = InkColumns(rgba, 342 - 12, 342 - 3);
+    std::string registry = root + "/registry.reg";
+    setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
+    ASSERT_TRUE(PlatRegWriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick", "language", "1036"));
+    std::string why;
+    rgba = LogoShot(root, &run, &why);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_FALSE(rgba.empty());
+    std::pair<int, int> french = InkColumns(rgba, 342 - 12, 342 - 3);
+    EXPECT_GT(french.second - french.first, english.second - english.first + 40);
+    ASSERT_EQ(unlink(registry.c_str()), 0);
+
     ASSERT_EQ(unlink((root + "/font/english.dat").c_str()), 0);
-    rgba = LogoShot(root, {}, &run, &why);
+    rgba = LogoShot(root, &run, &why);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ERROR\n"), std::string::npos) << run.output;
     ASSERT_FALSE(rgba.empty());

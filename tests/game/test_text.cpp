@@ -292,12 +292,7 @@ struct TextDraw : EffectsTest {
     }
     void TearDown() override
     {
-        Rt2dFontDestroy(TextFont);
-        Rt2dFontDestroy(DigitCharFont);
-        Rt2dBrushDestroy(TextBrush);
-        Rt2dBrushDestroy(WhiteTextBrush);
-        TextFont = DigitCharFont = nullptr;
-        FontsReady = 0;
+        FontsClose();
         Rt2dClose();
         EffectsTest::TearDown();
     }
@@ -494,8 +489,6 @@ TEST(TextFonts, FontsOpenFromTheDataRootAndAHostileOneGivesALineAndNoText)
     EXPECT_GE(TextFont->glyphOfCode[0xE9], 0);   // e acute
     EXPECT_GE(DigitCharFont->glyphOfCode['5'], 0);
     EXPECT_FLOAT_EQ(DigitCharFont->intergap, 0.0f);
-    Rt2dFontDestroy(TextFont);
-    Rt2dFontDestroy(DigitCharFont);
 
     // a font file cut short
     std::string bytes = ReadWholeFile(root + "/bmpfont/24bit/16.fnt");
@@ -510,7 +503,7 @@ TEST(TextFonts, FontsOpenFromTheDataRootAndAHostileOneGivesALineAndNoText)
     RwRGBA white = {255, 255, 255, 255};
     DrawTextId(26, 320.0f, 320.0f, TEXT_ALIGN_CENTRE, white, 1.5f, -1024.0f);   // nothing, and no crash
     EXPECT_EQ(TextIdWidth(26, 1.5f), 0.0f);
-    Rt2dFontDestroy(DigitCharFont);
+    FontsClose();
     ASSERT_EQ(chdir(here), 0);
 }
 
@@ -536,8 +529,10 @@ TEST_F(GLRender, AccentedLettersOfTheSampleFontShowTheirAccents)
     ASSERT_EQ(FontsReady, 1);
     const Rt2dGlyph &accented = TextFont->glyphs[TextFont->glyphOfCode[0xE9]];
     const Rt2dGlyph &plain = TextFont->glyphs[TextFont->glyphOfCode['e']];
-    if (accented.bearingY <= plain.bearingY)
+    if (accented.bearingY <= plain.bearingY) {
+        FontsClose();
         GTEST_SKIP() << "the sample font was made without the TrueType rasteriser";
+    }
     TextScreenSetUp(camera);
     CurrentLanguage = 1;
     SetBuffer(1, LanguageTable({"\xE9t\xE9", "ete"}));
@@ -567,10 +562,7 @@ TEST_F(GLRender, AccentedLettersOfTheSampleFontShowTheirAccents)
                 accentInk++, accentBottom = std::max(accentBottom, y);
     EXPECT_GT(accentInk, 60);
     EXPECT_LT(accentBottom, plainTop + 20);
-    Rt2dFontDestroy(TextFont);
-    Rt2dFontDestroy(DigitCharFont);
-    TextFont = DigitCharFont = nullptr;
-    FontsReady = 0;
+    FontsClose();
     Rt2dClose();
 }
 

@@ -30,8 +30,20 @@ static Rt2dFont *ReadFont(const char *folder, const char *name)
     return font;
 }
 
+void FontsClose(void)
+{
+    Rt2dFontDestroy(TextFont);
+    Rt2dFontDestroy(DigitCharFont);
+    Rt2dBrushDestroy(TextBrush);
+    Rt2dBrushDestroy(WhiteTextBrush);
+    TextFont = DigitCharFont = nullptr;
+    TextBrush = WhiteTextBrush = nullptr;
+    FontsReady = 0;
+}
+
 void FontsOpen(void)
 {
+    FontsClose();
     Rt2dOpen(nullptr);
     TextFont = ReadFont("bmpfont/24bit/", "16");
     DigitCharFont = ReadFont("bmpfont/", "pc");

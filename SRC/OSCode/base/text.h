@@ -20,7 +20,10 @@ extern int32_t FontsReady;
 extern float TextScreenBox[4];    // x, y, width, height of the layer's visible area
 extern const float TextClassHeights[3];
 
+// Reads the fonts and makes the brushes (again, after freeing what an earlier
+// call made); FontsClose frees them.
 void FontsOpen(void);
+void FontsClose(void);
 void TextSetLayerDepth(float depth);
 void TextScreenSetUp(RwCamera *camera);
 int TextIsReady(void);
