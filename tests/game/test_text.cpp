@@ -507,6 +507,31 @@ TEST(TextFonts, FontsOpenFromTheDataRootAndAHostileOneGivesALineAndNoText)
     ASSERT_EQ(chdir(here), 0);
 }
 
+TEST(TextFonts, DigitCellsFollowTheScreenSize)
+{
+    PermTexDictionary = RwTexDictionaryCreate();
+    RwTexture *digits = RwTextureCreate(RwRasterCreate(4, 4, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888));
+    RwTextureSetName(digits, "digits");
+    RwTexDictionaryAddTexture(PermTexDictionary, digits);
+    const struct {
+        int16_t width, height;
+        int32_t digitWidth, digitHeight, narrowWidth;
+    } cases[] = {{640, 480, 10, 18, 6}, {1024, 768, 16, 28, 9}, {800, 600, 12, 22, 7}};
+    for (const auto &c : cases) {
+        ScreenWidth = c.width;
+        ScreenHeight = c.height;
+        DigitsBatch.characters = 5;
+        InitDigits();
+        EXPECT_EQ(DigitsRaster, RwTextureGetRaster(digits));
+        EXPECT_EQ(DigitWidth, c.digitWidth) << c.width;
+        EXPECT_EQ(DigitHeight, c.digitHeight) << c.width;
+        EXPECT_EQ(DigitNarrowWidth, c.narrowWidth) << c.width;
+        EXPECT_EQ(DigitsBatch.characters, 0);
+    }
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = nullptr;
+}
+
 TEST(TextFontsDeathTest, NoDigitsTextureEndsTheProgramWithStatus5)
 {
     PermTexDictionary = RwTexDictionaryCreate();
