@@ -6,6 +6,7 @@
 
 #include "glrender_fixture.h"
 #include "stream_helpers.h"
+#include "testutil.h"
 
 #include "kit.h"
 #include "kitbackend.h"
@@ -155,14 +156,13 @@ TEST(Kit2DFont, FontsAreReadFromTheFontFolder)
     Rt2dFont *font = parts.Make();
     Bytes bytes = WriteBytes([&](RwStream *s) { return Rt2dFontStreamWrite(font, s) != nullptr; });
     Rt2dFontDestroy(font);
-    char folder[] = "/tmp/kit2dXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string path = std::string(folder) + "/face.fnt";
+    std::string folder = MakeScratchFolder("fonts");
+    std::string path = folder + "/face.fnt";
     FILE *f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
-    ASSERT_TRUE(Rt2dFontSetPath(folder));   // the separator is added
+    ASSERT_TRUE(Rt2dFontSetPath(folder.c_str()));   // the separator is added
     font = Rt2dFontRead("face");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->metrics.glyphCount, 3);
@@ -172,8 +172,6 @@ TEST(Kit2DFont, FontsAreReadFromTheFontFolder)
     EXPECT_NE(std::string(RwStreamGetLastError()).find("missing.fnt: cannot open"), std::string::npos);
     RwStreamSetErrorEcho(TRUE);
     EXPECT_FALSE(Rt2dFontSetPath(std::string(300, 'x').c_str()));
-    remove(path.c_str());
-    rmdir(folder);
 }
 
 namespace {
