@@ -25,6 +25,8 @@ static const SampleWriter sampleWriters[] = {
     {"sounds", SampleWriteSounds},
     {"movies", SampleWriteMovies},
     {"readmes", SampleWriteReadmes},
+    {"fonts", SampleWriteFonts},
+    {"language texts", SampleWriteLanguageTexts},
 };
 
 int SampleWriteFolders(const char *root)

@@ -38,6 +38,14 @@ int SampleWriteReadmes(const char *root);
 // English; a value the store has already stays (sd_install.cpp).
 int SampleMarkInstalled(const char *root);
 
+// The text fonts bmpfont/24bit/16.fnt and bmpfont/pc.fnt (sd_fonts.cpp).
+int SampleWriteFonts(const char *root);
+// The six language tables under font/ (sd_texts.cpp).
+int SampleWriteLanguageTexts(const char *root);
+// The "digits" texture: 256 x 256, white, its 23 cells' glyphs in the alpha.
+struct RwImage;
+RwImage *SampleDigitsImage(void);
+
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);
 // The track every sample course shares, in its own folder (sd_track.cpp).

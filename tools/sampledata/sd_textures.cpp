@@ -51,8 +51,6 @@ static void ImageSize(const char *name, int *width, int *height)
     *width = *height = 32;
     if (strcmp(name, "effects0") == 0)
         *width = *height = 64;
-    else if (strcmp(name, "digits") == 0)
-        *width = 128, *height = 16;
     else if (strcmp(name, "dot") == 0)
         *width = *height = 8;
 }
@@ -195,6 +193,8 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return MakeLogoImage(caption);
     if (strcmp(name, "1to4") == 0)
         return MakePlaceIconImage();
+    if (strcmp(name, "digits") == 0)
+        return SampleDigitsImage();
     if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
         return MakeShadowImage(strstr(folder, "/vehicles/") ? 0.7f : 0.5f);
     int width, height;

@@ -9,6 +9,8 @@
 #include "misc.h"
 #include "rendertools.h"
 
+#include "language.h"
+
 #include "kit.h"
 #include "kitplugins.h"
 
@@ -510,4 +512,5 @@ void LoadInterfaceModels(void)
     DebugPrintf("dynoram allocated size is 0x%x\n", (unsigned)DynoramFill);
     DebugPrintf("Loading movement data\n");
     DebugPrintf("Loading font\n");
+    LoadLanguageTexts();
 }

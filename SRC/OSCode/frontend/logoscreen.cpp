@@ -44,7 +44,7 @@ void DrawLogoScreen(void)
         if (alpha >= 0) {
             RwRGBA colour = {255, 255, 255, (RwUInt8)alpha};
             for (int i = 0; i < 6; i++)
-                DrawTextId(26 + i, 320.0f, (float)(320 + 22 * i), colour, 0, 0, 1.5f, -1024);
+                DrawTextId(26 + i, 320.0f, (float)(320 + 22 * i), TEXT_ALIGN_CENTRE, colour, 1.5f, -1024.0f);
         }
         UpdateScreenFade(0, FrameTime);
         RwCameraEndUpdate(MainCamera);

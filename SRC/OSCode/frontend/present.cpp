@@ -418,4 +418,3 @@ void UpdateScreenFade(int layer, int frameTime)
 }
 void ReloadChangedAssets(void) {}
 void DrawRaceMugs(int) {}
-void InitDigits(void) {}

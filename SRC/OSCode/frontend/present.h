@@ -64,6 +64,5 @@ void StartFadeInOverMenus(void);
 void UpdateScreenFade(int layer, int frameTime);
 void ReloadChangedAssets(void);
 void DrawRaceMugs(int antModel);
-void InitDigits(void);
 
 #endif

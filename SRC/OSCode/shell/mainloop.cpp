@@ -26,6 +26,7 @@
 #include "effects/sunflare.h"
 #include "effects/vehicleparticles.h"
 #include "frontend/charselect.h"
+#include "frontend/digits.h"
 #include "frontend/endgame.h"
 #include "frontend/loadscreen.h"
 #include "frontend/logoscreen.h"
