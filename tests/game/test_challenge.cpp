@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/laps.h"
 #include "frontend/hud.h"
+#include "frontend/menus.h"
 #include "frontend/present.h"
 #include "racers/grid.h"
 #include "racers/racers.h"
@@ -206,6 +207,7 @@ TEST(RaceRun, CountsDownStartsAndTimesOut)
               -1)
         << log;
     // the race's clock stands still under a menu
+    InitiatePauseMenu();
     MenuState = 5;
     RaceOver = 0;
     RacersFrozen = 0;

@@ -28,7 +28,9 @@
 #include "frontend/charselect.h"
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
+#include "frontend/presentframe.h"
 #include "frontend/text.h"
+#include "frontend/trackpics.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
 #include "racers/cameramodes.h"
@@ -384,6 +386,7 @@ void QuitGame(void)
     EffectsTexture = nullptr;
     DestroyDictionary(&PermTexDictionary);
     DebugPrintf("Destroying Track Picturedictionary\n");
+    TrackPicturesDestroy();
     DebugPrintf("Destroying loading camera\n");
     CameraDestroy(LoadingCamera);
     LoadingCamera = nullptr;

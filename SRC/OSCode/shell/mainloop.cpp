@@ -3,6 +3,7 @@
 #include "mainloop.h"
 
 #include "debughud.h"
+#include "engine.h"
 #include "gamemain.h"
 #include "gamestate.h"
 #include "input.h"
@@ -26,7 +27,9 @@
 #include "frontend/charselect.h"
 #include "frontend/endgame.h"
 #include "frontend/loadscreen.h"
+#include "frontend/menus.h"
 #include "frontend/present.h"
+#include "frontend/presentframe.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
 #include "racers/antphysics.h"
@@ -93,6 +96,8 @@ void MainLoopInit(void)
     AnimFrameCount = 0;
     FrameCount = 0;
     MenuIdleLimit = 75.0f;
+    MenuHooks.startDemo = StartDemoChallenge;
+    MenuHooks.setGamma = SetGamma;
 }
 
 int MainLoop(void)
@@ -601,7 +606,7 @@ void RenderFrame(void)
         CurrentViewIndex = v;
         DrawRaceStartCountdown(Views[v].camera, v);
     }
-    DrawRaceMugs(AntModelCharacter(Ants[0].model));
+    DrawRaceMugs();
     ShowCameraRaster(MainCamera);
     FramesThisSecond += 1;
 }
