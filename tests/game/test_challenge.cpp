@@ -7,6 +7,7 @@
 #include "course/laps.h"
 #include "frontend/hud.h"
 #include "frontend/menus.h"
+#include "frontend/presentframe.h"
 #include "frontend/present.h"
 #include "racers/grid.h"
 #include "racers/racers.h"
