@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/laps.h"
 #include "frontend/hud.h"
+#include "frontend/loadscreen.h"
 #include "frontend/menus.h"
 #include "frontend/presentframe.h"
 #include "frontend/present.h"
@@ -43,6 +44,7 @@ void ChallengeOf(int gameType, int racers, bool clear = true)
     CurrentChallengeTable = table;
     CurrentChallengeIndex = 3;
     MainState = MAIN_RUNNING;
+    LoadingScreenMode = 1;   // the start-up has run: the frame runs the head-up display
     GameType = gameType;
     PlayerCount = 1;
     for (int i = 0; i < RACER_COUNT_MAX; i++)
