@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "course/course.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 
 #include <ftw.h>
 #include <stdio.h>

@@ -12,13 +12,13 @@
 
 #include "course/course.h"
 #include "racers/ai.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclecontrols.h"
 #include "racers/vehiclephysics.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 enum { BENCH_SPREAD, BENCH_PILEUP, BENCH_FLYING, BENCH_AI };
 

@@ -1,7 +1,7 @@
 // Fuzzes the command line: any text as the line the launcher passes. The run
 // mode is one the game knows, the folders fit their fields, and the data path
 // built from them fits its buffer.
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/winmain.h"
 
 #include <stdint.h>

@@ -1,9 +1,9 @@
 // Fuzzes the controller file reader: any bytes as controller.ini, then the
 // named-entry access over whatever image was taken.
 #include "fuzz_scratch.h"
-#include "shell/ctrlconfig.h"
-#include "shell/input.h"
-#include "shell/gamestate.h"
+#include "base/ctrlconfig.h"
+#include "base/input.h"
+#include "base/gamestate.h"
 
 #include "plat_files.h"
 

@@ -3,7 +3,7 @@
 #include "fuzz_scratch.h"
 #include "kit.h"
 #include "plat_files.h"
-#include "shell/loaders.h"
+#include "base/loaders.h"
 
 #include <stdint.h>
 #include <stdio.h>

@@ -2,7 +2,7 @@
 // built into a dictionary from a folder holding the images "A", "A_A" and "B".
 #include "fuzz_scratch.h"
 #include "shell/texbuild.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 
 #include "kit.h"
 #include "plat.h"

@@ -1,8 +1,8 @@
 // Fuzzes the WAV reader: any bytes as a sound file, read through the
 // descend, the data chunk in pieces, and loaded into a voice.
 #include "plat.h"
-#include "shell/wavfile.h"
-#include "shell/sound.h"
+#include "base/wavfile.h"
+#include "base/sound.h"
 
 #include <stdint.h>
 #include <stdio.h>

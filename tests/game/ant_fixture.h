@@ -13,11 +13,11 @@
 #include "racers/antmove.h"
 #include "racers/antphysics.h"
 #include "racers/grid.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

@@ -10,7 +10,7 @@
 #include "testutil.h"
 
 #include "course/course.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 
 #include <stdio.h>
 #include <unistd.h>

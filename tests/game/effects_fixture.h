@@ -11,11 +11,11 @@
 #include "effects/effects.h"
 #include "effects/spritestore.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/gamemain.h"
-#include "shell/misc.h"
+#include "base/misc.h"
 
-#include "shell/rendertools.h"
+#include "base/rendertools.h"
 
 #include "kit.h"
 #include "kitbackend.h"

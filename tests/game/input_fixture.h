@@ -7,10 +7,10 @@
 
 #include "testutil.h"
 
-#include "shell/ctrlconfig.h"
-#include "shell/gamestate.h"
+#include "base/ctrlconfig.h"
+#include "base/gamestate.h"
 #include "shell/gamemain.h"
-#include "shell/input.h"
+#include "base/input.h"
 
 #include "plat.h"
 

@@ -7,7 +7,7 @@
 #define PLAYABLE_FIXTURE_H
 
 #include "racers/vehicle.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 
 #include "startdata.h"
 #include "testutil.h"

@@ -9,12 +9,12 @@
 #include "plat.h"
 
 #include "course/course.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "shell/gamemain.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/racersounds.h"
-#include "shell/sound.h"
-#include "shell/soundcontrol.h"
+#include "base/sound.h"
+#include "base/soundcontrol.h"
 
 #include "testutil.h"
 

@@ -9,7 +9,7 @@
 #include "racers/antai.h"
 #include "racers/antmodels.h"
 #include "racers/views.h"
-#include "shell/debughud.h"
+#include "base/debughud.h"
 
 #include <math.h>
 

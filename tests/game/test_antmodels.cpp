@@ -10,8 +10,8 @@
 #include "plat.h"
 
 #include "racers/antmodels.h"
-#include "shell/gamestate.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/rendertools.h"
 
 #include "glrender_fixture.h"
 #include "scene3d.h"

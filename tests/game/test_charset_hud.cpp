@@ -2,11 +2,11 @@
 // developer overlay's lines.
 #include <gtest/gtest.h>
 
-#include "shell/debughud.h"
-#include "shell/gamestate.h"
+#include "base/debughud.h"
+#include "base/gamestate.h"
 #include "shell/gamemain.h"
-#include "shell/misc.h"
-#include "racers/racers.h"
+#include "base/misc.h"
+#include "base/racers.h"
 
 #include "kit.h"
 #include "kitbackend.h"

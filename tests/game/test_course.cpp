@@ -17,13 +17,13 @@
 
 #include "course/course.h"
 #include "course/courseframe.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "shell/gamemain.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
+#include "base/gamestate.h"
+#include "base/input.h"
 #include "shell/mainloop.h"
-#include "shell/misc.h"
-#include "shell/sound.h"
+#include "base/misc.h"
+#include "base/sound.h"
 #include "shell/winmain.h"
 
 #include <math.h>

@@ -17,8 +17,8 @@
 #include "course/courseframe.h"
 #include "coursescripts/coursescripts.h"
 #include "coursescripts/scripthelpers.h"
-#include "racers/racers.h"
-#include "shell/gamestate.h"
+#include "base/racers.h"
+#include "base/gamestate.h"
 #include "shell/winmain.h"
 
 #include <stdio.h>

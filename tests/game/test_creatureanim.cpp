@@ -10,9 +10,9 @@
 
 #include "racers/antmodels.h"
 #include "racers/creatureanim.h"
-#include "racers/racers.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/racers.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include "startdata.h"
 #include "testutil.h"

@@ -9,7 +9,7 @@
 #include "testutil.h"
 
 #include "shell/engine.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/movie.h"
 #include "shell/winmain.h"
 
@@ -169,7 +169,10 @@ TEST_F(MovieRoot, TheFiveSampleMoviesPlayInOrderBeforeTheGame)
 {
     // each sample movie is told apart by its colour
     const Colour colours[LOGO_MOVIE_COUNT] = {kRed, kGreen, kBlue, kYellow, kWhite};
+    const char *const names[LOGO_MOVIE_COUNT] = {"\\logo\\glintQ.avi", "\\logo\\halvardQ.avi", "\\logo\\tambQ.avi",
+                                                 "\\logo\\brelQ.avi", "\\logo\\kitQ.avi"};
     for (int m = 0; m < LOGO_MOVIE_COUNT; m++) {
+        EXPECT_STREQ(LogoMovies[m], names[m]);
         PlatMovie *movie = PlatMovieOpen((dir + LogoMovies[m]).c_str());
         ASSERT_NE(movie, nullptr) << LogoMovies[m] << ": " << PlatMovieError();
         std::vector<unsigned char> picture(TEST_MOVIE_W * TEST_MOVIE_H * 4);

@@ -5,12 +5,12 @@
 #include "startdata.h"
 #include "testutil.h"
 
-#include "shell/ctrlconfig.h"
-#include "shell/dialogtexts.h"
+#include "base/ctrlconfig.h"
+#include "base/dialogtexts.h"
 #include "shell/engine.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/gamemain.h"
-#include "shell/registry.h"
+#include "base/registry.h"
 
 #include "kit.h"
 #include "plat.h"
@@ -48,12 +48,12 @@ struct EngineOpen : ::testing::Test {
     }
     void TearDown() override
     {
-        TerminateRenderWare();
+        TerminateRenderKit();
         PlatDisplaySetFixed(nullptr, nullptr, 0);
     }
     void Reopen(const PlatDisplayMode &desktop, const PlatDisplayMode *modes, int count)
     {
-        TerminateRenderWare();
+        TerminateRenderKit();
         PlatDisplaySetFixed(&desktop, modes, count);
         ASSERT_TRUE(RwEngineInit());
         RwEngineOpenParams params = {nullptr};
@@ -282,7 +282,7 @@ TEST_F(EngineOpen, KitThatCannotStartIsAFault)
     // the kit is open already: its initialisation refuses
     RunMode = 2;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(StartRenderWare(0));
+    EXPECT_FALSE(StartRenderKit(0));
     EXPECT_EQ(StartUpExitStatus(), EXIT_START_UP);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("could not start"), std::string::npos) << err;
@@ -295,7 +295,7 @@ TEST(EngineStart, ExitGameIsNoFault)
     InitGameTables();
     RunMode = 0;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(StartRenderWare(0));
+    EXPECT_FALSE(StartRenderKit(0));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(StartUpExitStatus(), 0);
     EXPECT_NE(err.find("Do You Want To Create Texture Dictionaries?"), std::string::npos) << err;
@@ -303,10 +303,10 @@ TEST(EngineStart, ExitGameIsNoFault)
     EXPECT_FALSE(RwEngineIsStarted());
     // the kit is back at rest: a second start-up can begin
     setenv("TARNWICK_ANSWER", "no,1", 1);
-    EXPECT_TRUE(StartRenderWare(0));
+    EXPECT_TRUE(StartRenderKit(0));
     EXPECT_EQ(ScreenWidth, 640);
     EXPECT_EQ(ScreenHeight, 480);
-    TerminateRenderWare();
+    TerminateRenderKit();
     unsetenv("TARNWICK_ANSWER");
 }
 

@@ -9,9 +9,9 @@
 
 #include "course/course.h"
 #include "racers/views.h"
-#include "shell/frames.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/frames.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

@@ -14,11 +14,11 @@
 #include "effects/sunflare.h"
 #include "frontend/present.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/mainloop.h"
 #include "shell/winmain.h"
-#include "shell/misc.h"
+#include "base/misc.h"
 
 #include "startdata.h"
 #include "testutil.h"
@@ -471,7 +471,7 @@ TEST(GameRunLog, StartUpAndShutdownLinesInOrder)
         "Destroying loading light\n",
         "Destroying loading world\n",
         "Destroying loading screen\n",
-        "Terminating Renderware\n",
+        "Terminating the render kit\n",
         "\nGame has finshed. Goodbye.\n",
     };
     EXPECT_EQ(FirstOutOfOrder(run.output, shutdown), -1) << run.output;

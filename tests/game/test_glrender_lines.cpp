@@ -2,8 +2,8 @@
 // white bands exactly where they are asked for, over whatever states came before.
 #include "glrender_fixture.h"
 
-#include "shell/gamestate.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/rendertools.h"
 
 namespace {
 

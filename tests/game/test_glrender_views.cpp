@@ -7,7 +7,7 @@
 
 #include "racers/views.h"
 #include "shell/gamemain.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "kit.h"
 
-#include "shell/frames.h"
+#include "base/frames.h"
 
 #include <math.h>
 #include <string.h>

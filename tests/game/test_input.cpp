@@ -3,7 +3,7 @@
 // axis and hat conversions and the input script.
 #include "input_fixture.h"
 
-#include "shell/debughud.h"
+#include "base/debughud.h"
 
 namespace {
 

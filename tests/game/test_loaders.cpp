@@ -11,10 +11,10 @@
 #include "kitplugins.h"
 #include "kitsample.h"
 
-#include "shell/gamestate.h"
-#include "shell/loaders.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/loaders.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include <math.h>
 #include <stdlib.h>

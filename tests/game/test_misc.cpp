@@ -1,11 +1,11 @@
 // Frame timing with an injected clock, the load log and the string helpers.
 #include <gtest/gtest.h>
 
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 #include "shell/gamemain.h"
 #include "shell/mainloop.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/input.h"
+#include "base/misc.h"
 #include "frontend/present.h"
 
 #include "plat.h"

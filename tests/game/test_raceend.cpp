@@ -4,12 +4,12 @@
 
 #include "coursescripts/slalom.h"
 #include "frontend/present.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/views.h"
-#include "shell/debughud.h"
+#include "base/debughud.h"
 #include "shell/gamemain.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 #include "shell/raceend.h"
 
 #include "testutil.h"

@@ -6,8 +6,8 @@
 #include "effects_fixture.h"
 
 #include "frontend/present.h"
-#include "racers/racers.h"
-#include "shell/loaders.h"
+#include "base/racers.h"
+#include "base/loaders.h"
 #include "shell/racestart.h"
 
 #include "sound_fixture.h"

@@ -1,7 +1,7 @@
 // The random ranges over the kit's generator.
 #include <gtest/gtest.h>
 
-#include "shell/rendertools.h"
+#include "base/rendertools.h"
 
 #include "kit.h"
 

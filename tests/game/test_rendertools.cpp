@@ -3,8 +3,8 @@
 // palette tints, RGB to HSV, and the screen line through the 2D renderer.
 #include <gtest/gtest.h>
 
-#include "shell/gamestate.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/rendertools.h"
 
 #include "kit.h"
 #include "kitbackend.h"

@@ -4,8 +4,8 @@
 
 #include "coursescripts/scripthelpers.h"
 #include "course/course.h"
-#include "racers/racers.h"
-#include "shell/gamestate.h"
+#include "base/racers.h"
+#include "base/gamestate.h"
 #include "kit.h"
 #include "kitsample.h"
 

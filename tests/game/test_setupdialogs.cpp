@@ -6,7 +6,7 @@
 #include "input_fixture.h"
 #include "testutil.h"
 
-#include "shell/dialogtexts.h"
+#include "base/dialogtexts.h"
 #include "shell/engine.h"
 #include "shell/setupdialogs.h"
 
@@ -265,7 +265,7 @@ TEST_F(Layer, VideoModeListsTheKitsFullScreenModes)
     ASSERT_TRUE(PlatDialogChoose(w, 1001, 2));
     EXPECT_EQ(PlatDialogAnswer(w, "yes"), 0);
     EXPECT_EQ(FileValue(VIDEO), 3);
-    TerminateRenderWare();
+    TerminateRenderKit();
 }
 
 // ---------------------------------------------------------------- the program

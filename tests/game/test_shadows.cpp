@@ -7,10 +7,10 @@
 #include "coursescripts/scripthelpers.h"
 #include "kit.h"
 #include "kitsample.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/shadows.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 
 class ShadowWorld : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include "sound_fixture.h"
 
 #include "frontend/present.h"
-#include "shell/wavfile.h"
+#include "base/wavfile.h"
 
 #include <string.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include "sound_fixture.h"
 #include "startdata.h"
 
-#include "effects/power.h"
+#include "powerups/power.h"
 #include "frontend/present.h"
 
 #include <math.h>

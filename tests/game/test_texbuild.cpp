@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/texbuild.h"
-#include "shell/gamestate.h"
+#include "base/gamestate.h"
 
 #include "kit.h"
 #include "plat.h"

@@ -8,10 +8,10 @@
 #include "course/course.h"
 #include "frontend/present.h"
 #include "racers/creatureanim.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/vehicle.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include "startdata.h"
 #include "testutil.h"

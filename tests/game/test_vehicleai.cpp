@@ -12,12 +12,12 @@
 #include "frontend/present.h"
 #include "racers/ai.h"
 #include "racers/antai.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/vehicleai.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

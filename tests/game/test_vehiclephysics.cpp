@@ -11,13 +11,13 @@
 #include "course/laps.h"
 #include "effects/effects.h"
 #include "racers/antmodels.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclecontrols.h"
 #include "racers/vehiclephysics.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

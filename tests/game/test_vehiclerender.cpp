@@ -16,14 +16,14 @@
 #include "kitbackend.h"
 #include "kitsample.h"
 #include "racers/antmodels.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/shadows.h"
 #include "racers/vehiclerender.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 namespace {
 

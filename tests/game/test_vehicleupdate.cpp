@@ -15,7 +15,7 @@
 #include "racers/vehicle.h"
 #include "racers/vehiclecontrols.h"
 #include "racers/vehicleupdate.h"
-#include "shell/soundcontrol.h"
+#include "base/soundcontrol.h"
 
 #include <math.h>
 #include <stdio.h>

@@ -5,8 +5,8 @@
 #include "startdata.h"
 #include "testutil.h"
 
-#include "shell/registry.h"
-#include "shell/gamestate.h"
+#include "base/registry.h"
+#include "base/gamestate.h"
 #include "shell/winmain.h"
 
 #include "plat.h"

@@ -9,12 +9,12 @@
 
 #include "course/course.h"
 #include "racers/cameramodes.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/views.h"
 #include "shell/gamemain.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <string.h>
 

@@ -28,7 +28,7 @@ struct SampleMovie {
 static const SampleMovie sampleMovies[SAMPLE_MOVIES] = {
     {"\\logo\\glintQ.avi", {255, 0, 0}},     {"\\logo\\halvardQ.avi", {0, 255, 0}},
     {"\\logo\\tambQ.avi", {0, 0, 255}},      {"\\logo\\brelQ.avi", {255, 255, 0}},
-    {"\\logo\\renderwareQ.avi", {255, 255, 255}},
+    {"\\logo\\kitQ.avi", {255, 255, 255}},
 };
 
 int SampleWriteMovies(const char *root)

@@ -3,7 +3,7 @@
 // for sample) and the music tracks (44,100 Hz stereo tones).
 #include "sampledata.h"
 
-#include "shell/wavfile.h"
+#include "base/wavfile.h"
 
 #include <math.h>
 #include <stdint.h>

@@ -2,8 +2,8 @@
 #include "aidata.h"
 
 #include "course.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <stdio.h>

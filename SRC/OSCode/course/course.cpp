@@ -9,13 +9,13 @@
 #include "courseframe.h"
 #include "coursescripts/coursescripts.h"
 #include "effects/effects.h"
-#include "effects/power.h"
+#include "powerups/power.h"
 #include "shell/gamemain.h"
-#include "shell/loaders.h"
+#include "base/loaders.h"
 #include "shell/mainloop.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 #include "shell/winmain.h"
 
 #include <stdio.h>

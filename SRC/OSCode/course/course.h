@@ -10,7 +10,7 @@
 #include "kit.h"
 
 #include "course/coursedesc.h"
-#include "shell/frames.h"
+#include "base/frames.h"
 
 enum {
     COURSE_SKY_DOME_SLOTS = 8,        // the loader fills the first four

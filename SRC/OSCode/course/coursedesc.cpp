@@ -6,10 +6,10 @@
 
 #include "course/course.h"
 #include "shell/gamemain.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
-#include "shell/sound.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
+#include "base/sound.h"
 #include "shell/winmain.h"
 
 #include "kit.h"

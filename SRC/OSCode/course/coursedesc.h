@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "course/aidata.h"
-#include "shell/frames.h"
+#include "base/frames.h"
 
 enum {
     COURSE_NAME_BYTES = 320,          // a name slot: at most 319 characters

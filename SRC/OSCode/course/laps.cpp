@@ -5,9 +5,9 @@
 
 #include "course.h"
 #include "kitintersect.h"
-#include "racers/racers.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/racers.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

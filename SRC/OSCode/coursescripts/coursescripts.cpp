@@ -34,7 +34,7 @@
 #include "tree3.h"
 #include "treetops.h"
 #include "course/course.h"
-#include "shell/misc.h"
+#include "base/misc.h"
 
 #define SCRIPT(name) {name##CourseInit, name##CourseUpdate, name##CourseRender, name##CourseDestroy, nullptr}
 #define SCRIPT_AI(name) {name##CourseInit, name##CourseUpdate, name##CourseRender, name##CourseDestroy, name##CourseAI}

@@ -4,7 +4,7 @@
 #include "gorge.h"
 
 #include "course/course.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 
 int32_t GorgeNightRoute;
 RwFrame *GorgeFireflyFrames[GORGE_RACERS];

@@ -5,7 +5,7 @@
 
 #include "scripthelpers.h"
 
-#include "shell/misc.h"
+#include "base/misc.h"
 
 void OvalCourseInit(Course *course)
 {

@@ -6,10 +6,10 @@
 #include "course/aidata.h"
 #include "course/course.h"
 #include "course/laps.h"
-#include "racers/racers.h"
-#include "shell/frames.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/racers.h"
+#include "base/frames.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include <math.h>
 

@@ -2,8 +2,8 @@
 #include "testtrack.h"
 
 #include "scripthelpers.h"
-#include "racers/racers.h"
-#include "shell/misc.h"
+#include "base/racers.h"
+#include "base/misc.h"
 
 void TesttrackCourseInit(Course *course)
 {

@@ -5,9 +5,9 @@
 #include "spritestore.h"
 
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include "kit.h"
 

@@ -3,13 +3,13 @@
 // fireflies, bubbles, torch flames, swirls, sparkles and trails that bob,
 // bouncing sparks, the power-up marker and the animated dust strip.
 #include "effecttypes.h"
-#include "power.h"
+#include "powerups/power.h"
 
 #include "course/course.h"
 #include "coursescripts/scripthelpers.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include <math.h>
 #include <stdlib.h>

@@ -2,7 +2,7 @@
 // emitters.
 #include "vehicleparticles.h"
 
-#include "racers/racers.h"
+#include "base/racers.h"
 
 void VehicleParticlesUpdateAndRender(float, int) {}
 void VehicleParticlesRenderBatch(void) {}

@@ -7,10 +7,10 @@
 #include "course/course.h"
 #include "course/laps.h"
 #include "racers/grid.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 static int32_t FinishPositions[RACER_COUNT_MAX];
 

@@ -2,8 +2,8 @@
 // Its loops pump the window messages, so the clock and the close box work.
 #include "loadscreen.h"
 
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include "kit.h"
 

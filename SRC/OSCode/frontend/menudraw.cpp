@@ -8,8 +8,8 @@
 #include "menutable.h"
 #include "present.h"
 
-#include "shell/gamestate.h"
-#include "shell/loaders.h"
+#include "base/gamestate.h"
+#include "base/loaders.h"
 
 int32_t ChallengeTitleReveal;
 

@@ -12,12 +12,12 @@
 #include "charselect.h"
 
 #include "racers/antmodels.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/vehicle.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
-#include "shell/soundcontrol.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
+#include "base/soundcontrol.h"
 
 #include <string.h>
 

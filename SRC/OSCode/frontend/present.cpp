@@ -15,12 +15,12 @@
 #include "coursescripts/slalom.h"
 #include "racers/ai.h"
 #include "racers/grid.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include "plat.h"
 

@@ -15,15 +15,15 @@
 
 #include "racers/antmodels.h"
 #include "racers/cameramodes.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/vehicle.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/loaders.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
-#include "shell/soundcontrol.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/loaders.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
+#include "base/soundcontrol.h"
 
 #include <math.h>
 #include <string.h>

@@ -3,10 +3,10 @@
 // texture, and a failed load leaves them all empty.
 #include "trackpics.h"
 
-#include "shell/gamestate.h"
-#include "shell/loaders.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/loaders.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include "kit.h"
 #include "plat.h"

@@ -4,7 +4,7 @@
 #include "ai.h"
 
 #include "antai.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "vec3.h"
 #include "vehicle.h"
 #include "vehicleai.h"
@@ -13,13 +13,13 @@
 #include "course/course.h"
 #include "course/laps.h"
 #include "effects/effects.h"
-#include "effects/power.h"
+#include "powerups/power.h"
 #include "frontend/hud.h"
 #include "frontend/present.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include <math.h>
 #include <stdio.h>

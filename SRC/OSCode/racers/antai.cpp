@@ -6,16 +6,16 @@
 #include "antmodels.h"
 #include "antmove.h"
 #include "antphysics.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "vec3.h"
 #include "views.h"
 
 #include "course/course.h"
 #include "coursescripts/coursescripts.h"
-#include "shell/debughud.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/debughud.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

@@ -3,10 +3,10 @@
 // texture, the render operations and teardown.
 #include "antmodels.h"
 
-#include "shell/frames.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/frames.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include <string.h>
 

@@ -8,8 +8,8 @@
 #include "views.h"
 
 #include "course/course.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
+#include "base/gamestate.h"
+#include "base/input.h"
 
 #include <math.h>
 #include <string.h>

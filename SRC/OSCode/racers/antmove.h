@@ -6,7 +6,7 @@
 #ifndef ANTMOVE_H
 #define ANTMOVE_H
 
-#include "racers.h"
+#include "base/racers.h"
 
 // The controls and forces of one chunk (ticks at most 50) for racer's ant.
 void AntDrive(int racer, float ticks);

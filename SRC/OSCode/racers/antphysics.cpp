@@ -9,10 +9,10 @@
 
 #include "course/course.h"
 #include "coursescripts/gfinale.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include <math.h>
 #include <string.h>

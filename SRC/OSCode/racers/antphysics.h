@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "antmove.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "vehiclephysics.h"
 
 // The triangles one ant's sub-step gathers: the karts' store, counted apart

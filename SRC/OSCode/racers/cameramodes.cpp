@@ -4,11 +4,11 @@
 
 #include "course/course.h"
 #include "course/laps.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/views.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

@@ -11,10 +11,10 @@
 #include "creatureanim.h"
 
 #include "antmodels.h"
-#include "racers.h"
+#include "base/racers.h"
 
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

@@ -3,7 +3,7 @@
 
 #include "antphysics.h"
 #include "cameramodes.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "vehicle.h"
 #include "vehiclephysics.h"
 #include "views.h"
@@ -11,9 +11,9 @@
 #include "course/courseframe.h"
 #include "course/laps.h"
 #include "frontend/present.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <string.h>
 

@@ -11,9 +11,9 @@
 #include "kit.h"
 #include "antmodels.h"
 #include "coursescripts/gorge.h"
-#include "racers.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/racers.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 static RwImVertexIndex ShadowIndexTable[SHADOW_TRIANGLES_MAX * 3];
 static int32_t LightGateOpen;

@@ -3,17 +3,17 @@
 #include "vehicle.h"
 
 #include "antmodels.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "shadows.h"
 #include "vehiclecontrols.h"
 
 #include "course/course.h"
 #include "course/laps.h"
-#include "shell/frames.h"
-#include "shell/gamestate.h"
-#include "shell/loaders.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/frames.h"
+#include "base/gamestate.h"
+#include "base/loaders.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include "plat.h"
 

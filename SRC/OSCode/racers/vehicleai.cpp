@@ -5,14 +5,14 @@
 #include "vehicleai.h"
 
 #include "ai.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "vec3.h"
 #include "vehicleupdate.h"
 
 #include "course/course.h"
 #include "coursescripts/coursescripts.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include <math.h>
 

@@ -2,15 +2,15 @@
 #include "vehiclecontrols.h"
 
 #include "antmodels.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "shadows.h"
 #include "vehiclephysics.h"
 #include "course/course.h"
 #include "effects/effects.h"
 #include "effects/vehicleparticles.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 
 #include <math.h>
 #include <string.h>

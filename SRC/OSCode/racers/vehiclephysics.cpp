@@ -3,17 +3,17 @@
 #include "vehiclephysics.h"
 
 #include "grid.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "vehicle.h"
 #include "vehiclecontrols.h"
 #include "vehicleupdate.h"
 #include "views.h"
 #include "course/course.h"
 #include "course/laps.h"
-#include "effects/power.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
+#include "powerups/power.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 #include "plat.h"
 
 #include <math.h>

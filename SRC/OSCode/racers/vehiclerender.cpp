@@ -11,17 +11,17 @@
 
 #include "kit.h"
 #include "antmodels.h"
-#include "racers.h"
+#include "base/racers.h"
 #include "shadows.h"
 #include "views.h"
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "coursescripts/gorge.h"
 #include "frontend/hud.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 RwCamera *PortraitCamera;
 RwTexture *PortraitTexture;

@@ -14,11 +14,11 @@
 #include "course/laps.h"
 #include "effects/effects.h"
 #include "effects/particles.h"
-#include "shell/gamestate.h"
-#include "shell/input.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
-#include "shell/soundcontrol.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
+#include "base/soundcontrol.h"
 
 #include <math.h>
 #include <string.h>

@@ -9,7 +9,7 @@
 
 #include <stdint.h>
 
-#include "racers.h"
+#include "base/racers.h"
 #include "vehiclephysics.h"
 
 // Material colours of the route's invisible collision world (red the low byte).

@@ -4,16 +4,16 @@
 // resets, the line-up camera and the trackside zone choice.
 #include "views.h"
 
-#include "racers.h"
+#include "base/racers.h"
 #include "course/course.h"
 #include "course/laps.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
-#include "racers/racers.h"
-#include "shell/frames.h"
-#include "shell/gamestate.h"
-#include "shell/misc.h"
-#include "shell/rendertools.h"
+#include "base/racers.h"
+#include "base/frames.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
 
 #include <math.h>
 #include <string.h>

@@ -3,9 +3,9 @@
 // key-capture timer over a dialog record.
 #include "ctrldialogs.h"
 
-#include "ctrlconfig.h"
-#include "input.h"
-#include "gamestate.h"
+#include "base/ctrlconfig.h"
+#include "base/input.h"
+#include "base/gamestate.h"
 
 #include "plat_input.h"
 

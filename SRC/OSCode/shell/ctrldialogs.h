@@ -9,7 +9,7 @@
 
 #include <stdint.h>
 
-#include "dialogtexts.h"
+#include "base/dialogtexts.h"
 
 enum { DIALOG_CONTROLLERS = 109, DIALOG_RECONFIGURE = 138, DIALOG_KEY_BINDING = 140, DIALOG_VIDEO_MODE = 373 };
 

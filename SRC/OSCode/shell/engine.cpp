@@ -1,11 +1,11 @@
 // engine.cpp -- engine start-up in the order the run modes need it, the start
 // dialog, the video mode and the gamma ramp.
 #include "engine.h"
-#include "loaders.h"
+#include "base/loaders.h"
 
-#include "gamestate.h"
-#include "input.h"
-#include "misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 #include "movie.h"
 #include "setupdialogs.h"
 #include "texbuild.h"
@@ -272,7 +272,7 @@ int SelectVideoMode(void)
 
 // ---------------------------------------------------------------- start-up
 
-void TerminateRenderWare(void)
+void TerminateRenderKit(void)
 {
     RwEngineStop();
     RwEngineClose();
@@ -308,7 +308,7 @@ static void RunSetUpDialogs(void)
 }
 
 const char *const LogoMovies[LOGO_MOVIE_COUNT] = {
-    "\\logo\\glintQ.avi", "\\logo\\halvardQ.avi", "\\logo\\tambQ.avi", "\\logo\\brelQ.avi", "\\logo\\renderwareQ.avi",
+    "\\logo\\glintQ.avi", "\\logo\\halvardQ.avi", "\\logo\\tambQ.avi", "\\logo\\brelQ.avi", "\\logo\\kitQ.avi",
 };
 
 static void PlayLogoMovies(void)
@@ -322,7 +322,7 @@ static void PlayLogoMovies(void)
     MoviePlaying = 0;
 }
 
-int StartRenderWare(int)
+int StartRenderKit(int)
 {
     startFailure[0] = 0;
     startFailureStatus = 0;
@@ -350,7 +350,7 @@ int StartRenderWare(int)
     if (build) {
         RunTextureBuildDialog();
         if (RunMode == 1) {
-            TerminateRenderWare();
+            TerminateRenderKit();
             if (!TextureDictionariesBuilt) {
                 char line[FOLDER_BYTES + 64];
                 snprintf(line, sizeof(line), "no texture dictionary could be written to \"%s\"", TargetFolder);
@@ -361,7 +361,7 @@ int StartRenderWare(int)
     }
 
     if (!SelectVideoMode()) {
-        TerminateRenderWare();
+        TerminateRenderKit();
         return 0;
     }
     RunSetUpDialogs();

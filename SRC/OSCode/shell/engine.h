@@ -46,11 +46,11 @@ extern const char *const LogoMovies[LOGO_MOVIE_COUNT];
 
 // 1 when the engine runs and the game may go on; 0 when it cannot start, the
 // player left with "Exit Game", or the run mode ends here.
-int StartRenderWare(int unused);
+int StartRenderKit(int unused);
 // Sub-system and video mode from the start dialog. 1 or 0.
 int SelectVideoMode(void);
 // Stops, closes and ends the kit from whatever stage it reached.
-void TerminateRenderWare(void);
+void TerminateRenderKit(void);
 
 // The start dialog (the dialog is created by SelectVideoMode).
 int VideoModeDialogProc(PlatDialog *dialog, int message, int id, int value);

@@ -3,19 +3,19 @@
 // the first load runs, run the main loop, and tear everything down in order.
 #include "gamemain.h"
 
-#include "ctrlconfig.h"
-#include "dialogtexts.h"
+#include "base/ctrlconfig.h"
+#include "base/dialogtexts.h"
 #include "engine.h"
-#include "gamestate.h"
-#include "input.h"
-#include "loaders.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/loaders.h"
 #include "mainloop.h"
 #include "racestart.h"
-#include "misc.h"
-#include "registry.h"
-#include "rendertools.h"
-#include "sound.h"
-#include "soundcontrol.h"
+#include "base/misc.h"
+#include "base/registry.h"
+#include "base/rendertools.h"
+#include "base/sound.h"
+#include "base/soundcontrol.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -29,12 +29,12 @@
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
 #include "frontend/presentframe.h"
-#include "frontend/text.h"
 #include "frontend/trackpics.h"
+#include "base/text.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
 #include "racers/cameramodes.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/shadows.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclerender.h"
@@ -105,7 +105,7 @@ int GameStartUp(void)
     TimerInit();
     if (RunMode == 2)
         LoadControllerConfig();   // the video mode is known before the engine starts
-    if (!StartRenderWare(0) || RunMode > 2)
+    if (!StartRenderKit(0) || RunMode > 2)
         return 0;
     RwVideoMode mode;
     int exclusive = RwEngineGetVideoModeInfo(&mode, RwEngineGetCurrentVideoMode()) && (mode.flags & rwVIDEOMODEEXCLUSIVE);
@@ -247,7 +247,7 @@ int GameMain(void)
     InitGameTables();
     if (!GameStartUp()) {
         // the kit may have stopped already (set-up run modes); stopping twice is harmless
-        TerminateRenderWare();
+        TerminateRenderKit();
         return StartUpExitStatus();
     }
     InvScreenWidth = 1.0f / (float)ScreenWidth;
@@ -403,7 +403,7 @@ void QuitGame(void)
     LoadingWorld = nullptr;
     DebugPrintf("Destroying loading screen\n");
     DestroyLoadingScreen();
-    DebugPrintf("Terminating Renderware\n");
-    TerminateRenderWare();
+    DebugPrintf("Terminating the render kit\n");
+    TerminateRenderKit();
     DebugPrintf("\nGame has finshed. Goodbye.\n");
 }

@@ -11,8 +11,8 @@
 #include "movie.h"
 
 #include "effects/sunflare.h"
-#include "gamestate.h"
-#include "misc.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 #include "racers/views.h"
 
 #include "kit.h"

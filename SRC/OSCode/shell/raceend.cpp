@@ -1,13 +1,13 @@
 // raceend.cpp -- the race end rules, run in order once per frame.
 #include "raceend.h"
 
-#include "debughud.h"
-#include "gamestate.h"
-#include "misc.h"
+#include "base/debughud.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
 
 #include "coursescripts/slalom.h"
 #include "frontend/present.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/views.h"
 
 #include <string.h>

@@ -3,16 +3,16 @@
 // the frame's sound serves right after.
 #include "racersounds.h"
 
-#include "gamestate.h"
-#include "misc.h"
-#include "sound.h"
-#include "soundcontrol.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/sound.h"
+#include "base/soundcontrol.h"
 
 #include "course/course.h"
-#include "effects/power.h"
+#include "powerups/power.h"
 #include "frontend/present.h"
 #include "racers/antmodels.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 
 #include <string.h>
 

@@ -2,19 +2,19 @@
 // after the race and the attract cameras.
 #include "racestart.h"
 
-#include "frames.h"
-#include "gamestate.h"
-#include "loaders.h"
-#include "misc.h"
-#include "rendertools.h"
-#include "sound.h"
-#include "soundcontrol.h"
+#include "base/frames.h"
+#include "base/gamestate.h"
+#include "base/loaders.h"
+#include "base/misc.h"
+#include "base/rendertools.h"
+#include "base/sound.h"
+#include "base/soundcontrol.h"
 
 #include "course/course.h"
 #include "effects/effects.h"
 #include "effects/spritestore.h"
 #include "frontend/present.h"
-#include "racers/racers.h"
+#include "base/racers.h"
 #include "racers/views.h"
 
 #include <string.h>

@@ -5,9 +5,9 @@
 #include "setupdialogs.h"
 
 #include "ctrldialogs.h"
-#include "dialogtexts.h"
+#include "base/dialogtexts.h"
 #include "engine.h"
-#include "misc.h"
+#include "base/misc.h"
 
 #include "plat.h"
 

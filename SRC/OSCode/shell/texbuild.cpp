@@ -2,11 +2,11 @@
 // lists and images of the content (run mode 1, or Yes to the ask mode's
 // question), inside the progress dialog 372.
 #include "texbuild.h"
-#include "loaders.h"
+#include "base/loaders.h"
 
-#include "dialogtexts.h"
-#include "misc.h"
-#include "gamestate.h"
+#include "base/dialogtexts.h"
+#include "base/misc.h"
+#include "base/gamestate.h"
 
 #include "plat.h"
 

@@ -4,11 +4,11 @@
 
 #include "engine.h"
 #include "gamemain.h"
-#include "gamestate.h"
-#include "input.h"
-#include "misc.h"
+#include "base/gamestate.h"
+#include "base/input.h"
+#include "base/misc.h"
 #include "movie.h"
-#include "sound.h"
+#include "base/sound.h"
 
 #include "frontend/present.h"
 

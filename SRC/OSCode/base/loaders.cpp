@@ -8,7 +8,7 @@
 #include "misc.h"
 #include "rendertools.h"
 
-#include "../frontend/present.h"
+#include "frontend/present.h"
 
 #include "kit.h"
 #include "kitplugins.h"

@@ -8,7 +8,7 @@
 #include "wavfile.h"
 
 #include "frontend/present.h"
-#include "racers/racers.h"
+#include "racers.h"
 
 #include "plat.h"
 

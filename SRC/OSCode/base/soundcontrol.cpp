@@ -5,11 +5,11 @@
 
 #include "gamestate.h"
 #include "misc.h"
-#include "racersounds.h"
+#include "shell/racersounds.h"
 #include "sound.h"
 
 #include "course/course.h"
-#include "racers/racers.h"
+#include "racers.h"
 #include "racers/views.h"
 
 #include "kit.h"

@@ -5,9 +5,9 @@
 #include "gamestate.h"
 #include "misc.h"
 
-#include "../course/course.h"
-#include "../effects/sunflare.h"
-#include "../racers/views.h"
+#include "course/course.h"
+#include "effects/sunflare.h"
+#include "racers/views.h"
 
 #include "kit.h"
 

@@ -5,7 +5,7 @@
 #include "gamestate.h"
 #include "misc.h"
 
-#include "racers/racers.h"
+#include "racers.h"
 
 #include "kit.h"
 

@@ -1,7 +1,7 @@
 // racers.cpp -- the racer records.
 #include "racers.h"
 
-#include "shell/gamestate.h"
+#include "gamestate.h"
 
 #include <string.h>
 
