@@ -57,4 +57,33 @@ TEST(InputScript, WithoutKeysNothingToggles)
     EXPECT_TRUE(RemoveFolder(folder));
 }
 
+// The title page opens over the demo after the first load; the keys walk
+// from it to the main menu, down to its quit entry, into the question (which
+// opens on "no"), up to "yes" and out. F1 marks main-loop polls 100 and 200:
+// the game has ended between them, long before the frame limit.
+TEST(InputScript, TheKeysWalkFromTheTitleThroughTheMenusToQuit)
+{
+    std::string folder = MakeScratchFolder("script");
+    ProgramRun run = RunWithScript(folder,
+                                  "30 key Return 1\n31 key Return 0\n"
+                                  "60 key Down 1\n61 key Down 0\n"
+                                  "70 key Down 1\n71 key Down 0\n"
+                                  "80 key Down 1\n81 key Down 0\n"
+                                  "90 key Return 1\n91 key Return 0\n"
+                                  "100 key F1 1\n101 key F1 0\n"
+                                  "120 key Up 1\n121 key Up 0\n"
+                                  "130 key Return 1\n131 key Return 0\n"
+                                  "200 key F1 1\n201 key F1 0\n",
+                                  3000);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(FirstOutOfOrder(run.output, {"Current level restarted\n", "initiating singlemultioptionsmenu\n",
+                                           "\nGame playing...\n\n", "Debug overlay on", "\n\nQUITTING KIVO RACING\n",
+                                           "\nGame has finshed. Goodbye.\n"}),
+              -1)
+        << run.output;
+    EXPECT_EQ(run.output.find("Debug overlay off"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Option is greyed out"), std::string::npos) << run.output;
+    EXPECT_TRUE(RemoveFolder(folder));
+}
+
 }  // namespace
