@@ -26,6 +26,8 @@
 #include "kitbackend.h"
 #include "kitsample.h"
 
+#include "playable_fixture.h"
+
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -647,6 +649,45 @@ TEST_F(Menus, ChallengePicturesKeepAtMost24AndNoStaleEntry)
     for (RwTexture *entry : TrackPicTextures)
         EXPECT_EQ(entry, nullptr);
     RwTexDictionaryDestroy(many);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample data's challenge pictures: one dictionary a character and one
+// for multiplayer, each texture at the place of its line in the list.
+struct ChallengePictures : PlayableViews {
+    void TearDown() override
+    {
+        TrackPicturesDestroy();
+        PlayableViews::TearDown();
+    }
+};
+
+TEST_F(ChallengePictures, EachCharactersPicturesLoadInChallengeOrder)
+{
+    const struct {
+        int character;
+        const char *prefix;
+        int count;
+    } cases[] = {{0, "p_track", 8}, {1, "r_track", 9}, {3, "g_track", 10}, {5, "h_track", 10},
+                 {TRACK_PICS_MULTI, "multi", 16}};
+    for (const auto &c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TrackPicturesLoad(c.character), 1) << c.character;
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("Loaded texture dictionary: "), std::string::npos) << log;
+        EXPECT_EQ(TrackPicCount, c.count) << c.character;
+        for (int k = 0; k < TRACK_PIC_TEXTURES; k++) {
+            if (k >= c.count) {
+                EXPECT_EQ(TrackPicTextures[k], nullptr) << c.character << " " << k;
+                continue;
+            }
+            ASSERT_NE(TrackPicTextures[k], nullptr) << c.character << " " << k;
+            EXPECT_EQ(std::string(TrackPicTextures[k]->name), c.prefix + std::to_string(k));
+        }
+    }
 }
 
 }  // namespace
