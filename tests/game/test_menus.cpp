@@ -691,3 +691,52 @@ TEST_F(ChallengePictures, EachCharactersPicturesLoadInChallengeOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// The vehicle choice moves on to a vehicle the challenge permits and shows
+// it; with none permitted it gives up after one turn of the list.
+TEST_F(Menus, VehicleChoiceFindsAPermittedVehicleOrStopsAfterOneTurn)
+{
+    static ChallengeRecord table[CHALLENGE_TABLE_SIZE];
+    memset(table, 0, sizeof(table));
+    CurrentChallengeTable = table;
+    CurrentChallengeIndex = 0;
+    memset(table[0].allowedVehicles, 255, 8);
+    table[0].allowedVehicles[3] = 9;
+    OpenTitle();
+    InitiateMenu(MENU_VEHICLE);
+    MenuRows[0].dataoptionhighlighted[0] = 4;
+    testing::internal::CaptureStderr();
+    ReloadChangedAssets();
+    EXPECT_EQ(MenuRows[0].dataoptionhighlighted[0], 9);
+    EXPECT_EQ(MenuFindAction(&MenuTable[MENU_VEHICLE], 0)[1], 9u);
+    EXPECT_EQ(FullScreenMenuShown, 1);
+    memset(table[0].allowedVehicles, 255, 8);
+    ReloadChangedAssets();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("count = 5\n"), std::string::npos);
+    EXPECT_NE(log.find("count = 15\n"), std::string::npos);
+    EXPECT_EQ(log.find("count = 16\n"), std::string::npos);
+    EXPECT_EQ(MenuRows[0].dataoptionhighlighted[0], 9);   // back where it was
+}
+
+// The multiplayer panels pulse while a player chooses, for any frame count.
+TEST_F(Menus, SelectPanelsPulseWhileChoosing)
+{
+    PlayerReady[1] = 0;
+    for (int32_t frame : {0, 8, 24, 0x7FFFFFFF, (int32_t)0x80000000}) {
+        RwRGBA c = SelectPanelColour(1, frame);
+        EXPECT_GE(c.red, 127) << frame;
+        EXPECT_EQ(c.green, 64);
+        EXPECT_EQ(c.blue, 64);
+    }
+    EXPECT_EQ(SelectPanelColour(1, 8).red, 255);    // the crest of the pulse
+    EXPECT_EQ(SelectPanelColour(1, 24).red, 127);   // and its trough
+    PlayerReady[2] = 1;
+    RwRGBA ready = SelectPanelColour(2, 8);
+    EXPECT_EQ(ready.red, 64);
+    EXPECT_EQ(ready.green, 255);
+}
+
+}  // namespace

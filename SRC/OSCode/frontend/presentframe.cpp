@@ -311,6 +311,7 @@ void PresentMenusAndHud(int dt)
     }
     MenuParseData(0);
     ShownItemCount = MenuRows[0].itemCount;
+    ShownChallengeCount = CountShownChallenges();
     int q = 0;
     if (MenuSlideClock != 0 && MenuSlideClock < 800 && MenuTransitionRow > 0 &&
         MenuTransitionRow < MENU_ROW_SLOTS && MenuRows[MenuTransitionRow].script) {
