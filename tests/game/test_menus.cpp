@@ -26,6 +26,8 @@
 #include "kitbackend.h"
 #include "kitsample.h"
 
+#include "effects_fixture.h"
+
 #include "playable_fixture.h"
 
 #include <math.h>
@@ -37,27 +39,6 @@
 
 namespace {
 
-// What the 2D calls drew: the count, and the last quad with its states.
-struct Drawn {
-    int calls;
-    RwIm2DVertex vertices[4];
-    RwUInt16 indices[6];
-    KitRenderStates states;
-};
-Drawn drawn;
-
-int RecordQuad(RwInt32, const RwIm2DVertex *vertices, RwInt32 count, const RwUInt16 *indices, RwInt32 indexCount)
-{
-    drawn.calls++;
-    if (count == 4 && indexCount == 6) {
-        memcpy(drawn.vertices, vertices, sizeof(drawn.vertices));
-        memcpy(drawn.indices, indices, sizeof(drawn.indices));
-    }
-    drawn.states = *KitRenderStatesCurrent();
-    return 1;
-}
-
-KitBackend recording;
 std::vector<int> demosStarted;
 std::vector<float> gammas;
 
@@ -76,12 +57,7 @@ struct Menus : ::testing::Test {
         ScreenWidth = 640;
         ScreenHeight = 480;
         ScreenScaleX = ScreenScaleY = 1.0f;
-        KitRenderStatesReset();
-        recording = KitNullBackend;
-        recording.name = "recording";
-        recording.im2d = RecordQuad;
-        KitBackendSelect(&recording);
-        memset(&drawn, 0, sizeof(drawn));
+        RecordingBackendSelect();
         demosStarted.clear();
         gammas.clear();
         MenuHooks = {DemoSpy, GammaSpy};
@@ -536,17 +512,17 @@ TEST_F(Menus, FadesAreQuadsOverTheWholeScreen)
         for (int k = 0; k < l.frames; k++)
             UpdateScreenFade(0, 50);
         EXPECT_EQ(FadeTimer / 3000, l.alpha) << l.frames;
-        EXPECT_EQ(drawn.vertices[0].emissiveColor >> 24, (RwUInt32)l.alpha);
+        EXPECT_EQ(Recorded.vertices[0].emissiveColor >> 24, (RwUInt32)l.alpha);
     }
     // frames of no time or more than 180 ticks count as 50; the other layer leaves the fade alone
     StartFadeOut();
     UpdateScreenFade(0, 0);
     UpdateScreenFade(0, 181);
     EXPECT_EQ(FadeTimer, 20000);
-    drawn.calls = 0;
+    Recorded.calls = 0;
     UpdateScreenFade(1, 50);
     EXPECT_EQ(FadeTimer, 20000);
-    EXPECT_EQ(drawn.calls, 0);
+    EXPECT_EQ(Recorded.calls, 0);
     StartFadeInOverMenus();
     UpdateScreenFade(1, 50);
     EXPECT_EQ(FadeTimer, FADE_LEVEL_BLACK - 10000);
@@ -557,16 +533,16 @@ TEST_F(Menus, FadesAreQuadsOverTheWholeScreen)
     DrawScreenFade(RwRGBA{10, 20, 30, 40});
     const float corners[4][2] = {{0, 0}, {640, 0}, {0, 480}, {640, 480}};
     for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(drawn.vertices[k].x, corners[k][0]);
-        EXPECT_EQ(drawn.vertices[k].y, corners[k][1]);
-        EXPECT_EQ(drawn.vertices[k].z, 0.0f);
-        EXPECT_EQ(drawn.vertices[k].rhw, 0.0f);
-        EXPECT_EQ(drawn.vertices[k].emissiveColor, 0x280A141Eu);
+        EXPECT_EQ(Recorded.vertices[k].x, corners[k][0]);
+        EXPECT_EQ(Recorded.vertices[k].y, corners[k][1]);
+        EXPECT_EQ(Recorded.vertices[k].z, 0.0f);
+        EXPECT_EQ(Recorded.vertices[k].rhw, 0.0f);
+        EXPECT_EQ(Recorded.vertices[k].emissiveColor, 0x280A141Eu);
     }
-    EXPECT_EQ(std::vector<int>(drawn.indices, drawn.indices + 6), (std::vector<int>{0, 1, 3, 0, 2, 3}));
-    EXPECT_EQ(drawn.states.cullMode, rwCULLMODECULLNONE);
-    EXPECT_EQ(drawn.states.zTest, 0);
-    EXPECT_EQ(drawn.states.vertexAlpha, 1);
+    EXPECT_EQ(std::vector<int>(Recorded.indices, Recorded.indices + 6), (std::vector<int>{0, 1, 3, 0, 2, 3}));
+    EXPECT_EQ(Recorded.states.cullMode, rwCULLMODECULLNONE);
+    EXPECT_EQ(Recorded.states.zTest, 0);
+    EXPECT_EQ(Recorded.states.vertexAlpha, 1);
     EXPECT_EQ(KitRenderStatesCurrent()->cullMode, rwCULLMODECULLBACK);
     EXPECT_EQ(KitRenderStatesCurrent()->zTest, 1);
     EXPECT_EQ(KitRenderStatesCurrent()->shadeMode, rwSHADEMODEGOURAUD);
@@ -581,31 +557,31 @@ TEST_F(Menus, PortraitsDrawFromBothSidesAndOnlyForKnownCharacters)
     model.type = 3;
     RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLBACK);
     DrawMug(&model, 0.1f, 0.2f, 0.3f, 0.4f);
-    EXPECT_EQ(drawn.calls, 1);
-    EXPECT_EQ(drawn.states.cullMode, rwCULLMODECULLNONE);
-    EXPECT_EQ(drawn.states.textureRaster, mug->raster);
+    EXPECT_EQ(Recorded.calls, 1);
+    EXPECT_EQ(Recorded.states.cullMode, rwCULLMODECULLNONE);
+    EXPECT_EQ(Recorded.states.textureRaster, mug->raster);
     EXPECT_EQ(KitRenderStatesCurrent()->cullMode, rwCULLMODECULLBACK);
-    EXPECT_FLOAT_EQ(drawn.vertices[0].x, 64.0f);
-    EXPECT_FLOAT_EQ(drawn.vertices[2].y, 192.0f);
+    EXPECT_FLOAT_EQ(Recorded.vertices[0].x, 64.0f);
+    EXPECT_FLOAT_EQ(Recorded.vertices[2].y, 192.0f);
     // in a menu it waits for the change to settle, then slides in
     MenuState = 5;
     MenuSlideClock = 700;
     DrawMug(&model, 0.1f, 0.2f, 0.3f, 0.4f);
-    EXPECT_EQ(drawn.calls, 1);
+    EXPECT_EQ(Recorded.calls, 1);
     MenuSlideClock = 1000;
     DrawMug(&model, 0.1f, 0.2f, 0.3f, 0.4f);
-    EXPECT_EQ(drawn.calls, 2);
-    EXPECT_FLOAT_EQ(drawn.vertices[0].x, 64.0f - 156.0f);
+    EXPECT_EQ(Recorded.calls, 2);
+    EXPECT_FLOAT_EQ(Recorded.vertices[0].x, 64.0f - 156.0f);
     // characters outside 0..5 and winners outside the players draw nothing
     MenuState = 0;
     model.type = 7;
     DrawMug(&model, 0.1f, 0.2f, 0.3f, 0.4f);
-    EXPECT_EQ(drawn.calls, 2);
+    EXPECT_EQ(Recorded.calls, 2);
     RaceOver = 1;
     PlayerCount = 2;
     WinningPlayer = 5;
     DrawRaceMugs();
-    EXPECT_EQ(drawn.calls, 2);
+    EXPECT_EQ(Recorded.calls, 2);
     RwTexDictionaryDestroy(PermTexDictionary);
     PermTexDictionary = nullptr;
 }
