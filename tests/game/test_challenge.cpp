@@ -15,12 +15,15 @@
 #include "racers/views.h"
 #include "shell/gamemain.h"
 #include "base/gamestate.h"
+#include "base/input.h"
 #include "shell/mainloop.h"
 #include "base/misc.h"
 
 #include "kitsample.h"
 #include "startdata.h"
 #include "testutil.h"
+
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -220,6 +223,66 @@ TEST(RaceRun, CountsDownStartsAndTimesOut)
     MenuState = 0;
     CurrentCourse->aiWorlds[0] = nullptr;
     RpWorldDestroy(aiWorld);
+}
+
+// The frame with the menus: a player's key pressed on a frame, the menu's
+// input step while it is open, and the keys let go afterwards.
+void FrameWithMenus(int pauseKey)
+{
+    memcpy(PreviousControlRecords, ControlRecords, sizeof(ControlRecords));
+    ControlRecords[0].pause = (uint8_t)pauseKey;
+    UpdateGameMode();
+    UpdateGameFrame();
+    PresentFrame();
+    if (MenuState == 5)
+        MenuUpdate(FrameTime);
+    LastFrameTick += 50000;
+    ClockSeconds = (float)LastFrameTick / 3000000.0f;
+    FrameTicks = 50000;
+    FrameTime = 50;
+    FrameSeconds = 1.0f / 60.0f;
+    FrameCount++;
+}
+
+// A race paused with the pause key and resumed with it ends the same, its
+// clock short of the paused frames: later by the frames it stood still.
+TEST(RaceRun, APauseShiftsTheEndByTheFramesItStoodStill)
+{
+    int endFrame[2] = {0, 0};
+    uint32_t finish[2] = {0, 0};
+    for (int run = 0; run < 2; run++) {
+        InitGameTables();
+        RpWorld *aiWorld = KitSampleWorld(8);
+        ASSERT_NE(aiWorld, nullptr);
+        CurrentCourse->aiWorlds[0] = aiWorld;
+        ChallengeOf(51, 2, false);
+        LastFrameTick = 3000000;
+        ClockSeconds = 1.0f;
+        testing::internal::CaptureStderr();
+        InitiateChallenge();
+        int frame = 0, stoodStill = 0;
+        for (; !RaceOver && frame < 40000; frame++) {
+            int key = run == 1 && (frame == 1000 || frame == 1300);
+            int before = MenuState;
+            FrameWithMenus(key);
+            stoodStill += before != 0 || (MenuState != 0 && frame != 1000);
+            if (run == 1 && frame == 1200) {
+                EXPECT_EQ(MenuState, 5);
+                EXPECT_EQ(SimulationRunning, 0);
+            }
+        }
+        testing::internal::GetCapturedStderr();
+        endFrame[run] = frame;
+        finish[run] = Ants[0].trackState.finishTime;
+        if (run == 1) {
+            EXPECT_EQ(stoodStill, 300 + 52);
+        }
+        CurrentCourse->aiWorlds[0] = nullptr;
+        RpWorldDestroy(aiWorld);
+    }
+    EXPECT_EQ(finish[0], finish[1]);
+    // 352 frames stood still; the frame of the press counts as paused too
+    EXPECT_NEAR(endFrame[1] - endFrame[0], 353, 1);
 }
 
 TEST(RaceRun, ARaceSetUpAfterTheFramesClockReadingHasNotBegun)
