@@ -311,8 +311,9 @@ TEST(RaceRun, ARaceSetUpAfterTheFramesClockReadingHasNotBegun)
     RpWorldDestroy(aiWorld);
 }
 
-// The computer drivers race the attract demo: racer 0 finishes its laps long
-// before the time-out, which so never ends the demo.
+// The computer drivers race the attract demo under the title page: racer 0
+// finishes its laps long before the time-out, which so never ends the demo
+// (nor do the menus' idle demos that follow it).
 TEST(DemoRun, TheAttractDemoRacesPastItsTimeOutTheSameEveryRun)
 {
     std::string root = MakeScratchFolder("demorun");
@@ -322,9 +323,14 @@ TEST(DemoRun, TheAttractDemoRacesPastItsTimeOutTheSameEveryRun)
                                     "TARNWICK_FRAMES=32700", "TARNWICK_REGISTRY=" + root + "/registry.reg"};
     ProgramRun first = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
     ASSERT_EQ(first.status, 0) << first.output;
+    // left alone, the title page gives way to the main menu after 75 s and that
+    // to the next attract demo after 75 more: demo 1 (on foot), then demo 2
     const std::vector<std::string> lines = {
         "Initiating a challenge from challenge data\n", "Initialising demo vehicle challenge\n",
-        "Challenge initialised\n\n", "Current level restarted\n", "\nGame playing...\n\n", "QUITTING KIVO RACING\n",
+        "Challenge initialised\n\n", "Current level restarted\n", "initiating singlemultioptionsmenu\n",
+        "\nGame playing...\n\n", "starting demo challenge\n", "Initialising demo ant challenge\n",
+        "initiating singlemultioptionsmenu\n", "starting demo challenge\n", "Initialising demo vehicle challenge\n",
+        "QUITTING KIVO RACING\n",
     };
     EXPECT_EQ(FirstOutOfOrder(first.output, lines), -1) << first.output;
     EXPECT_EQ(first.output.find("time out"), std::string::npos) << first.output;
