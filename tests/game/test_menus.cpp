@@ -716,3 +716,46 @@ TEST_F(Menus, SelectPanelsPulseWhileChoosing)
 }
 
 }  // namespace
+
+namespace {
+
+// The vehicle choice's preview on the sample data: a loaded kart of the
+// chosen type turns at the preview place; a type no car slot holds has car
+// slot 4 rebuilt with it.
+using VehiclePreview = ChallengePictures;
+
+TEST_F(VehiclePreview, TheChosenKartTurnsAtThePreviewPlaceOrSlotFourIsRebuilt)
+{
+    static ChallengeRecord table[CHALLENGE_TABLE_SIZE];
+    memset(table, 0, sizeof(table));
+    memset(table[0].allowedVehicles, 255, 8);
+    table[0].allowedVehicles[0] = 4;
+    table[0].allowedVehicles[1] = 12;
+    CurrentChallengeTable = table;
+    CurrentChallengeIndex = 0;
+    PlayerCount = RacerCount = 1;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        Vehicles[i].vehicleType = VEHICLE_NONE;
+    ASSERT_EQ(VehicleLoad(2, 4), 1);
+    InitiateSingleMultiOptionsMenu();
+    InitiateMenu(MENU_VEHICLE);
+    MenuState = 5;
+    MenuRows[0].dataoptionhighlighted[0] = 4;
+    FrameCount = 64;   // the swing's middle: the kart stands square to the camera
+    ReloadChangedAssets();
+    EXPECT_EQ(Vehicles[2].previewWord, 1);
+    const RwMatrix *m = RwFrameGetMatrix(Vehicles[2].rootFrame);
+    EXPECT_NEAR(m->pos.x, -38.0f, 1e-4f);
+    EXPECT_NEAR(m->pos.z, -26.0f, 1e-4f);
+    EXPECT_NEAR(m->right.z, -1.0f, 1e-3f);   // turned 90 degrees about the vertical
+    MenuRows[0].dataoptionhighlighted[0] = 12;
+    ReloadChangedAssets();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\nDestroying car[4] which is of type "), std::string::npos) << log;
+    EXPECT_NE(log.find("Destroyed Car 4, reloading car 4 with car vehicle type 12\n"), std::string::npos) << log;
+    EXPECT_EQ(Vehicles[4].vehicleType, 12);
+    MenuState = 0;
+}
+
+}  // namespace

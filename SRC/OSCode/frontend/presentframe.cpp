@@ -13,10 +13,14 @@
 #include "present.h"
 #include "trackpics.h"
 
+#include "course/course.h"
+#include "effects/effects.h"
 #include "racers/antmodels.h"
 #include "racers/cameramodes.h"
 #include "base/racers.h"
 #include "racers/vehicle.h"
+#include "racers/vehiclerender.h"
+#include "racers/vehicleupdate.h"
 #include "racers/views.h"
 #include "base/gamestate.h"
 #include "base/input.h"
@@ -140,7 +144,7 @@ static void DrawPortraitQuad(RwTexture *texture, float left, float top, float ri
     RestoreQuadStates(saved);
 }
 
-static RwTexture *PortraitTexture(int character)
+static RwTexture *MugTexture(int character)
 {
     static const char *names[6] = {"pellmug", "rillamug", "dovramug", "gosselmug", "velkormug", "hanrikmug"};
     if (character < 0 || character >= 6 || !PermTexDictionary)
@@ -161,7 +165,7 @@ void DrawMug(const AntModel *model, float left, float top, float right, float bo
         shift = (float)(256 - (slide < 256 ? slide : 256));
     }
     float w = (float)ScreenWidth, h = (float)ScreenHeight;
-    DrawPortraitQuad(PortraitTexture(character), left * w - shift, top * h, right * w - shift, bottom * h);
+    DrawPortraitQuad(MugTexture(character), left * w - shift, top * h, right * w - shift, bottom * h);
 }
 
 void DrawRaceMugs(void)
@@ -175,7 +179,7 @@ void DrawRaceMugs(void)
         return;
     if (!RwCameraBeginUpdate(MainCamera))
         return;
-    DrawPortraitQuad(PortraitTexture(character), 41.0f * ScreenScaleX, 32.14f * ScreenScaleY, 212.5f * ScreenScaleX,
+    DrawPortraitQuad(MugTexture(character), 41.0f * ScreenScaleX, 32.14f * ScreenScaleY, 212.5f * ScreenScaleX,
                      152.0f * ScreenScaleY);
     RwCameraEndUpdate(MainCamera);
 }
@@ -399,9 +403,85 @@ void DrawMultiplayerSelectPanels(void) {}
 
 // ---------------------------------------------------------------- the scene under the menus
 
+// The highlighted vehicle in one view: turning slowly at the preview place
+// when a car slot holds it, else a puff while car slot 4 is rebuilt with it.
+static void ShowPreviewVehicle(int view, int vehicleType, float zoom)
+{
+    int slot = -1;
+    for (int k = 0; k < RACER_COUNT_MAX && slot < 0; k++)
+        if (Vehicles[k].vehicleType == vehicleType)
+            slot = k;
+    if (slot < 0) {
+        RwV3d puff = {-38.0f, 0.5f, -26.0f};
+        EffectsTriggerEffect(-1, puff, SineTable[(uint32_t)FrameCount * 6u & (SINE_TABLE_SIZE - 1)] / 4.0f + 0.5f,
+                             nullptr);
+        EffectsSetUp();
+        BatchEffectSprites(view, zoom);
+        RacerDetachFromVehicle(view);
+        DebugPrintf("\nDestroying car[%d] which is of type %d.\n", 4, (int)Vehicles[4].vehicleType);
+        VehicleDestroy(4);
+        DebugPrintf("Destroyed Car %d, reloading car %d with car vehicle type %d\n", 4, 4, vehicleType);
+        VehicleLoad(4, vehicleType);
+        return;
+    }
+    Vehicle *car = &Vehicles[slot];
+    if (car->rootFrame) {
+        // a swing between 26 and 154 degrees every 256 frames
+        int p = (int)((uint32_t)FrameCount & 255) * 256 / 255;
+        if (p > 128)
+            p = 256 - p;
+        float a = (float)(2 * p - 128) * 90.0f / 128.0f / 360.0f * 6.28f;
+        static const RwV3d up = {0.0f, 1.0f, 0.0f};
+        RwV3d at = {-38.0f, 0.0f, -26.0f};
+        RwFrameSetIdentity(car->rootFrame);
+        RwFrameRotate(car->rootFrame, &up, 90.0f + 64.0f * sinf(a), rwCOMBINEREPLACE);
+        RwFrameTranslate(car->rootFrame, &at, rwCOMBINEPOSTCONCAT);
+    }
+    car->speed = 0.0f;
+    car->ghostFlag = 0;
+    car->previewWord = 1;
+    VehicleUpdateVisuals(car, 60, slot);
+    VehicleRender(car, slot, 0);
+}
+
+// Menu 12's scene: every view looks at the preview place from one camera.
+static void VehiclePreview(int vehicleType)
+{
+    ViewCount = PlayerCount < 1 ? 1 : (PlayerCount > VIEW_COUNT_MAX ? VIEW_COUNT_MAX : PlayerCount);
+    SetUpSplitScreen();
+    for (int v = 0; v < ViewCount; v++)
+        UpdateViewCamera(&Views[v], v < RacerCount ? v : RacerCount - 1);
+    RpWorld *world = CurrentCourse ? CurrentCourse->world : nullptr;
+    RwRGBA black = {0, 0, 0, 255};
+    for (int v = 0; v < ViewCount; v++) {
+        ViewData *view = &Views[v];
+        if (!view->camera)
+            continue;
+        view->zoom = 1.2f;
+        CameraSetViewWindow(view);
+        view->position = RwV3d{-36.0f, 0.75f, -26.0f};
+        view->pitch = 7.5f;
+        view->yaw = 270.0f;
+        CameraUpdateFrame(view);
+        RwCameraClear(view->camera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+        if (world)
+            RpWorldAddCamera(world, view->camera);
+        if (RwCameraBeginUpdate(view->camera)) {
+            ResetSpriteBatch();
+            SetState(rwRENDERSTATEZTESTENABLE, 1);
+            SetState(rwRENDERSTATEZWRITEENABLE, 1);
+            SetState(rwRENDERSTATEFOGENABLE, 0);
+            ShowPreviewVehicle(v, vehicleType, view->zoom);
+            RwCameraEndUpdate(view->camera);
+        }
+        if (world)
+            RpWorldRemoveCamera(world, view->camera);
+    }
+}
+
 // Menu 12: the highlighted vehicle moves on to one the challenge permits (one
-// turn at most: with none permitted it stays), then the item shows it and its
-// action carries it.
+// turn at most: with none permitted it stays and nothing is shown), then the
+// item shows it, its action carries it and the views preview it.
 static void VehicleChoice(MenuRow *top)
 {
     MenuToken choices;
@@ -426,6 +506,7 @@ static void VehicleChoice(MenuRow *top)
                 text[0] = choices.operands[1 + 2 * *choice];
             if (action)
                 action[1] = value;
+            VehiclePreview((int)value);
             return;
         }
         *choice = (*choice + 1) % count;
