@@ -159,6 +159,17 @@ TEST(RaceCountdown, TheStartRatesEveryRacersThrottle)
     }
 }
 
+// A sixtieth of a second of the fixed clock.
+void AdvanceFixedClock(void)
+{
+    LastFrameTick += 50000;
+    ClockSeconds = (float)LastFrameTick / 3000000.0f;
+    FrameTicks = 50000;
+    FrameTime = 50;
+    FrameSeconds = 1.0f / 60.0f;
+    FrameCount++;
+}
+
 // One frame of a fixed clock: the game mode, the update, the overlay's
 // front end, then a sixtieth of a second.
 void Frame(void)
@@ -166,12 +177,7 @@ void Frame(void)
     UpdateGameMode();
     UpdateGameFrame();
     PresentFrame();
-    LastFrameTick += 50000;
-    ClockSeconds = (float)LastFrameTick / 3000000.0f;
-    FrameTicks = 50000;
-    FrameTime = 50;
-    FrameSeconds = 1.0f / 60.0f;
-    FrameCount++;
+    AdvanceFixedClock();
 }
 
 // A race whose route has a computer drivers' world (a plain sample world:
@@ -236,12 +242,7 @@ void FrameWithMenus(int pauseKey)
     PresentFrame();
     if (MenuState == 5)
         MenuUpdate(FrameTime);
-    LastFrameTick += 50000;
-    ClockSeconds = (float)LastFrameTick / 3000000.0f;
-    FrameTicks = 50000;
-    FrameTime = 50;
-    FrameSeconds = 1.0f / 60.0f;
-    FrameCount++;
+    AdvanceFixedClock();
 }
 
 // A race paused with the pause key and resumed with it ends the same, its
