@@ -180,17 +180,26 @@ void Frame(void)
     AdvanceFixedClock();
 }
 
-// A race whose route has a computer drivers' world (a plain sample world:
-// no lap lines), on which the racers' progress and race clocks are kept.
-TEST(RaceRun, CountsDownStartsAndTimesOut)
+// A two-racer race on foot whose route has a computer drivers' world (a
+// plain sample world: no lap lines), with the clock at one second.
+RpWorld *SetUpRaceRun(void)
 {
     InitGameTables();
     RpWorld *aiWorld = KitSampleWorld(8);
-    ASSERT_NE(aiWorld, nullptr);
+    if (!aiWorld)
+        return nullptr;
     CurrentCourse->aiWorlds[0] = aiWorld;
     ChallengeOf(51, 2, false);
     LastFrameTick = 3000000;
     ClockSeconds = 1.0f;
+    return aiWorld;
+}
+
+// On the race of SetUpRaceRun the racers' progress and race clocks are kept.
+TEST(RaceRun, CountsDownStartsAndTimesOut)
+{
+    RpWorld *aiWorld = SetUpRaceRun();
+    ASSERT_NE(aiWorld, nullptr);
     testing::internal::CaptureStderr();
     InitiateChallenge();
     Ants[0].startCounter = 1500;
@@ -252,13 +261,8 @@ TEST(RaceRun, APauseShiftsTheEndByTheFramesItStoodStill)
     int endFrame[2] = {0, 0};
     uint32_t finish[2] = {0, 0};
     for (int run = 0; run < 2; run++) {
-        InitGameTables();
-        RpWorld *aiWorld = KitSampleWorld(8);
+        RpWorld *aiWorld = SetUpRaceRun();
         ASSERT_NE(aiWorld, nullptr);
-        CurrentCourse->aiWorlds[0] = aiWorld;
-        ChallengeOf(51, 2, false);
-        LastFrameTick = 3000000;
-        ClockSeconds = 1.0f;
         testing::internal::CaptureStderr();
         InitiateChallenge();
         int frame = 0, stoodStill = 0;
