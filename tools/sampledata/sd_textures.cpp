@@ -1,7 +1,7 @@
 // sd_textures.cpp -- the texture lists and their images that the game's
 // texture-dictionary build (run mode 1) turns into dictionaries: the effects
-// list with the permanent textures, the logo lists and a few course and
-// vehicle lists. Lists have CRLF lines; a "_A" line names the alpha mask of
+// list with the permanent textures, the logo lists, the challenge pictures
+// and a few course and vehicle lists. Lists have CRLF lines; a "_A" line names the alpha mask of
 // the texture before it. Images are BMP (24 bits, or 8 bits with a palette)
 // and PNG.
 #include "sampledata.h"
@@ -33,6 +33,29 @@ static const SampleTextureList sampleTextureLists[] = {
     {"/logo/french.lst", "/logo", "french\r\n"},
     {"/logo/spanish.lst", "/logo", "spanish\r\n"},
     {"/logo/italian.lst", "/logo", "italian\r\n"},
+    // the challenge pictures of each character, in challenge order, and of multiplayer
+    {"/trackpic/p_tracks.lst", "/trackpic/p",
+     "p_track0\r\np_track1\r\np_track2\r\np_track3\r\np_track4\r\np_track5\r\n"
+     "p_track6\r\np_track7\r\n"},
+    {"/trackpic/r_tracks.lst", "/trackpic/r",
+     "r_track0\r\nr_track1\r\nr_track2\r\nr_track3\r\nr_track4\r\nr_track5\r\n"
+     "r_track6\r\nr_track7\r\nr_track8\r\n"},
+    {"/trackpic/d_tracks.lst", "/trackpic/d",
+     "d_track0\r\nd_track1\r\nd_track2\r\nd_track3\r\nd_track4\r\nd_track5\r\n"
+     "d_track6\r\nd_track7\r\nd_track8\r\n"},
+    {"/trackpic/g_tracks.lst", "/trackpic/g",
+     "g_track0\r\ng_track1\r\ng_track2\r\ng_track3\r\ng_track4\r\ng_track5\r\n"
+     "g_track6\r\ng_track7\r\ng_track8\r\ng_track9\r\n"},
+    {"/trackpic/v_tracks.lst", "/trackpic/v",
+     "v_track0\r\nv_track1\r\nv_track2\r\nv_track3\r\nv_track4\r\nv_track5\r\n"
+     "v_track6\r\nv_track7\r\nv_track8\r\nv_track9\r\n"},
+    {"/trackpic/h_tracks.lst", "/trackpic/h",
+     "h_track0\r\nh_track1\r\nh_track2\r\nh_track3\r\nh_track4\r\nh_track5\r\n"
+     "h_track6\r\nh_track7\r\nh_track8\r\nh_track9\r\n"},
+    {"/trackpic/multi.lst", "/trackpic/multi",
+     "multi0\r\nmulti1\r\nmulti2\r\nmulti3\r\nmulti4\r\nmulti5\r\n"
+     "multi6\r\nmulti7\r\nmulti8\r\nmulti9\r\nmulti10\r\nmulti11\r\n"
+     "multi12\r\nmulti13\r\nmulti14\r\nmulti15\r\n"},
 };
 
 enum { SAMPLE_PATH_BYTES = 1024 };

@@ -18,6 +18,7 @@
 int32_t EffectsVolume = 127;
 int32_t MusicVolume = 127;
 int32_t MenuSoundCue;
+int32_t AmbienceSilenced;
 float ListenerPositions[LISTENER_COUNT][3];
 float ListenerDirections[LISTENER_COUNT][3];
 SpotEffectSlot GlobalSpotEffects[SPOT_EFFECT_SLOTS];
@@ -44,7 +45,7 @@ static const float veryFarAway[3] = {1000.0f, 1000.0f, 1000.0f};
 void SoundControlClearState(void)
 {
     EffectsVolume = MusicVolume = 127;
-    MenuSoundCue = 0;
+    MenuSoundCue = AmbienceSilenced = 0;
     memset(ListenerPositions, 0, sizeof(ListenerPositions));
     memset(ListenerDirections, 0, sizeof(ListenerDirections));
     memset(GlobalSpotEffects, 0, sizeof(GlobalSpotEffects));
@@ -275,7 +276,7 @@ void SoundListenerUpdate(void)
 void AmbienceLoopUpdate(void)
 {
     int level = MusicLevel == 0.0f ? MusicVolume - 40 : 0;
-    if (level < 0)
+    if (level < 0 || AmbienceSilenced)
         level = 0;
     if (AmbienceFirstCall) {
         AmbienceFirstCall = 0;

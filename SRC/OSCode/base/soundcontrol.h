@@ -27,6 +27,8 @@ extern int32_t MusicVolume;      // 0..127, the music's ceiling and the ambience
 // Menu sound request: 0 none, 1 up, 2 down, 3 left, 4 right, 5 select or back,
 // 6 refused, 7 challenge start.
 extern int32_t MenuSoundCue;
+// 1 while the pause menu of a race shows (set by the menus): the ambience loop is silent.
+extern int32_t AmbienceSilenced;
 extern float ListenerPositions[LISTENER_COUNT][3];
 extern float ListenerDirections[LISTENER_COUNT][3];
 extern SpotEffectSlot GlobalSpotEffects[SPOT_EFFECT_SLOTS];

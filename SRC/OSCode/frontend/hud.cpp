@@ -1,5 +1,6 @@
 // hud.cpp -- the race head-up display: the start countdown. Nothing is drawn yet.
 #include "hud.h"
+#include "menus.h"
 
 #include "present.h"
 

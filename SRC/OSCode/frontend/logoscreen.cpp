@@ -2,6 +2,7 @@
 #include "logoscreen.h"
 
 #include "present.h"
+#include "presentframe.h"
 
 #include "base/gamestate.h"
 #include "base/misc.h"

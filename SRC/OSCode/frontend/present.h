@@ -1,4 +1,5 @@
-// present.h -- challenges, menus, fades and the per-frame presentation.
+// present.h -- challenges and the fade starters (the menus: menus.h; the
+// frame over the views: presentframe.h).
 #ifndef PRESENT_H
 #define PRESENT_H
 
@@ -49,20 +50,9 @@ void InitiateEndOfRaceActions(void);
 // The end-of-race scoring of the current challenge (only the ghost of the
 // time trials is kept yet; the points are still to come).
 void ScoreChallenge(int racer);
-void InitiateNextChallengeMenu(void);
-void InitiateRetryMenu(void);
-void InitiatePostLoadMenu(void);
-void InitiateSingleMultiOptionsMenu(void);
-void MenuUpdate(int frameTime);
-void MenuActivateOption(void);
-void PresentFrame(void);
 void StartFadeIn(void);
 void StartFadeOut(void);
 void StartFadeOutOverMenus(void);
 void StartFadeInOverMenus(void);
-// Advances the fade of a layer (0 under the menus, 1 over them) by the frame time in sim ticks.
-void UpdateScreenFade(int layer, int frameTime);
-void ReloadChangedAssets(void);
-void DrawRaceMugs(int antModel);
 
 #endif

@@ -28,6 +28,8 @@
 #include "frontend/charselect.h"
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
+#include "frontend/presentframe.h"
+#include "frontend/trackpics.h"
 #include "base/text.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
@@ -341,6 +343,7 @@ void QuitGame(void)
     EffectsTexture = nullptr;
     DestroyDictionary(&PermTexDictionary);
     DebugPrintf("Destroying Track Picturedictionary\n");
+    TrackPicturesDestroy();
     DebugPrintf("Destroying loading camera\n");
     CameraDestroy(LoadingCamera);
     LoadingCamera = nullptr;

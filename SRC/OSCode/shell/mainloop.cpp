@@ -3,6 +3,7 @@
 #include "mainloop.h"
 
 #include "base/debughud.h"
+#include "engine.h"
 #include "gamemain.h"
 #include "base/gamestate.h"
 #include "base/input.h"
@@ -30,7 +31,9 @@
 #include "frontend/endgame.h"
 #include "frontend/loadscreen.h"
 #include "frontend/logoscreen.h"
+#include "frontend/menus.h"
 #include "frontend/present.h"
+#include "frontend/presentframe.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
 #include "racers/antphysics.h"
@@ -97,6 +100,8 @@ void MainLoopInit(void)
     AnimFrameCount = 0;
     FrameCount = 0;
     MenuIdleLimit = 75.0f;
+    MenuHooks.startDemo = StartDemoChallenge;
+    MenuHooks.setGamma = SetGamma;
 }
 
 int MainLoop(void)
@@ -605,7 +610,7 @@ void RenderFrame(void)
         CurrentViewIndex = v;
         DrawRaceStartCountdown(Views[v].camera, v);
     }
-    DrawRaceMugs(AntModelCharacter(Ants[0].model));
+    DrawRaceMugs();
     ShowCameraRaster(MainCamera);
     FramesThisSecond += 1;
 }
