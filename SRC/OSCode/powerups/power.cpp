@@ -10,5 +10,12 @@ void PowerUpdateBugTimers(int) {}
 void PowerReset(void) {}
 void PowerRenderActive(RwCamera *, int) {}
 void PowerRenderPickups(void) {}
+
+void PowerRenderCourseView(RwCamera *camera, int view)
+{
+    PowerRenderActive(camera, view);
+    PowerRenderPickups();
+}
+
 int PowerMarkerModelPosition(RwV3d *) { return 0; }
 const float *PowerPickupLayout(void) { return nullptr; }

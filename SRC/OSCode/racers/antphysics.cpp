@@ -8,7 +8,6 @@
 #include "vec3.h"
 
 #include "course/course.h"
-#include "coursescripts/gfinale.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/misc.h"
@@ -16,6 +15,8 @@
 
 #include <math.h>
 #include <string.h>
+
+float FinaleBobberOffsets[FINALE_BOBBERS];
 
 const RwRGBA AntHopColour = {204, 204, 0, 255};
 

@@ -3,16 +3,19 @@
 #include "mainloop.h"
 
 #include "base/debughud.h"
+#include "engine.h"
 #include "gamemain.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/loaders.h"
+#include "frontend/menumodel.h"
 #include "base/misc.h"
 #include "raceend.h"
 #include "racestart.h"
 #include "base/rendertools.h"
 #include "base/sound.h"
 #include "base/soundcontrol.h"
+#include "framesound.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -24,9 +27,13 @@
 #include "effects/sunflare.h"
 #include "effects/vehicleparticles.h"
 #include "frontend/charselect.h"
+#include "frontend/digits.h"
 #include "frontend/endgame.h"
 #include "frontend/loadscreen.h"
+#include "frontend/logoscreen.h"
+#include "frontend/menus.h"
 #include "frontend/present.h"
+#include "frontend/presentframe.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
 #include "racers/antphysics.h"
@@ -93,6 +100,8 @@ void MainLoopInit(void)
     AnimFrameCount = 0;
     FrameCount = 0;
     MenuIdleLimit = 75.0f;
+    MenuHooks.startDemo = StartDemoChallenge;
+    MenuHooks.setGamma = SetGamma;
 }
 
 int MainLoop(void)
@@ -601,7 +610,7 @@ void RenderFrame(void)
         CurrentViewIndex = v;
         DrawRaceStartCountdown(Views[v].camera, v);
     }
-    DrawRaceMugs(AntModelCharacter(Ants[0].model));
+    DrawRaceMugs();
     ShowCameraRaster(MainCamera);
     FramesThisSecond += 1;
 }
