@@ -217,6 +217,107 @@ TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
     RwRasterDestroy(depth);
 }
 
+// A renderer that notes, for every 3D draw, the world the camera is in and
+// the lights the draw was given.
+struct LitDraw {
+    const RpWorld *world;
+    RwInt32 lit, numLights;
+    float light;   // the first light's red
+    bool atomic;   // an atomic (it has a transform), not a world sector
+};
+std::vector<LitDraw> litDraws;
+int NoteLights(const KitDraw3D *draw)
+{
+    RwCamera *camera = RwCameraGetCurrentCamera();
+    litDraws.push_back({camera ? camera->world : nullptr, draw->lit, draw->numLights,
+                        draw->numLights ? draw->lights[0].colour.red : -1.0f, draw->transform != nullptr});
+    return KitNullBackend.draw3d(draw);
+}
+
+// Every pass of a view draws with the camera in its world: the sky, the world
+// and the bin's own clump in the course's world, the racers (on foot or in
+// karts) in the light world, where the default light -- dimmed by the racer's
+// shade -- reaches the kart; and the camera is in no world between passes.
+TEST_F(SampleScriptCourse, EveryPassDrawsInItsWorldAndTheKartTakesTheLightWorldsLight)
+{
+    Course *c = Load(18, 0);
+    ASSERT_NE(c, nullptr);
+    Init(c);
+    ASSERT_NE(c->lightWorld, nullptr);
+    ASSERT_NE(c->lights[0], nullptr);
+    RwRGBA grey[6];
+    for (RwRGBA &k : grey)
+        k = Rgba(48, 32, 48);
+    RpAtomic *chassis = MakeAtomic(MakeBox(0.5f, grey, nullptr, rpGEOMETRYLIGHT), {0, 0, 0});
+    RacerCount = 1;
+    Vehicle *kart = &Vehicles[0];
+    kart->vehicleType = 1;
+    kart->vehicleClass = 128.0f;
+    kart->chassisAtomic = chassis;
+    kart->rootFrame = RwFrameCreate();
+    kart->viewVisibility[0] = 1;
+    Ants[0].inVehicle = 1;
+    RacerShade[0] = 0.5f;
+
+    KitBackend noting = KitNullBackend;
+    noting.draw3d = NoteLights;
+    KitBackendSelect(&noting);
+    RwCamera *camera = RwCameraCreate();
+    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
+    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
+    RwCameraSetRaster(camera, raster);
+    RwCameraSetZRaster(camera, depth);
+    SetLens(camera, 0.1f, 600.0f);
+    PlaceCamera(camera, {0, 0, -3});
+    for (int type : {0, 55}) {   // a kart race, an on-foot race (the kart drawn one racer a bracket)
+        GameType = type;
+        litDraws.clear();
+        RenderCourse(c, camera, 0);
+        EXPECT_EQ(camera->world, nullptr) << type;
+        int kartDraws = 0, courseDraws = 0;
+        for (const LitDraw &d : litDraws) {
+            EXPECT_NE(d.world, nullptr) << type;
+            if (d.world == c->lightWorld && d.atomic && d.lit) {
+                kartDraws++;
+                EXPECT_EQ(d.numLights, 1) << type;
+                EXPECT_FLOAT_EQ(d.light, 0.5f) << type;
+            }
+            courseDraws += d.world == c->world;
+        }
+        EXPECT_EQ(kartDraws, 1) << type;
+        EXPECT_GT(courseDraws, 0) << type;
+    }
+    // the light's own colour is back after the kart
+    EXPECT_FLOAT_EQ(RpLightGetColor(c->lights[0])->red, 1.0f);
+    // the bin's hook draws in the course's world and leaves the camera out
+    CourseFirstPlacement = 1;   // the overview sees the bin
+    RenderCourse(c, camera, 0);
+    litDraws.clear();
+    CourseScriptOf(18)->render(c, camera);
+    ASSERT_FALSE(litDraws.empty());
+    for (const LitDraw &d : litDraws)
+        EXPECT_EQ(d.world, c->world);
+    EXPECT_EQ(camera->world, nullptr);
+    // an extra world is drawn with the camera in it
+    litDraws.clear();
+    RenderExtraWorld(c->world, camera);
+    ASSERT_FALSE(litDraws.empty());
+    for (const LitDraw &d : litDraws)
+        EXPECT_EQ(d.world, c->world);
+    EXPECT_EQ(camera->world, nullptr);
+
+    KitBackendSelect(&KitNullBackend);
+    GameType = 0;
+    RwFrameDestroy(kart->rootFrame);
+    kart->rootFrame = nullptr;
+    kart->chassisAtomic = nullptr;
+    DestroyAtomic(chassis);
+    RwFrameDestroy(camera->frame);
+    RwCameraDestroy(camera);
+    RwRasterDestroy(raster);
+    RwRasterDestroy(depth);
+}
+
 TEST(CourseScripts, TheTableFollowsTheIdentifiers)
 {
     for (int id : {1, 2, 9, 11, 16, 18, 29, 31, 33, 34})

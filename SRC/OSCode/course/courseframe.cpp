@@ -298,11 +298,26 @@ void RenderWorldPVS(RpWorld *world, RwCamera *camera)
 
 void RenderWorldAllSectors(RpWorld *world, RwCamera *) { RpWorldRender(world); }
 
+int BeginWorldPass(RpWorld *world, RwCamera *camera)
+{
+    RpWorldAddCamera(world, camera);
+    if (RwCameraBeginUpdate(camera))
+        return 1;
+    RpWorldRemoveCamera(world, camera);
+    return 0;
+}
+
+void EndWorldPass(RpWorld *world, RwCamera *camera)
+{
+    RwCameraEndUpdate(camera);
+    RpWorldRemoveCamera(world, camera);
+}
+
 void RenderExtraWorld(RpWorld *world, RwCamera *camera)
 {
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(world, camera)) {
         RpWorldRender(world);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(world, camera);
     }
 }
 
@@ -367,13 +382,13 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
 
     // sky pass (never fogged: the fog another view left on does not reach the
     // sky), then a clean depth buffer for the world
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(course->world, camera)) {
         SetDepthStates();
         RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
         for (int i = 0; i < COURSE_MAX_SKY_DOMES; i++)
             if (course->skyDomes[i])
                 RpClumpRender(course->skyDomes[i]);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(course->world, camera);
     }
     if (MainCamera) {
         RwRGBA black = {0, 0, 0, 255};
@@ -381,7 +396,7 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     }
 
     // main pass: the world and the early clumps
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(course->world, camera)) {
         FogTuning();
         SetCourseFogStates(camera);
         if (!ControlRecords[0].debugKey2) {
@@ -391,7 +406,7 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
                 RenderWorldAllSectors(course->world, camera);
         }
         RenderClumps(course, 0);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(course->world, camera);
     }
     RenderExtraWorlds(course, camera, 0);
 
@@ -411,13 +426,13 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
                 PortraitCameraPosition(i);
                 PortraitCameraRenderVehicle(i, view);
             }
-            if (RwCameraBeginUpdate(camera)) {
+            if (BeginWorldPass(course->lightWorld, camera)) {
                 SetDepthStates();
                 VehicleRender(&Vehicles[i], i, view);
-                RwCameraEndUpdate(camera);
+                EndWorldPass(course->lightWorld, camera);
             }
         }
-    } else if (RwCameraBeginUpdate(camera)) {
+    } else if (BeginWorldPass(course->lightWorld, camera)) {
         SetDepthStates();
         float distances[RACER_COUNT_MAX] = {};
         int order[RACER_COUNT_MAX];
@@ -426,15 +441,15 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
         RacerDrawOrder(distances, count, order);
         for (int i = 0; i < count; i++)
             VehicleRender(&Vehicles[order[i]], order[i], view);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(course->lightWorld, camera);
     }
 
     // late pass
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(course->lightWorld, camera)) {
         PowerRenderActive(camera, view);
         PowerRenderPickups();
         RenderClumps(course, 1);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(course->lightWorld, camera);
     }
     RenderExtraWorlds(course, camera, 1);
 }
