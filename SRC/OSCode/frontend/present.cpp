@@ -300,6 +300,8 @@ void InitiateChallenge(void)
         Ants[i].mode = 0;
     }
     int type = GameType, onFoot = type >= 50 && type <= 89;
+    // the on-foot races proper (not the simple control's): the silhouette shadows
+    OnFootRaceMode = type >= 50 && type <= 69;
     for (int i = 0; i < count; i++) {
         if (!onFoot) {
             RacerAttachToVehicle(i);
@@ -336,6 +338,8 @@ void InitiateChallenge(void)
         }
         Views[0].mode = 5;
     }
+    // the feet and levers follow the ant mode words set above
+    InitCarDefaults();
     DebugPrintf("Challenge initialised\n\n");
     if (type == 28 || type == 48 || type == 68 || type == 88)
         ChallengePending = 0;
