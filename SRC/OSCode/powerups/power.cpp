@@ -11,4 +11,6 @@ void PowerReset(void) {}
 void PowerRenderActive(RwCamera *, int) {}
 void PowerRenderPickups(void) {}
 int PowerMarkerModelPosition(RwV3d *) { return 0; }
-const float *PowerPickupLayout(void) { return nullptr; }
+static const float *pickupLayout;
+const float *PowerPickupLayout(void) { return pickupLayout; }
+void PowerSetPickupLayout(const float *layout) { pickupLayout = layout; }
