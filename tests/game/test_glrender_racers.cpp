@@ -10,6 +10,9 @@
 #include "startdata.h"
 #include "testutil.h"
 
+#include "course/aidata.h"
+#include "course/course.h"
+#include "course/courseframe.h"
 #include "racers/antmodels.h"
 #include "racers/shadows.h"
 #include "racers/vehiclerender.h"
@@ -259,6 +262,62 @@ TEST_F(GLRenderRacers, TheSilhouetteOfAKartIsBlackOnClearAndTheRightWayRound)
     kart->chassisAtomic = kart->wheelParts[0].atomic = nullptr;
     DestroyAtomic(chassis);
     DestroyAtomic(wheel);
+}
+
+// A pale kart seen from above on a grey floor, drawn by the course's own
+// drawing of a view: its top takes the course's directional light, so it is
+// dark under a black light and bright under a white one (the floor, prelit,
+// stays the same).
+TEST_F(GLRenderRacers, AKartBrightensWithTheCoursesLight)
+{
+    RpWorld *floor = QuadWorld({{-20, 0, -20, 20, 0, 20, {128, 128, 128, 255}}});
+    ASSERT_NE(floor, nullptr);
+    worlds.push_back(floor);
+    RwBBox box = {{20, 5, 20}, {-20, -1, -20}};
+    RpWorld *lightWorld = RpWorldCreate(&box);
+    ASSERT_NE(lightWorld, nullptr);
+    worlds.push_back(lightWorld);
+    CurrentCourse->world = floor;
+    CurrentCourse->lightWorld = lightWorld;
+    const LightRecord sun = {rpLIGHTDIRECTIONAL, {1, 1, 1, 1}, {0, 0, 0}, {0, -1, 0}, 0, 0, 1};
+    ASSERT_TRUE(CreateLight(0, &sun, lightWorld));
+    RwRGBA pale[6];
+    for (RwRGBA &c : pale)
+        c = Rgba(200, 200, 200);
+    RpAtomic *chassis = MakeAtomic(MakeBox(0.5f, pale, nullptr, rpGEOMETRYLIGHT), {0, 0.5f, 0});
+    Vehicle *kart = &Vehicles[0];
+    kart->vehicleType = 1;
+    kart->vehicleClass = 128.0f;
+    kart->chassisAtomic = chassis;
+    kart->rootFrame = RwFrameCreate();
+    kart->viewVisibility[0] = 1;
+    Ants[0].inVehicle = 1;
+    RacerShade[0] = 1.0f;
+    LookDown();
+    Views[0].camera = camera;
+    Views[0].zoom = 1.0f;
+
+    int top[2], ground[2];
+    for (int lit = 0; lit < 2; lit++) {
+        RwRGBAReal colour = {(float)lit, (float)lit, (float)lit, 1.0f};
+        RpLightSetColor(CurrentCourse->lights[0], &colour);
+        ClearAll(0, 0, 255);
+        RenderCourse(CurrentCourse, camera, 0);
+        Show();
+        top[lit] = Grey(320, 240);
+        ground[lit] = Grey(40, 40);
+    }
+    EXPECT_LT(top[0], 40);
+    EXPECT_GT(top[1], top[0] + 100);
+    EXPECT_NEAR(ground[1], ground[0], 2);
+    EXPECT_EQ(camera->world, nullptr);
+
+    Views[0].camera = nullptr;
+    RpWorldForAllLights(lightWorld, DestroyLightCallback, nullptr);
+    CurrentCourse->lightWorld = nullptr;
+    kart->rootFrame = (RwFrameDestroy(kart->rootFrame), nullptr);
+    kart->chassisAtomic = nullptr;
+    DestroyAtomic(chassis);
 }
 
 TEST_F(GLRenderRacers, AnAntOnFootIsDrawnOverItsShadow)
