@@ -205,7 +205,18 @@ int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, 
         snprintf(why, (size_t)whyBytes, "%d racers (a race has 1 to %d)", racers, RACER_COUNT_MAX);
         return 0;
     }
-    for (int k = 4; k < count; k++) {
+    // in the on-foot grand finale the vehicles mean nothing: the one field
+    // after the racers is the finale's variant
+    int finale = type == 57, variant = finale && count > 4 ? numbers[4] : 0;
+    if (finale && count > 5) {
+        snprintf(why, (size_t)whyBytes, "expected COURSE,ROUTE,57[,RACERS[,VARIANT]]");
+        return 0;
+    }
+    if (finale && (variant < 0 || variant > 5)) {
+        snprintf(why, (size_t)whyBytes, "there is no grand finale variant %d (variants are 0 to 5)", variant);
+        return 0;
+    }
+    for (int k = 4; k < count && !finale; k++) {
         if (!VehicleTypeGet(numbers[k])) {
             snprintf(why, (size_t)whyBytes, "there is no vehicle type %d", numbers[k]);
             return 0;
@@ -218,8 +229,8 @@ int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, 
     record->route = (uint8_t)route;
     record->gameType = (uint8_t)type;
     record->opponents = (uint8_t)(racers - 1);
-    record->finaleVariant = type == 57 ? 0 : 255;
-    for (int k = 4; k < count; k++)
+    record->finaleVariant = finale ? (uint8_t)variant : 255;
+    for (int k = 4; k < count && !finale; k++)
         record->slotVehicles[k - 4] = (uint8_t)numbers[k];
     return 1;
 }
