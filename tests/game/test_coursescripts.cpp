@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "course_fixture.h"
+#include "kart_fixture.h"
 #include "startdata.h"
 #include "testutil.h"
 #include "../kit/scene3d.h"
@@ -53,6 +54,30 @@ struct SampleScriptCourse : SampleCourseRoot {
         CurrentCourse->route = CurrentCourse->builtRoute = route;
         return CurrentCourse;
     }
+    // A 640 x 480 camera with its depth raster, drawing through the null
+    // renderer with draw3d in its place.
+    RwCamera *DrawingCamera(int (*draw3d)(const KitDraw3D *), RwV3d at)
+    {
+        noting = KitNullBackend;
+        noting.draw3d = draw3d;
+        KitBackendSelect(&noting);
+        RwCamera *camera = RwCameraCreate();
+        RwCameraSetRaster(camera, RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA));
+        RwCameraSetZRaster(camera, RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER));
+        SetLens(camera, 0.1f, 600.0f);
+        PlaceCamera(camera, at);
+        return camera;
+    }
+    static void DropCamera(RwCamera *camera)
+    {
+        KitBackendSelect(&KitNullBackend);
+        RwRaster *raster = camera->frameBuffer, *depth = camera->zBuffer;
+        RwFrameDestroy(camera->frame);
+        RwCameraDestroy(camera);
+        RwRasterDestroy(raster);
+        RwRasterDestroy(depth);
+    }
+    KitBackend noting;
     static std::string Init(Course *course)
     {
         testing::internal::CaptureStderr();
@@ -177,16 +202,7 @@ TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
     RpClumpForAllAtomics(c->clumps[0], CountAtomic, &binAtomics);
     ASSERT_GT(binAtomics, 0);
 
-    KitBackend noting = KitNullBackend;
-    noting.draw3d = NoteDraw;
-    KitBackendSelect(&noting);
-    RwCamera *camera = RwCameraCreate();
-    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
-    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
-    RwCameraSetRaster(camera, raster);
-    RwCameraSetZRaster(camera, depth);
-    SetLens(camera, 0.1f, 600.0f);
-    PlaceCamera(camera, {0, 0, 0});
+    RwCamera *camera = DrawingCamera(NoteDraw, {0, 0, 0});
     for (int view = 0; view < 2; view++) {
         CourseFirstPlacement = 1;   // the overview sees the whole course
         drawCullModes.clear();
@@ -210,11 +226,7 @@ TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
     CourseScriptOf(18)->render(c, camera);
     EXPECT_TRUE(drawCullModes.empty());
     c->clumpCount = 2;
-    KitBackendSelect(&KitNullBackend);
-    RwFrameDestroy(camera->frame);
-    RwCameraDestroy(camera);
-    RwRasterDestroy(raster);
-    RwRasterDestroy(depth);
+    DropCamera(camera);
 }
 
 // A renderer that notes, for every 3D draw, the world the camera is in and
@@ -250,25 +262,9 @@ TEST_F(SampleScriptCourse, EveryPassDrawsInItsWorldAndTheKartTakesTheLightWorlds
         k = Rgba(48, 32, 48);
     RpAtomic *chassis = MakeAtomic(MakeBox(0.5f, grey, nullptr, rpGEOMETRYLIGHT), {0, 0, 0});
     RacerCount = 1;
-    Vehicle *kart = &Vehicles[0];
-    kart->vehicleType = 1;
-    kart->vehicleClass = 128.0f;
-    kart->chassisAtomic = chassis;
-    kart->rootFrame = RwFrameCreate();
-    kart->viewVisibility[0] = 1;
-    Ants[0].inVehicle = 1;
+    SeatTestKart(0, chassis);
     RacerShade[0] = 0.5f;
-
-    KitBackend noting = KitNullBackend;
-    noting.draw3d = NoteLights;
-    KitBackendSelect(&noting);
-    RwCamera *camera = RwCameraCreate();
-    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
-    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
-    RwCameraSetRaster(camera, raster);
-    RwCameraSetZRaster(camera, depth);
-    SetLens(camera, 0.1f, 600.0f);
-    PlaceCamera(camera, {0, 0, -3});
+    RwCamera *camera = DrawingCamera(NoteLights, {0, 0, -3});
     for (int type : {0, 55}) {   // a kart race, an on-foot race (the kart drawn one racer a bracket)
         GameType = type;
         litDraws.clear();
@@ -306,16 +302,10 @@ TEST_F(SampleScriptCourse, EveryPassDrawsInItsWorldAndTheKartTakesTheLightWorlds
         EXPECT_EQ(d.world, c->world);
     EXPECT_EQ(camera->world, nullptr);
 
-    KitBackendSelect(&KitNullBackend);
     GameType = 0;
-    RwFrameDestroy(kart->rootFrame);
-    kart->rootFrame = nullptr;
-    kart->chassisAtomic = nullptr;
+    UnseatTestKart(0);
     DestroyAtomic(chassis);
-    RwFrameDestroy(camera->frame);
-    RwCameraDestroy(camera);
-    RwRasterDestroy(raster);
-    RwRasterDestroy(depth);
+    DropCamera(camera);
 }
 
 TEST(CourseScripts, TheTableFollowsTheIdentifiers)

@@ -4,6 +4,7 @@
 // the first three racers over a grey clear, and the silhouette camera's
 // texture of a kart (black where the kart is, clear around it, not mirrored).
 #include "ant_fixture.h"
+#include "kart_fixture.h"
 #include "glrender_fixture.h"
 #include "scene3d.h"
 #include "plat_image.h"
@@ -216,14 +217,8 @@ TEST_F(GLRenderRacers, TheSilhouetteOfAKartIsBlackOnClearAndTheRightWayRound)
         c = Rgba(200, 180, 60);
     RpAtomic *chassis = MakeAtomic(MakeBox(0.3f, colours, nullptr), {0, 0, 0});
     RpAtomic *wheel = MakeAtomic(MakeBox(0.3f, colours, nullptr), {0.9f, 0, 0.6f});
-    Vehicle *kart = &Vehicles[0];
-    kart->vehicleType = 1;
-    kart->vehicleClass = 128.0f;
-    kart->chassisAtomic = chassis;
+    Vehicle *kart = SeatTestKart(0, chassis);
     kart->wheelParts[0].atomic = wheel;
-    kart->rootFrame = RwFrameCreate();
-    kart->viewVisibility[0] = 1;
-    Ants[0].inVehicle = 1;
 
     PortraitCameraPosition(0);
     PortraitCameraRenderVehicle(0, 0);
@@ -258,8 +253,7 @@ TEST_F(GLRenderRacers, TheSilhouetteOfAKartIsBlackOnClearAndTheRightWayRound)
     EXPECT_TRUE(clear(182, 179));
     RwRasterUnlock(target);
 
-    kart->rootFrame = (RwFrameDestroy(kart->rootFrame), nullptr);
-    kart->chassisAtomic = kart->wheelParts[0].atomic = nullptr;
+    UnseatTestKart(0);
     DestroyAtomic(chassis);
     DestroyAtomic(wheel);
 }
@@ -285,13 +279,7 @@ TEST_F(GLRenderRacers, AKartBrightensWithTheCoursesLight)
     for (RwRGBA &c : pale)
         c = Rgba(200, 200, 200);
     RpAtomic *chassis = MakeAtomic(MakeBox(0.5f, pale, nullptr, rpGEOMETRYLIGHT), {0, 0.5f, 0});
-    Vehicle *kart = &Vehicles[0];
-    kart->vehicleType = 1;
-    kart->vehicleClass = 128.0f;
-    kart->chassisAtomic = chassis;
-    kart->rootFrame = RwFrameCreate();
-    kart->viewVisibility[0] = 1;
-    Ants[0].inVehicle = 1;
+    SeatTestKart(0, chassis);
     RacerShade[0] = 1.0f;
     LookDown();
     Views[0].camera = camera;
@@ -315,8 +303,7 @@ TEST_F(GLRenderRacers, AKartBrightensWithTheCoursesLight)
     Views[0].camera = nullptr;
     RpWorldForAllLights(lightWorld, DestroyLightCallback, nullptr);
     CurrentCourse->lightWorld = nullptr;
-    kart->rootFrame = (RwFrameDestroy(kart->rootFrame), nullptr);
-    kart->chassisAtomic = nullptr;
+    UnseatTestKart(0);
     DestroyAtomic(chassis);
 }
 
