@@ -121,6 +121,7 @@ TEST(InitiateChallenge, TheAntsFeetAndTheOnFootModeFollowEachRace)
             EXPECT_NEAR(Ants[i].feet[0].leverLength, c.lever, 1e-4f) << i;
         }
     }
+    OnFootRaceMode = 0;
 }
 
 TEST(InitiateChallenge, PlayersStartInTheOrderOfTheirPoints)

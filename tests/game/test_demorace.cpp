@@ -189,6 +189,12 @@ TEST_F(DemoRace, EveryGameTypeStartsEightRacersOnTheirOwnSlotsOnTheCourse)
             }
         }
     }
+    // the last types left the ants in the simple control
+    for (Ant &ant : Ants)
+        ant.mode = 0;
+    InitCarDefaults();
+    GameType = 0;
+    OnFootRaceMode = 0;
 }
 
 }  // namespace
