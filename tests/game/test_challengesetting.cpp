@@ -102,7 +102,7 @@ TEST(ChallengeSetting, RefusesWhatTheGameDoesNotKnow)
         EXPECT_STREQ(why, c.why) << c.value;
     }
     // the fuzz target's seeds: all taken but the one named refused
-    for (const char *seed : {"kart", "onfoot", "types", "refused"}) {
+    for (const char *seed : {"kart", "onfoot", "types", "refused", "finale"}) {
         std::string value = ReadWholeFile(std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/challenge/" + seed + ".txt");
         ASSERT_FALSE(value.empty()) << seed;
         ChallengeRecord r;
