@@ -4,6 +4,7 @@
 #ifndef FUZZ_READERS_H
 #define FUZZ_READERS_H
 
+#include "kit2d.h"
 #include "kitanim.h"
 #include "kitclump.h"
 #include "kitfrustum.h"
@@ -65,6 +66,20 @@ static inline int FuzzTexDict(RwStream *s)
 static inline int FuzzImage(RwStream *s)
 {
     return FuzzRoundTrip(RwImageStreamRead(s), rwID_IMAGE, RwImageStreamWrite, RwImageStreamRead, RwImageDestroy);
+}
+// A font read is measured over every code, then written and read again.
+static inline int FuzzFont(RwStream *s)
+{
+    Rt2dFont *font = Rt2dFontStreamRead(s);
+    if (font) {
+        char every[256];
+        for (int i = 0; i < 255; i++)
+            every[i] = (char)(i + 1);
+        every[255] = 0;
+        if (!(Rt2dFontGetStringWidth(font, every, 0.1f) < 1.0e6f))
+            __builtin_trap();   // widths stay bounded by the checked metrics
+    }
+    return FuzzRoundTrip(font, rwID_2DFONT, Rt2dFontStreamWrite, Rt2dFontStreamRead, Rt2dFontDestroy);
 }
 static inline int FuzzMatrix(RwStream *s)
 {
@@ -180,6 +195,26 @@ static inline int SeedImage(RwStream *s)
     return ok;
 }
 
+// Two glyphs ('A' and e acute) in an 8 x 4 alpha atlas.
+static inline int SeedFont(RwStream *s)
+{
+    RwImage *atlas = RwImageCreate(8, 4, 8);
+    if (!atlas || !RwImageAllocatePixels(atlas)) {
+        RwImageDestroy(atlas);
+        return 0;
+    }
+    for (int i = 0; i < 256; i++)
+        atlas->palette[i] = {255, 255, 255, (RwUInt8)i};
+    for (int i = 0; i < 32; i++)
+        atlas->cpPixels[(i / 8) * atlas->stride + i % 8] = (RwUInt8)(i * 8);
+    Rt2dFontMetrics m = {rt2dFONTVERSION, 2, 4, 3, 1};
+    Rt2dGlyph glyphs[2] = {{'A', 0, 0, 4, 4, 0, 3, 4}, {0xE9, 4, 0, 4, 4, 0, 3, 5}};
+    Rt2dFont *font = Rt2dFontCreate(&m, glyphs, atlas);
+    int ok = font && Rt2dFontStreamWrite(font, s);
+    Rt2dFontDestroy(font);
+    return ok;
+}
+
 static inline int SeedMatrix(RwStream *s)
 {
     RwMatrix m;
@@ -254,6 +289,7 @@ struct FuzzReader {
 static const FuzzReader fuzzReaders[] = {
     {"texdict", rwID_TEXDICTIONARY, FuzzTexDict, SeedTexDict},
     {"image", rwID_IMAGE, FuzzImage, SeedImage},
+    {"font", rwID_2DFONT, FuzzFont, SeedFont},
     {"matrix", rwID_MATRIX, FuzzMatrix, SeedMatrix},
     {"spline", rwID_SPLINE, FuzzSpline, SeedSpline},
     {"anim", rwID_HANIMANIMATION, FuzzAnimation, SeedAnimation},

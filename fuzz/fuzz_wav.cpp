@@ -1,5 +1,6 @@
 // Fuzzes the WAV reader: any bytes as a sound file, read through the
 // descend, the data chunk in pieces, and loaded into a voice.
+#include "fuzz_scratch.h"
 #include "plat.h"
 #include "base/wavfile.h"
 #include "base/sound.h"
@@ -10,13 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static char path[96];
-    if (!path[0]) {
-        char folder[64] = "/tmp/fuzz_wav_XXXXXX";
-        if (!mkdtemp(folder))
-            abort();
-        snprintf(path, sizeof(path), "%s/sound.wav", folder);
-    }
+    static char path[600];
+    if (!path[0] && !PlatPathJoin(path, sizeof(path), FuzzScratchFolder(), "sound.wav"))
+        abort();
     FILE *f = fopen(path, "wb");
     if (!f)
         return 0;

@@ -10,6 +10,7 @@
 #include "kitrender.h"
 #include "kitengine.h"
 #include "kitcharset.h"
+#include "kit2d.h"
 #include "kitstream.h"
 #include "kitpixels.h"
 #include "kittexdict.h"

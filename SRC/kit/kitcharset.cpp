@@ -4,8 +4,6 @@
 #include "kitcamera.h"
 #include "kitrender.h"
 
-#include <stdint.h>
-
 enum {
     CHARSET_CELL = 8,
     CHARSET_COLUMNS = 16,
@@ -168,15 +166,6 @@ RwBool RtCharsetDestroy(RtCharset *charset)
     return TRUE;
 }
 
-// The render states a print changes, saved before and put back after.
-static const RwInt32 charsetStates[] = {
-    rwRENDERSTATETEXTURERASTER, rwRENDERSTATETEXTUREFILTER, rwRENDERSTATETEXTUREADDRESSU,
-    rwRENDERSTATETEXTUREADDRESSV, rwRENDERSTATEVERTEXALPHAENABLE, rwRENDERSTATESRCBLEND,
-    rwRENDERSTATEDESTBLEND, rwRENDERSTATEZTESTENABLE, rwRENDERSTATEZWRITEENABLE,
-    rwRENDERSTATECULLMODE, rwRENDERSTATEFOGENABLE, rwRENDERSTATESHADEMODE,
-};
-enum { CHARSET_STATES = sizeof(charsetStates) / sizeof(charsetStates[0]) };
-
 static void FlushBatch(RwIm2DVertex *vertices, RwImVertexIndex *indices, int count)
 {
     if (count > 0)
@@ -187,29 +176,8 @@ RtCharset *RtCharsetPrint(RtCharset *charset, const RwChar *string, RwInt32 x, R
 {
     if (!charset || !string || !charset->raster)
         return nullptr;
-    void *saved[CHARSET_STATES];
-    for (int i = 0; i < CHARSET_STATES; i++) {
-        saved[i] = nullptr;
-        if (charsetStates[i] == rwRENDERSTATETEXTURERASTER) {
-            RwRenderStateGet(charsetStates[i], &saved[i]);
-        } else {
-            RwInt32 value = 0;
-            RwRenderStateGet(charsetStates[i], &value);
-            saved[i] = (void *)(intptr_t)value;
-        }
-    }
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, charset->raster);
-    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)rwFILTERNEAREST);
-    RwRenderStateSet(rwRENDERSTATETEXTUREADDRESSU, (void *)rwTEXTUREADDRESSCLAMP);
-    RwRenderStateSet(rwRENDERSTATETEXTUREADDRESSV, (void *)rwTEXTUREADDRESSCLAMP);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)1);
-    RwRenderStateSet(rwRENDERSTATESRCBLEND, (void *)rwBLENDSRCALPHA);
-    RwRenderStateSet(rwRENDERSTATEDESTBLEND, (void *)rwBLENDINVSRCALPHA);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);
-    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
-    RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)rwSHADEMODEGOURAUD);
+    void *saved[KIT_TEXT_STATES];
+    KitRenderStatesBeginText(charset->raster, rwFILTERNEAREST, saved);
 
     RwIm2DVertex vertices[CHARSET_BATCH * 4];
     RwImVertexIndex indices[CHARSET_BATCH * 6];
@@ -253,8 +221,7 @@ RtCharset *RtCharsetPrint(RtCharset *charset, const RwChar *string, RwInt32 x, R
     }
     FlushBatch(vertices, indices, count);
 
-    for (int i = 0; i < CHARSET_STATES; i++)
-        RwRenderStateSet(charsetStates[i], saved[i]);
+    KitRenderStatesEndText(saved);
     return charset;
 }
 

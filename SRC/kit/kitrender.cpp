@@ -109,6 +109,47 @@ RwBool RwRenderStateGet(RwInt32 state, void *value)
     }
 }
 
+// The text states and the values a print gives them (the raster and the
+// filter come from the caller).
+static const RwInt32 textStates[KIT_TEXT_STATES][2] = {
+    {rwRENDERSTATETEXTURERASTER, 0},
+    {rwRENDERSTATETEXTUREFILTER, 0},
+    {rwRENDERSTATETEXTUREADDRESSU, rwTEXTUREADDRESSCLAMP},
+    {rwRENDERSTATETEXTUREADDRESSV, rwTEXTUREADDRESSCLAMP},
+    {rwRENDERSTATEVERTEXALPHAENABLE, 1},
+    {rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA},
+    {rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA},
+    {rwRENDERSTATEZTESTENABLE, 0},
+    {rwRENDERSTATEZWRITEENABLE, 0},
+    {rwRENDERSTATECULLMODE, rwCULLMODECULLNONE},
+    {rwRENDERSTATEFOGENABLE, 0},
+    {rwRENDERSTATESHADEMODE, rwSHADEMODEGOURAUD},
+};
+
+void KitRenderStatesBeginText(RwRaster *raster, RwInt32 filter, void *saved[KIT_TEXT_STATES])
+{
+    for (int i = 0; i < KIT_TEXT_STATES; i++) {
+        RwInt32 state = textStates[i][0];
+        saved[i] = nullptr;
+        if (state == rwRENDERSTATETEXTURERASTER) {
+            RwRenderStateGet(state, &saved[i]);
+            RwRenderStateSet(state, raster);
+            continue;
+        }
+        RwInt32 value = 0;
+        RwRenderStateGet(state, &value);
+        saved[i] = (void *)(intptr_t)value;
+        if (state != rwRENDERSTATETEXTUREFILTER || filter != 0)
+            RwRenderStateSet(state, (void *)(intptr_t)(state == rwRENDERSTATETEXTUREFILTER ? filter : textStates[i][1]));
+    }
+}
+
+void KitRenderStatesEndText(void *const saved[KIT_TEXT_STATES])
+{
+    for (int i = 0; i < KIT_TEXT_STATES; i++)
+        RwRenderStateSet(textStates[i][0], saved[i]);
+}
+
 RwBool RwIm2DRenderPrimitive(RwInt32 primType, RwIm2DVertex *vertices, RwInt32 numVertices)
 {
     if (!vertices || numVertices <= 0)

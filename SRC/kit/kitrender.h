@@ -63,6 +63,13 @@ struct KitRenderStates {
     RwInt32 texturePerspective;   // kept for callers; the renderer always corrects perspective
 };
 const KitRenderStates *KitRenderStatesCurrent(void);
+// The states a 2D text printer draws its glyphs with: their raster clamped,
+// alpha blended, no depth test or write, no culling, no fog, Gouraud shading,
+// and the filter when one is given (0 leaves it). What was set before is kept
+// in saved and put back by KitRenderStatesEndText.
+enum { KIT_TEXT_STATES = 12 };
+void KitRenderStatesBeginText(RwRaster *raster, RwInt32 filter, void *saved[KIT_TEXT_STATES]);
+void KitRenderStatesEndText(void *const saved[KIT_TEXT_STATES]);
 void KitRenderStatesReset(void);
 
 // A 2D vertex: screen x, y, depth z, reciprocal w, ARGB colour, texture u, v.

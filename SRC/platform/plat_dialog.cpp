@@ -10,12 +10,18 @@
 #include <string.h>
 
 static int answersTaken;
+static char *answersSeen;   // the setting the count is of: a new one starts again at its first
 
 int PlatNextAnswer(char *answer, int size)
 {
     const char *all = PlatSetting("ANSWER");
     if (!all || !answer || size <= 0)
         return 0;
+    if (!answersSeen || strcmp(answersSeen, all) != 0) {
+        free(answersSeen);
+        answersSeen = strdup(all);
+        answersTaken = 0;
+    }
     // the answer numbered answersTaken, or the last one when there are fewer
     const char *start = all;
     for (int n = 0; n < answersTaken; n++) {

@@ -20,6 +20,7 @@ enum { PLAT_ANSWER_OK = 1, PLAT_ANSWER_YES = 6, PLAT_ANSWER_NO = 7 };
 int PlatMessageBox(const char *title, const char *text, int buttons, int defaultYes);
 
 // The next answer of TARNWICK_ANSWER into answer (size bytes); 0 when unset.
+// A setting other than the last one read starts again at its first answer.
 int PlatNextAnswer(char *answer, int size);
 
 enum PlatControlType {

@@ -52,9 +52,38 @@ int PlatWritePng(const char *path, const unsigned char *rgba, int width, int hei
     return 1;
 }
 
+static unsigned long BigEndian32(const unsigned char *p)
+{
+    return ((unsigned long)p[0] << 24) | ((unsigned long)p[1] << 16) | ((unsigned long)p[2] << 8) | p[3];
+}
+
+// 1 when every chunk header up to the end chunk (or the end of the bytes)
+// claims no more data than the bytes that remain. libpng allocates a text or
+// palette chunk's whole claimed length before it finds the data missing, so
+// a few bytes claiming gigabytes are refused here first.
+static int PngChunksFit(const unsigned char *data, long size)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || memcmp(data, signature, 8) != 0)
+        return 0;
+    long at = 8;
+    while (size - at >= 8) {
+        unsigned long length = BigEndian32(data + at);
+        // the data and its 4-byte check sum after the 8-byte header
+        if (length > 0x7fffffffUL || (unsigned long)(size - at - 8) < 4 || length > (unsigned long)(size - at - 12))
+            return 0;
+        if (memcmp(data + at + 4, "IEND", 4) == 0)
+            return 1;
+        at += 12 + (long)length;
+    }
+    return 1;   // cut short between chunks: libpng finds the end missing
+}
+
 unsigned char *PlatReadPng(const unsigned char *data, long size, int maxSide, int *width, int *height)
 {
     if (!data || size <= 0 || !width || !height)
+        return nullptr;
+    if (!PngChunksFit(data, size))
         return nullptr;
     png_image image;
     memset(&image, 0, sizeof(image));

@@ -10,8 +10,9 @@
 int PlatWritePng(const char *path, const unsigned char *rgba, int width, int height);
 
 // Decodes a PNG file held in memory into width x height RGBA pixels, top row
-// first (free them with free()). Null for a damaged file or one whose sides
-// are above maxSide.
+// first (free them with free()). Null for a damaged file, one with a chunk
+// claiming more bytes than remain (refused before libpng allocates it), or
+// one whose sides are above maxSide.
 unsigned char *PlatReadPng(const unsigned char *data, long size, int maxSide, int *width, int *height);
 
 // Storage for the next kept frame, width x height RGBA bytes, top row first.

@@ -21,6 +21,10 @@ extern "C" {
 enum {
     IO_BUFFER_BYTES = 32768,
     SOUND_RATE = 44100,
+    // Sound at rates outside these is taken as a damaged stream: the
+    // resampler's tables grow with the rate (gigabytes at a billion Hz).
+    SOUND_RATE_LOWEST = 1000,
+    SOUND_RATE_HIGHEST = 384000,
     SOUND_QUEUE_FRAMES = SOUND_RATE * 2,   // decoded sound waiting to be taken
     PACKETS_AHEAD = 128,                   // video packets read ahead for the sound
 };
@@ -341,7 +345,11 @@ static int OpenSound(PlatMovie *m)
     int ok = codec && avcodec_parameters_to_context(codec, m->format->streams[index]->codecpar) >= 0;
     if (ok) {
         codec->thread_count = 1;
-        ok = avcodec_open2(codec, decoder, nullptr) >= 0 && codec->sample_rate > 0 && codec->ch_layout.nb_channels > 0;
+        ok = avcodec_open2(codec, decoder, nullptr) >= 0 && codec->ch_layout.nb_channels > 0;
+    }
+    if (ok && (codec->sample_rate < SOUND_RATE_LOWEST || codec->sample_rate > SOUND_RATE_HIGHEST)) {
+        fprintf(stderr, "platform: movie sound at %d Hz refused, the movie plays silent\n", codec->sample_rate);
+        ok = 0;
     }
     AVChannelLayout in, stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (ok) {

@@ -42,7 +42,8 @@ double PlatMovieTimeToNext(const PlatMovie *movie, double seconds);
 // Frames decoded so far.
 int PlatMovieFramesDecoded(const PlatMovie *movie);
 
-// 1 when the movie has a sound stream that decodes (else it plays silent).
+// 1 when the movie has a sound stream that decodes, at 1,000 to 384,000 Hz
+// (else it plays silent; a rate outside those gets a line on standard error).
 int PlatMovieHasSound(const PlatMovie *movie);
 // Takes up to frames of the movie's sound, in order, as 44,100 Hz 16-bit
 // stereo (2 x frames samples into out), reading ahead in the file as far as

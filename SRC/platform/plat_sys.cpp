@@ -11,6 +11,7 @@
 
 static int sysStarted;
 static int counterOverridden;
+static int fixedClockOwn;   // the override is the platform's own fixed clock, not a test's
 static uint64_t counterValue;
 static uint64_t counterFrequency = 1000000000ull;
 
@@ -49,6 +50,24 @@ int PlatClockFixed(void)
     return clock && strcmp(clock, "fixed") == 0;
 }
 
+// The fixed clock runs while TARNWICK_CLOCK=fixed is set: it starts at 0 (3
+// MHz) when first wanted, unless a test has put the counter somewhere, and
+// ends when the setting goes, so a program (or a test) that changes the
+// setting never finds the counter standing still.
+static void FollowClockSetting(void)
+{
+    int fixed = PlatClockFixed();
+    if (fixed && !counterOverridden) {
+        counterOverridden = 1;
+        counterValue = 0;
+        counterFrequency = 3000000;
+        fixedClockOwn = 1;
+    } else if (!fixed && fixedClockOwn) {
+        counterOverridden = 0;
+        fixedClockOwn = 0;
+    }
+}
+
 int PlatInit(void)
 {
     if (sysStarted)
@@ -59,11 +78,7 @@ int PlatInit(void)
         PlatSetLastError("SDL could not start: %s", SDL_GetError());
         return 0;
     }
-    if (PlatClockFixed() && !counterOverridden) {
-        counterOverridden = 1;
-        counterValue = 0;
-        counterFrequency = 3000000;
-    }
+    FollowClockSetting();
     sysStarted = 1;
     return 1;
 }
@@ -75,11 +90,17 @@ void PlatShutdown(void)
     PlatAudioShutdown();
     SDL_Quit();
     sysStarted = 0;
+    // the platform's fixed clock ends with the start that began it: the next
+    // start begins it again at 0
+    if (fixedClockOwn)
+        counterOverridden = 0;
+    fixedClockOwn = 0;
 }
 
 void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency)
 {
     counterOverridden = enabled;
+    fixedClockOwn = 0;
     counterValue = value;
     if (frequency)
         counterFrequency = frequency;
@@ -88,20 +109,23 @@ void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency)
 // Called by the pump: the fixed clock moves one sixtieth of a second.
 void PlatCounterStep(void)
 {
+    FollowClockSetting();
     if (counterOverridden && PlatClockFixed())
         counterValue += counterFrequency / 60;
 }
 
 uint64_t PlatCounterRead(void)
 {
-    if (counterOverridden || PlatClockFixed())
+    FollowClockSetting();
+    if (counterOverridden)
         return counterValue;
     return SDL_GetPerformanceCounter();
 }
 
 uint64_t PlatCounterFrequency(void)
 {
-    if (counterOverridden || PlatClockFixed())
+    FollowClockSetting();
+    if (counterOverridden)
         return counterFrequency;
     return SDL_GetPerformanceFrequency();
 }

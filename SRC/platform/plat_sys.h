@@ -24,7 +24,9 @@ int PlatHeadless(void);
 // 1 when TARNWICK_CLOCK=fixed.
 int PlatClockFixed(void);
 // The high-resolution counter and its frequency (ticks a second). With
-// TARNWICK_CLOCK=fixed the counter stands still and moves 1/60 s at each pump.
+// TARNWICK_CLOCK=fixed the counter (at 3 MHz, from 0 at the platform's start
+// or when the setting appears) stands still and moves 1/60 s at each pump;
+// without it the real counter runs.
 uint64_t PlatCounterRead(void);
 uint64_t PlatCounterFrequency(void);
 // 1 when TARNWICK_CLOCK=fixed.

@@ -51,6 +51,17 @@ inline int RecordIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 nu
 
 inline KitBackend RecordingBackend;
 
+// The render states reset and the recording renderer selected, with nothing recorded.
+inline void RecordingBackendSelect(void)
+{
+    KitRenderStatesReset();
+    RecordingBackend = KitNullBackend;
+    RecordingBackend.name = "recording";
+    RecordingBackend.im2d = RecordIm2D;
+    KitBackendSelect(&RecordingBackend);
+    memset(&Recorded, 0, sizeof(Recorded));
+}
+
 // Every slot zeroed, as at start-up, and the free stack full.
 inline void EffectsClearPool(void)
 {
@@ -98,12 +109,7 @@ struct EffectsTest : ::testing::Test {
 
     void SetUp() override
     {
-        KitRenderStatesReset();
-        RecordingBackend = KitNullBackend;
-        RecordingBackend.name = "recording";
-        RecordingBackend.im2d = RecordIm2D;
-        KitBackendSelect(&RecordingBackend);
-        memset(&Recorded, 0, sizeof(Recorded));
+        RecordingBackendSelect();
         camera = RwCameraCreate();
         RwCameraSetRaster(camera, RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA));
         frame = EffectsStageOpen(camera);

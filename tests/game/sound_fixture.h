@@ -12,6 +12,7 @@
 #include "base/racers.h"
 #include "shell/gamemain.h"
 #include "base/gamestate.h"
+#include "shell/framesound.h"
 #include "shell/racersounds.h"
 #include "base/sound.h"
 #include "base/soundcontrol.h"

@@ -5,6 +5,7 @@
 // characters); and computer ants running laps of a ring of AI nodes.
 #include "ant_fixture.h"
 
+#include "course/laps.h"
 #include "racers/ai.h"
 #include "racers/antai.h"
 #include "racers/antmodels.h"

@@ -134,7 +134,8 @@ TEST_F(AntModels, EveryRacerOfAFullGridHasAnAntToSeat)
 {
     RwTexDictionaryAddTexture(PermTexDictionary, Solid("shadow", {0, 0, 0, 255}));
     testing::internal::CaptureStderr();
-    LoadAntsAndModels();
+    ASSERT_EQ(LoadAntLumpFile("kivo.lmp"), 98 * 65536 + 42);
+    SetUpRacerAntModels();
     testing::internal::GetCapturedStderr();
     const int characters[RACER_COUNT_MAX] = {0, 1, 2, 3, 5, 4, 0, 1};
     for (int i = 0; i < RACER_COUNT_MAX; i++) {

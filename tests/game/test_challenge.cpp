@@ -7,18 +7,24 @@
 #include "course/courseframe.h"
 #include "course/laps.h"
 #include "frontend/hud.h"
+#include "frontend/loadscreen.h"
+#include "frontend/menus.h"
+#include "frontend/presentframe.h"
 #include "frontend/present.h"
 #include "racers/grid.h"
 #include "base/racers.h"
 #include "racers/views.h"
 #include "shell/gamemain.h"
 #include "base/gamestate.h"
+#include "base/input.h"
 #include "shell/mainloop.h"
 #include "base/misc.h"
 
 #include "kitsample.h"
 #include "startdata.h"
 #include "testutil.h"
+
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -42,6 +48,7 @@ void ChallengeOf(int gameType, int racers, bool clear = true)
     CurrentChallengeTable = table;
     CurrentChallengeIndex = 3;
     MainState = MAIN_RUNNING;
+    LoadingScreenMode = 1;   // the start-up has run: the frame runs the head-up display
     GameType = gameType;
     PlayerCount = 1;
     for (int i = 0; i < RACER_COUNT_MAX; i++)
@@ -187,13 +194,9 @@ TEST(RaceCountdown, TheStartRatesEveryRacersThrottle)
     }
 }
 
-// One frame of a fixed clock: the game mode, the update, the overlay's
-// front end, then a sixtieth of a second.
-void Frame(void)
+// A sixtieth of a second of the fixed clock.
+void AdvanceFixedClock(void)
 {
-    UpdateGameMode();
-    UpdateGameFrame();
-    PresentFrame();
     LastFrameTick += 50000;
     ClockSeconds = (float)LastFrameTick / 3000000.0f;
     FrameTicks = 50000;
@@ -202,17 +205,36 @@ void Frame(void)
     FrameCount++;
 }
 
-// A race whose route has a computer drivers' world (a plain sample world:
-// no lap lines), on which the racers' progress and race clocks are kept.
-TEST(RaceRun, CountsDownStartsAndTimesOut)
+// One frame of a fixed clock: the game mode, the update, the overlay's
+// front end, then a sixtieth of a second.
+void Frame(void)
+{
+    UpdateGameMode();
+    UpdateGameFrame();
+    PresentFrame();
+    AdvanceFixedClock();
+}
+
+// A two-racer race on foot whose route has a computer drivers' world (a
+// plain sample world: no lap lines), with the clock at one second.
+RpWorld *SetUpRaceRun(void)
 {
     InitGameTables();
     RpWorld *aiWorld = KitSampleWorld(8);
-    ASSERT_NE(aiWorld, nullptr);
+    if (!aiWorld)
+        return nullptr;
     CurrentCourse->aiWorlds[0] = aiWorld;
     ChallengeOf(51, 2, false);
     LastFrameTick = 3000000;
     ClockSeconds = 1.0f;
+    return aiWorld;
+}
+
+// On the race of SetUpRaceRun the racers' progress and race clocks are kept.
+TEST(RaceRun, CountsDownStartsAndTimesOut)
+{
+    RpWorld *aiWorld = SetUpRaceRun();
+    ASSERT_NE(aiWorld, nullptr);
     testing::internal::CaptureStderr();
     InitiateChallenge();
     Ants[0].startCounter = 1500;
@@ -241,6 +263,7 @@ TEST(RaceRun, CountsDownStartsAndTimesOut)
               -1)
         << log;
     // the race's clock stands still under a menu
+    InitiatePauseMenu();
     MenuState = 5;
     RaceOver = 0;
     RacersFrozen = 0;
@@ -250,6 +273,56 @@ TEST(RaceRun, CountsDownStartsAndTimesOut)
     MenuState = 0;
     CurrentCourse->aiWorlds[0] = nullptr;
     RpWorldDestroy(aiWorld);
+}
+
+// The frame with the menus: a player's key pressed on a frame, the menu's
+// input step while it is open, and the keys let go afterwards.
+void FrameWithMenus(int pauseKey)
+{
+    memcpy(PreviousControlRecords, ControlRecords, sizeof(ControlRecords));
+    ControlRecords[0].pause = (uint8_t)pauseKey;
+    UpdateGameMode();
+    UpdateGameFrame();
+    PresentFrame();
+    if (MenuState == 5)
+        MenuUpdate(FrameTime);
+    AdvanceFixedClock();
+}
+
+// A race paused with the pause key and resumed with it ends the same, its
+// clock short of the paused frames: later by the frames it stood still.
+TEST(RaceRun, APauseShiftsTheEndByTheFramesItStoodStill)
+{
+    int endFrame[2] = {0, 0};
+    uint32_t finish[2] = {0, 0};
+    for (int run = 0; run < 2; run++) {
+        RpWorld *aiWorld = SetUpRaceRun();
+        ASSERT_NE(aiWorld, nullptr);
+        testing::internal::CaptureStderr();
+        InitiateChallenge();
+        int frame = 0, stoodStill = 0;
+        for (; !RaceOver && frame < 40000; frame++) {
+            int key = run == 1 && (frame == 1000 || frame == 1300);
+            int before = MenuState;
+            FrameWithMenus(key);
+            stoodStill += before != 0 || (MenuState != 0 && frame != 1000);
+            if (run == 1 && frame == 1200) {
+                EXPECT_EQ(MenuState, 5);
+                EXPECT_EQ(SimulationRunning, 0);
+            }
+        }
+        testing::internal::GetCapturedStderr();
+        endFrame[run] = frame;
+        finish[run] = Ants[0].trackState.finishTime;
+        if (run == 1) {
+            EXPECT_EQ(stoodStill, 300 + 52);
+        }
+        CurrentCourse->aiWorlds[0] = nullptr;
+        RpWorldDestroy(aiWorld);
+    }
+    EXPECT_EQ(finish[0], finish[1]);
+    // 352 frames stood still; the frame of the press counts as paused too
+    EXPECT_NEAR(endFrame[1] - endFrame[0], 353, 1);
 }
 
 TEST(RaceRun, ARaceSetUpAfterTheFramesClockReadingHasNotBegun)
@@ -278,8 +351,9 @@ TEST(RaceRun, ARaceSetUpAfterTheFramesClockReadingHasNotBegun)
     RpWorldDestroy(aiWorld);
 }
 
-// The computer drivers race the attract demo: racer 0 finishes its laps long
-// before the time-out, which so never ends the demo.
+// The computer drivers race the attract demo under the title page: racer 0
+// finishes its laps long before the time-out, which so never ends the demo
+// (nor do the menus' idle demos that follow it).
 TEST(DemoRun, TheAttractDemoRacesPastItsTimeOutTheSameEveryRun)
 {
     std::string root = MakeScratchFolder("demorun");
@@ -289,9 +363,14 @@ TEST(DemoRun, TheAttractDemoRacesPastItsTimeOutTheSameEveryRun)
                                     "TARNWICK_FRAMES=32700", "TARNWICK_REGISTRY=" + root + "/registry.reg"};
     ProgramRun first = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
     ASSERT_EQ(first.status, 0) << first.output;
+    // left alone, the title page gives way to the main menu after 75 s and that
+    // to the next attract demo after 75 more: demo 1 (on foot), then demo 2
     const std::vector<std::string> lines = {
         "Initiating a challenge from challenge data\n", "Initialising demo vehicle challenge\n",
-        "Challenge initialised\n\n", "Current level restarted\n", "\nGame playing...\n\n", "QUITTING KIVO RACING\n",
+        "Challenge initialised\n\n", "Current level restarted\n", "initiating singlemultioptionsmenu\n",
+        "\nGame playing...\n\n", "starting demo challenge\n", "Initialising demo ant challenge\n",
+        "initiating singlemultioptionsmenu\n", "starting demo challenge\n", "Initialising demo vehicle challenge\n",
+        "QUITTING KIVO RACING\n",
     };
     EXPECT_EQ(FirstOutOfOrder(first.output, lines), -1) << first.output;
     EXPECT_EQ(first.output.find("time out"), std::string::npos) << first.output;

@@ -71,6 +71,7 @@ struct Recording : ::testing::Test {
     void TearDown() override
     {
         KitBackendSelect(&KitNullBackend);
+        KitRenderStatesReset();   // the tests set states (and a raster) of their own
         RwEngineTerm();
     }
 };

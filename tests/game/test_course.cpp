@@ -346,7 +346,28 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     EXPECT_EQ(c->clumpCount, 2);
     EXPECT_EQ(c->clumpVisible[1], 1);
     EXPECT_EQ(c->clumpCulled[1] + c->clumpLate[1], 0);
-    EXPECT_NE(c->skyDomes[0], nullptr);
+    ASSERT_NE(c->skyDomes[0], nullptr);
+    // the sky's texture meets itself to the side of the start straight (-z),
+    // not ahead of the grid (+x)
+    int seamVertices = 0;
+    RpClumpForAllAtomics(
+        c->skyDomes[0],
+        [](RpAtomic *atomic, void *data) {
+            const RpGeometry *g = atomic->geometry;
+            for (int i = 0; i < g->numVertices; i++) {
+                float u = g->texCoords[0][i].u;
+                const RwV3d &p = g->morphTarget[0].verts[i];
+                float side = sqrtf(p.x * p.x + p.z * p.z);
+                if ((u == 0.0f || u == 1.0f) && side > 1.0f) {   // the point overhead has no side
+                    EXPECT_LT(p.z, 0.0f) << u << " at " << p.x << "," << p.y << "," << p.z;
+                    EXPECT_LT(fabsf(p.x), 0.01f * side) << u << " at " << p.x << "," << p.y << "," << p.z;
+                    ++*(int *)data;
+                }
+            }
+            return atomic;
+        },
+        &seamVertices);
+    EXPECT_GT(seamVertices, 0);
     EXPECT_EQ(c->splineCount, 13);
     EXPECT_EQ(c->objectPathCount, 1);
     EXPECT_EQ(c->objectPaths[0].spline, c->splines[0]);

@@ -203,6 +203,10 @@ TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
     ASSERT_GT(binAtomics, 0);
 
     RwCamera *camera = DrawingCamera(NoteDraw, {0, 0, 0});
+    // the states as the engine starts them, with culling off as every frame
+    // of the race after the first leaves it
+    KitRenderStatesReset();
+    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);
     for (int view = 0; view < 2; view++) {
         CourseFirstPlacement = 1;   // the overview sees the whole course
         drawCullModes.clear();

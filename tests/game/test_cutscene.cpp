@@ -43,6 +43,7 @@ struct Cutscene : MovieFiles {
         MovieSkipped = 0;
         PlatWindowDestroy();
         unsetenv("TARNWICK_CLOCK");
+        PlatCounterOverride(0, 0, 0);
         MovieFiles::TearDown();
     }
     // Message pumps the call took.
@@ -215,6 +216,7 @@ struct GLRenderMovie : GLRender {
         }
         MoviePlaying = 0;
         unsetenv("TARNWICK_CLOCK");
+        PlatCounterOverride(0, 0, 0);
         GLRender::TearDown();
     }
 };

@@ -362,6 +362,15 @@ TEST_F(EffectTypesTest, SparksBounceOnTheGroundAndFallWithoutIt)
     EffectsTriggerEffect(23, At(0, 1, 0), 1.0f, &spark);
     EffectsSetUp();
     EXPECT_EQ(probeCalls, 0);
+    // without the scene's ground hook a falling spark finds no ground
+    EffectsSceneHooks savedScene = EffectsScene;
+    EffectsScene.groundWorld = nullptr;
+    ClearPool();
+    EffectsTriggerEffect(23, At(0, 1, 0), 1.0f, &tmpl);
+    EffectsSetUp();
+    EXPECT_EQ(probeCalls, 0);
+    EXPECT_NEAR(EffectPool[511].velocity.y, -0.06f, 1e-6);
+    EffectsScene = savedScene;
     CurrentCourse->extraWorlds[1] = nullptr;
     EffectsGroundProbe = savedProbe;
 }

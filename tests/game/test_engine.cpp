@@ -11,6 +11,7 @@
 #include "base/gamestate.h"
 #include "shell/gamemain.h"
 #include "base/registry.h"
+#include "base/rendertools.h"
 
 #include "kit.h"
 #include "plat.h"
@@ -372,6 +373,7 @@ TEST(DialogTexts, LoadedFromTheLauncherLanguage)
     ASSERT_TRUE(PlatRegWriteString(key.c_str(), "language", "16"));
     LoadDialogTexts();
     EXPECT_STREQ(DialogTexts[DIALOG_TEXT_RECONFIGURE_TITLE], "Riconfigura");
+    DialogTexts = DialogTextsForLanguage("9");   // the tests after read the English texts
     unsetenv("TARNWICK_REGISTRY");
     EXPECT_TRUE(RemoveFolder(folder));
 }

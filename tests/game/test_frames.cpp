@@ -10,6 +10,7 @@
 #include "course/course.h"
 #include "racers/views.h"
 #include "base/frames.h"
+#include "course/timeofday.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 

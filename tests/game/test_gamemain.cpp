@@ -12,6 +12,7 @@
 #include "course/course.h"
 #include "effects/spritestore.h"
 #include "effects/sunflare.h"
+#include "frontend/logoscreen.h"
 #include "frontend/present.h"
 #include "racers/views.h"
 #include "base/gamestate.h"
@@ -26,6 +27,9 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -505,38 +509,60 @@ TEST(GameRunLog, TheRegistryLanguageChoosesTheLogoAndTheGamePlays)
     EXPECT_NE(run.output.find("Game has finshed. Goodbye."), std::string::npos) << run.output;
 }
 
-// Runs under xvfb-run (CTest's LogoScreenUnderXvfb): the real program draws
-// the title logo with OpenGL and writes the last shown frame.
-TEST(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
+// The last frame of a short run under the display (640 x 480 RGBA), or an
+// empty one with why set when this machine cannot show one.
+std::vector<unsigned char> LogoShot(const std::string &root, ProgramRun *run, std::string *why)
 {
+    std::vector<unsigned char> none;
     const char *display = getenv("DISPLAY");
     const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
-        GTEST_SKIP() << "no display";
-    std::string root = MakeScratchFolder("logoshot");
-    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+        *why = "no display";
+        return none;
+    }
     std::string shot = root + "/shot.png";
     std::vector<std::string> env = RunEnv(root, 5);
     env.push_back("TARNWICK_SCREENSHOT=" + shot);
-    ProgramRun run = RunProgram(TARNWICK_BIN, {"-C0", "-S" + root, "-T" + root + "/generated"}, env);
-    ASSERT_EQ(run.status, 0) << run.output;
-    if (run.output.find("SCREEN 640 480") == std::string::npos)
-        GTEST_SKIP() << "the window did not open at 640 x 480\n" << run.output;
-    FILE *f = fopen(shot.c_str(), "rb");
-    if (!f)
-        GTEST_SKIP() << "no frame was shown (no OpenGL here?)\n" << run.output;
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    fclose(f);
+    *run = RunProgram(TARNWICK_BIN, {"-C0", "-S" + root, "-T" + root + "/generated"}, env);
+    if (run->status == 0 && run->output.find("SCREEN 640 480") == std::string::npos) {
+        *why = "the window did not open at 640 x 480\n" + run->output;
+        return none;
+    }
+    std::string bytes = ReadWholeFile(shot);
+    if (run->status == 0 && bytes.empty()) {
+        *why = "no frame was shown (no OpenGL here?)\n" + run->output;
+        return none;
+    }
     int width = 0, height = 0;
-    unsigned char *rgba = PlatReadPng(bytes.data(), (long)bytes.size(), 4096, &width, &height);
-    ASSERT_NE(rgba, nullptr);
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
-    auto pixel = [&](int x, int y) { return rgba + 4 * (y * width + x); };
+    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
+    if (rgba && width == 640 && height == 480)
+        none.assign(rgba, rgba + 640 * 480 * 4);
+    free(rgba);
+    return none;
+}
+
+// Runs under xvfb-run (CTest's LogoScreenUnderXvfb): the real program draws
+// the title logo with OpenGL and writes the last shown frame, read here.
+struct LogoScreenXvfb : ::testing::Test {
+    std::string root;
+    ProgramRun run;
+    std::vector<unsigned char> rgba;
+    void SetUp() override
+    {
+        root = MakeScratchFolder("logoshot");
+        ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
+        std::string why;
+        rgba = LogoShot(root, &run, &why);
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_FALSE(rgba.empty());
+    }
+};
+
+TEST_F(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
+{
+    auto pixel = [&](int x, int y) { return rgba.data() + 4 * (y * 640 + x); };
     // the English logo (red) fills x 160..480, y 48..288; black around it
     const int inside[][2] = {{162, 50}, {477, 50}, {162, 285}, {477, 285}, {320, 168}};
     for (const auto &p : inside) {
@@ -550,7 +576,60 @@ TEST(LogoScreenXvfb, TheLogoIsWhereTheScreenPutsIt)
         const unsigned char *c = pixel(p[0], p[1]);
         EXPECT_LT(c[0] + c[1] + c[2], 30) << p[0] << "," << p[1];
     }
-    free(rgba);
+}
+
+// The ink (light pixels) of rows top..bottom: its columns, or {640, -1} when none.
+std::pair<int, int> InkColumns(const std::vector<unsigned char> &rgba, int top, int bottom)
+{
+    std::pair<int, int> columns = {640, -1};
+    for (int y = top; y <= bottom; y++)
+        for (int x = 0; x < 640; x++) {
+            const unsigned char *c = rgba.data() + 4 * (y * 640 + x);
+            if (c[0] + c[1] + c[2] > 3 * 128) {
+                columns.first = std::min(columns.first, x);
+                columns.second = std::max(columns.second, x);
+            }
+        }
+    return columns;
+}
+
+// The six lines of texts 26..31 stand on y 320 + 22i, centred on x 320: the
+// band just above each line's baseline has ink centred there, and nothing is
+// drawn below the last line. The settings store's language picks the texts
+// (French: a longer second line). Without the language file the rows stay black.
+TEST_F(LogoScreenXvfb, TheSixTextLinesStandInTheirRows)
+{
+    for (int i = 0; i < 6; i++) {
+        int baseline = 320 + 22 * i;
+        // x-height letters fill rows just above the baseline; the line above has ended there
+        std::pair<int, int> ink = InkColumns(rgba, baseline - 12, baseline - 3);
+        ASSERT_LE(ink.first, ink.second) << "no ink on line " << i;
+        EXPECT_NEAR((ink.first + ink.second) / 2.0, 320.0, 10.0) << "line " << i;
+        EXPECT_GT(ink.second - ink.first, 40) << "line " << i;
+    }
+    std::pair<int, int> below = InkColumns(rgba, 445, 479);
+    EXPECT_GT(below.first, below.second) << "ink below the last line";
+
+    // in French the second line is longer ("Une course \xE0 l'\xE9chelle des insectes")
+    std::pair<int, int> english = InkColumns(rgba, 342 - 12, 342 - 3);
+    std::string registry = root + "/registry.reg";
+    setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
+    ASSERT_TRUE(PlatRegWriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick", "language", "1036"));
+    std::string why;
+    rgba = LogoShot(root, &run, &why);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_FALSE(rgba.empty());
+    std::pair<int, int> french = InkColumns(rgba, 342 - 12, 342 - 3);
+    EXPECT_GT(french.second - french.first, english.second - english.first + 40);
+    ASSERT_EQ(unlink(registry.c_str()), 0);
+
+    ASSERT_EQ(unlink((root + "/font/english.dat").c_str()), 0);
+    rgba = LogoShot(root, &run, &why);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("ERROR\n"), std::string::npos) << run.output;
+    ASSERT_FALSE(rgba.empty());
+    std::pair<int, int> rows = InkColumns(rgba, 292, 479);
+    EXPECT_GT(rows.first, rows.second) << "ink in the text rows without a language file";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "base/gamestate.h"
 #include "base/loaders.h"
+#include "frontend/menumodel.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
 

@@ -21,7 +21,11 @@ struct Timing : ::testing::Test {
         PlatCounterOverride(1, 0, 3000000);
         TimerInit();
     }
-    void TearDown() override { PlatCounterOverride(0, 0, 0); }
+    void TearDown() override
+    {
+        PlatCounterOverride(0, 0, 0);
+        TimerFrequency = 0;   // read from the platform again
+    }
     // Puts the clock at a tick and measures a frame.
     void FrameAt(uint32_t tick)
     {

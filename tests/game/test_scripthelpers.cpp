@@ -5,6 +5,7 @@
 #include "coursescripts/scripthelpers.h"
 #include "course/course.h"
 #include "base/racers.h"
+#include "base/rendertools.h"
 #include "base/gamestate.h"
 #include "kit.h"
 #include "kitsample.h"

@@ -8,6 +8,7 @@
 #include "kit.h"
 #include "kitsample.h"
 #include "base/racers.h"
+#include "base/rendertools.h"
 #include "racers/shadows.h"
 #include "racers/views.h"
 #include "base/gamestate.h"

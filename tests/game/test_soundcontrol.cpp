@@ -10,6 +10,8 @@
 
 #include <math.h>
 #include <string.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -433,20 +435,39 @@ TEST_F(ControlFixture, JumpPitchesAlternateAndSurfacesFollowTheMaterials)
         EXPECT_EQ(SurfaceSoundGroup(c.course, c.material), c.group) << c.course << " " << c.material;
 }
 
-TEST(SoundCapture, AHeadlessFixedClockRaceSoundsTheSameEveryTime)
-{
-    std::string root = MakeScratchFolder("capture");
-    ASSERT_TRUE(WritePlayableRoot(root, root + "/kivotexdic"));
-    std::string captures[2];
-    for (int run = 0; run < 2; run++) {
-        std::string file = root + "/capture" + std::to_string(run) + ".wav";
-        ProgramRun game = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "\\kivotexdic", "-C2"},
-                                     {"TARNWICK_VIDEO=null", "TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy",
-                                      "TARNWICK_FRAMES=900", "TARNWICK_REGISTRY=" + root + "/registry.reg",
-                                      "TARNWICK_SOUND_CAPTURE=" + file});
-        ASSERT_EQ(game.status, 0) << game.output;
-        captures[run] = ReadWholeFile(file);
+// A data root the game plays on, written once for the capture tests.
+struct SoundCapture : ::testing::Test {
+    static std::string &Root()
+    {
+        static std::string root;
+        return root;
     }
+    static void SetUpTestSuite()
+    {
+        Root() = MakeScratchFolder("capture");
+        ASSERT_TRUE(WritePlayableRoot(Root(), Root() + "/kivotexdic"));
+    }
+    static void TearDownTestSuite() { EXPECT_TRUE(RemoveFolder(Root())); }
+    // Plays frames fixed-clock frames headless and returns the capture file's bytes.
+    static std::string Capture(const std::string &name, int frames, const std::vector<std::string> &more = {})
+    {
+        std::string file = Root() + "/" + name + ".wav";
+        std::vector<std::string> env = {"TARNWICK_VIDEO=null", "TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy",
+                                        "TARNWICK_FRAMES=" + std::to_string(frames),
+                                        "TARNWICK_REGISTRY=" + Root() + "/registry.reg",
+                                        "TARNWICK_SOUND_CAPTURE=" + file};
+        env.insert(env.end(), more.begin(), more.end());
+        ProgramRun game = RunProgram(TARNWICK_BIN, {"-S" + Root(), "-T" + Root() + "\\kivotexdic", "-C2"}, env);
+        EXPECT_EQ(game.status, 0) << game.output;
+        return ReadWholeFile(file);
+    }
+};
+
+TEST_F(SoundCapture, AHeadlessFixedClockRaceSoundsTheSameEveryTime)
+{
+    std::string captures[2];
+    for (int run = 0; run < 2; run++)
+        captures[run] = Capture("capture" + std::to_string(run), 900);
     ASSERT_GT(captures[0].size(), 44u);
     EXPECT_EQ(captures[0].compare(0, 4, "RIFF"), 0);
     uint32_t dataBytes = 0;
@@ -458,7 +479,33 @@ TEST(SoundCapture, AHeadlessFixedClockRaceSoundsTheSameEveryTime)
     for (size_t i = 44; i + 1 < captures[0].size(); i += 2)
         loud += captures[0][i] != 0 || captures[0][i + 1] != 0;
     EXPECT_GT(loud, 735u * 60);   // at least a second of sound
-    EXPECT_TRUE(RemoveFolder(root));
+}
+
+// In a real eight-racer race every sound plays: the cues, the music, the
+// engines, collisions and footsteps. The sample sounds leave the mix room
+// for all of them, so the pack passing racer 0 (at about 20 s and again at
+// 40 s) does not clip.
+TEST_F(SoundCapture, AnEightRacerRaceDoesNotClipWhenThePackPasses)
+{
+    std::string capture = Capture("race", 42 * 60, {"TARNWICK_CHALLENGE=6,0,11"});
+    ASSERT_GT(capture.size(), 44u + 40u * 44100 * 4) << "over 40 s of sound";
+    int peak = 0, clipped = 0, worstSecond = 0, worstClipped = 0;
+    const size_t secondBytes = 44100 * 4;
+    for (size_t second = 44; second < capture.size(); second += secondBytes) {
+        int inSecond = 0;
+        for (size_t i = second; i + 1 < capture.size() && i < second + secondBytes; i += 2) {
+            int v = (int16_t)((uint8_t)capture[i] | (uint8_t)capture[i + 1] << 8);
+            peak = v > peak ? v : -v > peak ? -v : peak;
+            inSecond += v >= 32767 || v <= -32767;
+        }
+        clipped += inSecond;
+        if (inSecond > worstClipped) {
+            worstClipped = inSecond;
+            worstSecond = (int)((second - 44) / secondBytes);
+        }
+    }
+    EXPECT_EQ(clipped, 0) << "samples at full scale; " << worstClipped << " in second " << worstSecond;
+    EXPECT_GT(peak, 32767 / 4) << "the pack is heard";
 }
 
 } // namespace

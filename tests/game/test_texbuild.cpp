@@ -526,6 +526,24 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
     ASSERT_NE(twig, nullptr);
     EXPECT_EQ(RwTextureGetFilterMode(twig), rwFILTERNEAREST);
     EXPECT_EQ(twig->raster->cpuPixels[3], 0);   // its black border is clear
+    // the textures a course repeats tile without a seam: no black edge, and
+    // the checker runs on across the wrap as it does inside
+    for (const char *name : {"road", "verge", "wall", "skydome", "prop", "gantry"}) {
+        RwTexture *texture = RwTexDictionaryFindNamedTexture(dict, name);
+        ASSERT_NE(texture, nullptr) << name;
+        const RwRaster *r = texture->raster;
+        ASSERT_NE(r->cpuPixels, nullptr) << name;
+        auto pixel = [r](int x, int y) { return r->cpuPixels + (size_t)(y % r->height) * r->stride + (x % r->width) * 4; };
+        int black = 0, seams = 0;
+        for (int y = 0; y < r->height; y++)
+            for (int x = 0; x < r->width; x++) {
+                const RwUInt8 *p = pixel(x, y);
+                black += p[0] == 0 && p[1] == 0 && p[2] == 0;
+                seams += memcmp(p, pixel(x + 8, y), 4) != 0 || memcmp(p, pixel(x, y + 8), 4) != 0;
+            }
+        EXPECT_EQ(black, 0) << name;
+        EXPECT_EQ(seams, 0) << name;
+    }
     RwTexDictionaryDestroy(dict);
     ASSERT_TRUE(RemoveFolder(root));
 }

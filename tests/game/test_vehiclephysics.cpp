@@ -88,10 +88,12 @@ Vehicle *SampleKart(int r, const float at[3], float heading, int flyer, RwFrame 
 
 struct KartPhysics : ::testing::Test {
     Course course = {};
+    Course *savedCourse = nullptr;
     RwFrame *frames[RACER_COUNT_MAX] = {};
 
     void SetUp() override
     {
+        savedCourse = CurrentCourse;
         ClearKartStage();
         course.world = FloorAndWall();
         ASSERT_NE(course.world, nullptr);
@@ -103,7 +105,7 @@ struct KartPhysics : ::testing::Test {
         for (RwFrame *&f : frames)
             if (f)
                 RwFrameDestroy(f), f = nullptr;
-        CurrentCourse = nullptr;
+        CurrentCourse = savedCourse;   // the tests after find the game's own course record
         RpWorldDestroy(course.world);
         RacerCount = 0;
         RacersClearState();

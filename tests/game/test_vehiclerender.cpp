@@ -10,8 +10,7 @@
 #include "scene3d.h"
 
 #include "course/course.h"
-#include "coursescripts/gorge.h"
-#include "frontend/hud.h"
+#include "course/positions.h"
 #include "kit.h"
 #include "kitbackend.h"
 #include "kitsample.h"

@@ -406,6 +406,8 @@ TEST_F(ViewsTest, TheLineUpCameraLooksAtTheShownRacerAndHoldsTheRace)
     }
     GhostSlots[1].stepCount = 70;
     RaceOverTime = 9;
+    // the racers' clocks start at the time of the line-up (the fixture lets the clock go)
+    PlatCounterOverride(1, 7 * 3000000ull, 3000000);
     ViewData &view = Views[0];
     UpdateLineUpCamera(&view, 2, 3.0f);   // racer 1 at the start of its sweep
     const RwMatrix *m = CameraMatrix(view);
@@ -420,7 +422,8 @@ TEST_F(ViewsTest, TheLineUpCameraLooksAtTheShownRacerAndHoldsTheRace)
     for (int i = 0; i < 8; i++) {
         EXPECT_EQ(Vehicles[i].trackState.laps, -1);   // cleared: no start node reached yet
         EXPECT_EQ(Vehicles[i].trackState.pausedTicks, 0u);
-        EXPECT_NE(Ants[i].trackState.startTime, 0u);
+        EXPECT_EQ(Ants[i].trackState.startTime, 7u * CLOCK_TICKS_PER_SECOND);
+        EXPECT_EQ(Vehicles[i].trackState.startTime, 7u * CLOCK_TICKS_PER_SECOND);
     }
     EXPECT_EQ(Vehicles[2].wheels[2].lockCounter, 0);
     EXPECT_EQ(Vehicles[7].wheels[2].spinRate, 5);   // beyond the racers in the race

@@ -26,7 +26,11 @@ struct CommandLineCase {
 // A relative folder as the program keeps it: taken from where it started.
 std::string FromStart(const std::string &relative)
 {
-    return relative.empty() ? relative : std::string(PlatStartDirectory()) + "/" + relative;
+    if (relative.empty())
+        return relative;
+    // the start may be the root itself (a test before may have changed there first)
+    std::string start = PlatStartDirectory();
+    return start + (start.back() == '/' ? "" : "/") + relative;
 }
 
 TEST(CommandLine, Table)

@@ -16,6 +16,8 @@
 #include "base/input.h"
 #include "base/misc.h"
 
+#include "plat.h"
+
 #include <string.h>
 
 inline void ExpectNear3(const RwV3d &v, float x, float y, float z, float tolerance = 1e-4f)
@@ -80,6 +82,7 @@ struct ViewsTest : ::testing::Test {
         memset(PreviousControlRecords, 0, sizeof(PreviousControlRecords));
         CurrentCourse->courseId = 0;
         CurrentCourse->route = 0;
+        PlatCounterOverride(0, 0, 0);   // a test may have set the clock
     }
 };
 

@@ -179,15 +179,19 @@ TEST_F(ImageFiles, ImagesAboveTheLargestSideAreRefused)
     }
 }
 
+// The image readers of the fuzz targets, by their folders under fuzz/seeds
+// and fuzz/regressions.
+struct ImageReader {
+    const char *folder;
+    RwImage *(*read)(const RwUInt8 *, RwUInt32);
+};
+const ImageReader imageReaders[] = {{"bmp", KitBMPImageReadMemory}, {"png", KitPNGImageReadMemory}};
+
 // The fuzz seeds of the image readers are files they read: every depth and
 // row order of BMP, and PNG colour types.
 TEST(ImageFileSeeds, EverySeedReads)
 {
-    struct Reader {
-        const char *folder;
-        RwImage *(*read)(const RwUInt8 *, RwUInt32);
-    };
-    for (const Reader &r : {Reader{"bmp", KitBMPImageReadMemory}, Reader{"png", KitPNGImageReadMemory}}) {
+    for (const ImageReader &r : imageReaders) {
         std::string folder = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/" + r.folder;
         std::vector<std::string> names = FilesIn(folder);
         EXPECT_GE(names.size(), 4u) << r.folder;
@@ -196,6 +200,24 @@ TEST(ImageFileSeeds, EverySeedReads)
             RwImage *image = r.read((const RwUInt8 *)bytes.data(), (RwUInt32)bytes.size());
             EXPECT_NE(image, nullptr) << name;
             RwImageDestroy(image);
+        }
+    }
+}
+
+// Every input that once troubled an image reader (PNG files whose chunks
+// claim gigabytes, say) stays refused or reads cleanly.
+TEST(ImageFileRegressions, StayHarmless)
+{
+    for (const ImageReader &r : imageReaders) {
+        std::string folder = std::string(TARNWICK_SOURCE_DIR) + "/fuzz/regressions/" + r.folder;
+        for (const std::string &name : FilesIn(folder)) {
+            std::string bytes = ReadWholeFile(folder + "/" + name);
+            std::vector<RwUInt8> copy(bytes.begin(), bytes.end());   // exact size for the sanitizers
+            RwImage *image = r.read(copy.data(), (RwUInt32)copy.size());
+            if (image) {
+                EXPECT_GT(image->width, 0) << name;
+                RwImageDestroy(image);
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "launch_fixture.h"
 
 #include "launchform.h"
+#include "launchtexts.h"
 #include "launchwindow.h"
 #include "plat.h"
 
@@ -266,6 +267,49 @@ TEST_F(LaunchForm, TheReadmeOfTheLanguageOpens)
     Click(MENU_INSTALLED, 3);
     WaitForChildren();
     EXPECT_NE(access(record.c_str(), F_OK), 0);
+}
+
+// The sample data tool leaves its root as a finished install does: the
+// launcher opens on its main menu, plays the root and opens each language's
+// readme from it; settings already in the store stay as they are.
+TEST_F(LaunchForm, TheSampleDataRootIsInstalledForTheLauncher)
+{
+    std::string root = folder + "/sample data";
+    ProgramRun run = RunProgram(SAMPLEDATA_BIN, {root, "--installed"}, {"TARNWICK_REGISTRY=" + registry});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(GameSetting("installstatus"), "2");
+    EXPECT_EQ(GameSetting("installpath"), root);
+    EXPECT_EQ(GameSetting("language"), "9");
+    ASSERT_EQ(Load(), 1);
+    EXPECT_EQ(VisibleMenus(), "00100");
+    char line[1024];
+    GameCommandLine(2, line, sizeof(line));
+    EXPECT_EQ(std::string(line), root + "\\tarnwick.exe -S" + root + " -T" + root + "\\kivotexdic -C2");
+
+    std::string record = folder + "/viewer.txt";
+    ASSERT_TRUE(WriteRecorder(folder + "/viewer", record));
+    setenv("TARNWICK_VIEWER", (folder + "/viewer").c_str(), 1);
+    std::string expected;
+    for (const char *code : {"9", "1036", "7", "10", "16"}) {
+        ASSERT_EQ(PlatRegWriteString("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick", "language", code), 1);
+        ASSERT_EQ(Load(), 1);
+        Click(MENU_INSTALLED, 3);
+        WaitForChildren();
+        std::string readme = root + ReadmeOfCode(code);
+        for (char &c : readme)
+            c = c == '\\' ? '/' : c;
+        EXPECT_FALSE(ReadWholeFile(readme).empty()) << readme;
+        expected += readme + "\n";
+    }
+    EXPECT_EQ(ReadWholeFile(record), expected);
+
+    // a second run keeps what the store has and adds what it lacks
+    WriteGameSettings({{"installpath", folder}, {"language", "1036"}});
+    run = RunProgram(SAMPLEDATA_BIN, {root, "--installed"}, {"TARNWICK_REGISTRY=" + registry});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(GameSetting("installstatus"), "2");
+    EXPECT_EQ(GameSetting("installpath"), folder);
+    EXPECT_EQ(GameSetting("language"), "1036");
 }
 
 // The disc's set-up program installs and uninstalls; the launcher finds the

@@ -162,6 +162,10 @@ TEST_F(DialogLayer, RunWithoutPersonRunsTimersThenAnswers)
     EXPECT_EQ(PlatDialogRun(&dialog), T_CANCEL);
     EXPECT_EQ(PlatMessageBox("Message", "Question?", PLAT_MB_YESNO, 0), PLAT_ANSWER_YES);
     EXPECT_EQ(PlatMessageBox("Message", "Again?", PLAT_MB_YESNO, 0), PLAT_ANSWER_YES);
+    // another setting starts again at its first answer
+    setenv("TARNWICK_ANSWER", "yes,no", 1);
+    EXPECT_EQ(PlatMessageBox("Message", "Question?", PLAT_MB_YESNO, 0), PLAT_ANSWER_YES);
+    EXPECT_EQ(PlatMessageBox("Message", "Again?", PLAT_MB_YESNO, 1), PLAT_ANSWER_NO);
     unsetenv("TARNWICK_ANSWER");
 }
 

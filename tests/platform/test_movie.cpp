@@ -184,6 +184,58 @@ TEST_F(MovieFiles, DamagedAndForeignFilesAreRefusedOrEndCleanly)
     }
 }
 
+// A movie's bytes with the sound stream's sample rate (in its format record)
+// changed to `rate`; empty when the movie has no sound stream.
+std::string WithSoundRate(std::string bytes, uint32_t rate)
+{
+    size_t auds = bytes.find("auds");
+    size_t format = auds == std::string::npos ? auds : bytes.find("strf", auds);
+    if (format == std::string::npos)
+        return "";
+    // after the chunk's size: the format tag and the channel count, then the rate
+    size_t at = format + 8 + 4;
+    for (int i = 0; i < 4; i++)
+        bytes[at + i] = (char)(rate >> (8 * i));
+    return bytes;
+}
+
+// A sound stream at a rate no sound file has is a damaged stream: the movie
+// plays its pictures silent rather than building a resampler of gigabytes.
+TEST_F(MovieFiles, SoundAtARateOutsideTheSensibleRangePlaysSilent)
+{
+    std::string path = dir + "/rate.avi";
+    ASSERT_TRUE(WriteMovie(path, {kRed, kGreen}, 10, Steps({8000, -8000})));
+    std::string bytes = ReadWholeFile(path);
+    struct Case {
+        uint32_t rate;
+        bool sound;
+    } cases[] = {
+        {22050, true}, {1000, true}, {384000, true}, {999, false}, {384001, false},
+        // found by the fuzzer: a logo movie claiming these took gigabytes
+        {400000009, false}, {1146486818, false},
+    };
+    long peakBefore = PeakKilobytes();
+    for (const Case &c : cases) {
+        std::string movieBytes = WithSoundRate(bytes, c.rate);
+        ASSERT_FALSE(movieBytes.empty());
+        std::vector<unsigned char> copy(movieBytes.begin(), movieBytes.end());   // exact size for the sanitizers
+        PlatMovie *movie = PlatMovieOpenMemory(copy.data(), (long)copy.size());
+        ASSERT_NE(movie, nullptr) << c.rate << " Hz: " << PlatMovieError();
+        EXPECT_EQ(PlatMovieHasSound(movie), c.sound ? 1 : 0) << c.rate << " Hz";
+        int16_t sound[2 * 735];
+        int taken = 0;
+        for (int step = 0; step < 30; step++)
+            taken += PlatMovieSound(movie, sound, 735);
+        EXPECT_EQ(taken > 0, c.sound) << c.rate << " Hz";
+        std::vector<unsigned char> picture(TEST_MOVIE_W * TEST_MOVIE_H * 4);
+        ASSERT_TRUE(PlatMovieAdvance(movie, 0.1)) << c.rate << " Hz";
+        ASSERT_TRUE(PlatMoviePicture(movie, picture.data(), TEST_MOVIE_W, TEST_MOVIE_H, TEST_MOVIE_W * 4));
+        EXPECT_TRUE(Solid(picture.data(), TEST_MOVIE_W * TEST_MOVIE_H, kGreen)) << c.rate << " Hz";
+        PlatMovieClose(movie);
+    }
+    EXPECT_LT(PeakKilobytes() - peakBefore, 100 * 1024) << "kilobytes taken by the movies";
+}
+
 // The fuzz target's seeds are movies of our writer (rewritten with
 // TARNWICK_WRITE_FUZZ_SEEDS=1); they and every input that once troubled the
 // reader open and play to their end.

@@ -35,5 +35,7 @@ int FirstOutOfOrder(const std::string &text, const std::vector<std::string> &lin
 bool RemoveFolder(const std::string &path);
 // The names in a folder (hidden ones too, not "." and ".."), sorted.
 std::vector<std::string> FilesIn(const std::string &folder);
+// The most memory the test process has held so far, in kilobytes.
+long PeakKilobytes();
 
 #endif

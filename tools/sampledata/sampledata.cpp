@@ -1,10 +1,13 @@
 // sampledata.cpp -- writes a small but valid data root for the game.
-// Usage: sampledata OUTPUT_FOLDER
+// Usage: sampledata OUTPUT_FOLDER [--installed]
+// (--installed also marks the folder installed in the settings store, as a
+// finished install would, keeping any of those settings already there)
 // Each kind of content has its writer in a file of its own here; the table
 // below runs them in order.
 #include "sampledata.h"
 
 #include "plat_files.h"
+#include "plat_registry.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -21,6 +24,9 @@ static const SampleWriter sampleWriters[] = {
     {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},
     {"movies", SampleWriteMovies},
+    {"readmes", SampleWriteReadmes},
+    {"fonts", SampleWriteFonts},
+    {"language texts", SampleWriteLanguageTexts},
 };
 
 int SampleWriteFolders(const char *root)
@@ -55,8 +61,8 @@ int SampleIsDirectory(const char *path)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: sampledata OUTPUT_FOLDER\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && strcmp(argv[2], "--installed") != 0)) {
+        fprintf(stderr, "usage: sampledata OUTPUT_FOLDER [--installed]\n");
         return 2;
     }
     for (const SampleWriter &writer : sampleWriters) {
@@ -64,6 +70,10 @@ int main(int argc, char **argv)
             fprintf(stderr, "sampledata: writing %s failed\n", writer.name);
             return 1;
         }
+    }
+    if (argc == 3 && !SampleMarkInstalled(argv[1])) {
+        fprintf(stderr, "sampledata: the settings store %s could not be written\n", PlatRegistryPath());
+        return 1;
     }
     printf("sample data written to %s\n", argv[1]);
     return 0;

@@ -31,6 +31,20 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 int SampleWriteVehicles(const char *root);
 // The five logo movies in logo/ (sd_movies.cpp).
 int SampleWriteMovies(const char *root);
+// The readme of each language the launcher opens, in the root (sd_install.cpp).
+int SampleWriteReadmes(const char *root);
+// Marks root installed in the settings store, as the disc's set-up program
+// leaves it: installstatus "2", installpath the root's full path, language
+// English; a value the store has already stays (sd_install.cpp).
+int SampleMarkInstalled(const char *root);
+
+// The text fonts bmpfont/24bit/16.fnt and bmpfont/pc.fnt (sd_fonts.cpp).
+int SampleWriteFonts(const char *root);
+// The six language tables under font/ (sd_texts.cpp).
+int SampleWriteLanguageTexts(const char *root);
+// The "digits" texture: 256 x 256, white, its 23 cells' glyphs in the alpha.
+struct RwImage;
+RwImage *SampleDigitsImage(void);
 
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);

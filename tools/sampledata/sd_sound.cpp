@@ -11,6 +11,10 @@
 #include <string.h>
 
 enum { EFFECT_SAMPLES = 4410, TRACK_FRAMES = 25000, SAMPLE_PATH_BYTES = 1024 };
+// The tones' peaks, with headroom: an eight-racer race sounds a dozen effects
+// and the music at once (the pack's engines, cues, collisions, footsteps),
+// and at these levels its loudest moment stays about 4 dB under full scale.
+static const double EFFECT_PEAK = 3000.0, TRACK_PEAK = 6000.0;
 
 const char SampleCourseSoundBank[] = "skatebrd";
 const SampleCourseSound SampleCourseSounds[] = {
@@ -47,7 +51,7 @@ static int WriteEffect(const char *root, const char *folder, const char *name, i
     static int16_t plain[EFFECT_SAMPLES], negated[EFFECT_SAMPLES];
     int cycles = 20 + 6 * toneNumber++;
     for (int n = 0; n < EFFECT_SAMPLES; n++) {
-        plain[n] = (int16_t)lrint(12000.0 * sin(2.0 * M_PI * cycles * n / EFFECT_SAMPLES));
+        plain[n] = (int16_t)lrint(EFFECT_PEAK * sin(2.0 * M_PI * cycles * n / EFFECT_SAMPLES));
         negated[n] = (int16_t)-plain[n];
     }
     return WriteWav(root, folder, name, "", 1, 22050, plain, sizeof(plain)) &&
@@ -76,7 +80,7 @@ static int WriteTrack(const char *root, const char *name)
     static int16_t frames[TRACK_FRAMES * 2];
     int cycles = 300 + 50 * toneNumber++;
     for (int n = 0; n < TRACK_FRAMES; n++)
-        frames[2 * n] = frames[2 * n + 1] = (int16_t)lrint(9000.0 * sin(2.0 * M_PI * cycles * n / TRACK_FRAMES));
+        frames[2 * n] = frames[2 * n + 1] = (int16_t)lrint(TRACK_PEAK * sin(2.0 * M_PI * cycles * n / TRACK_FRAMES));
     char path[SAMPLE_PATH_BYTES];
     snprintf(path, sizeof(path), "%s/kivo_audio/cdaudio/%s.WAV", root, name);
     SampleMakeFolders(path);

@@ -1,12 +1,14 @@
 // sd_textures.cpp -- the texture lists and their images that the game's
 // texture-dictionary build (run mode 1) turns into dictionaries: the effects
-// list with the permanent textures, the logo lists and a few course and
-// vehicle lists. Lists have CRLF lines; a "_A" line names the alpha mask of
+// list with the permanent textures, the logo lists, the challenge pictures
+// and a few course and vehicle lists. Lists have CRLF lines; a "_A" line names the alpha mask of
 // the texture before it. Images are BMP (24 bits, or 8 bits with a palette)
 // and PNG.
 #include "sampledata.h"
 
 #include "kit.h"
+
+#include "shell/texbuild.h"
 
 #include "plat_files.h"
 
@@ -31,6 +33,29 @@ static const SampleTextureList sampleTextureLists[] = {
     {"/logo/french.lst", "/logo", "french\r\n"},
     {"/logo/spanish.lst", "/logo", "spanish\r\n"},
     {"/logo/italian.lst", "/logo", "italian\r\n"},
+    // the challenge pictures of each character, in challenge order, and of multiplayer
+    {"/trackpic/p_tracks.lst", "/trackpic/p",
+     "p_track0\r\np_track1\r\np_track2\r\np_track3\r\np_track4\r\np_track5\r\n"
+     "p_track6\r\np_track7\r\n"},
+    {"/trackpic/r_tracks.lst", "/trackpic/r",
+     "r_track0\r\nr_track1\r\nr_track2\r\nr_track3\r\nr_track4\r\nr_track5\r\n"
+     "r_track6\r\nr_track7\r\nr_track8\r\n"},
+    {"/trackpic/d_tracks.lst", "/trackpic/d",
+     "d_track0\r\nd_track1\r\nd_track2\r\nd_track3\r\nd_track4\r\nd_track5\r\n"
+     "d_track6\r\nd_track7\r\nd_track8\r\n"},
+    {"/trackpic/g_tracks.lst", "/trackpic/g",
+     "g_track0\r\ng_track1\r\ng_track2\r\ng_track3\r\ng_track4\r\ng_track5\r\n"
+     "g_track6\r\ng_track7\r\ng_track8\r\ng_track9\r\n"},
+    {"/trackpic/v_tracks.lst", "/trackpic/v",
+     "v_track0\r\nv_track1\r\nv_track2\r\nv_track3\r\nv_track4\r\nv_track5\r\n"
+     "v_track6\r\nv_track7\r\nv_track8\r\nv_track9\r\n"},
+    {"/trackpic/h_tracks.lst", "/trackpic/h",
+     "h_track0\r\nh_track1\r\nh_track2\r\nh_track3\r\nh_track4\r\nh_track5\r\n"
+     "h_track6\r\nh_track7\r\nh_track8\r\nh_track9\r\n"},
+    {"/trackpic/multi.lst", "/trackpic/multi",
+     "multi0\r\nmulti1\r\nmulti2\r\nmulti3\r\nmulti4\r\nmulti5\r\n"
+     "multi6\r\nmulti7\r\nmulti8\r\nmulti9\r\nmulti10\r\nmulti11\r\n"
+     "multi12\r\nmulti13\r\nmulti14\r\nmulti15\r\n"},
 };
 
 enum { SAMPLE_PATH_BYTES = 1024 };
@@ -49,8 +74,6 @@ static void ImageSize(const char *name, int *width, int *height)
     *width = *height = 32;
     if (strcmp(name, "effects0") == 0)
         *width = *height = 64;
-    else if (strcmp(name, "digits") == 0)
-        *width = 128, *height = 16;
     else if (strcmp(name, "dot") == 0)
         *width = *height = 8;
 }
@@ -171,15 +194,30 @@ static RwImage *MakeShadowImage(float vCentre)
     return image;
 }
 
-// A texture: a checker in two colours of its name within a black border
-// (for the colour key). A mask: a grey ramp from left to right. The palettised
-// ones ("effects0", "crowdants4bit") use a grey ramp palette.
+// 1 when the dictionary build keys the texture's black clear: a cut-out
+// (a twig, a grass plane) whose mask line the build names.
+static int KeyedName(const char *name)
+{
+    size_t length = strlen(name);
+    for (const KeyedTexturePair &pair : KeyedTexturePairs)
+        if (strlen(pair.name) == length + 2 && strncmp(pair.name, name, length) == 0)
+            return 1;
+    return 0;
+}
+
+// A texture: a checker in two colours of its name, of whole cells on every
+// side so that it tiles without a seam (roads, walls, the sky dome repeat
+// theirs); a keyed cut-out has a black border the colour key clears. A mask:
+// a grey ramp from left to right. The palettised ones ("effects0",
+// "crowdants4bit") use a grey ramp palette.
 static RwImage *MakeSampleImage(const char *folder, const char *name)
 {
     if (const char *caption = LogoCaption(name))
         return MakeLogoImage(caption);
     if (strcmp(name, "1to4") == 0)
         return MakePlaceIconImage();
+    if (strcmp(name, "digits") == 0)
+        return SampleDigitsImage();
     if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
         return MakeShadowImage(strstr(folder, "/vehicles/") ? 0.7f : 0.5f);
     int width, height;
@@ -201,15 +239,16 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
     // a course's shadow: a soft round blob, brightest in the middle, so that
     // its tint (which takes the alpha from the green) leaves it most opaque there
     int shadow = strncmp(name, "Shadow", 6) == 0;
+    int keyed = KeyedName(name);
     if (palettised)
         for (int i = 0; i < 256; i++)
             image->palette[i] = {(RwUInt8)i, (RwUInt8)i, (RwUInt8)i, 255};
     for (int y = 0; y < height; y++) {
         RwUInt8 *row = image->cpPixels + (size_t)y * image->stride;
         for (int x = 0; x < width; x++) {
-            int border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            int border = keyed && (x == 0 || y == 0 || x == width - 1 || y == height - 1);
             if (palettised) {
-                row[x] = border ? 0 : (RwUInt8)((x * 255) / (width - 1));
+                row[x] = (RwUInt8)((x * 255) / (width - 1));
                 continue;
             }
             RwUInt8 *p = row + x * 4;

@@ -539,13 +539,15 @@ static int WriteClump(const char *root, const char *relative, const TriangleSoup
     return ok;
 }
 
-// A half sphere seen from inside, blue overhead and pale at the horizon.
+// A half sphere seen from inside, blue overhead and pale at the horizon. Its
+// texture goes once round; the seam where it meets itself lies to the side of
+// the start straight (towards -z), not ahead of the grid.
 static TriangleSoup SkyDome(float radius)
 {
     TriangleSoup soup;
     enum { RINGS = 6, SLICES = 16 };
     auto vertex = [&](int ring, int slice) {
-        float up = PI * 0.5f * ring / RINGS, round = 2.0f * PI * slice / SLICES;
+        float up = PI * 0.5f * ring / RINGS, round = 2.0f * PI * slice / SLICES - PI * 0.5f;
         RwUInt8 blue = (RwUInt8)(170 + 80 * ring / RINGS);
         return SampleVertex{{radius * cosf(up) * cosf(round), radius * sinf(up) - 20.0f, radius * cosf(up) * sinf(round)},
                             {(RwReal)slice / SLICES, (RwReal)ring / RINGS},

@@ -1,52 +1,21 @@
-// frames.h -- routines over the kit's frames, splines, animations and morphs
-// shared by the course scripts, the racers, the cameras and the front end:
-// the time-of-day presets, turning a frame to look at another, objects that
-// follow spline paths, sampling an animation, finding and splitting
-// animation hierarchies, morph loops, and two small
-// conversions (16-bit text to 8-bit, screen fractions to pixels).
+// frames.h -- routines over the kit's frames, animations and morphs shared by
+// the course scripts, the racers, the cameras and the front end: turning a
+// frame to look at another, sampling an animation, finding and splitting
+// animation hierarchies, morph loops, and two small conversions (16-bit text
+// to 8-bit, screen fractions to pixels).
 #ifndef FRAMES_H
 #define FRAMES_H
 
 #include <stdint.h>
 
-struct Course;
 struct RpAtomic;
 struct RpClump;
 struct RpHAnimAnimation;
 struct RpHAnimHierarchy;
-struct RpSpline;
 struct RwFrame;
 struct RwMatrix;
 
-enum { TIME_OF_DAY_PRESETS = 11 };
-
-struct TimeOfDayPreset {
-    const char *skyTexture;
-    int32_t sunGlare;
-    uint8_t colour[4];       // course material colour, RGBA
-    int32_t hasSun;
-    float sun[3];            // sun position
-    uint8_t flare[4];        // flare colour, RGBA
-};
-extern const TimeOfDayPreset TimeOfDayPresets[TIME_OF_DAY_PRESETS];
-extern uint8_t TimeOfDayColour[4];   // of the last preset applied
-enum { SUN_FLARE_SIZE = 12 };
-
-// An object travelling along a spline.
-struct ObjectPath {
-    RpSpline *spline;
-    int32_t splineIndex;
-    RwFrame *frame;          // of the clump that travels
-    int32_t clumpIndex;
-    float speed;             // spline parameter per second
-    float position;          // spline parameter
-};
-
-void SetTimeOfDay(Course *course, int preset);
 void PointFrameAt(RwFrame *frame, RwFrame *target, int32_t withPitch);
-// Moves the object on by FrameSeconds x speed and places its frame; null when
-// the path is null or the spline cannot place it.
-ObjectPath *ObjectFollowPath(ObjectPath *path);
 // The animation's single track of standard keyframes at a time, clamped to
 // its first and last keyframes.
 void AnimSampleAtTime(RwMatrix *matrix, const RpHAnimAnimation *animation, float time);

@@ -1,5 +1,9 @@
-// gamestate.cpp -- the shared game state and the clearing of the game-state area.
+// gamestate.cpp -- the shared game state, the clearing of the game-state area and the data path.
 #include "gamestate.h"
+
+#include "misc.h"
+
+#include "plat.h"
 
 #include <string.h>
 
@@ -99,4 +103,13 @@ void GameStateClear(void)
     CurrentLanguage = LowDetail = RumbleEnabled = DebugOverlayOn = FogEnabled = PlayVideo = CameraRollOption = 0;
     Windowed = 0;
     VideoModeIndex = 0;
+}
+
+char *MakeDataPath(const char *relativePath)
+{
+    if (!PlatPathJoin(DataPathBuffer, sizeof(DataPathBuffer), DataRoot, relativePath)) {
+        DebugPrintf("ERROR : data path too long for %s\n", relativePath ? relativePath : "");
+        return nullptr;
+    }
+    return DataPathBuffer;
 }

@@ -25,6 +25,8 @@ extern char DataRoot[FOLDER_BYTES];   // -S
 extern char TargetFolder[FOLDER_BYTES];   // -T, the folder of generated files
 extern char AudioFolder[FOLDER_BYTES];
 extern char DataPathBuffer[FOLDER_BYTES];
+// DataRoot followed by the relative path, in DataPathBuffer; null when it does not fit.
+char *MakeDataPath(const char *relativePath);
 extern int32_t MainWindow;            // 1 while the main window exists
 extern int32_t MoviePlaying;
 extern int32_t MovieSkipped;

@@ -1,6 +1,7 @@
 // loaders.cpp -- content loaders: plug-ins and image formats at engine start,
 // one loader per file kind, power.lmp and its model sets, the interface
-// models in the dynoram pool, and the challenge-menu model.
+// models in the dynoram pool, and the challenge-menu model (the front end
+// places and draws it).
 #include "loaders.h"
 
 #include "frames.h"
@@ -8,7 +9,7 @@
 #include "misc.h"
 #include "rendertools.h"
 
-#include "frontend/present.h"
+#include "language.h"
 
 #include "kit.h"
 #include "kitplugins.h"
@@ -21,6 +22,7 @@
 // ---- plug-ins and image formats ----
 
 typedef RwBool (*PluginAttachFn)(void);
+// the kit's plug-ins, attached in this order when the engine starts
 static const PluginAttachFn pluginAttachOrder[] = {
     RpWorldPluginAttach, RpCollisionPluginAttach, RpLODAtomicPluginAttach, RpSkinPluginAttach,
     RpHAnimPluginAttach, RpRandomPluginAttach,    RpPVSPluginAttach,       RpSplinePluginAttach,
@@ -510,45 +512,5 @@ void LoadInterfaceModels(void)
     DebugPrintf("dynoram allocated size is 0x%x\n", (unsigned)DynoramFill);
     DebugPrintf("Loading movement data\n");
     DebugPrintf("Loading font\n");
-}
-
-// ---- the challenge-menu model ----
-
-int32_t ChallengeMenuShown;
-int32_t ChallengeMenuTimer;
-
-void MenuModelPlace(RwFrame *frame, const RwMatrix *camera, float selected, float displayed, int32_t frameCount,
-                    int32_t timer)
-{
-    RwFrameTransform(frame, camera, rwCOMBINEREPLACE);
-    float t = selected - displayed;
-    t = t < -1.0f ? -1.0f : (t > 1.0f ? 1.0f : t);
-    if (t != 0.0f)
-        RwFrameRotate(frame, &camera->up, 90.0f * t, rwCOMBINEPRECONCAT);
-    RwFrameRotate(frame, &camera->up, 15.0f * SineTable[(frameCount * 4) & (SINE_TABLE_SIZE - 1)], rwCOMBINEPRECONCAT);
-    RwFrameRotate(frame, &camera->at, 45.0f, rwCOMBINEPOSTCONCAT);
-    RwV3d move;
-    RwV3dScale(&move, &camera->at, 35.5f);
-    RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
-    int k = timer < 800 ? (timer / 2 < 256 ? timer / 2 : 256) : 256 - ((timer - 800) / 2 < 256 ? (timer - 800) / 2 : 256);
-    RwV3dScale(&move, &camera->up, -19.25f - (float)k / 20.0f);
-    move.x += 2.0f;
-    RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
-    RwV3dScale(&move, &camera->right, 17.25f);
-    RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
-}
-
-void RenderMenuModel(RwCamera *camera)
-{
-    if (!ChallengeMenuShown || !ChallengeMenuModel || !ChallengeMenuModel->frame || !camera || !camera->frame)
-        return;
-    MenuModelPlace(ChallengeMenuModel->frame, RwFrameGetLTM(camera->frame), ChallengeBrowserTarget,
-                   ChallengeBrowserPosition, FrameCount, ChallengeMenuTimer);
-    RwRGBA black = {0, 0, 0, 0};
-    RwCameraClear(camera, &black, rwCAMERACLEARZ);
-    if (RwCameraBeginUpdate(camera)) {
-        RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)1);
-        RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)1);
-        RwCameraEndUpdate(camera);
-    }
+    LoadLanguageTexts();
 }

@@ -84,15 +84,4 @@ void ResetInterfaceModelPool(void);
 int ConvertInterfaceModel(uint32_t **model, const char *path);
 void LoadInterfaceModels(void);
 
-// ---- the challenge-menu model ----
-// Set by the front end: whether the challenge-select menu is shown (and not
-// closed), and its transition timer.
-extern int32_t ChallengeMenuShown;
-extern int32_t ChallengeMenuTimer;
-// Places a frame in front of the camera as the menu model stands: selected
-// and displayed are the browser's positions, timer the transition timer.
-void MenuModelPlace(RwFrame *frame, const RwMatrix *camera, float selected, float displayed, int32_t frameCount,
-                    int32_t timer);
-void RenderMenuModel(RwCamera *camera);
-
 #endif

@@ -1,20 +1,45 @@
 // racers.h -- the eight karts and the eight ants, one of each per racer, and
 // the records they embed: wheels, contact points, feet, shadows and the
-// computer driver's state. Every field starts at zero; the vehicle loader,
-// the physics, the cameras and the race set-up fill them.
+// computer driver's state, and each one's progress along the course. Every
+// field starts at zero; the vehicle loader, the physics, the cameras, the laps
+// and the race set-up fill them.
 #ifndef RACERS_H
 #define RACERS_H
 
 #include <stdint.h>
 
 #include "kit.h"
-#include "course/laps.h"
 
 struct AntModel;
 
 enum { RACER_COUNT_MAX = 8, RACER_CONTACT_POINTS = 12, VEHICLE_WHEELS = 4, ANT_FEET = 4, TILT_HISTORY = 16 };
 enum { VEHICLE_NONE = 255, VEHICLE_REBUILD = 254 };
 enum { SHADOW_TRIANGLES_MAX = 60 };
+
+enum { TRACK_LAP_TIMES = 30, TRACK_NODES = 260 };
+
+// A racer's progress along the course's lap path; the laps module keeps it.
+struct TrackState {
+    uint32_t startTime;      // clock tick of the race start
+    uint32_t raceTime;       // ticks since startTime less pausedTicks
+    uint32_t finishTime;
+    int32_t finished;
+    uint32_t pausedTicks;    // ticks spent with a menu open
+    int32_t currentPolygon;
+    int32_t previousPolygon;
+    int32_t laps;            // -1 until the start node is first reached, then 0..30
+    uint32_t lapTimes[TRACK_LAP_TIMES];
+    int32_t wrongWayFrames;
+    float pp;                // node plus the fraction of the way through it
+    float lapPercent;
+    int32_t mainNode;
+    int32_t branchNode;      // -1 on the main list
+    int32_t mainListPos;
+    int32_t branchListPos;
+    float sideDistance2;
+    float sideDistance0;
+    uint8_t visited[TRACK_NODES];
+};
 
 // One of the four wheels' physical state.
 struct WheelRecord {

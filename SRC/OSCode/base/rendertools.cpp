@@ -4,11 +4,12 @@
 
 #include "gamestate.h"
 #include "misc.h"
-#include "course/course.h"
-#include "racers/views.h"
+#include "viewdata.h"
 
 #include "kit.h"
+#include "plat.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -161,14 +162,6 @@ static RpAtomic *ColourAtomic(RpAtomic *atomic, void *colour)
 RpClump *ClumpSetMaterialColour(RpClump *clump, void *, RwRGBA *colour)
 {
     return clump ? RpClumpForAllAtomics(clump, ColourAtomic, colour) : nullptr;
-}
-
-void CourseSetMaterialColours(Course *course, RwRGBA *colour)
-{
-    // the course record holds its main world; extra worlds and loaded clumps join it later
-    RpWorld *world = course ? course->world : nullptr;
-    for (RwInt32 i = 0; world && i < world->matList.numMaterials; i++)
-        MaterialSetColourCallback(world->matList.materials[i], colour);
 }
 
 static RpMaterial *TextureMaterial(RpMaterial *material, void *texture)
@@ -476,4 +469,50 @@ void DrawScreenFrame(void)
     Draw2DLine(w - 1, 1, w - 1, h - 1);
     Draw2DLine(w / 2 - 30, h / 2, w / 2 + 30, h / 2);
     Draw2DLine(w / 2, h / 2 - 40, w / 2, h / 2 + 40);
+}
+
+// ---- the ground probe ----
+
+// Keeps the distance of the first triangle the query reports and stops it.
+static RpCollisionTriangle *FirstGroundCallback(RpIntersection *, RpWorldSector *, RpCollisionTriangle *, RwReal distance,
+                                                void *data)
+{
+    *(float *)data = distance;
+    return nullptr;
+}
+
+float FindGroundBelow(RpWorld *world, const RwV3d *point)
+{
+    if (!world || !point)
+        return -1.0f;
+    RpIntersection line;
+    line.type = rpINTERSECTLINE;
+    line.t.line.start = *point;
+    line.t.line.end = {point->x, point->y - 1.0f, point->z};
+    float result = -1.0f;
+    RpCollisionWorldForAllIntersections(world, &line, FirstGroundCallback, &result);
+    return result >= 0.0f && result <= 1.0f ? result : -1.0f;
+}
+
+// ---- gamma ----
+
+int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256])
+{
+    if (!(gamma > 0.0f) || !isfinite(gamma) || !isfinite(brightness))
+        return 0;
+    for (int i = 0; i < 256; i++) {
+        double v = pow(i / 255.0, 1.0 / gamma) * brightness * 65535.0;
+        ramp[i] = v <= 0.0 ? 0 : v >= 65535.0 ? 65535 : (uint16_t)v;
+    }
+    return 1;
+}
+
+int SetGamma(float gamma, float brightness)
+{
+    uint16_t ramp[256];
+    if (!GammaRampCompute(gamma, brightness, ramp)) {
+        DebugPrintf("SetGamma: gamma %f refused\n", gamma);
+        return 0;
+    }
+    return PlatWindowSetGammaRamp(ramp, ramp, ramp);
 }

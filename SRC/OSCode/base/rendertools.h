@@ -1,8 +1,9 @@
 // rendertools.h -- helpers over the kit that every part of the game uses:
 // blend names, environment maps and material effects on atomics and clumps,
 // material colours and textures, prelit colours, first-object accessors,
-// pixel passes over texture rasters, random ranges, RGB to HSV, and a screen
-// line and frame for checking layouts. They keep no state of their own.
+// pixel passes over texture rasters, random ranges, RGB to HSV, the ground
+// probe straight down, the display's gamma, and a screen line and frame for
+// checking layouts. They keep no state of their own.
 #ifndef RENDERTOOLS_H
 #define RENDERTOOLS_H
 
@@ -15,7 +16,7 @@ struct RpAtomic;
 struct RpClump;
 struct RpGeometry;
 struct RpMaterial;
-struct Course;
+struct RpWorld;
 
 // The program's name of a blend code 0..11 ("rwBLENDNABLEND" ...), or null.
 const char *BlendModeName(int blend);
@@ -41,7 +42,6 @@ void ApplyRefMap(RpClump *clump, float coefficient);
 RpClump *SetClumpColourPreset(RpClump *clump, RwTexture *texture, int preset);
 RpClump *ClumpSetMaterialColour(RpClump *clump, void *unused, RwRGBA *colour);
 RpMaterial *MaterialSetColourCallback(RpMaterial *material, void *colour);
-void CourseSetMaterialColours(Course *course, RwRGBA *colour);
 RpClump *ClumpSetTexture(RpClump *clump, RwTexture *texture);
 RpGeometry *GeometrySetPrelitColour(RpGeometry *geometry, RwRGBA *colour);
 RpGeometry *AtomicSetPrelitColour(RpAtomic *atomic, RwRGBA *colour);
@@ -76,6 +76,16 @@ int RandomIntRange(int low, int high);
 RwV3d *VectorLerp(RwV3d *out, const RwV3d *a, const RwV3d *b, float t);
 // Hue, saturation, value in 0..1 (hue -1 for grey) of an RGB colour of reals.
 void RgbToHsv(const float *rgb, float *hsv);
+
+// The fraction 0..1 along a one-unit line straight down from the point at which
+// the first collision triangle of the world lies, or -1 (also without a world).
+float FindGroundBelow(RpWorld *world, const RwV3d *point);
+
+// The display's gamma ramp: 1 when it was set, 0 when gamma is 0 or less or
+// the display has no gamma ramp.
+int SetGamma(float gamma, float brightness);
+// The ramp SetGamma sets: 256 values 0..65535. 1, or 0 for a gamma of 0 or less.
+int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256]);
 
 // A one-pixel band in white from (x1, y1): horizontal to x2 unless x1 == x2, then vertical to y2.
 void Draw2DLine(float x1, float y1, float x2, float y2);

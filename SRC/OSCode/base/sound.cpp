@@ -7,7 +7,7 @@
 #include "misc.h"
 #include "wavfile.h"
 
-#include "frontend/present.h"
+#include "challenge.h"
 #include "racers.h"
 
 #include "plat.h"

@@ -1,16 +1,14 @@
-// soundcontrol.cpp -- the frame's sound: listeners, the music sequence and
-// fades, the ambience loop, the menu sounds, the spot-effect service, and the
-// engine and spot level rules.
+// soundcontrol.cpp -- the sound service: listeners, the music fades, the
+// ambience loop, the menu sounds, the spot-effect service, and the engine and
+// spot level rules.
 #include "soundcontrol.h"
 
 #include "gamestate.h"
 #include "misc.h"
-#include "shell/racersounds.h"
 #include "sound.h"
 
-#include "course/course.h"
 #include "racers.h"
-#include "racers/views.h"
+#include "viewdata.h"
 
 #include "kit.h"
 
@@ -20,6 +18,7 @@
 int32_t EffectsVolume = 127;
 int32_t MusicVolume = 127;
 int32_t MenuSoundCue;
+int32_t AmbienceSilenced;
 float ListenerPositions[LISTENER_COUNT][3];
 float ListenerDirections[LISTENER_COUNT][3];
 SpotEffectSlot GlobalSpotEffects[SPOT_EFFECT_SLOTS];
@@ -62,7 +61,7 @@ static void ResetSpotEffectSlots(void)
 void SoundControlClearState(void)
 {
     EffectsVolume = MusicVolume = 127;
-    MenuSoundCue = 0;
+    MenuSoundCue = AmbienceSilenced = 0;
     memset(ListenerPositions, 0, sizeof(ListenerPositions));
     memset(ListenerDirections, 0, sizeof(ListenerDirections));
     ResetSpotEffectSlots();
@@ -292,7 +291,7 @@ void SoundListenerUpdate(void)
 void AmbienceLoopUpdate(void)
 {
     int level = MusicLevel == 0 ? MusicVolume - 40 : 0;
-    if (level < 0)
+    if (level < 0 || AmbienceSilenced)
         level = 0;
     if (AmbienceFirstCall) {
         AmbienceFirstCall = 0;
@@ -334,43 +333,6 @@ void StateSoundUpdate(void)
 }
 
 // ---------------------------------------------------------------- music
-
-void MusicUpdate(void)
-{
-    if (MusicState == 0) {
-        if (MainState == MAIN_RUNNING && RaceSoundState == 1 && MenuState == 0) {
-            MusicTrackIndex++;
-            if (MusicTrackIndex == 10)
-                MusicTrackIndex = 3;
-            if (CurrentCourse && CurrentCourse->courseId == 34)
-                MusicTrackIndex = 2;
-            MusicOpenTrack(MusicTracks[MusicTrackIndex]);
-            MusicState = 1;
-            MusicFade = 0;
-        }
-    } else if (MusicState == 1) {
-        if (MainState == MAIN_RUNNING && RaceSoundState == 2) {
-            DebugPrintf("Started playing CD track no %d\n", MusicTrackIndex);
-            MusicLevel = 0;
-            MusicPlay();
-            MusicState = 2;
-            MusicFade = 0;
-        }
-    } else if (MusicState == 2) {
-        if (MenuState == 5)
-            MusicFade = 3;
-        else if (MenuState == 0)
-            MusicFade = 2;
-        if (RaceSoundState == 0) {
-            MusicStop();
-            MusicLevel = 0;
-            MusicFade = 0;
-            MusicState = 0;
-        }
-    }
-    if (MusicState > 0)
-        MusicFadeStep();
-}
 
 void MusicFadeStep(void)
 {
@@ -543,21 +505,4 @@ void SpotEffectAtNearer(const float *a, const float *b)
 {
     float da = Distance(ListenerPositions[0], a), db = Distance(ListenerPositions[0], b);
     SpotEffectTrigger(da > db ? b : a, 14, SPOT_LOOP, SOUND_BANK_COURSE);
-}
-
-// ---------------------------------------------------------------- the frame
-
-void SoundUpdate(void)
-{
-    SoundListenerUpdate();
-    AmbienceLoopUpdate();
-    MusicUpdate();
-    StateSoundUpdate();
-    CollisionSoundUpdate();
-    EngineSoundUpdate();
-    VehicleEventSoundsUpdate();
-    VehicleExtraSoundsUpdate();
-    SpotEffectsUpdate();
-    if (MusicState != 0)
-        MusicStreamService();
 }

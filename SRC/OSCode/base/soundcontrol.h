@@ -1,9 +1,9 @@
-// soundcontrol.h -- what the game sounds like, once a frame: a listener at
-// each player's camera, the music sequence and its fades, the ambience loop,
-// the menu sounds, the racer sounds and the spot effects (positioned sounds
-// requested by bank, sound index, mode and position). Also the two level
-// rules that turn a source position into left, right and rear levels: the
-// engine rule and the spot rule.
+// soundcontrol.h -- the sound service the frame's sound is made of: a
+// listener at each player's camera, the music's fades, the ambience loop, the
+// menu sounds and the spot effects (positioned sounds requested by bank,
+// sound index, mode and position). Also the two level rules that turn a
+// source position into left, right and rear levels: the engine rule and the
+// spot rule.
 #ifndef SOUNDCONTROL_H
 #define SOUNDCONTROL_H
 
@@ -27,6 +27,8 @@ extern int32_t MusicVolume;      // 0..127, the music's ceiling and the ambience
 // Menu sound request: 0 none, 1 up, 2 down, 3 left, 4 right, 5 select or back,
 // 6 refused, 7 challenge start.
 extern int32_t MenuSoundCue;
+// 1 while the pause menu of a race shows (set by the menus): the ambience loop is silent.
+extern int32_t AmbienceSilenced;
 extern float ListenerPositions[LISTENER_COUNT][3];
 extern float ListenerDirections[LISTENER_COUNT][3];
 extern SpotEffectSlot GlobalSpotEffects[SPOT_EFFECT_SLOTS];
@@ -41,11 +43,8 @@ extern int32_t AmbienceFirstCall;
 extern int32_t CollisionSoundArmed[8];
 extern const char MusicTracks[MUSIC_TRACK_COUNT][MUSIC_TRACK_NAME_BYTES];
 
-// The whole sound of one frame; called by the main loop after rendering.
-void SoundUpdate(void);
 void SoundListenerUpdate(void);
 void AmbienceLoopUpdate(void);
-void MusicUpdate(void);
 void MusicFadeStep(void);
 void StateSoundUpdate(void);
 void SpotEffectsUpdate(void);

@@ -7,16 +7,11 @@
 
 #include "aidata.h"
 #include "courseframe.h"
-#include "coursescripts/coursescripts.h"
 #include "effects/effects.h"
-#include "powerups/power.h"
-#include "shell/gamemain.h"
 #include "base/loaders.h"
-#include "shell/mainloop.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
-#include "shell/winmain.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -33,6 +28,8 @@ void CourseClearState(void)
 }
 
 RpWorld *CourseGroundWorld(const Course *course) { return course ? course->extraWorlds[1] : nullptr; }
+
+RpWorld *CurrentCourseGroundWorld(void) { return CurrentCourse ? CourseGroundWorld(CurrentCourse) : nullptr; }
 
 // ---------------------------------------------------------------- course numbers
 
@@ -125,7 +122,8 @@ int LoadCourse(Course *course, int number)
 void ClearCourse(Course *course)
 {
     EffectsReset();
-    PowerReset();
+    if (CourseHooks.resetPowerUps)
+        CourseHooks.resetPowerUps();
     memset(course->clumps, 0, sizeof(course->clumps));
     memset(course->clumpVisible, 0, sizeof(course->clumpVisible));
     memset(course->clumpCulled, 0, sizeof(course->clumpCulled));

@@ -124,6 +124,8 @@ extern int32_t &ScreenPulseLevel;
 
 // The world effects probe the ground in (extra world 1).
 RpWorld *CourseGroundWorld(const Course *course);
+// The current course's, or null without a current course.
+RpWorld *CurrentCourseGroundWorld(void);
 
 // The description file of a course number ("/kivo_art/tracks/oval/oval.trk" for unknown numbers).
 const char *CourseDescriptionFile(int number, int lowDetail);

@@ -5,12 +5,10 @@
 #include "coursedesc.h"
 
 #include "course/course.h"
-#include "shell/gamemain.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
 #include "base/sound.h"
-#include "shell/winmain.h"
 
 #include "kit.h"
 

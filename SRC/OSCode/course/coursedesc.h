@@ -10,7 +10,19 @@
 #include <stdint.h>
 
 #include "course/aidata.h"
-#include "base/frames.h"
+
+struct RpSpline;
+struct RwFrame;
+
+// An object travelling along a spline.
+struct ObjectPath {
+    RpSpline *spline;
+    int32_t splineIndex;
+    RwFrame *frame;          // of the clump that travels
+    int32_t clumpIndex;
+    float speed;             // spline parameter per second
+    float position;          // spline parameter
+};
 
 enum {
     COURSE_NAME_BYTES = 320,          // a name slot: at most 319 characters

@@ -5,19 +5,14 @@
 
 #include "course.h"
 #include "laps.h"
-#include "coursescripts/coursescripts.h"
+#include "coursescript.h"
 #include "effects/effects.h"
 #include "effects/glow.h"
 #include "effects/particles.h"
-#include "powerups/power.h"
 #include "effects/sunflare.h"
-#include "racers/ai.h"
 #include "base/racers.h"
-#include "racers/vehiclerender.h"
-#include "racers/views.h"
-#include "shell/gamemain.h"
+#include "base/viewdata.h"
 #include "base/input.h"
-#include "shell/mainloop.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
@@ -39,6 +34,7 @@ int32_t PositionIconsOn[4];
 int32_t NightLookOption;
 int32_t OnFootRaceMode;
 RwTexture *CourseMapTextures[COURSE_MAP_TEXTURES];
+CourseRaceHooks CourseHooks;
 
 void CourseFrameClearState(void)
 {
@@ -110,7 +106,8 @@ static RpWorld *RouteAIWorld(const Course *course)
 int InitCourse(Course *course)
 {
     EffectsReset();
-    PowerReset();
+    if (CourseHooks.resetPowerUps)
+        CourseHooks.resetPowerUps();
     ParticlesReset();
     course->finaleFlag = 0;
     memset(course->extraWorldLate, 0, sizeof(course->extraWorldLate));
@@ -146,8 +143,8 @@ int InitCourse(Course *course)
     else if (course->courseId == COURSE_NO_SCRIPT_SHADOWS)
         SetUpCourseShadowTextures(course);
     DebugPrintf("Setting up ai data for course %d\n", course->courseId);
-    if (RouteAIWorld(course))
-        AISetUpCourse(course);
+    if (RouteAIWorld(course) && CourseHooks.setUpDrivers)
+        CourseHooks.setUpDrivers(course);
     DebugPrintf("Course initialisation complete\n");
     InitCarDefaults();
     SetUpMapTextures(course);
@@ -361,7 +358,7 @@ void SetCourseFogStates(RwCamera *camera)
     RwCameraSetFogDistance(camera, FogStart);
 }
 
-static void SetDepthStates(void)
+void SetDepthStates(void)
 {
     RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)1);
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)1);
@@ -417,39 +414,24 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
         PositionIconsOn[view] = !PositionIconsOn[view];
 
     // racers: on foot in index order, else back to front
-    int count = RacerCount < RACER_COUNT_MAX ? RacerCount : RACER_COUNT_MAX;
-    if (GameType >= 50 && GameType <= 69) {
-        for (int i = 0; i < count; i++) {
-            // the silhouette is the shadow of an ant near the camera (its shadow is drawn within 6 units)
-            if (OnFootRaceMode && (Ants[i].viewDistance[view] < 6.0f || Views[view].mode == 5) &&
-                MaxTextureSize > 256 && DeviceCapabilityFlag) {
-                PortraitCameraPosition(i);
-                PortraitCameraRenderVehicle(i, view);
-            }
-            if (BeginWorldPass(course->lightWorld, camera)) {
-                SetDepthStates();
-                VehicleRender(&Vehicles[i], i, view);
-                EndWorldPass(course->lightWorld, camera);
-            }
-        }
-    } else if (BeginWorldPass(course->lightWorld, camera)) {
-        SetDepthStates();
-        float distances[RACER_COUNT_MAX] = {};
-        int order[RACER_COUNT_MAX];
-        for (int i = 0; i < count; i++)
-            distances[i] = Vehicles[i].viewDistance[view];
-        RacerDrawOrder(distances, count, order);
-        for (int i = 0; i < count; i++)
-            VehicleRender(&Vehicles[order[i]], order[i], view);
-        EndWorldPass(course->lightWorld, camera);
-    }
+    if (CourseHooks.renderRacers)
+        CourseHooks.renderRacers(camera, view);
 
     // late pass
     if (BeginWorldPass(course->lightWorld, camera)) {
-        PowerRenderActive(camera, view);
-        PowerRenderPickups();
+        if (CourseHooks.renderPowerUps)
+            CourseHooks.renderPowerUps(camera, view);
         RenderClumps(course, 1);
         EndWorldPass(course->lightWorld, camera);
     }
     RenderExtraWorlds(course, camera, 1);
+}
+
+void CourseSetMaterialColours(Course *course, RwRGBA *colour)
+{
+    // the course record holds its main world; extra worlds and loaded clumps join it later
+    RpWorld *world = course ? course->world : nullptr;
+    for (RwInt32 i = 0; world && i < world->matList.numMaterials; i++)
+        if (world->matList.materials[i])
+            MaterialSetColourCallback(world->matList.materials[i], colour);
 }

@@ -12,10 +12,24 @@ struct Course;
 struct RpWorld;
 struct RwCamera;
 struct RwFrame;
+struct RwRGBA;
 struct RwTexture;
 struct RwV3d;
 
 enum { COURSE_MAP_TEXTURES = 4 };
+
+// What the course frame asks of the layers above it, registered at start-up:
+// emptying the power-ups (with the effects, as a race is set up and as the
+// course is cleared), setting the computer drivers up for the route, drawing
+// the racers in a view (after the course script's objects) and drawing the
+// power-ups (first in the late pass). A null hook does nothing.
+struct CourseRaceHooks {
+    void (*resetPowerUps)(void);
+    void (*setUpDrivers)(Course *course);
+    void (*renderRacers)(RwCamera *camera, int view);
+    void (*renderPowerUps)(RwCamera *camera, int view);
+};
+extern CourseRaceHooks CourseHooks;
 
 // Globals of the course frame.
 extern int32_t CourseFirstPlacement;   // set after a load: the next drawn view starts from the overview
@@ -38,6 +52,8 @@ void InitCarDefaults(void);
 // The drawing order of the racers in a view: back to front by camera distance
 // (an exchange over every pair, so equal distances keep a fixed order).
 void RacerDrawOrder(const float *distances, int count, int *order);
+// Depth test and depth writes on, as every pass of a view draws.
+void SetDepthStates(void);
 // The fog tuning of control record 0, once per drawn view.
 void FogTuning(void);
 // The fog render states and the camera's far and fog distances while fog is on.
@@ -57,6 +73,8 @@ void RenderExtraWorld(RpWorld *world, RwCamera *camera);
 int BeginWorldPass(RpWorld *world, RwCamera *camera);
 void EndWorldPass(RpWorld *world, RwCamera *camera);
 void GetWorldBoxCentre(const RpWorld *world, RwV3d *centre);
+// Gives every material of the course's main world the colour.
+void CourseSetMaterialColours(Course *course, RwRGBA *colour);
 
 // Clears the globals above.
 void CourseFrameClearState(void);

@@ -1,12 +1,14 @@
 // laps.h -- lap lines and every racer's progress along the course: the live
 // lap-line and junction tables of the current route, the lap-list queries the
 // drivers, cameras and scripts ask, where a point lies on the lap path, and
-// each racer's TrackState (node, lap position, edges, wrong way, laps, lap
-// times, the finish).
+// each racer's TrackState, whose record sits with the racers' in base (node,
+// lap position, edges, wrong way, laps, lap times, the finish).
 #ifndef LAPS_H
 #define LAPS_H
 
 #include <stdint.h>
+
+#include "base/racers.h"
 
 enum {
     LAP_JUMP = 256,          // b, 256, c: after node b comes node c
@@ -14,31 +16,7 @@ enum {
     LAP_OPEN_END = -10,      // the list's last node has no successor
     LAP_TABLE_END = -2,
     LAP_NO_PREDECESSOR = -10,
-    TRACK_LAP_TIMES = 30,
-    TRACK_NODES = 260,
     WRONG_WAY_WARNING_FRAMES = 15,
-};
-
-struct TrackState {
-    uint32_t startTime;      // clock tick of the race start
-    uint32_t raceTime;       // ticks since startTime less pausedTicks
-    uint32_t finishTime;
-    int32_t finished;
-    uint32_t pausedTicks;    // ticks spent with a menu open
-    int32_t currentPolygon;
-    int32_t previousPolygon;
-    int32_t laps;            // -1 until the start node is first reached, then 0..30
-    uint32_t lapTimes[TRACK_LAP_TIMES];
-    int32_t wrongWayFrames;
-    float pp;                // node plus the fraction of the way through it
-    float lapPercent;
-    int32_t mainNode;
-    int32_t branchNode;      // -1 on the main list
-    int32_t mainListPos;
-    int32_t branchListPos;
-    float sideDistance2;
-    float sideDistance0;
-    uint8_t visited[TRACK_NODES];
 };
 
 // Where a point lies on the lap path. Codes: 0 behind the start of an open

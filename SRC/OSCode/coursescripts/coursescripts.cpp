@@ -1,5 +1,5 @@
-// coursescripts.cpp -- the script table and the course AI dispatcher. Each
-// course's hooks live in its own module.
+// coursescripts.cpp -- the script table. Each course's hooks live in its own
+// module.
 #include "coursescripts.h"
 
 #include "anthill.h"
@@ -33,8 +33,6 @@
 #include "tree2.h"
 #include "tree3.h"
 #include "treetops.h"
-#include "course/course.h"
-#include "base/misc.h"
 
 #define SCRIPT(name) {name##CourseInit, name##CourseUpdate, name##CourseRender, name##CourseDestroy, nullptr}
 #define SCRIPT_AI(name) {name##CourseInit, name##CourseUpdate, name##CourseRender, name##CourseDestroy, name##CourseAI}
@@ -77,21 +75,3 @@ const CourseScript CourseScripts[COURSE_SCRIPT_IDS] = {
     SCRIPT(Pond),             // 33
     SCRIPT(Gfinale),          // 34
 };
-
-const CourseScript *CourseScriptOf(int courseId)
-{
-    if (courseId < 0 || courseId >= COURSE_SCRIPT_IDS || !CourseScripts[courseId].init)
-        return nullptr;
-    return &CourseScripts[courseId];
-}
-
-void RunCourseAI(Course *course, AIDriverState *ai, RwMatrix *pose, TrackState *track)
-{
-    int id = course ? course->courseId : 0;
-    if (id == 10 || id == 32 || id < 1 || id >= COURSE_SCRIPT_IDS) {
-        DebugPrintf("NO COURSE SPECIFIC AI ROUTINES FOR COURSE NUMBER %d\n", id);
-        return;
-    }
-    if (CourseScripts[id].ai)
-        CourseScripts[id].ai(course, ai, pose, track);
-}

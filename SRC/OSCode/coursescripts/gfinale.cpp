@@ -2,7 +2,7 @@
 // course runs with what its description file loads.
 #include "gfinale.h"
 
-float FinaleBobberOffsets[FINALE_BOBBERS];
+#include "racers/antphysics.h"
 
 void GfinaleCourseInit(Course *) {}
 void GfinaleCourseUpdate(Course *, int) {}

@@ -1,6 +1,5 @@
-// scripthelpers.cpp -- shared course-script helpers: the route's AI data, the
-// ground probe (the kit's line query), morph loops, obstacle pushes and
-// trigger tags.
+// scripthelpers.cpp -- shared course-script helpers: the route's AI data,
+// morph loops, obstacle pushes and trigger tags.
 #include "scripthelpers.h"
 
 #include "course/aidata.h"
@@ -31,29 +30,6 @@ void PrepareRouteAIData(Course *course, int options)
     }
     DebugPrintf("creating lap path data\n");
     LoadAIDataFile(course, (options & PREPARE_ROUTE_ZERO) ? 0 : route);
-}
-
-// ---------------------------------------------------------------- ground probe
-
-// Keeps the distance of the first triangle the query reports and stops it.
-static RpCollisionTriangle *FirstGroundCallback(RpIntersection *, RpWorldSector *, RpCollisionTriangle *, RwReal distance,
-                                                void *data)
-{
-    *(float *)data = distance;
-    return nullptr;
-}
-
-float FindGroundBelow(RpWorld *world, const RwV3d *point)
-{
-    if (!world || !point)
-        return -1.0f;
-    RpIntersection line;
-    line.type = rpINTERSECTLINE;
-    line.t.line.start = *point;
-    line.t.line.end = {point->x, point->y - 1.0f, point->z};
-    float result = -1.0f;
-    RpCollisionWorldForAllIntersections(world, &line, FirstGroundCallback, &result);
-    return result >= 0.0f && result <= 1.0f ? result : -1.0f;
 }
 
 // ---------------------------------------------------------------- morph loops

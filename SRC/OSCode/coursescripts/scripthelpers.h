@@ -1,6 +1,6 @@
 // scripthelpers.h -- what several course scripts share: the route's AI data
-// preparation that opens most Init hooks, the ground probe, the morph-loop
-// helpers, pushing cars out of round obstacles and the trigger tag under a car.
+// preparation that opens most Init hooks, the morph-loop helpers, pushing cars
+// out of round obstacles and the trigger tag under a car.
 #ifndef SCRIPTHELPERS_H
 #define SCRIPTHELPERS_H
 
@@ -21,10 +21,6 @@ enum {
     PREPARE_ROUTE_ZERO = 4,
 };
 void PrepareRouteAIData(Course *course, int options);
-
-// The fraction 0..1 along a one-unit line straight down from the point at which
-// the first collision triangle of the world lies, or -1 (also without a world).
-float FindGroundBelow(RpWorld *world, const RwV3d *point);
 
 // Atomic callback: the atomic's morph targets become an endless loop of
 // 2-second blends (the last back to the first), started at the first.

@@ -4,7 +4,7 @@
 #include "effecttypes.h"
 #include "spritestore.h"
 
-#include "racers/views.h"
+#include "base/viewdata.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
@@ -18,6 +18,7 @@ EffectFreeStackRecord EffectFreeStack;
 EffectTypeTableRecord EffectTypeTable;
 RwTexture *EffectsTexture;
 int32_t SpriteBatchCount;
+EffectsSceneHooks EffectsScene;
 RwRaster *SpriteBatchRaster;
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "kitcore.h"
 
+struct RpWorld;
 struct RwRaster;
 struct RwTexture;
 
@@ -35,6 +36,16 @@ struct EffectInstance {
     float growth;                // added to the size by the standard motion step
     int32_t depthTested;         // 0: drawn in front of everything
 };
+
+// What the effect types ask of the layers above them, registered at start-up:
+// the world the bouncing sparks land on (the current course's ground world)
+// and where the power-up model stands that the marker follows (0 while none).
+// A null hook does nothing: no ground, no model.
+struct EffectsSceneHooks {
+    RpWorld *(*groundWorld)(void);
+    int (*markerModelPosition)(RwV3d *position);
+};
+extern EffectsSceneHooks EffectsScene;
 
 typedef void (*EffectTriggerCallback)(EffectInstance *instance);
 typedef void (*EffectUpdateCallback)(EffectInstance *instance, int32_t *lifetime);

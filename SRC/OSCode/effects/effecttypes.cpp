@@ -3,10 +3,7 @@
 // fireflies, bubbles, torch flames, swirls, sparkles and trails that bob,
 // bouncing sparks, the power-up marker and the animated dust strip.
 #include "effecttypes.h"
-#include "powerups/power.h"
 
-#include "course/course.h"
-#include "coursescripts/scripthelpers.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
@@ -575,7 +572,7 @@ static void Effect23Update(EffectInstance *e, int32_t *lifetime)
     e->velocity.x *= 0.99f;
     e->velocity.z *= 0.99f;
     e->velocity.y -= 0.01f;
-    RpWorld *ground = CurrentCourse ? CourseGroundWorld(CurrentCourse) : nullptr;
+    RpWorld *ground = EffectsScene.groundWorld ? EffectsScene.groundWorld() : nullptr;
     if (e->velocity.y < 0.0f && ground) {
         float h = EffectsGroundProbe(ground, &e->position);
         if (h >= 0.0f && h < 0.15f) {
@@ -634,7 +631,7 @@ static void Effect25Update(EffectInstance *e, int32_t *lifetime)
     float depth = mode >= 0 && mode <= 2 ? depths[mode] : depths[0];
     *lifetime = depthIndex == 2 ? 127 : 31;
     RwV3d model;
-    if (PowerMarkerModelPosition(&model)) {
+    if (EffectsScene.markerModelPosition && EffectsScene.markerModelPosition(&model)) {
         e->position.x = model.x;
         e->position.y = model.y - depth;
         e->position.z = model.z;

@@ -1,9 +1,12 @@
-// present.cpp -- challenges, menus and the screen fades. The demo table holds
-// the attract demos; a challenge sets its race up and the end of the race is
-// scored (only the ghost is kept yet); no menu or fade is drawn yet.
+// present.cpp -- challenges and the fade starters. The demo table holds the
+// attract demos; a challenge sets its race up and the end of the race is
+// scored (only the ghost is kept yet). The menus are in menus.cpp, the frame
+// with its fades in presentframe.cpp.
 #include "present.h"
 
 #include "hud.h"
+#include "menus.h"
+#include "presentframe.h"
 
 #include "course/course.h"
 #include "course/coursedesc.h"
@@ -28,8 +31,6 @@
 
 ChallengeRecord DemoChallengeTable[CHALLENGE_TABLE_SIZE];
 ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
-ChallengeRecord *CurrentChallengeTable = DemoChallengeTable;
-int32_t CurrentChallengeIndex;
 int32_t PostLoadMenuRequest;
 float ChallengeBrowserPosition, ChallengeBrowserTarget;
 int32_t SavedCharacterHighlight;
@@ -128,6 +129,8 @@ void PresentClearState(void)
     memset(RacerChoice, 0, sizeof(RacerChoice));
     memset(MultiplayerPoints, 0, sizeof(MultiplayerPoints));
     RaceResultMedal = 0;
+    MenusClearState();
+    PresentFrameClearState();
 }
 
 int GameTypeKnown(int type)
@@ -355,6 +358,7 @@ void InitiateChallenge(void)
     if (type == 28 || type == 48 || type == 68 || type == 88)
         ChallengePending = 0;
     StartRace();
+    StartFadeInOverMenus();
     DebugPrintf("Current level restarted\n");
 }
 
@@ -387,23 +391,6 @@ void ScoreChallenge(int racer)
     GhostKeepRecording(time);
 }
 
-void InitiateNextChallengeMenu(void) {}
-void InitiateRetryMenu(void) {}
-void InitiatePostLoadMenu(void) {}
-void InitiateSingleMultiOptionsMenu(void) {}
-void MenuUpdate(int) {}
-void MenuActivateOption(void) {}
-// Once per frame in the overlay pass: while a menu holds the race its time is
-// left out of the race clocks; then the head-up display.
-void PresentFrame(void)
-{
-    if (MenuState != 0 && RacersFrozen == 0)
-        for (int i = 0; i < RACER_COUNT_MAX; i++) {
-            Vehicles[i].trackState.pausedTicks += (uint32_t)FrameTicks;
-            Ants[i].trackState.pausedTicks += (uint32_t)FrameTicks;
-        }
-    DrawHud();
-}
 static void StartFade(int mode, int level)
 {
     FadeMode = mode;
@@ -415,23 +402,3 @@ void StartFadeOut(void) { StartFade(1, 0); }
 void StartFadeOutOverMenus(void) { StartFade(2, 0); }
 void StartFadeInOverMenus(void) { StartFade(4, FADE_LEVEL_BLACK); }
 
-// Layer 0 runs the fades under the menus (modes 1 out, 3 in), layer 1 those
-// over them (2 out, 4 in); the fade quad itself is not drawn yet.
-void UpdateScreenFade(int layer, int frameTime)
-{
-    if (frameTime <= 0 || frameTime > 180)
-        frameTime = 50;
-    int up = layer == 0 ? 1 : 2, down = layer == 0 ? 3 : 4;
-    if (FadeMode == up) {
-        FadeTimer += 200 * frameTime;
-        if (FadeTimer > FADE_LEVEL_BLACK)
-            FadeTimer = FADE_LEVEL_BLACK;
-    } else if (FadeMode == down) {
-        FadeTimer -= 200 * frameTime;
-        if (FadeTimer < 0)
-            FadeTimer = 0;
-    }
-}
-void ReloadChangedAssets(void) {}
-void DrawRaceMugs(int) {}
-void InitDigits(void) {}

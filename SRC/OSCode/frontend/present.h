@@ -1,60 +1,19 @@
-// present.h -- challenges, menus, fades and the per-frame presentation.
+// present.h -- challenges and the fade starters (the menus: menus.h; the
+// frame over the views: presentframe.h).
 #ifndef PRESENT_H
 #define PRESENT_H
 
 #include <stdint.h>
 
+#include "base/challenge.h"
+
 struct RwCamera;
 
-enum { CHALLENGE_TABLE_SIZE = 16, FADE_LEVEL_BLACK = 765000 };
-
-// A computer driver's personality for one grid slot.
-struct ChallengeRacerEntry {
-    int32_t traits[5];         // only the low byte is used; 128 is neutral
-    int32_t progressRules[5];
-    uint8_t itemChances[6];
-    uint8_t pad[2];
-};
-
-// One challenge (500 bytes in the tables; the progress fields are saved).
-struct ChallengeRecord {
-    uint8_t reserved0;
-    uint8_t course;
-    uint8_t route;
-    uint8_t gameType;
-    uint8_t laps;
-    uint8_t opponents;         // racers = opponents + 1
-    uint8_t finaleVariant;     // 0..5 in the grand finale, 255 elsewhere
-    uint8_t reserved1[7];
-    uint8_t allowedVehicles[8];
-    uint8_t slotVehicles[8];   // vehicle type of each grid slot; 255 the starting item's
-    uint8_t slotRacers[8];     // character model racing in each grid slot
-    uint8_t reserved2[2];
-    uint8_t beaten;
-    uint8_t reserved3[3];
-    int32_t targetTime;        // clock ticks, 0 none
-    float targetValue;
-    int32_t targetCount;
-    int32_t maxPoints, minPoints;
-    int32_t reserved4[2];
-    int32_t pointsWon;
-    int32_t bestTime;
-    int32_t bestPosition;
-    float bestValue;
-    int32_t bestCount;
-    int32_t rankToEnter;
-    int32_t nameText;
-    int32_t descriptionTexts[3];
-    uint8_t colour[4];
-    ChallengeRacerEntry racerEntries[8];
-};
-static_assert(sizeof(ChallengeRecord) == 500, "challenge record layout");
+enum { FADE_LEVEL_BLACK = 765000 };
 
 extern ChallengeRecord DemoChallengeTable[CHALLENGE_TABLE_SIZE];
 // The test runs' table: record 0 is the challenge of TARNWICK_CHALLENGE.
 extern ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
-extern ChallengeRecord *CurrentChallengeTable;
-extern int32_t CurrentChallengeIndex;
 extern int32_t PostLoadMenuRequest;
 extern float ChallengeBrowserPosition, ChallengeBrowserTarget;
 extern int32_t SavedCharacterHighlight;
@@ -85,28 +44,17 @@ int ReadChallengeSetting(char *why, int whyBytes);
 int GameTypeKnown(int type);
 // Sets the race up from the current challenge record: the game type, laps and
 // racers, the grid, the views, the racers in their karts or on foot with
-// their computer drivers, the ghost of the time trials; then StartRace.
+// their computer drivers, the ghost of the time trials; then StartRace and
+// the fade in over the menus.
 void InitiateChallenge(void);
 // The race is over: logs it, sets RaceOver and scores racer 0's race.
 void InitiateEndOfRaceActions(void);
 // The end-of-race scoring of the current challenge (only the ghost of the
 // time trials is kept yet; the points are still to come).
 void ScoreChallenge(int racer);
-void InitiateNextChallengeMenu(void);
-void InitiateRetryMenu(void);
-void InitiatePostLoadMenu(void);
-void InitiateSingleMultiOptionsMenu(void);
-void MenuUpdate(int frameTime);
-void MenuActivateOption(void);
-void PresentFrame(void);
 void StartFadeIn(void);
 void StartFadeOut(void);
 void StartFadeOutOverMenus(void);
 void StartFadeInOverMenus(void);
-// Advances the fade of a layer (0 under the menus, 1 over them) by the frame time in sim ticks.
-void UpdateScreenFade(int layer, int frameTime);
-void ReloadChangedAssets(void);
-void DrawRaceMugs(int antModel);
-void InitDigits(void);
 
 #endif

@@ -10,6 +10,13 @@ void PowerUpdateBugTimers(int) {}
 void PowerReset(void) {}
 void PowerRenderActive(RwCamera *, int) {}
 void PowerRenderPickups(void) {}
+
+void PowerRenderCourseView(RwCamera *camera, int view)
+{
+    PowerRenderActive(camera, view);
+    PowerRenderPickups();
+}
+
 int PowerMarkerModelPosition(RwV3d *) { return 0; }
 static const float *pickupLayout;
 const float *PowerPickupLayout(void) { return pickupLayout; }

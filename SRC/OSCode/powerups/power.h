@@ -41,6 +41,8 @@ void PowerReset(void);
 // flying and held power-ups with their glow, then the pick-up boxes.
 void PowerRenderActive(RwCamera *camera, int view);
 void PowerRenderPickups(void);
+// The course's power-up pass of a view: the active ones, then the pick-ups.
+void PowerRenderCourseView(RwCamera *camera, int view);
 // The current course's pick-up layout: entries of 31 floats ([0] the pick-up
 // slot, [1..3] its position, [28] its kind), ended by a -1 in [0]; null while
 // the course has none (no course lays pick-ups out yet).

@@ -11,7 +11,7 @@
 #include "views.h"
 
 #include "course/course.h"
-#include "coursescripts/coursescripts.h"
+#include "course/coursescript.h"
 #include "base/debughud.h"
 #include "base/gamestate.h"
 #include "base/input.h"

@@ -9,7 +9,6 @@
 #include "vec3.h"
 
 #include "course/course.h"
-#include "coursescripts/gfinale.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/misc.h"
@@ -17,6 +16,8 @@
 
 #include <math.h>
 #include <string.h>
+
+float FinaleBobberOffsets[FINALE_BOBBERS];
 
 const RwRGBA AntHopColour = {204, 204, 0, 255};
 

@@ -34,6 +34,11 @@ void AntTestPointsAgainstTriangles(Ant *ant, const ContactTriangleList *list);
 void AntResolveContacts(Ant *ant);
 // 1 when the two ants' body boxes met and tries was 0.
 int AntCollideAnts(Ant *a, Ant *b, int indexB, int tries);
+// The grand finale's floating objects, moved by its script: each one's
+// current height offset (below -0.1 it is sunk and carries no racer); level
+// until the script moves them.
+enum { FINALE_BOBBERS = 194 };
+extern float FinaleBobberOffsets[FINALE_BOBBERS];
 // Whether a material of the current ground world may be stood on (course 34's sunk floats may not).
 int FinaleGroundCheck(int32_t materialIndex);
 int FinaleBobberIsGround(int32_t materialIndex);

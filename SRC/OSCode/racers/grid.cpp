@@ -10,7 +10,6 @@
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "course/laps.h"
-#include "frontend/present.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/misc.h"
@@ -161,7 +160,6 @@ void StartRace(void)
         SetUpSplitScreen();
     for (int v = 0; v < views; v++)
         UpdateViewCamera(&Views[v], v < RacerCount ? v : RacerCount - 1);
-    StartFadeInOverMenus();
 }
 
 // ---------------------------------------------------------------- ghost laps

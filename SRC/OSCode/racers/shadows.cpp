@@ -10,7 +10,7 @@
 #include "course/courseframe.h"
 #include "kit.h"
 #include "antmodels.h"
-#include "coursescripts/gorge.h"
+#include "vehiclerender.h"
 #include "base/racers.h"
 #include "base/misc.h"
 #include "base/rendertools.h"

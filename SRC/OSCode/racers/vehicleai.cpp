@@ -10,7 +10,7 @@
 #include "vehicleupdate.h"
 
 #include "course/course.h"
-#include "coursescripts/coursescripts.h"
+#include "course/coursescript.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 

@@ -16,12 +16,30 @@
 #include "views.h"
 #include "course/course.h"
 #include "course/courseframe.h"
-#include "coursescripts/gorge.h"
-#include "frontend/hud.h"
+#include "course/positions.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
+
+int32_t GorgeNightRoute;
+RwFrame *GorgeFireflyFrames[GORGE_RACERS];
+ShadowRecord GorgeFireflyShadows[GORGE_RACERS];
+int32_t GorgeDarknessLevels[GORGE_RACERS];
+
+void GorgeShadeCar(uint8_t *rgba, int racer)
+{
+    if (!rgba || racer < 0 || racer >= GORGE_RACERS || !CurrentCourse || CurrentCourse->courseId != 7 ||
+        CurrentCourse->route != 1)
+        return;
+    int level = GorgeDarknessLevels[racer];
+    if (level == 0)
+        return;
+    int grey = level >= 8 ? 0 : 255 - 32 * level;
+    if (grey > 255)
+        grey = 255;
+    rgba[0] = rgba[1] = rgba[2] = (uint8_t)grey;
+}
 
 RwCamera *PortraitCamera;
 RwTexture *PortraitTexture;
@@ -793,3 +811,35 @@ RwFrame *ObjectGetFrame(void *object)
 
 int IntEquals(int a, int b) { return a == b; }
 int PassThrough(int value) { return value; }
+
+void RenderRacersInView(RwCamera *camera, int view)
+{
+    // the racers are lit by the course's light world
+    RpWorld *lights = CurrentCourse ? CurrentCourse->lightWorld : nullptr;
+    int count = RacerCount < RACER_COUNT_MAX ? RacerCount : RACER_COUNT_MAX;
+    if (GameType >= 50 && GameType <= 69) {
+        for (int i = 0; i < count; i++) {
+            // the silhouette is the shadow of an ant near the camera (its shadow is drawn within 6 units)
+            if (OnFootRaceMode && (Ants[i].viewDistance[view] < 6.0f || Views[view].mode == 5) &&
+                MaxTextureSize > 256 && DeviceCapabilityFlag) {
+                PortraitCameraPosition(i);
+                PortraitCameraRenderVehicle(i, view);
+            }
+            if (BeginWorldPass(lights, camera)) {
+                SetDepthStates();
+                VehicleRender(&Vehicles[i], i, view);
+                EndWorldPass(lights, camera);
+            }
+        }
+    } else if (BeginWorldPass(lights, camera)) {
+        SetDepthStates();
+        float distances[RACER_COUNT_MAX] = {};
+        int order[RACER_COUNT_MAX];
+        for (int i = 0; i < count; i++)
+            distances[i] = Vehicles[i].viewDistance[view];
+        RacerDrawOrder(distances, count, order);
+        for (int i = 0; i < count; i++)
+            VehicleRender(&Vehicles[order[i]], order[i], view);
+        EndWorldPass(lights, camera);
+    }
+}

@@ -17,8 +17,26 @@ struct RwCamera;
 struct RwFrame;
 struct RwTexture;
 struct RwV3d;
+struct ShadowRecord;
 
 enum { PORTRAIT_SIZE = 256 };
+
+// The gorge course's night route, set by its script: the switch, one
+// optional firefly frame per racer with the shadow record its light pool is
+// drawn from, and the racers' darkness levels that shade the karts on route 1.
+enum { GORGE_RACERS = 8 };
+
+// 1 while the gorge course runs its night route.
+extern int32_t GorgeNightRoute;
+// The racers' fireflies on the night route (null when a racer has none) and
+// the records their light pools are gathered into.
+extern RwFrame *GorgeFireflyFrames[GORGE_RACERS];
+extern ShadowRecord GorgeFireflyShadows[GORGE_RACERS];
+// 0 (none) .. 8 (black), by racer, on route 1.
+extern int32_t GorgeDarknessLevels[GORGE_RACERS];
+// On route 1 of the gorge course, darkens the colour's red, green and blue
+// by the racer's darkness level (255 - 32 x level, 0 from level 8).
+void GorgeShadeCar(uint8_t *rgba, int racer);
 
 // The silhouette camera (256 x 256, parallel, near 0.1, far 25) and its
 // texture; null until PortraitCameraCreate succeeds.
@@ -36,6 +54,10 @@ void VehicleShowParts(Vehicle *vehicle, int racer);
 void VehicleHideParts(Vehicle *vehicle, int racer);
 // Draws racer's kart and ant into view; called inside the view's camera update.
 void VehicleRender(Vehicle *vehicle, int racer, int view);
+// The racers of a view (0..3) in the course's drawing: on foot in index order,
+// each with its silhouette first when the ant is near the camera, else the
+// karts back to front, each batch inside the camera's update.
+void RenderRacersInView(RwCamera *camera, int view);
 // The silhouette camera over a racer, and the racer drawn into it in black
 // for a view.
 void PortraitCameraPosition(int racer);

@@ -9,7 +9,6 @@
 #include "course/laps.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
-#include "base/racers.h"
 #include "base/frames.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
@@ -18,8 +17,6 @@
 #include <math.h>
 #include <string.h>
 
-ViewData Views[VIEW_COUNT_MAX];
-ViewData MainView;
 TvCameraZone TvZones[TV_ZONES_ACTIVE];
 int32_t CurrentTvZone;
 

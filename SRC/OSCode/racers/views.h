@@ -1,48 +1,21 @@
-// views.h -- the split-screen views and their cameras: the view records, the
-// creation, sizing and destruction of cameras (each view is a sub-camera of the
-// main camera, sharing its frame and depth buffers), the view window, the
-// layout of one to four views, the camera frame from a view's angles, the
-// line of sight, the camera shake, the history resets, the pre-race line-up
-// camera and the choice among the trackside camera zones.
+// views.h -- the split-screen views' cameras (the view records themselves
+// are in base/viewdata.h): the creation, sizing and destruction of cameras
+// (each view is a sub-camera of the main camera, sharing its frame and depth
+// buffers), the view window, the layout of one to four views, the camera
+// frame from a view's angles, the line of sight, the camera shake, the
+// history resets, the pre-race line-up camera and the choice among the
+// trackside camera zones.
 #ifndef VIEWS_H
 #define VIEWS_H
 
 #include <stdint.h>
 
 #include "kit.h"
+#include "base/viewdata.h"
 #include "racers/tvzones.h"
 
-enum { VIEW_COUNT_MAX = 4, VIEW_HISTORY = 32, TV_ZONES_ACTIVE = 16 };
+enum { TV_ZONES_ACTIVE = 16 };
 
-struct ViewData {
-    float aspect;            // divisor of the view window's height; 0 reads as 1
-    float tracksideTimer;    // sim ticks of the trackside blend left, 0..3000
-    float pitch, yaw, roll;  // degrees
-    RwV3d position;
-    float zoom;              // multiplier of the base window, 1.0 at creation
-    float hitFraction;       // last line-of-sight result, 0 = clear
-    RwV2d baseWindow;        // half-width and half-height before zoom and aspect
-    int32_t mode;
-    int32_t chosenMode;
-    int32_t followedRacer;
-    float extraPitch;
-    RwCamera *camera;
-    RwMatrix history[VIEW_HISTORY];
-    int32_t historyTicks[VIEW_HISTORY];   // clock ticks (ages taken modulo 2^32); 0 = empty
-    RwMatrix averagedFrame;
-    uint8_t sunShown;        // 1 = the view draws the sun flare (the effects' view state)
-    int32_t sunGlare;        // flare mode: 1 = the view draws the full-screen glare
-    int32_t rect[4];         // viewport x, y, width, height in pixels
-    int32_t shakeActive;
-    float shakeAmplitude;
-    float shakeTime;
-    RwV3d shakeOffset;
-    float pullBackTimer;
-};
-
-extern ViewData Views[VIEW_COUNT_MAX];
-// The main camera's record: only camera, baseWindow and zoom are used.
-extern ViewData MainView;
 
 // The active trackside zones and the one in use (kept across races).
 extern TvCameraZone TvZones[TV_ZONES_ACTIVE];

@@ -404,26 +404,3 @@ int StartRenderKit(int)
     }
     return 1;
 }
-
-// ---------------------------------------------------------------- gamma
-
-int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256])
-{
-    if (!(gamma > 0.0f) || !isfinite(gamma) || !isfinite(brightness))
-        return 0;
-    for (int i = 0; i < 256; i++) {
-        double v = pow(i / 255.0, 1.0 / gamma) * brightness * 65535.0;
-        ramp[i] = v <= 0.0 ? 0 : v >= 65535.0 ? 65535 : (uint16_t)v;
-    }
-    return 1;
-}
-
-int SetGamma(float gamma, float brightness)
-{
-    uint16_t ramp[256];
-    if (!GammaRampCompute(gamma, brightness, ramp)) {
-        DebugPrintf("SetGamma: gamma %f refused\n", gamma);
-        return 0;
-    }
-    return PlatWindowSetGammaRamp(ramp, ramp, ramp);
-}

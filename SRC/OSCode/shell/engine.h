@@ -1,6 +1,6 @@
 // engine.h -- bringing the rendering kit up: the run mode's question or
 // build, the start dialog with the display adapter, video mode and options,
-// the set-up dialogs, the logo movies and the screen size; and the gamma ramp.
+// the set-up dialogs, the logo movies and the screen size.
 #ifndef ENGINE_H
 #define ENGINE_H
 
@@ -66,12 +66,6 @@ int MapVideoModeNumber(int number);
 // Sets the start's video mode (mapped in play mode). In play mode a number the
 // kit refuses falls back, with a line, to the first full-screen mode listed.
 int SetStartVideoMode(void);
-
-// 1 when the ramp was set, 0 when gamma is 0 or less or the display has no
-// gamma ramp.
-int SetGamma(float gamma, float brightness);
-// The ramp SetGamma sets: 256 values 0..65535. 1, or 0 for a gamma of 0 or less.
-int GammaRampCompute(float gamma, float brightness, uint16_t ramp[256]);
 
 // Records why start-up failed and the exit status it gives (the first one
 // counts); EngineStartFailed is that with EXIT_START_UP.

@@ -2,6 +2,7 @@
 // tables, start the engine and the permanent data, show the title logo while
 // the first load runs, run the main loop, and tear everything down in order.
 #include "gamemain.h"
+#include "hooks.h"
 
 #include "base/ctrlconfig.h"
 #include "base/dialogtexts.h"
@@ -18,7 +19,6 @@
 #include "base/soundcontrol.h"
 
 #include "course/course.h"
-#include "course/courseframe.h"
 #include "coursescripts/crowds.h"
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
@@ -28,6 +28,8 @@
 #include "frontend/charselect.h"
 #include "frontend/loadscreen.h"
 #include "frontend/present.h"
+#include "frontend/presentframe.h"
+#include "frontend/trackpics.h"
 #include "base/text.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
@@ -241,6 +243,7 @@ int InitPermData(int)
 
 int GameMain(void)
 {
+    RegisterGameHooks();
     LowDetail = 0;
     InitGameTables();
     if (!GameStartUp()) {
@@ -259,50 +262,6 @@ int GameMain(void)
         MainLoop();
     GameShutDown();
     return 0;
-}
-
-// ---------------------------------------------------------------- title logo
-
-void LogoRectangle(int screenWidth, int screenHeight, int rect[4])
-{
-    rect[0] = screenWidth * 160 / 640;
-    rect[1] = screenHeight * 48 / 480;
-    rect[2] = screenWidth * 320 / 640;
-    rect[3] = screenHeight * 240 / 480;
-}
-
-int LogoAlpha(float seconds)
-{
-    if (!(seconds < 2.0f))
-        return -1;
-    if (seconds > 1.5f)
-        return (uint8_t)(int)((2.0f - seconds) * 127.0f);
-    return 255;
-}
-
-void DrawLogoScreen(void)
-{
-    RwRGBA black = {0, 0, 0, 255};
-    RwCameraClear(MainCamera, &black, rwCAMERACLEARIMAGE);
-    if (RwCameraBeginUpdate(MainCamera)) {
-        int rect[4];
-        LogoRectangle(ScreenWidth, ScreenHeight, rect);
-        int alpha = LogoAlpha(LogoScreenSeconds);
-        if (alpha >= 0) {
-            RwRGBA colour = {255, 255, 255, (RwUInt8)alpha};
-            DrawRasterQuad(LogoTexture, (float)rect[0], (float)rect[1], (float)rect[2], (float)rect[3], colour);
-        }
-        LogoScreenSeconds += FrameSeconds < 0.05f ? FrameSeconds : 0.05f;
-        alpha = LogoAlpha(LogoScreenSeconds);
-        if (alpha >= 0) {
-            RwRGBA colour = {255, 255, 255, (RwUInt8)alpha};
-            for (int i = 0; i < 6; i++)
-                DrawTextId(26 + i, 320.0f, (float)(320 + 22 * i), colour, 0, 0, 1.5f, -1024);
-        }
-        UpdateScreenFade(0, FrameTime);
-        RwCameraEndUpdate(MainCamera);
-    }
-    ShowCameraRaster(MainCamera);
 }
 
 // ---------------------------------------------------------------- unlocks
@@ -384,6 +343,7 @@ void QuitGame(void)
     EffectsTexture = nullptr;
     DestroyDictionary(&PermTexDictionary);
     DebugPrintf("Destroying Track Picturedictionary\n");
+    TrackPicturesDestroy();
     DebugPrintf("Destroying loading camera\n");
     CameraDestroy(LoadingCamera);
     LoadingCamera = nullptr;

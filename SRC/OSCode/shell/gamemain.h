@@ -1,6 +1,6 @@
 // gamemain.h -- the game's main function: the shared tables, start-up with the
 // permanent data (cameras, fonts, the permanent and logo dictionaries), the
-// title logo screen, the unlock rule and shutdown.
+// logo names of each language, the unlock rule and shutdown.
 #ifndef GAMEMAIN_H
 #define GAMEMAIN_H
 
@@ -20,8 +20,6 @@ int GameStartUp(void);
 int InitPermData(int unused);
 // An empty world (-100..100 on every axis), or null.
 RpWorld *CreateLoadingWorld(void);
-// One frame of the title logo screen.
-void DrawLogoScreen(void);
 void UpdateUnlocks(void);
 int GameShutDown(void);
 void QuitGame(void);
@@ -31,10 +29,4 @@ int LanguageFromRegistry(const char *value);
 int LowDetailFromRegistry(const char *value);
 // The logo dictionary file ("/english.txd" ...) and texture of a language.
 void LogoNamesOfLanguage(int language, const char **dictionary, const char **texture);
-// The logo rectangle (x, y, width, height) on a screen of the given size.
-void LogoRectangle(int screenWidth, int screenHeight, int rect[4]);
-// The logo's alpha at a logo-screen time: 255 to 1.5 s, then fading, and -1
-// from 2.0 s on (not drawn).
-int LogoAlpha(float seconds);
-
 #endif

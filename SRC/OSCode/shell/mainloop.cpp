@@ -3,16 +3,19 @@
 #include "mainloop.h"
 
 #include "base/debughud.h"
+#include "engine.h"
 #include "gamemain.h"
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/loaders.h"
+#include "frontend/menumodel.h"
 #include "base/misc.h"
 #include "raceend.h"
 #include "racestart.h"
 #include "base/rendertools.h"
 #include "base/sound.h"
 #include "base/soundcontrol.h"
+#include "framesound.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -24,9 +27,13 @@
 #include "effects/sunflare.h"
 #include "effects/vehicleparticles.h"
 #include "frontend/charselect.h"
+#include "frontend/digits.h"
 #include "frontend/endgame.h"
 #include "frontend/loadscreen.h"
+#include "frontend/logoscreen.h"
+#include "frontend/menus.h"
 #include "frontend/present.h"
+#include "frontend/presentframe.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
 #include "racers/antphysics.h"
@@ -93,6 +100,8 @@ void MainLoopInit(void)
     AnimFrameCount = 0;
     FrameCount = 0;
     MenuIdleLimit = 75.0f;
+    MenuHooks.startDemo = StartDemoChallenge;
+    MenuHooks.setGamma = SetGamma;
 }
 
 int MainLoop(void)
@@ -325,14 +334,9 @@ static void LoadFirstTimeData(void)
     RacerCount = 1;
 }
 
-void LoadAntsAndModels(void)
+void SetUpRacerAntModels(void)
 {
     static const int antModelOfRacer[8] = {0, 1, 2, 3, 5, 4, 6, 7};
-    DebugPrintf("\nLoading Ant(s)\n");
-    AntLumpRelease();
-    int loaded = LoadAntLumpFile("kivo.lmp");
-    DebugPrintf("Loaded %d models from lump file\n", loaded & 0xffff);
-    DebugPrintf("Loaded %d anims from lump file\n", (loaded >> 16) & 0xffff);
     // racers 6 and 7 ride models 6 and 7, and there are only six characters:
     // those two models are the first two characters again, each with its own
     // parts and skeleton so that every racer has an ant to seat and animate
@@ -344,6 +348,16 @@ void LoadAntsAndModels(void)
         Ants[i].model = &AntModels[antModelOfRacer[i]];
         AntSetupShadowTexture(&Ants[i]);
     }
+}
+
+static void LoadAntsAndModels(void)
+{
+    DebugPrintf("\nLoading Ant(s)\n");
+    AntLumpRelease();
+    int loaded = LoadAntLumpFile("kivo.lmp");
+    DebugPrintf("Loaded %d models from lump file\n", loaded & 0xffff);
+    DebugPrintf("Loaded %d anims from lump file\n", (loaded >> 16) & 0xffff);
+    SetUpRacerAntModels();
     // model 2's second body part reflects the world
     RpAtomic *shiny = AntModels[2].skinnedParts[1];
     RwTexture *refmap = RwTexDictionaryFindNamedTexture(PermTexDictionary, "refmap");
@@ -604,7 +618,7 @@ void RenderFrame(void)
         CurrentViewIndex = v;
         DrawRaceStartCountdown(Views[v].camera, v);
     }
-    DrawRaceMugs(AntModelCharacter(Ants[0].model));
+    DrawRaceMugs();
     ShowCameraRaster(MainCamera);
     FramesThisSecond += 1;
 }

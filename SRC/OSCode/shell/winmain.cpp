@@ -150,15 +150,6 @@ int MainWindowProc(int message, int wParam, int)
     return 0;
 }
 
-char *MakeDataPath(const char *relativePath)
-{
-    if (!PlatPathJoin(DataPathBuffer, sizeof(DataPathBuffer), DataRoot, relativePath)) {
-        DebugPrintf("ERROR : data path too long for %s\n", relativePath ? relativePath : "");
-        return nullptr;
-    }
-    return DataPathBuffer;
-}
-
 int GetWindowsVersion(void)
 {
     struct utsname name;

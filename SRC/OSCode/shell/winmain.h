@@ -1,5 +1,5 @@
 // winmain.h -- program entry: the command line, the main window and its
-// message handling, the data path and the keyboard hooks.
+// message handling and the keyboard hooks.
 #ifndef WINMAIN_H
 #define WINMAIN_H
 
@@ -17,8 +17,6 @@ int WinMain(const char *commandLine);
 int ParseCommandLine(const char *text);
 int CreateMainWindow(void);
 int MainWindowProc(int message, int wParam, int lParam);
-// DataRoot followed by the relative path, in DataPathBuffer; null when it does not fit.
-char *MakeDataPath(const char *relativePath);
 int GetWindowsVersion(void);
 
 // The keyboard hooks, as decisions over the game's key events: 1 swallows the key.

@@ -1,0 +1,49 @@
+// menumodel.cpp -- the challenge-select menu's model in front of the camera.
+#include "menumodel.h"
+
+#include "present.h"
+
+#include "base/gamestate.h"
+#include "base/loaders.h"
+#include "base/misc.h"
+
+#include "kit.h"
+
+int32_t ChallengeMenuShown;
+int32_t ChallengeMenuTimer;
+
+void MenuModelPlace(RwFrame *frame, const RwMatrix *camera, float selected, float displayed, int32_t frameCount,
+                    int32_t timer)
+{
+    RwFrameTransform(frame, camera, rwCOMBINEREPLACE);
+    float t = selected - displayed;
+    t = t < -1.0f ? -1.0f : (t > 1.0f ? 1.0f : t);
+    if (t != 0.0f)
+        RwFrameRotate(frame, &camera->up, 90.0f * t, rwCOMBINEPRECONCAT);
+    RwFrameRotate(frame, &camera->up, 15.0f * SineTable[(frameCount * 4) & (SINE_TABLE_SIZE - 1)], rwCOMBINEPRECONCAT);
+    RwFrameRotate(frame, &camera->at, 45.0f, rwCOMBINEPOSTCONCAT);
+    RwV3d move;
+    RwV3dScale(&move, &camera->at, 35.5f);
+    RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
+    int k = timer < 800 ? (timer / 2 < 256 ? timer / 2 : 256) : 256 - ((timer - 800) / 2 < 256 ? (timer - 800) / 2 : 256);
+    RwV3dScale(&move, &camera->up, -19.25f - (float)k / 20.0f);
+    move.x += 2.0f;
+    RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
+    RwV3dScale(&move, &camera->right, 17.25f);
+    RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
+}
+
+void RenderMenuModel(RwCamera *camera)
+{
+    if (!ChallengeMenuShown || !ChallengeMenuModel || !ChallengeMenuModel->frame || !camera || !camera->frame)
+        return;
+    MenuModelPlace(ChallengeMenuModel->frame, RwFrameGetLTM(camera->frame), ChallengeBrowserTarget,
+                   ChallengeBrowserPosition, FrameCount, ChallengeMenuTimer);
+    RwRGBA black = {0, 0, 0, 0};
+    RwCameraClear(camera, &black, rwCAMERACLEARZ);
+    if (RwCameraBeginUpdate(camera)) {
+        RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)1);
+        RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)1);
+        RwCameraEndUpdate(camera);
+    }
+}

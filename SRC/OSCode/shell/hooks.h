@@ -1,0 +1,12 @@
+// hooks.h -- the one place the layers' upward needs are met: the course
+// scripts' table for the course frame and the drivers, the course frame's
+// race hooks (power-ups, drivers, racers) and the effects' scene hooks
+// (ground world, power-up marker).
+#ifndef HOOKS_H
+#define HOOKS_H
+
+// Fills every hook table; GameMain calls it first. Calling it again changes
+// nothing.
+void RegisterGameHooks(void);
+
+#endif

@@ -1,0 +1,174 @@
+// sd_fonts.cpp -- the text fonts and the "digits" texture. Glyphs come from
+// DejaVu Sans when the platform can rasterise it, else from the kit's own
+// 8 x 8 characters scaled up (accented letters then show their base letter).
+// "16" has printable ASCII and 0xA0-0xFF, "pc" the digits; "digits" holds
+// the 23 cells the race numbers are cut from.
+#include "sampledata.h"
+
+#include "kit.h"
+
+#include "plat_font.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+static const char sampleFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+enum { SAMPLE_FONT_PIXELS = 64, FALLBACK_SCALE = 8, FALLBACK_ADVANCE = 6 };
+
+// The base letter the kit's font draws for each Latin-1 code from 0xA0.
+static const char latin1Base[] = " !cL*Y|S\"ca<--r-o+23'uP.,1o>///?AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPsaaaaaaaceeeeiiiidnooooo/ouuuuypy";
+
+// The codes of printable ASCII and of 0xA0-0xFF, or of the digits.
+static int FontCodes(int latin1, int *codes)
+{
+    int n = 0;
+    if (!latin1) {
+        codes[n++] = ' ';
+        for (int c = '0'; c <= '9'; c++)
+            codes[n++] = c;
+        return n;
+    }
+    for (int c = 0x20; c <= 0x7E; c++)
+        codes[n++] = c;
+    for (int c = 0xA0; c <= 0xFF; c++)
+        codes[n++] = c;
+    return n;
+}
+
+// The kit's 8 x 8 characters scaled up, one cell each, in rows of 16.
+static unsigned char *FallbackGlyphs(const int *codes, int count, int atlasWidth, PlatGlyphBox *boxes, int *atlasHeight,
+                                     int *ascent)
+{
+    RwRGBA white = {255, 255, 255, 255}, none = {0, 0, 0, 0};
+    RtCharset *charset = RtCharsetCreate(&white, &none);
+    const int cell = 8 * FALLBACK_SCALE, perRow = atlasWidth / cell;
+    *atlasHeight = ((count + perRow - 1) / perRow) * cell;
+    *ascent = 7 * FALLBACK_SCALE;
+    unsigned char *atlas = charset ? (unsigned char *)calloc((size_t)atlasWidth * *atlasHeight, 1) : nullptr;
+    for (int i = 0; atlas && i < count; i++) {
+        int code = codes[i] >= 0xA0 ? latin1Base[codes[i] - 0xA0] : codes[i];
+        PlatGlyphBox *b = &boxes[i];
+        *b = {codes[i], (i % perRow) * cell, (i / perRow) * cell, cell, cell, 0, *ascent, FALLBACK_ADVANCE * FALLBACK_SCALE};
+        const RwRaster *font = charset->raster;
+        for (int y = 0; y < cell; y++)
+            for (int x = 0; x < cell; x++) {
+                int fx = (code % 16) * 8 + x / FALLBACK_SCALE, fy = (code / 16) * 8 + y / FALLBACK_SCALE;
+                atlas[(size_t)(b->y + y) * atlasWidth + b->x + x] = font->cpuPixels[fy * font->stride + fx * 4 + 3];
+            }
+    }
+    RtCharsetDestroy(charset);
+    return atlas;
+}
+
+// A font of the codes at about SAMPLE_FONT_PIXELS, from DejaVu Sans or the kit's characters.
+static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int spacing)
+{
+    static PlatGlyphBox boxes[rt2dFONTMAXGLYPHS];
+    int glyphs = 0, height = 0, ascent = 0;
+    unsigned char *coverage =
+        PlatRasteriseFont(sampleFontFile, SAMPLE_FONT_PIXELS, codes, count, atlasWidth, boxes, &glyphs, &height, &ascent);
+    if (!coverage || glyphs != count) {
+        free(coverage);
+        glyphs = count;
+        coverage = FallbackGlyphs(codes, count, atlasWidth, boxes, &height, &ascent);
+    }
+    RwImage *atlas = coverage ? RwImageCreate(atlasWidth, height, 8) : nullptr;
+    if (!atlas || !RwImageAllocatePixels(atlas)) {
+        free(coverage);
+        RwImageDestroy(atlas);
+        return nullptr;
+    }
+    for (int i = 0; i < 256; i++)
+        atlas->palette[i] = {255, 255, 255, (RwUInt8)i};
+    for (int y = 0; y < height; y++)
+        memcpy(atlas->cpPixels + (size_t)y * atlas->stride, coverage + (size_t)y * atlasWidth, (size_t)atlasWidth);
+    free(coverage);
+    static Rt2dGlyph out[rt2dFONTMAXGLYPHS];
+    for (int i = 0; i < glyphs; i++) {
+        const PlatGlyphBox &b = boxes[i];
+        out[i] = {b.code, b.x, b.y, b.width, b.height, b.bearingX, b.bearingY, b.advance};
+    }
+    Rt2dFontMetrics metrics = {rt2dFONTVERSION, glyphs, SAMPLE_FONT_PIXELS, ascent, spacing};
+    return Rt2dFontCreate(&metrics, out, atlas);
+}
+
+static int WriteFont(const char *root, const char *relative, int latin1, int atlasWidth, int spacing)
+{
+    int codes[rt2dFONTMAXGLYPHS];
+    int count = FontCodes(latin1, codes);
+    Rt2dFont *font = MakeSampleFont(codes, count, atlasWidth, spacing);
+    RwStream *stream = font ? SampleOpenForWriting(root, relative) : nullptr;
+    int ok = stream && SampleFinish(stream, Rt2dFontStreamWrite(font, stream) != nullptr);
+    Rt2dFontDestroy(font);
+    return ok;
+}
+
+int SampleWriteFonts(const char *root)
+{
+    return WriteFont(root, "bmpfont\\24bit\\16.fnt", 1, 1024, 2) && WriteFont(root, "bmpfont\\pc.fnt", 0, 512, 0);
+}
+
+// ---- the "digits" texture ----
+
+// The 23 cells: character, left and right column of 256, band (0 the upper).
+struct DigitCell {
+    int code, left, right, band;
+};
+static const DigitCell digitCells[23] = {
+    {'0', 26, 38, 0},   {'1', 39, 48, 0},   {'2', 50, 63, 0},    {'3', 67, 79, 0},   {'4', 82, 95, 0},
+    {'5', 99, 111, 0},  {'6', 114, 127, 0}, {'7', 131, 143, 0},  {'8', 146, 159, 0}, {'9', 163, 174, 0},
+    {':', 178, 185, 0}, {'/', 10, 22, 0},   {'.', 0, 6, 0},      {'s', 3, 13, 1},    {'t', 16, 24, 1},
+    {'n', 27, 37, 1},   {'d', 40, 50, 1},   {'r', 54, 63, 1},    {'h', 68, 78, 1},   {'e', 83, 93, 1},
+    {'m', 98, 114, 1},  {0xE8, 118, 129, 1}, {0xB0, 134, 144, 1},
+};
+// The bands' top and bottom rows (v 0.025-0.37 and 116/256-212/256).
+static const int digitBands[2][2] = {{7, 94}, {116, 212}};
+
+// The glyph's cell (its advance wide, the font's cell high) squeezed into the
+// rectangle, each target pixel the mean of the coverage it covers.
+static void StretchGlyph(const Rt2dFont *font, const Rt2dGlyph *g, RwImage *image, int left, int top, int width,
+                         int height)
+{
+    const int cell = font->metrics.cellHeight, advance = g->advance > 0 ? g->advance : 1;
+    const RwImage *atlas = font->atlas;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            // the footprint in the glyph's cell, pen at 0, cell top at 0
+            int fx0 = x * advance / width, fx1 = (x + 1) * advance / width;
+            int fy0 = y * cell / height, fy1 = (y + 1) * cell / height;
+            fx1 = fx1 > fx0 ? fx1 : fx0 + 1;
+            fy1 = fy1 > fy0 ? fy1 : fy0 + 1;
+            int sum = 0;
+            for (int fy = fy0; fy < fy1; fy++)
+                for (int fx = fx0; fx < fx1; fx++) {
+                    int ax = fx - g->bearingX, ay = fy - (font->metrics.baseline - g->bearingY);
+                    if (ax >= 0 && ay >= 0 && ax < g->width && ay < g->height)
+                        sum += atlas->palette[atlas->cpPixels[(size_t)(g->y + ay) * atlas->stride + g->x + ax]].alpha;
+                }
+            RwUInt8 *p = image->cpPixels + (size_t)(top + y) * image->stride + (left + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = (RwUInt8)(sum / ((fx1 - fx0) * (fy1 - fy0)));
+        }
+}
+
+RwImage *SampleDigitsImage(void)
+{
+    int codes[23];
+    for (int i = 0; i < 23; i++)
+        codes[i] = digitCells[i].code;
+    Rt2dFont *font = MakeSampleFont(codes, 23, 512, 0);
+    RwImage *image = font ? RwImageCreate(256, 256, 32) : nullptr;
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        Rt2dFontDestroy(font);
+        return nullptr;
+    }
+    for (const DigitCell &c : digitCells) {
+        const int *band = digitBands[c.band];
+        StretchGlyph(font, &font->glyphs[font->glyphOfCode[c.code]], image, c.left, band[0], c.right - c.left,
+                     band[1] - band[0]);
+    }
+    Rt2dFontDestroy(font);
+    return image;
+}
