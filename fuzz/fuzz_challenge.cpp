@@ -1,6 +1,7 @@
 // Fuzzes the challenge test setting: any text as the value of
 // TARNWICK_CHALLENGE. A value taken makes a record of a known course, route,
-// game type, racer count and vehicle types; a value refused says why.
+// game type, racer count and vehicle types (in the grand finale its variant);
+// a value refused says why.
 #include "frontend/present.h"
 #include "racers/vehicle.h"
 
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     if (record.route > 3 || record.opponents > 7 || !GameTypeKnown(record.gameType))
+        abort();
+    // the grand finale carries its variant, every other race none
+    if (record.gameType == 57 ? record.finaleVariant > 5 : record.finaleVariant != 255)
         abort();
     for (uint8_t type : record.slotVehicles)
         if (!VehicleTypeGet(type))

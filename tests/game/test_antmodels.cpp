@@ -12,6 +12,8 @@
 #include "racers/antmodels.h"
 #include "base/gamestate.h"
 #include "base/rendertools.h"
+#include "base/racers.h"
+#include "shell/mainloop.h"
 
 #include "glrender_fixture.h"
 #include "scene3d.h"
@@ -123,6 +125,30 @@ TEST_F(AntModels, TheSampleLumpReadsBackWithItsLogLines)
     ASSERT_NE(body->geometry->matList.materials[1]->texture, nullptr);
     EXPECT_STREQ(body->geometry->matList.materials[1]->texture->name, "pellskin");
     EXPECT_EQ(RwTexDictionaryGetCurrent(), nullptr);
+}
+
+// The first load gives every one of the eight racers a whole model of its
+// own; racers 6 and 7, beyond the six characters, ride characters 0 and 1.
+TEST_F(AntModels, EveryRacerOfAFullGridHasAnAntToSeat)
+{
+    RwTexDictionaryAddTexture(PermTexDictionary, Solid("shadow", {0, 0, 0, 255}));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadAntLumpFile("kivo.lmp"), 98 * 65536 + 42);
+    SetUpRacerAntModels();
+    testing::internal::GetCapturedStderr();
+    const int characters[RACER_COUNT_MAX] = {0, 1, 2, 3, 5, 4, 0, 1};
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        ASSERT_NE(Ants[i].model, nullptr) << i;
+        EXPECT_TRUE(AntModelComplete(Ants[i].model)) << i;
+        EXPECT_NE(Ants[i].model->rootFrame, nullptr) << i;
+        EXPECT_EQ(Ants[i].model->type, characters[i]) << i;
+        for (int j = 0; j < i; j++)
+            EXPECT_NE(Ants[i].model->rootFrame, Ants[j].model->rootFrame) << i << " " << j;
+    }
+    for (Ant &ant : Ants) {
+        ant.model = nullptr;
+        ant.shadow.texture = nullptr;
+    }
 }
 
 TEST_F(AntModels, EveryCharacterGetsItsPartsSkeletonAndChannels)

@@ -37,6 +37,10 @@ TEST_F(AntStage, GravityComesFromTheCourseAndNeverDividesByZero)
         EXPECT_NEAR(PhysicsGravity, 2.72224f, 1e-4f);
         EXPECT_TRUE(isfinite(Ants[0].velocity[1]) && isfinite(AntCurrentPose(&Ants[0])->pos.y));
     }
+    // a long frame is simulated as 200 ticks, as the karts' is
+    Ants[0].bodyContactSeconds = 1.0f;
+    AntPhysicsUpdate(3000);
+    EXPECT_NEAR(Ants[0].bodyContactSeconds, 1.0f - 200.0f / 3000.0f, 1e-5f);
 }
 
 TEST_F(AntStage, AnAntPlacedOnTheFloorLandsAndStands)

@@ -250,6 +250,40 @@ TEST_F(CameraModes, FixedOffsetsForKartsAndAntsOnFoot)
     }
 }
 
+// The simple control's camera (game types 70-89) follows the ant's running
+// direction: behind it by the row's distance, over its feet by the row's
+// lift, looking along the direction tipped down by the row's drop -- so it
+// looks down at the ant and ahead past it. Running along +z on flat ground.
+TEST_F(CameraModes, TheSimpleControlCameraLooksDownAlongTheRunningDirection)
+{
+    struct Case {
+        int mode;
+        float distance, drop, lift;
+    } cases[] = {{0, 1.0f, 0.25f, 0.5f}, {1, 2.0f, 0.5f, 1.5f}, {2, 0.35f, 0.2f, 0.45f}, {3, 2.0f, 0.5f, 1.5f}};
+    Ant &ant = Ants[0];
+    ant.inVehicle = 0;
+    ant.mode = 1;
+    RwMatrixSetIdentity(AntCurrentPose(&ant));
+    AntCurrentPose(&ant)->pos = {3, 1, 5};
+    ant.speed = 2000.0f;
+    ant.velocity[0] = 0.0f;
+    ant.velocity[1] = 0.0f;
+    ant.velocity[2] = 2000.0f;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Views[0].mode = c.mode;
+        for (int f = 0; f < 3; f++) {
+            NextFrame();
+            UpdateViewCamera(&Views[0], 0);
+        }
+        float length = sqrtf(1.0f + c.drop * c.drop);
+        RwV3d d = {0, -c.drop / length, 1.0f / length};
+        const RwMatrix *m = CameraMatrix(Views[0]);
+        ExpectNear3(m->pos, 3.0f, 1.0f + c.lift - d.y * c.distance, 5.0f - d.z * c.distance);
+        ExpectNear3(m->at, d.x, d.y, d.z);
+    }
+}
+
 // ---------------------------------------------------------------- look-at, TV, presets, free
 
 TEST(CameraLookAt, AnglesTowardADirection)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "course/laps.h"
 #include "frontend/hud.h"
 #include "frontend/loadscreen.h"
@@ -94,6 +95,40 @@ TEST(InitiateChallenge, SetsTheRaceUpFromTheRecord)
     }
     EXPECT_EQ(Views[0].mode, 5);
     EXPECT_EQ(ChallengePending, 0);
+}
+
+// The ants stand on the feet of the race they are set up for, whatever race
+// came before: the simple control (types 70-89) on the longer feet, the
+// others on the short ones; and only the on-foot races proper use the
+// silhouette shadows.
+TEST(InitiateChallenge, TheAntsFeetAndTheOnFootModeFollowEachRace)
+{
+    const struct {
+        int before, type;
+        float footZ, lever;
+        int onFootMode;
+    } cases[] = {
+        {11, 70, 0.18f, 0.70912f, 0}, {70, 11, 0.08f, 0.40729f, 0}, {51, 71, 0.18f, 0.70912f, 0},
+        {71, 51, 0.08f, 0.40729f, 1}, {88, 68, 0.08f, 0.40729f, 1}, {68, 88, 0.18f, 0.70912f, 0},
+        {57, 31, 0.08f, 0.40729f, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before * 100 + c.type);
+        ChallengeOf(c.before, 3);
+        testing::internal::CaptureStderr();
+        InitiateChallenge();
+        ChallengeOf(c.type, 3, false);
+        InitiateChallenge();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(OnFootRaceMode, c.onFootMode);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_FLOAT_EQ(Ants[i].localContactPoints[0][2], c.footZ) << i;
+            EXPECT_FLOAT_EQ(Ants[i].localContactPoints[3][2], -c.footZ) << i;
+            EXPECT_NEAR(Ants[i].contacts[0].leverLength, c.lever, 1e-4f) << i;
+            EXPECT_NEAR(Ants[i].feet[0].leverLength, c.lever, 1e-4f) << i;
+        }
+    }
+    OnFootRaceMode = 0;
 }
 
 TEST(InitiateChallenge, PlayersStartInTheOrderOfTheirPoints)

@@ -33,6 +33,9 @@ TEST(ChallengeSetting, BuildsTheRecordFromTheValueAndTheDemoOfItsBlock)
         {"15,2,31,4,12,11", 15, 2, 31, 3, 1, 255, {12, 11, 11, 12, 11, 12, 11, 12}, "03524167", 360000000},
         {"27,1,76,1", 27, 1, 76, 0, 1, 255, {17, 3, 3, 3, 3, 3, 3, 3}, "03214567", 1020750000},
         {"34,0,57,2", 34, 0, 57, 1, 3, 0, {4, 4, 4, 4, 4, 4, 4, 4}, "03124567", 0},
+        // in the grand finale the field after the racers is the variant
+        {"34,0,57,2,5", 34, 0, 57, 1, 3, 5, {4, 4, 4, 4, 4, 4, 4, 4}, "03124567", 0},
+        {"34,0,57,8,0", 34, 0, 57, 7, 3, 0, {4, 4, 4, 4, 4, 4, 4, 4}, "03124567", 0},
         {"6,3,11,6,1,2,3,4,5,6,7,8", 6, 3, 11, 5, 3, 255, {1, 2, 3, 4, 5, 6, 7, 8}, "02314567", 0},
     };
     InitGameTables();
@@ -88,6 +91,9 @@ TEST(ChallengeSetting, RefusesWhatTheGameDoesNotKnow)
         {"2,0,10,9", "9 racers (a race has 1 to 8)"},
         {"2,0,10,8,15", "there is no vehicle type 15"},
         {"2,0,10,8,4,4,27", "there is no vehicle type 27"},
+        {"34,0,57,2,6", "there is no grand finale variant 6 (variants are 0 to 5)"},
+        {"34,0,57,2,-1", "there is no grand finale variant -1 (variants are 0 to 5)"},
+        {"34,0,57,2,1,1", "expected COURSE,ROUTE,57[,RACERS[,VARIANT]]"},
     };
     for (const auto &c : cases) {
         ChallengeRecord r;
@@ -96,7 +102,7 @@ TEST(ChallengeSetting, RefusesWhatTheGameDoesNotKnow)
         EXPECT_STREQ(why, c.why) << c.value;
     }
     // the fuzz target's seeds: all taken but the one named refused
-    for (const char *seed : {"kart", "onfoot", "types", "refused"}) {
+    for (const char *seed : {"kart", "onfoot", "types", "refused", "finale"}) {
         std::string value = ReadWholeFile(std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/challenge/" + seed + ".txt");
         ASSERT_FALSE(value.empty()) << seed;
         ChallengeRecord r;

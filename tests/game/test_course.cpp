@@ -399,6 +399,43 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     DestroyCourse(c);
 }
 
+// A clump and a light that a course script put into the main world (and a
+// light it put into the light world) go with the course: the clump's
+// geometry is released (only the test's own reference is left) and each
+// light's frame leaves the frame the test holds it under.
+TEST_F(SampleCourseLoad, TheTeardownTakesWhatAScriptLeftInTheWorlds)
+{
+    ASSERT_NE(ReadSample("/kivo_art/tracks/skatebrd/skatebd0.trk"), nullptr);
+    ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
+    Course *c = CurrentCourse;
+    RpGeometry *geometry = RpGeometryCreate(3, 1, rpGEOMETRYPOSITIONS);
+    ASSERT_NE(geometry, nullptr);
+    RpAtomic *atomic = RpAtomicCreate();
+    RpAtomicSetGeometry(atomic, geometry);   // the atomic's reference; the test keeps its own
+    RpClump *clump = RpClumpCreate();
+    RwFrame *root = RwFrameCreate();
+    RpClumpSetFrame(clump, root);
+    RpAtomicSetFrame(atomic, root);
+    RpClumpAddAtomic(clump, atomic);
+    RpWorldAddClump(c->world, clump);
+    EXPECT_EQ(geometry->refCount, 2);
+    RwFrame *holder = RwFrameCreate();
+    for (RpWorld *world : {c->world, c->lightWorld}) {
+        RpLight *light = RpLightCreate(rpLIGHTPOINT);
+        RwFrame *frame = RwFrameCreate();
+        RwFrameAddChild(holder, frame);
+        RpLightSetFrame(light, frame);
+        RpWorldAddLight(world, light);
+    }
+    testing::internal::CaptureStderr();
+    DestroyCourse(c);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(geometry->refCount, 1);
+    EXPECT_EQ(holder->child, nullptr);
+    RpGeometryDestroy(geometry);
+    RwFrameDestroy(holder);
+}
+
 // The null renderer makes the drawing decisions and counts them.
 TEST_F(SampleCourseLoad, DrawnThroughTheVisibilityData)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "course_fixture.h"
+#include "kart_fixture.h"
 #include "startdata.h"
 #include "testutil.h"
 #include "../kit/scene3d.h"
@@ -53,6 +54,30 @@ struct SampleScriptCourse : SampleCourseRoot {
         CurrentCourse->route = CurrentCourse->builtRoute = route;
         return CurrentCourse;
     }
+    // A 640 x 480 camera with its depth raster, drawing through the null
+    // renderer with draw3d in its place.
+    RwCamera *DrawingCamera(int (*draw3d)(const KitDraw3D *), RwV3d at)
+    {
+        noting = KitNullBackend;
+        noting.draw3d = draw3d;
+        KitBackendSelect(&noting);
+        RwCamera *camera = RwCameraCreate();
+        RwCameraSetRaster(camera, RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA));
+        RwCameraSetZRaster(camera, RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER));
+        SetLens(camera, 0.1f, 600.0f);
+        PlaceCamera(camera, at);
+        return camera;
+    }
+    static void DropCamera(RwCamera *camera)
+    {
+        KitBackendSelect(&KitNullBackend);
+        RwRaster *raster = camera->frameBuffer, *depth = camera->zBuffer;
+        RwFrameDestroy(camera->frame);
+        RwCameraDestroy(camera);
+        RwRasterDestroy(raster);
+        RwRasterDestroy(depth);
+    }
+    KitBackend noting;
     static std::string Init(Course *course)
     {
         testing::internal::CaptureStderr();
@@ -177,16 +202,7 @@ TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
     RpClumpForAllAtomics(c->clumps[0], CountAtomic, &binAtomics);
     ASSERT_GT(binAtomics, 0);
 
-    KitBackend noting = KitNullBackend;
-    noting.draw3d = NoteDraw;
-    KitBackendSelect(&noting);
-    RwCamera *camera = RwCameraCreate();
-    RwRaster *raster = RwRasterCreate(640, 480, 0, rwRASTERTYPECAMERA);
-    RwRaster *depth = RwRasterCreate(640, 480, 0, rwRASTERTYPEZBUFFER);
-    RwCameraSetRaster(camera, raster);
-    RwCameraSetZRaster(camera, depth);
-    SetLens(camera, 0.1f, 600.0f);
-    PlaceCamera(camera, {0, 0, 0});
+    RwCamera *camera = DrawingCamera(NoteDraw, {0, 0, 0});
     // the states as the engine starts them, with culling off as every frame
     // of the race after the first leaves it
     KitRenderStatesReset();
@@ -214,11 +230,86 @@ TEST_F(SampleScriptCourse, TheBinDrawsItsClumpOncePerViewCulled)
     CourseScriptOf(18)->render(c, camera);
     EXPECT_TRUE(drawCullModes.empty());
     c->clumpCount = 2;
-    KitBackendSelect(&KitNullBackend);
-    RwFrameDestroy(camera->frame);
-    RwCameraDestroy(camera);
-    RwRasterDestroy(raster);
-    RwRasterDestroy(depth);
+    DropCamera(camera);
+}
+
+// A renderer that notes, for every 3D draw, the world the camera is in and
+// the lights the draw was given.
+struct LitDraw {
+    const RpWorld *world;
+    RwInt32 lit, numLights;
+    float light;   // the first light's red
+    bool atomic;   // an atomic (it has a transform), not a world sector
+};
+std::vector<LitDraw> litDraws;
+int NoteLights(const KitDraw3D *draw)
+{
+    RwCamera *camera = RwCameraGetCurrentCamera();
+    litDraws.push_back({camera ? camera->world : nullptr, draw->lit, draw->numLights,
+                        draw->numLights ? draw->lights[0].colour.red : -1.0f, draw->transform != nullptr});
+    return KitNullBackend.draw3d(draw);
+}
+
+// Every pass of a view draws with the camera in its world: the sky, the world
+// and the bin's own clump in the course's world, the racers (on foot or in
+// karts) in the light world, where the default light -- dimmed by the racer's
+// shade -- reaches the kart; and the camera is in no world between passes.
+TEST_F(SampleScriptCourse, EveryPassDrawsInItsWorldAndTheKartTakesTheLightWorldsLight)
+{
+    Course *c = Load(18, 0);
+    ASSERT_NE(c, nullptr);
+    Init(c);
+    ASSERT_NE(c->lightWorld, nullptr);
+    ASSERT_NE(c->lights[0], nullptr);
+    RwRGBA grey[6];
+    for (RwRGBA &k : grey)
+        k = Rgba(48, 32, 48);
+    RpAtomic *chassis = MakeAtomic(MakeBox(0.5f, grey, nullptr, rpGEOMETRYLIGHT), {0, 0, 0});
+    RacerCount = 1;
+    SeatTestKart(0, chassis);
+    RacerShade[0] = 0.5f;
+    RwCamera *camera = DrawingCamera(NoteLights, {0, 0, -3});
+    for (int type : {0, 55}) {   // a kart race, an on-foot race (the kart drawn one racer a bracket)
+        GameType = type;
+        litDraws.clear();
+        RenderCourse(c, camera, 0);
+        EXPECT_EQ(camera->world, nullptr) << type;
+        int kartDraws = 0, courseDraws = 0;
+        for (const LitDraw &d : litDraws) {
+            EXPECT_NE(d.world, nullptr) << type;
+            if (d.world == c->lightWorld && d.atomic && d.lit) {
+                kartDraws++;
+                EXPECT_EQ(d.numLights, 1) << type;
+                EXPECT_FLOAT_EQ(d.light, 0.5f) << type;
+            }
+            courseDraws += d.world == c->world;
+        }
+        EXPECT_EQ(kartDraws, 1) << type;
+        EXPECT_GT(courseDraws, 0) << type;
+    }
+    // the light's own colour is back after the kart
+    EXPECT_FLOAT_EQ(RpLightGetColor(c->lights[0])->red, 1.0f);
+    // the bin's hook draws in the course's world and leaves the camera out
+    CourseFirstPlacement = 1;   // the overview sees the bin
+    RenderCourse(c, camera, 0);
+    litDraws.clear();
+    CourseScriptOf(18)->render(c, camera);
+    ASSERT_FALSE(litDraws.empty());
+    for (const LitDraw &d : litDraws)
+        EXPECT_EQ(d.world, c->world);
+    EXPECT_EQ(camera->world, nullptr);
+    // an extra world is drawn with the camera in it
+    litDraws.clear();
+    RenderExtraWorld(c->world, camera);
+    ASSERT_FALSE(litDraws.empty());
+    for (const LitDraw &d : litDraws)
+        EXPECT_EQ(d.world, c->world);
+    EXPECT_EQ(camera->world, nullptr);
+
+    GameType = 0;
+    UnseatTestKart(0);
+    DestroyAtomic(chassis);
+    DropCamera(camera);
 }
 
 TEST(CourseScripts, TheTableFollowsTheIdentifiers)

@@ -11,12 +11,14 @@
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "frontend/present.h"
+#include "racers/grid.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclephysics.h"
 #include "shell/mainloop.h"
 
 #include "playable_fixture.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -134,6 +136,65 @@ TEST_F(DemoRace, DriversTakeTheBranchByTheirPersonalities)
     EXPECT_EQ(race.branched[1], 1);   // a sure chance all race long
     EXPECT_GE(branched, 3);
     EXPECT_GE(onBranch, 2);
+}
+
+// Every game type with a full grid on the sample course: after the start's
+// settle step no two racers share a slot -- but the ghost of the races
+// against the clock, which starts on racer 0's -- and every racer stands on
+// the course, not under it.
+TEST_F(DemoRace, EveryGameTypeStartsEightRacersOnTheirOwnSlotsOnTheCourse)
+{
+    ClearGameStateKeepingCameras();
+    RacersClearState();
+    CourseClearState();
+    PresentClearState();
+    RpRandomSeed(1);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadCourse(CurrentCourse, 6), 1);
+    InitCourse(CurrentCourse);
+    ChallengeRecord table[CHALLENGE_TABLE_SIZE] = {};
+    table[0] = DemoChallengeTable[0];
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        Vehicles[i].vehicleType = VEHICLE_NONE;
+        VehicleLoad(i, table[0].slotVehicles[i]);
+    }
+    testing::internal::GetCapturedStderr();
+    CurrentChallengeTable = table;
+    CurrentChallengeIndex = 0;
+    const float *grid = CurrentCourse->gridPositions[8 * CurrentCourse->route];
+    float lowest = grid[1];
+    for (int e = 1; e < 8; e++)
+        lowest = fminf(lowest, grid[3 * e + 1]);
+    lowest += CurrentCourse->worldOrigin[1];
+    for (int type = 10; type <= 89; type++) {
+        SCOPED_TRACE(type);
+        table[0].gameType = (uint8_t)type;
+        table[0].opponents = RACER_COUNT_MAX - 1;
+        table[0].finaleVariant = 255;
+        PlayerCount = 1;
+        testing::internal::CaptureStderr();
+        InitiateChallenge();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(RacerCount, RACER_COUNT_MAX);
+        int ghost = GhostGroupOfType(type) != GHOST_GROUP_NONE;
+        RwV3d at[RACER_COUNT_MAX];
+        for (int i = 0; i < RACER_COUNT_MAX; i++) {
+            at[i] = Ants[i].inVehicle ? VehicleCurrentPose(&Vehicles[i])->pos : AntCurrentPose(&Ants[i])->pos;
+            EXPECT_GT(at[i].y, lowest - 0.5f) << "racer " << i << " fell through";
+            for (int j = 0; j < i; j++) {
+                if (ghost && j == 0 && i == 1)
+                    continue;
+                float dx = at[i].x - at[j].x, dz = at[i].z - at[j].z;
+                EXPECT_GT(dx * dx + dz * dz, 0.25f) << "racers " << j << " and " << i << " share a slot";
+            }
+        }
+    }
+    // the last types left the ants in the simple control
+    for (Ant &ant : Ants)
+        ant.mode = 0;
+    InitCarDefaults();
+    GameType = 0;
+    OnFootRaceMode = 0;
 }
 
 }  // namespace

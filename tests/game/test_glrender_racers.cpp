@@ -4,12 +4,16 @@
 // the first three racers over a grey clear, and the silhouette camera's
 // texture of a kart (black where the kart is, clear around it, not mirrored).
 #include "ant_fixture.h"
+#include "kart_fixture.h"
 #include "glrender_fixture.h"
 #include "scene3d.h"
 #include "plat_image.h"
 #include "startdata.h"
 #include "testutil.h"
 
+#include "course/aidata.h"
+#include "course/course.h"
+#include "course/courseframe.h"
 #include "racers/antmodels.h"
 #include "racers/shadows.h"
 #include "racers/vehiclerender.h"
@@ -213,14 +217,8 @@ TEST_F(GLRenderRacers, TheSilhouetteOfAKartIsBlackOnClearAndTheRightWayRound)
         c = Rgba(200, 180, 60);
     RpAtomic *chassis = MakeAtomic(MakeBox(0.3f, colours, nullptr), {0, 0, 0});
     RpAtomic *wheel = MakeAtomic(MakeBox(0.3f, colours, nullptr), {0.9f, 0, 0.6f});
-    Vehicle *kart = &Vehicles[0];
-    kart->vehicleType = 1;
-    kart->vehicleClass = 128.0f;
-    kart->chassisAtomic = chassis;
+    Vehicle *kart = SeatTestKart(0, chassis);
     kart->wheelParts[0].atomic = wheel;
-    kart->rootFrame = RwFrameCreate();
-    kart->viewVisibility[0] = 1;
-    Ants[0].inVehicle = 1;
 
     PortraitCameraPosition(0);
     PortraitCameraRenderVehicle(0, 0);
@@ -255,10 +253,58 @@ TEST_F(GLRenderRacers, TheSilhouetteOfAKartIsBlackOnClearAndTheRightWayRound)
     EXPECT_TRUE(clear(182, 179));
     RwRasterUnlock(target);
 
-    kart->rootFrame = (RwFrameDestroy(kart->rootFrame), nullptr);
-    kart->chassisAtomic = kart->wheelParts[0].atomic = nullptr;
+    UnseatTestKart(0);
     DestroyAtomic(chassis);
     DestroyAtomic(wheel);
+}
+
+// A pale kart seen from above on a grey floor, drawn by the course's own
+// drawing of a view: its top takes the course's directional light, so it is
+// dark under a black light and bright under a white one (the floor, prelit,
+// stays the same).
+TEST_F(GLRenderRacers, AKartBrightensWithTheCoursesLight)
+{
+    RpWorld *floor = QuadWorld({{-20, 0, -20, 20, 0, 20, {128, 128, 128, 255}}});
+    ASSERT_NE(floor, nullptr);
+    worlds.push_back(floor);
+    RwBBox box = {{20, 5, 20}, {-20, -1, -20}};
+    RpWorld *lightWorld = RpWorldCreate(&box);
+    ASSERT_NE(lightWorld, nullptr);
+    worlds.push_back(lightWorld);
+    CurrentCourse->world = floor;
+    CurrentCourse->lightWorld = lightWorld;
+    const LightRecord sun = {rpLIGHTDIRECTIONAL, {1, 1, 1, 1}, {0, 0, 0}, {0, -1, 0}, 0, 0, 1};
+    ASSERT_TRUE(CreateLight(0, &sun, lightWorld));
+    RwRGBA pale[6];
+    for (RwRGBA &c : pale)
+        c = Rgba(200, 200, 200);
+    RpAtomic *chassis = MakeAtomic(MakeBox(0.5f, pale, nullptr, rpGEOMETRYLIGHT), {0, 0.5f, 0});
+    SeatTestKart(0, chassis);
+    RacerShade[0] = 1.0f;
+    LookDown();
+    Views[0].camera = camera;
+    Views[0].zoom = 1.0f;
+
+    int top[2], ground[2];
+    for (int lit = 0; lit < 2; lit++) {
+        RwRGBAReal colour = {(float)lit, (float)lit, (float)lit, 1.0f};
+        RpLightSetColor(CurrentCourse->lights[0], &colour);
+        ClearAll(0, 0, 255);
+        RenderCourse(CurrentCourse, camera, 0);
+        Show();
+        top[lit] = Grey(320, 240);
+        ground[lit] = Grey(40, 40);
+    }
+    EXPECT_LT(top[0], 40);
+    EXPECT_GT(top[1], top[0] + 100);
+    EXPECT_NEAR(ground[1], ground[0], 2);
+    EXPECT_EQ(camera->world, nullptr);
+
+    Views[0].camera = nullptr;
+    RpWorldForAllLights(lightWorld, DestroyLightCallback, nullptr);
+    CurrentCourse->lightWorld = nullptr;
+    UnseatTestKart(0);
+    DestroyAtomic(chassis);
 }
 
 TEST_F(GLRenderRacers, AnAntOnFootIsDrawnOverItsShadow)

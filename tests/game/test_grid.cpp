@@ -97,8 +97,8 @@ TEST(StartRace, EachRacerOnItsGridSlot)
         float x;
     } karts[] = {
         {11, 0, 15.0f}, {11, 1, 8.0f}, {11, 2, 9.0f},
-        // against the clock everybody starts on racer 0's slot
-        {10, 1, 15.0f}, {30, 2, 15.0f}, {36, 1, 15.0f},
+        // against the clock the ghost starts on racer 0's slot, the others on their own
+        {10, 1, 15.0f}, {30, 1, 15.0f}, {30, 2, 9.0f}, {36, 1, 15.0f}, {36, 2, 9.0f},
     };
     for (const auto &c : karts) {
         RaceOf(c.gameType, 3);
@@ -114,7 +114,9 @@ TEST(StartRace, EachRacerOnItsGridSlot)
     } ants[] = {
         {51, 5, 255, 0, 15.0f, 0},
         {51, 5, 255, 2, 9.0f, 0},
-        {50, 5, 255, 2, 15.0f, 0},
+        {50, 5, 255, 1, 15.0f, 0},
+        {50, 5, 255, 2, 9.0f, 0},
+        {70, 5, 255, 2, 9.0f, 0},
         {76, 5, 255, 1, 15.0f, 0},
         // the grand finale's entries by its variant, not offset by the route
         {57, 34, 1, 1, 1.0f, 110},

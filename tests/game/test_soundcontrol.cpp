@@ -198,22 +198,29 @@ TEST_F(ControlFixture, MusicSequenceAndLevel)
     EXPECT_TRUE(PlatStreamIsPlaying());
     for (int frame = 0; frame < 100; frame++)
         MusicUpdate();
+    // in whole numbers the rise of 4 a frame and the decay of 3 % meet at 97:
+    // a louder setting holds there (a quieter one reaches it and keeps 97 % of it)
     for (int frame = 0; frame < 3; frame++) {
         MusicUpdate();
-        EXPECT_EQ((int)MusicLevel, 123);
+        EXPECT_EQ(MusicLevel, 97);
     }
     int volume;
     PlatStreamGetState(nullptr, &volume, nullptr, nullptr, nullptr);
-    EXPECT_EQ(volume, SoundLevelVolume(123));
+    EXPECT_EQ(volume, SoundLevelVolume(97));
+    MusicVolume = 60;
+    for (int frame = 0; frame < 100; frame++)
+        MusicUpdate();
+    EXPECT_EQ(MusicLevel, 58);
+    MusicVolume = 127;
     MenuState = 5;
     for (int frame = 0; frame < 100; frame++)
         MusicUpdate();
-    EXPECT_EQ((int)MusicLevel, 30);
+    EXPECT_EQ(MusicLevel, 30);
     MenuState = 0;
     RaceSoundState = 0;
     MusicUpdate();
     EXPECT_EQ(MusicState, 0);
-    EXPECT_EQ(MusicLevel, 0.0f);
+    EXPECT_EQ(MusicLevel, 0);
     EXPECT_FALSE(PlatStreamIsPlaying());
     // the cycle 4, 5, ..., 9, 3; the finale course plays the game-over track and the cycle goes on from 3
     const int expected[] = {5, 6, 7, 8, 9, 3, 2, 3};
@@ -226,6 +233,68 @@ TEST_F(ControlFixture, MusicSequenceAndLevel)
     }
     EXPECT_STREQ(MusicTracks[6], "CDAUDIO\\CHASE8.WAV");
     EXPECT_STREQ(MusicTracks[2], "CDAUDIO\\GAMEOVER.WAV");
+}
+
+// In the menu's opening state no fade is asked for: the level decays by 3 % a
+// frame in whole numbers down to silence, and the ambience loop comes back at
+// the music volume less 40.
+TEST_F(ControlFixture, AnOpeningMenuLetsTheMusicDecayToSilenceAndTheAmbienceReturn)
+{
+    MusicState = 2;
+    RaceSoundState = 2;
+    MusicFade = 0;
+    MusicLevel = 123;
+    MenuState = 2;
+    int frames = 0, last = MusicLevel;
+    while (MusicLevel > 0 && frames < 1000) {
+        MusicUpdate();
+        EXPECT_EQ(MusicLevel, last * 97 / 100) << frames;
+        last = MusicLevel;
+        frames++;
+    }
+    EXPECT_EQ(MusicLevel, 0);
+    EXPECT_LT(frames, 200);
+    for (int music : {127, 100}) {
+        MusicVolume = music;
+        AmbienceLoopUpdate();
+        AmbienceLoopUpdate();
+        EXPECT_EQ(Voice(GlobalSounds[20].firstVoice).volume, SoundLevelVolume(music - 40)) << music;
+    }
+    MenuState = 0;
+}
+
+// Every slot stands for the sound of its number in its own bank from the
+// start and after the reset, so with no pick-up near the pick-up loop starts
+// (and is silenced as) sound 11, and the menu's sound 0 is left alone.
+TEST_F(ControlFixture, TheSlotsStandForTheirOwnSoundsAndThePickupLoopIsSoundEleven)
+{
+    for (int i = 0; i < SPOT_EFFECT_SLOTS; i++) {
+        EXPECT_EQ(CourseSpotEffects[i].soundIndex, i);
+        EXPECT_EQ(CourseSpotEffects[i].voice, i);
+        EXPECT_EQ(CourseSpotEffects[i].bank, SOUND_BANK_COURSE);
+        EXPECT_EQ(GlobalSpotEffects[i].soundIndex, i);
+        EXPECT_EQ(GlobalSpotEffects[i].voice, i);
+        EXPECT_EQ(GlobalSpotEffects[i].bank, SOUND_BANK_GLOBAL);
+        EXPECT_EQ(GlobalSpotEffects[i].mode, SPOT_IDLE);
+    }
+    GameType = 11;
+    RaceSoundState = 1;
+    testing::internal::CaptureStderr();
+    SpotEffectsUpdate();
+    PickupSoundUpdate();   // no pick-up on the course: the loop kept silent
+    RaceSoundState = 2;
+    SpotEffectsUpdate();
+    for (int frame = 0; frame < 3; frame++) {
+        PickupSoundUpdate();
+        SpotEffectsUpdate();
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Starting global Looping 11 Effect On Channel 11\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Looping 0 "), std::string::npos) << log;
+    EXPECT_TRUE(Voice(GlobalSounds[11].firstVoice).playing);
+    EXPECT_EQ(Voice(GlobalSounds[11].firstVoice).volume, -10000);
+    EXPECT_FALSE(Voice(GlobalSounds[0].firstVoice).playing);
+    GameType = 0;
 }
 
 TEST_F(ControlFixture, MenuCuesAndTheAmbienceLoop)
@@ -261,7 +330,7 @@ TEST_F(ControlFixture, MenuCuesAndTheAmbienceLoop)
     int loop = GlobalSounds[20].firstVoice;
     EXPECT_TRUE(Voice(loop).playing);
     EXPECT_EQ(Voice(loop).volume, SoundLevelVolume(87));
-    MusicLevel = 50.0f;
+    MusicLevel = 50;
     AmbienceLoopUpdate();
     EXPECT_EQ(Voice(loop).volume, -10000);
 }

@@ -10,6 +10,7 @@
 #include "course/course.h"
 #include "course/laps.h"
 #include "frontend/present.h"
+#include "powerups/power.h"
 #include "racers/ai.h"
 #include "racers/antai.h"
 #include "base/racers.h"
@@ -492,6 +493,38 @@ TEST_F(Drivers, ItemsFireByKindAndCooldown)
     AntAIUpdate(ant);
     EXPECT_EQ(ant->aiDriver.fire, 255);
     EXPECT_EQ(ControlRecords[1].fire, 255);
+}
+
+// One pick-up five units ahead that the driver always wants: taken as the
+// target unless the racer's vehicle is a ghost, whether it drives or runs.
+TEST_F(Drivers, AGhostTakesNoPickupInAKartOrOnFoot)
+{
+    float layout[2 * AI_PICKUP_ENTRY_FLOATS] = {};
+    layout[0] = 3.0f;
+    layout[1] = 5.0f;
+    layout[28] = 1.0f;
+    layout[AI_PICKUP_ENTRY_FLOATS] = -1.0f;
+    PowerSetPickupLayout(layout);
+    Pickups[3].state = 2;
+    Pose(0.0f, 0.0f, 0.0f);
+    const struct {
+        int onFoot, ghost, state, index;
+    } cases[] = {{0, 0, 1, 3}, {0, 1, 0, 255}, {1, 0, 1, 3}, {1, 1, 0, 255}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.onFoot * 10 + c.ghost);
+        memset(ai->itemChances, 255, sizeof(ai->itemChances));
+        ai->pickupState = 0;
+        ai->pickupIndex = 255;
+        ai->listSwitched = 0;
+        kart->powerHeld = 0;
+        kart->ghostFlag = c.ghost;
+        AIChooseItemTarget(c.onFoot, 1, ai, VehicleCurrentPose(kart));
+        EXPECT_EQ(ai->pickupState, c.state);
+        EXPECT_EQ(ai->pickupIndex, c.index);
+    }
+    kart->ghostFlag = 0;
+    Pickups[3].state = 0;
+    PowerSetPickupLayout(nullptr);
 }
 
 TEST_F(Drivers, ControlsReachTheRecordOnlyWhenAllowed)

@@ -14,6 +14,7 @@
 #include "base/racers.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclecontrols.h"
+#include "racers/antphysics.h"
 #include "racers/vehiclephysics.h"
 #include "base/gamestate.h"
 #include "base/input.h"
@@ -145,6 +146,34 @@ TEST_F(KartPhysics, GravityConstantsAndTheChunkingOfAStep)
     EXPECT_EQ(VehiclePhysicsUpdate(60), 1);
     EXPECT_EQ(VehicleStepCounter, 5u);   // 25 + 25, then 10
     EXPECT_EQ(Vehicles[0].currentSlot, 0);
+    // a long frame is simulated as 200 ticks: eight sub-steps
+    EXPECT_EQ(VehiclePhysicsUpdate(5000), 1);
+    EXPECT_EQ(VehicleStepCounter, 13u);
+}
+
+// The gravity rule the karts and the ants share: the course's, or the default
+// 980 for a gravity of 0 or less (or none at all).
+TEST_F(KartPhysics, ACourseGravityOfZeroOrLessIsTheDefaultForKartsAndAnts)
+{
+    Kart(0, 0, 0, 0);
+    const struct {
+        float gravity, expected;
+    } cases[] = {{980.0f, 980.0f}, {500.0f, 500.0f}, {0.0f, 980.0f}, {-5.0f, 980.0f}, {NAN, 980.0f}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gravity);
+        course.gravity = c.gravity;
+        for (int onFoot = 0; onFoot < 2; onFoot++) {
+            Ants[0].inVehicle = !onFoot;
+            PhysicsGravity = PhysicsGravityInverse = -1.0f;
+            if (onFoot)
+                AntPhysicsUpdate(50);
+            else
+                VehiclePhysicsUpdate(50);
+            EXPECT_NEAR(PhysicsGravity, c.expected * 0.0027778f, 1e-4f) << onFoot;
+            EXPECT_NEAR(PhysicsGravityInverse, 3000.0f / (c.expected * 0.0027778f), 0.01f) << onFoot;
+        }
+    }
+    Ants[0].inVehicle = 1;
 }
 
 TEST_F(KartPhysics, ADroppedKartSettlesOnFourWheelsAndStaysStill)

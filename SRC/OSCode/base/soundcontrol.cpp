@@ -26,7 +26,7 @@ SpotEffectSlot CourseSpotEffects[SPOT_EFFECT_SLOTS];
 int32_t SpotEffectsState;
 int32_t MusicState;
 int32_t MusicTrackIndex = 3;
-float MusicLevel;
+int32_t MusicLevel;
 int32_t MusicFade;
 int32_t MenuSwooshState;
 int32_t AmbienceFirstCall = 1;
@@ -42,17 +42,32 @@ static int32_t ambienceHandle;
 static const float farAway[3] = {100.0f, 100.0f, 100.0f};
 static const float veryFarAway[3] = {1000.0f, 1000.0f, 1000.0f};
 
+// Every slot idle and standing for the sound of its number in its table's
+// bank, so a slot a loop was never asked for starts and stops its own sound.
+static void ResetSpotEffectSlots(void)
+{
+    for (int i = 0; i < SPOT_EFFECT_SLOTS; i++) {
+        SpotEffectSlot *tables[2] = {&CourseSpotEffects[i], &GlobalSpotEffects[i]};
+        for (SpotEffectSlot *slot : tables) {
+            memset(slot, 0, sizeof(*slot));
+            slot->voice = slot->soundIndex = i;
+            slot->bank = slot == &CourseSpotEffects[i] ? SOUND_BANK_COURSE : SOUND_BANK_GLOBAL;
+            slot->pitchCode = 42;
+            slot->mode = SPOT_IDLE;
+        }
+    }
+}
+
 void SoundControlClearState(void)
 {
     EffectsVolume = MusicVolume = 127;
     MenuSoundCue = AmbienceSilenced = 0;
     memset(ListenerPositions, 0, sizeof(ListenerPositions));
     memset(ListenerDirections, 0, sizeof(ListenerDirections));
-    memset(GlobalSpotEffects, 0, sizeof(GlobalSpotEffects));
-    memset(CourseSpotEffects, 0, sizeof(CourseSpotEffects));
+    ResetSpotEffectSlots();
     SpotEffectsState = MusicState = MusicFade = MenuSwooshState = 0;
     MusicTrackIndex = 3;
-    MusicLevel = 0.0f;
+    MusicLevel = 0;
     AmbienceFirstCall = 1;
     ambienceHandle = 0;
     for (int32_t &armed : CollisionSoundArmed)
@@ -275,7 +290,7 @@ void SoundListenerUpdate(void)
 
 void AmbienceLoopUpdate(void)
 {
-    int level = MusicLevel == 0.0f ? MusicVolume - 40 : 0;
+    int level = MusicLevel == 0 ? MusicVolume - 40 : 0;
     if (level < 0 || AmbienceSilenced)
         level = 0;
     if (AmbienceFirstCall) {
@@ -322,20 +337,21 @@ void StateSoundUpdate(void)
 void MusicFadeStep(void)
 {
     if (MusicFade == 2) {
-        MusicLevel += 4.0f;
-        if (MusicLevel >= (float)MusicVolume) {
-            MusicLevel = (float)MusicVolume;
+        MusicLevel += 4;
+        if (MusicLevel >= MusicVolume) {
+            MusicLevel = MusicVolume;
             MusicFade = 0;
         }
     } else if (MusicFade == 3) {
-        MusicLevel -= 4.0f;
-        if (MusicLevel <= (float)(MusicVolume >> 2)) {
-            MusicLevel = (float)(MusicVolume >> 2);
+        MusicLevel -= 4;
+        if (MusicLevel <= MusicVolume >> 2) {
+            MusicLevel = MusicVolume >> 2;
             MusicFade = 0;
         }
     }
-    MusicLevel = MusicLevel * 97.0f / 100.0f;
-    MusicSetVolume((int)MusicLevel, (int)MusicLevel);
+    // whole numbers, so a level left to decay reaches silence
+    MusicLevel = MusicLevel * 97 / 100;
+    MusicSetVolume(MusicLevel, MusicLevel);
 }
 
 // ---------------------------------------------------------------- spot effects
@@ -383,8 +399,7 @@ void SpotEffectsUpdate(void)
     if (SpotEffectsState == 0) {
         if (MainState == MAIN_RUNNING && RaceSoundState == 1) {
             DebugPrintf("resetting the spot effects structures\n");
-            for (int i = 0; i < SPOT_EFFECT_SLOTS; i++)
-                CourseSpotEffects[i].mode = GlobalSpotEffects[i].mode = SPOT_IDLE;
+            ResetSpotEffectSlots();
             SpotEffectsState = 1;
         }
     } else if (SpotEffectsState == 1) {

@@ -36,7 +36,7 @@ extern SpotEffectSlot CourseSpotEffects[SPOT_EFFECT_SLOTS];
 extern int32_t SpotEffectsState;   // 0 off, 1 reset, 2 running
 extern int32_t MusicState;         // 0 idle, 1 track opened, 2 playing
 extern int32_t MusicTrackIndex;
-extern float MusicLevel;           // kept in fractions so the fades reach their levels
+extern int32_t MusicLevel;         // 0..127
 extern int32_t MusicFade;          // 0 none, 2 rise to MusicVolume, 3 fall to a quarter of it
 extern int32_t MenuSwooshState;
 extern int32_t AmbienceFirstCall;

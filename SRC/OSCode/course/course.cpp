@@ -367,6 +367,12 @@ static void DestroyClump(RpClump **slot)
     *slot = nullptr;
 }
 
+static RpClump *DestroyWorldClump(RpClump *clump, void *)
+{
+    ClumpDestroyChecked(clump);
+    return clump;
+}
+
 static void DestroyWorld(RpWorld **slot)
 {
     if (*slot)
@@ -382,7 +388,12 @@ int DestroyCourse(Course *course)
 
     for (int i = 0; i < course->clumpCount && i < COURSE_MAX_CLUMPS; i++)
         DestroyClump(&course->clumps[i]);
+    // what a course script left in the main world goes with it
+    if (course->world)
+        RpWorldForAllClumps(course->world, DestroyWorldClump, nullptr);
     DebugPrintf("clumps destroyed\n");
+    if (course->world)
+        RpWorldForAllLights(course->world, DestroyLightCallback, nullptr);
     if (course->lightWorld)
         RpWorldForAllLights(course->lightWorld, DestroyLightCallback, nullptr);
     memset(course->lights, 0, sizeof(course->lights));

@@ -295,11 +295,26 @@ void RenderWorldPVS(RpWorld *world, RwCamera *camera)
 
 void RenderWorldAllSectors(RpWorld *world, RwCamera *) { RpWorldRender(world); }
 
+int BeginWorldPass(RpWorld *world, RwCamera *camera)
+{
+    RpWorldAddCamera(world, camera);
+    if (RwCameraBeginUpdate(camera))
+        return 1;
+    RpWorldRemoveCamera(world, camera);
+    return 0;
+}
+
+void EndWorldPass(RpWorld *world, RwCamera *camera)
+{
+    RwCameraEndUpdate(camera);
+    RpWorldRemoveCamera(world, camera);
+}
+
 void RenderExtraWorld(RpWorld *world, RwCamera *camera)
 {
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(world, camera)) {
         RpWorldRender(world);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(world, camera);
     }
 }
 
@@ -364,13 +379,13 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
 
     // sky pass (never fogged: the fog another view left on does not reach the
     // sky), then a clean depth buffer for the world
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(course->world, camera)) {
         SetDepthStates();
         RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
         for (int i = 0; i < COURSE_MAX_SKY_DOMES; i++)
             if (course->skyDomes[i])
                 RpClumpRender(course->skyDomes[i]);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(course->world, camera);
     }
     if (MainCamera) {
         RwRGBA black = {0, 0, 0, 255};
@@ -378,7 +393,7 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     }
 
     // main pass: the world and the early clumps
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(course->world, camera)) {
         FogTuning();
         SetCourseFogStates(camera);
         if (!ControlRecords[0].debugKey2) {
@@ -388,7 +403,7 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
                 RenderWorldAllSectors(course->world, camera);
         }
         RenderClumps(course, 0);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(course->world, camera);
     }
     RenderExtraWorlds(course, camera, 0);
 
@@ -403,11 +418,11 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
         CourseHooks.renderRacers(camera, view);
 
     // late pass
-    if (RwCameraBeginUpdate(camera)) {
+    if (BeginWorldPass(course->lightWorld, camera)) {
         if (CourseHooks.renderPowerUps)
             CourseHooks.renderPowerUps(camera, view);
         RenderClumps(course, 1);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(course->lightWorld, camera);
     }
     RenderExtraWorlds(course, camera, 1);
 }

@@ -67,6 +67,11 @@ void PositionSkyDomes(RwCamera *camera, Course *course);
 void RenderWorldPVS(RpWorld *world, RwCamera *camera);
 void RenderWorldAllSectors(RpWorld *world, RwCamera *camera);
 void RenderExtraWorld(RpWorld *world, RwCamera *camera);
+// A world pass: the camera joins the world (whose lights then reach the
+// atomics drawn) and its update begins; 1, or 0 with the camera out again.
+// EndWorldPass ends the update and takes the camera out.
+int BeginWorldPass(RpWorld *world, RwCamera *camera);
+void EndWorldPass(RpWorld *world, RwCamera *camera);
 void GetWorldBoxCentre(const RpWorld *world, RwV3d *centre);
 // Gives every material of the course's main world the colour.
 void CourseSetMaterialColours(Course *course, RwRGBA *colour);

@@ -3,6 +3,7 @@
 
 #include "scripthelpers.h"
 #include "course/course.h"
+#include "course/courseframe.h"
 
 void BinCourseInit(Course *course)
 {
@@ -16,12 +17,12 @@ void BinCourseRender(Course *course, RwCamera *camera)
 {
     // a course file without clumps has no bin to draw
     RpClump *bin = course->clumpCount > 0 ? course->clumps[0] : nullptr;
-    if (!bin || !RwCameraBeginUpdate(camera))
+    if (!bin || !BeginWorldPass(course->world, camera))
         return;
     RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLBACK);
     RpClumpRender(bin);
     RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);
-    RwCameraEndUpdate(camera);
+    EndWorldPass(course->world, camera);
 }
 
 void BinCourseDestroy(Course *) {}

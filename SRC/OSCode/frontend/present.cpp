@@ -208,7 +208,18 @@ int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, 
         snprintf(why, (size_t)whyBytes, "%d racers (a race has 1 to %d)", racers, RACER_COUNT_MAX);
         return 0;
     }
-    for (int k = 4; k < count; k++) {
+    // in the on-foot grand finale the vehicles mean nothing: the one field
+    // after the racers is the finale's variant
+    int finale = type == 57, variant = finale && count > 4 ? numbers[4] : 0;
+    if (finale && count > 5) {
+        snprintf(why, (size_t)whyBytes, "expected COURSE,ROUTE,57[,RACERS[,VARIANT]]");
+        return 0;
+    }
+    if (finale && (variant < 0 || variant > 5)) {
+        snprintf(why, (size_t)whyBytes, "there is no grand finale variant %d (variants are 0 to 5)", variant);
+        return 0;
+    }
+    for (int k = 4; k < count && !finale; k++) {
         if (!VehicleTypeGet(numbers[k])) {
             snprintf(why, (size_t)whyBytes, "there is no vehicle type %d", numbers[k]);
             return 0;
@@ -221,8 +232,8 @@ int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, 
     record->route = (uint8_t)route;
     record->gameType = (uint8_t)type;
     record->opponents = (uint8_t)(racers - 1);
-    record->finaleVariant = type == 57 ? 0 : 255;
-    for (int k = 4; k < count; k++)
+    record->finaleVariant = finale ? (uint8_t)variant : 255;
+    for (int k = 4; k < count && !finale; k++)
         record->slotVehicles[k - 4] = (uint8_t)numbers[k];
     return 1;
 }
@@ -303,6 +314,8 @@ void InitiateChallenge(void)
         Ants[i].mode = 0;
     }
     int type = GameType, onFoot = type >= 50 && type <= 89;
+    // the on-foot races proper (not the simple control's): the silhouette shadows
+    OnFootRaceMode = type >= 50 && type <= 69;
     for (int i = 0; i < count; i++) {
         if (!onFoot) {
             RacerAttachToVehicle(i);
@@ -339,6 +352,8 @@ void InitiateChallenge(void)
         }
         Views[0].mode = 5;
     }
+    // the feet and levers follow the ant mode words set above
+    InitCarDefaults();
     DebugPrintf("Challenge initialised\n\n");
     if (type == 28 || type == 48 || type == 68 || type == 88)
         ChallengePending = 0;

@@ -30,9 +30,11 @@ extern int32_t RaceResultMedal;     // the result the start bug shows: 0 none, 1
 void PresentClearState(void);
 // The record of a "COURSE,ROUTE,GAMETYPE[,RACERS[,TYPE0,...,TYPE7]]" value: a
 // known course, route 0..3, a known game type, 1..8 racers (8 when left out)
-// and up to eight vehicle types; the rest comes from the attract demo of the
-// game type's block (kart, flying, on foot, on foot in the dark), whose
-// vehicles are the defaults. 1, or 0 with the fault written into why.
+// and up to eight vehicle types -- in the on-foot grand finale (57) instead
+// one field, the finale's variant 0..5 (0 when left out); the rest comes from
+// the attract demo of the game type's block (kart, flying, on foot, on foot
+// in the dark), whose vehicles are the defaults. 1, or 0 with the fault
+// written into why.
 int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, int whyBytes);
 // TARNWICK_CHALLENGE into record 0 of SettingChallengeTable: 1 when it is set
 // and good, 0 when it is not set, -1 when it is bad (the fault in why).

@@ -18,4 +18,6 @@ void PowerRenderCourseView(RwCamera *camera, int view)
 }
 
 int PowerMarkerModelPosition(RwV3d *) { return 0; }
-const float *PowerPickupLayout(void) { return nullptr; }
+static const float *pickupLayout;
+const float *PowerPickupLayout(void) { return pickupLayout; }
+void PowerSetPickupLayout(const float *layout) { pickupLayout = layout; }

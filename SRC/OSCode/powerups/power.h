@@ -47,6 +47,8 @@ void PowerRenderCourseView(RwCamera *camera, int view);
 // slot, [1..3] its position, [28] its kind), ended by a -1 in [0]; null while
 // the course has none (no course lays pick-ups out yet).
 const float *PowerPickupLayout(void);
+// Sets the layout (the caller keeps it), or none with null.
+void PowerSetPickupLayout(const float *layout);
 // The position of the power-up model that the marker effect follows; 0 while no model is loaded.
 int PowerMarkerModelPosition(RwV3d *position);
 

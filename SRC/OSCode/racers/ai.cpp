@@ -277,7 +277,8 @@ void AIChooseItemTarget(int onFoot, int racer, AIDriverState *ai, const RwMatrix
             ai->pickupIndex = 255;
         if (ai->listSwitched)
             ai->pickupIndex = 255;
-        if (!onFoot && vehicle->ghostFlag) {
+        // a ghost's vehicle takes nothing, whether its racer drives or runs
+        if (vehicle->ghostFlag) {
             ai->pickupIndex = 255;
             ai->pickupState = 0;
         }

@@ -5,6 +5,7 @@
 
 #include "antmove.h"
 #include "grid.h"
+#include "vehiclephysics.h"
 #include "vec3.h"
 
 #include "course/course.h"
@@ -27,7 +28,6 @@ static RwV3d footPositions[ANT_FEET];
 static int footMatched[ANT_FEET];
 static int matchedCount;
 
-enum { GRAVITY_DEFAULT = 980 };
 
 int ColourIs(RwRGBA colour, RwRGBA wanted)
 {
@@ -602,16 +602,6 @@ void AntPhysicsStep(float ticks)
     }
 }
 
-// The gravity of the course; one of 0 or less (or no course yet) takes the default.
-static void SetPhysicsGravity(void)
-{
-    float gravity = CurrentCourse->gravity;
-    if (!(gravity > 0.0f))
-        gravity = (float)GRAVITY_DEFAULT;
-    PhysicsGravity = gravity * 0.0027778f;
-    PhysicsGravityInverse = 3000.0f / PhysicsGravity;
-}
-
 static void Decay(float *value, float amount)
 {
     if (*value > 0.0f)
@@ -622,7 +612,7 @@ static void Decay(float *value, float amount)
 
 int AntPhysicsUpdate(int ticks)
 {
-    SetPhysicsGravity();
+    ticks = PhysicsUpdateBegin(ticks);
     int racers = RacersInRace();
     for (int remaining = ticks; remaining > 0;) {
         int chunk = remaining < 50 ? remaining : 50;

@@ -92,6 +92,11 @@ void RaceResetControls(void)
     }
 }
 
+// Against the clock the ghost (racer 1) starts on racer 0's slot, where its
+// recording starts too; every other racer keeps its own slot, so a full grid
+// in these types is not piled onto one spot.
+static int GhostSharedSlotRacer(int racer) { return racer == 1 ? 0 : racer; }
+
 // The grid entry of an ant on foot: its slot on the current route, or on the
 // grand finale's course the entries of the finale's variant, which also say
 // the polygon the ant starts on (-1 leaves it).
@@ -110,7 +115,7 @@ static int AntGridEntry(int racer, int *polygon)
         }
         return racer + 4;
     }
-    int g = (GameType == 50 || GameType == 70 || GameType == 76) ? 0 : racer;
+    int g = (GameType == 50 || GameType == 70 || GameType == 76) ? GhostSharedSlotRacer(racer) : racer;
     return (GridOrder[g] & 7) + 8 * (route & 7);
 }
 
@@ -118,12 +123,12 @@ void StartRace(void)
 {
     RaceResetControls();
     int count = RacersInRace();
-    int sharedSlot = GameType == 10 || GameType == 30 || GameType == 36;
+    int ghostTypes = GameType == 10 || GameType == 30 || GameType == 36;
     for (int i = 0; i < count; i++) {
         Vehicle *vehicle = &Vehicles[i];
         Ant *ant = &Ants[i];
         vehicle->resetState = vehicle->resetFrame = 0;
-        VehiclePlaceAtStart(vehicle, GridOrder[sharedSlot ? 0 : i]);
+        VehiclePlaceAtStart(vehicle, GridOrder[ghostTypes ? GhostSharedSlotRacer(i) : i]);
         VehicleResetStartState(vehicle);
         ClearTrackState(&ant->trackState);
         vehicle->trackState.startTime = ant->trackState.startTime = TimerRead();

@@ -689,15 +689,21 @@ void VehiclePhysicsStep(float ticks)
     }
 }
 
+int PhysicsUpdateBegin(int ticks)
+{
+    float gravity = CurrentCourse ? CurrentCourse->gravity : 0.0f;
+    if (!(gravity > 0.0f) || !isfinite(gravity))
+        gravity = (float)PHYSICS_GRAVITY_DEFAULT;
+    PhysicsGravity = gravity * 0.0027778f;
+    PhysicsGravityInverse = 3000.0f / PhysicsGravity;
+    return ticks > PHYSICS_TICKS_MAX ? PHYSICS_TICKS_MAX : ticks;
+}
+
 int VehiclePhysicsUpdate(int ticks)
 {
     if (!Ants[0].inVehicle || ticks <= 0)
         return 0;
-    if (ticks > 200)
-        ticks = 200;
-    float gravity = CurrentCourse ? CurrentCourse->gravity : 980.0f;
-    PhysicsGravity = gravity * 0.0027778f;
-    PhysicsGravityInverse = PhysicsGravity != 0.0f ? 3000.0f / PhysicsGravity : 0.0f;
+    ticks = PhysicsUpdateBegin(ticks);
     int racers = RacersInRace();
     while (ticks > 0) {
         int chunk = ticks < 50 ? ticks : 50;

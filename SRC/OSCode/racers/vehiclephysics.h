@@ -41,6 +41,13 @@ RpCollisionTriangle *ContactTriangleAppend(ContactTriangleList *list, RpWorldSec
 
 extern float PhysicsGravity;          // Course.gravity x 0.0027778
 extern float PhysicsGravityInverse;   // 3000 / PhysicsGravity
+
+// The one rule of both physics updates (karts and ants): an update covers at
+// most PHYSICS_TICKS_MAX ticks (a longer frame is simulated as 1/15 s), and a
+// course gravity of 0 or less (or no course) is the default. Sets the two
+// gravity values and returns the ticks to simulate.
+enum { PHYSICS_TICKS_MAX = 200, PHYSICS_GRAVITY_DEFAULT = 980 };
+int PhysicsUpdateBegin(int ticks);
 extern uint32_t VehicleStepCounter;   // +1 per sub-step
 
 // Steps every kart by ticks (chunks of 50, sub-steps of 25); 0 and nothing

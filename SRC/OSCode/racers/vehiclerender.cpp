@@ -814,6 +814,8 @@ int PassThrough(int value) { return value; }
 
 void RenderRacersInView(RwCamera *camera, int view)
 {
+    // the racers are lit by the course's light world
+    RpWorld *lights = CurrentCourse ? CurrentCourse->lightWorld : nullptr;
     int count = RacerCount < RACER_COUNT_MAX ? RacerCount : RACER_COUNT_MAX;
     if (GameType >= 50 && GameType <= 69) {
         for (int i = 0; i < count; i++) {
@@ -823,13 +825,13 @@ void RenderRacersInView(RwCamera *camera, int view)
                 PortraitCameraPosition(i);
                 PortraitCameraRenderVehicle(i, view);
             }
-            if (RwCameraBeginUpdate(camera)) {
+            if (BeginWorldPass(lights, camera)) {
                 SetDepthStates();
                 VehicleRender(&Vehicles[i], i, view);
-                RwCameraEndUpdate(camera);
+                EndWorldPass(lights, camera);
             }
         }
-    } else if (RwCameraBeginUpdate(camera)) {
+    } else if (BeginWorldPass(lights, camera)) {
         SetDepthStates();
         float distances[RACER_COUNT_MAX] = {};
         int order[RACER_COUNT_MAX];
@@ -838,6 +840,6 @@ void RenderRacersInView(RwCamera *camera, int view)
         RacerDrawOrder(distances, count, order);
         for (int i = 0; i < count; i++)
             VehicleRender(&Vehicles[order[i]], order[i], view);
-        RwCameraEndUpdate(camera);
+        EndWorldPass(lights, camera);
     }
 }

@@ -25,7 +25,7 @@ void MusicUpdate(void)
     } else if (MusicState == 1) {
         if (MainState == MAIN_RUNNING && RaceSoundState == 2) {
             DebugPrintf("Started playing CD track no %d\n", MusicTrackIndex);
-            MusicLevel = 0.0f;
+            MusicLevel = 0;
             MusicPlay();
             MusicState = 2;
             MusicFade = 0;
@@ -37,7 +37,7 @@ void MusicUpdate(void)
             MusicFade = 2;
         if (RaceSoundState == 0) {
             MusicStop();
-            MusicLevel = 0.0f;
+            MusicLevel = 0;
             MusicFade = 0;
             MusicState = 0;
         }

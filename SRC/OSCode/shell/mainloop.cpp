@@ -334,22 +334,30 @@ static void LoadFirstTimeData(void)
     RacerCount = 1;
 }
 
-static void LoadAntsAndModels(void)
+void SetUpRacerAntModels(void)
 {
     static const int antModelOfRacer[8] = {0, 1, 2, 3, 5, 4, 6, 7};
-    DebugPrintf("\nLoading Ant(s)\n");
-    AntLumpRelease();
-    int loaded = LoadAntLumpFile("kivo.lmp");
-    DebugPrintf("Loaded %d models from lump file\n", loaded & 0xffff);
-    DebugPrintf("Loaded %d anims from lump file\n", (loaded >> 16) & 0xffff);
-    for (int n = 0; n < ANT_CHARACTERS; n++)
-        AntModelSetUp(&AntModels[n], n);
+    // racers 6 and 7 ride models 6 and 7, and there are only six characters:
+    // those two models are the first two characters again, each with its own
+    // parts and skeleton so that every racer has an ant to seat and animate
+    for (int n = 0; n < ANT_MODELS; n++)
+        AntModelSetUp(&AntModels[n], n % ANT_CHARACTERS);
     for (AntModel &model : AntModels)
         model.textureDictionary = PermTexDictionary;
     for (int i = 0; i < 8; i++) {
         Ants[i].model = &AntModels[antModelOfRacer[i]];
         AntSetupShadowTexture(&Ants[i]);
     }
+}
+
+static void LoadAntsAndModels(void)
+{
+    DebugPrintf("\nLoading Ant(s)\n");
+    AntLumpRelease();
+    int loaded = LoadAntLumpFile("kivo.lmp");
+    DebugPrintf("Loaded %d models from lump file\n", loaded & 0xffff);
+    DebugPrintf("Loaded %d anims from lump file\n", (loaded >> 16) & 0xffff);
+    SetUpRacerAntModels();
     // model 2's second body part reflects the world
     RpAtomic *shiny = AntModels[2].skinnedParts[1];
     RwTexture *refmap = RwTexDictionaryFindNamedTexture(PermTexDictionary, "refmap");

@@ -15,6 +15,9 @@ void UpdateGameFrame(void);
 void RenderFrame(void);
 void RenderOverlayAndMenus(RwCamera *camera);
 void StartDemoChallenge(int n);
+// From the read ant lump: a model for each of the eight racers (racers 6
+// and 7 on characters 0 and 1 again) and their shadows.
+void SetUpRacerAntModels(void);
 // The first load's wait: the loading screen until five seconds have passed
 // since the title logo was loaded (LogoLoadTick), one frame each sixtieth of a
 // second. A close request ends it at once: 0 then, 1 when it ran out.
