@@ -249,7 +249,8 @@ void AIChooseItemTarget(int onFoot, int racer, AIDriverState *ai, const RwMatrix
         return;
     }
     int inRange = 0;
-    for (const float *e = layout; e[0] != -1.0f; e += AI_PICKUP_ENTRY_FLOATS) {
+    const float *e = layout;
+    for (int n = 0; n < PICKUP_LAYOUT_MAX_ENTRIES && e[0] != -1.0f; n++, e += AI_PICKUP_ENTRY_FLOATS) {
         int slot = (int)e[0];
         if (!PickupAvailable(slot))
             continue;
