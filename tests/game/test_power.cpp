@@ -11,6 +11,7 @@
 #include "course/course.h"
 #include "effects/vehicleparticles.h"
 #include "powerups/power.h"
+#include "racers/ai.h"
 #include "shell/gamemain.h"
 
 #include "effects_fixture.h"
@@ -404,6 +405,33 @@ TEST_F(PickupRace, ASlotOutsideTheBoxesIsSkipped)
     PowerPickupArm(&box, 4);
     EXPECT_EQ(Pickups[4].lifetime, 5.0f);
     Pickups[4].model = nullptr;
+}
+
+TEST_F(PickupRace, ADriverGivesUpABoxItHasPassed)
+{
+    while (Pickups[8].state != PICKUP_READY)
+        Step();
+    const float *box = Pickups[8].position;
+    struct Case { float dx, atX; int state; };
+    const Case cases[] = {
+        {-5.0f, 1.0f, 1},   // the box ahead: still going for it
+        {5.0f, 1.0f, 2},    // passed: given up
+        {5.0f, -1.0f, 1},   // ahead again when facing back
+    };
+    for (const Case &c : cases) {
+        AIDriverState ai = {};
+        ai.pickupState = 1;
+        ai.pickupIndex = 8;
+        RwMatrix pose = {};
+        pose.right = RwV3d{0, 0, 1};
+        pose.up = RwV3d{0, 1, 0};
+        pose.at = RwV3d{c.atX, 0, 0};
+        pose.pos = RwV3d{box[0] + c.dx, box[1], box[2]};
+        AIChooseItemTarget(0, 2, &ai, &pose);
+        EXPECT_EQ(ai.pickupState, c.state) << c.dx << " facing " << c.atX;
+        EXPECT_EQ(ai.target[0], box[0]);
+        EXPECT_NEAR(ai.pickupDistance, 5.0f, 1e-4f);
+    }
 }
 
 using ViewRange = EffectsTest;

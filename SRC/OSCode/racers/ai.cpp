@@ -237,6 +237,10 @@ void AIChooseItemTarget(int onFoot, int racer, AIDriverState *ai, const RwMatrix
         int slot = ai->pickupIndex;
         if (ai->bumpTicks != 0)
             ai->pickupState = 2;
+        // a box the driver has passed (now behind it) is given up like a bumped
+        // one, or the driver would turn round and chase it for good
+        if (slot < PICKUP_COUNT && Dot(Sub(V(Pickups[slot].position), pose->pos), pose->at) < 0.0f)
+            ai->pickupState = 2;
         if (!PickupAvailable(slot)) {
             ai->pickupState = 0;
             ai->pickupIndex = 255;
