@@ -257,11 +257,5 @@ void FlushSpriteBatch(void)
 {
     if (SpriteBatchCount <= 0)
         return;
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, SpriteBatchRaster);
-    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
-    DrawStoreQuads(SpriteVertexBuffer, SpriteBatchCount, 0);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
+    DrawSpriteQuads(SpriteBatchRaster, SpriteBatchCount);
 }

@@ -238,11 +238,5 @@ void PowerDrawGlows(void)
     RwRaster *raster = texture ? RwTextureGetRaster(texture) : nullptr;
     if (!raster)
         return;
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, raster);
-    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
-    DrawStoreQuads(SpriteVertexBuffer, GlowQuadCount, 0);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
+    DrawSpriteQuads(raster, GlowQuadCount);
 }

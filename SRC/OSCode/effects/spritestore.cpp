@@ -65,6 +65,17 @@ void DrawStoreQuads(const RwIm2DVertex *vertices, int quads, int fog)
     RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)fogEnable);
 }
 
+void DrawSpriteQuads(RwRaster *raster, int quads)
+{
+    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, raster);
+    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
+    DrawStoreQuads(SpriteVertexBuffer, quads, 0);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
+}
+
 int SpriteViewSetUp(SpriteView *view, RwCamera *camera, float zoom, int integerAspect)
 {
     RwRaster *raster = camera ? RwCameraGetRaster(camera) : nullptr;

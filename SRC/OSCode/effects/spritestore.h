@@ -39,6 +39,11 @@ void SpriteStoreQuad(RwIm2DVertex *v, float left, float top, float right, float 
 // depth states are the caller's.
 void DrawStoreQuads(const RwIm2DVertex *vertices, int quads, int fog);
 
+// Draws the store's first quads as sprites: raster, linear filter, vertex
+// alpha, depth tested but not written (written again after), fog off; the
+// blend is the caller's.
+void DrawSpriteQuads(RwRaster *raster, int quads);
+
 // A camera's screen as the sprite batches project onto it.
 struct SpriteView {
     const RwMatrix *viewMatrix;
