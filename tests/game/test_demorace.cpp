@@ -19,6 +19,7 @@
 
 #include "playable_fixture.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -77,6 +78,9 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
     }
     PlayerCount = 1;
     InitiateChallenge();
+    // the race clock starts from the frame clock, as the countdown it skips would start it
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        Vehicles[i].trackState.startTime = Ants[i].trackState.startTime = LastFrameTick;
     MainState = MAIN_RUNNING;
     result.frames.assign(RACER_COUNT_MAX, 0);
     result.branched.assign(RACER_COUNT_MAX, 0);
@@ -89,6 +93,7 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
         for (int b = 0; b < PICKUP_COUNT; b++)
             states[b] = Pickups[b].state;
         NextFrame();
+        ClockSeconds = (float)LastFrameTick / 3000000.0f;   // the race clock reads it
         RaceCountdownTicks = 0;   // the demos skip the countdown
         SimulationRunning = 1;
         UpdateGameFrame();
@@ -180,14 +185,15 @@ TEST_F(DemoRace, DriversCollectTheBoxesOfCourseThreeTheSameWayTwice)
 }
 
 // The first-load demo's course: its table holds every kind, and the racers
-// collect several of them.
-TEST_F(DemoRace, DriversCollectSeveralKindsOnCourseSix)
+// collect every one of them.
+TEST_F(DemoRace, DriversCollectEveryKindOnCourseSix)
 {
     RaceResult race = RunDemoRace(6, 0);
     std::set<std::string> kinds;
     for (const std::string &p : race.pickups)
         kinds.insert(p.substr(p.find(' ', p.find(' ') + 1) + 1, p.rfind(' ') - p.find(' ', p.find(' ') + 1) - 1));
-    EXPECT_GE(kinds.size(), 4u) << race.pickups.size() << " collections";
+    const std::set<std::string> every = {"1", "2", "257", "258", "512", "768", "1024"};
+    EXPECT_EQ(kinds, every) << race.pickups.size() << " collections";
 }
 
 }  // namespace
