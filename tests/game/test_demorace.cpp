@@ -10,10 +10,12 @@
 
 #include "course/course.h"
 #include "course/courseframe.h"
+#include "effects/effects.h"
 #include "frontend/present.h"
 #include "racers/grid.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclephysics.h"
+#include "powerups/power.h"
 #include "shell/mainloop.h"
 
 #include "playable_fixture.h"
@@ -23,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,8 @@ struct RaceResult {
     std::vector<int> laps;
     std::vector<int> branched;    // 1 for a racer whose driver chose the branch's list
     std::vector<int> onBranch;    // 1 for a racer seen on the branch's nodes
+    std::vector<std::string> pickups;   // "frame racer word charges" at each collection
+    std::vector<int> seekers;     // 1 for a racer whose driver went for a box
 };
 
 enum { RACE_FRAME_LIMIT = 60 * 150 };   // 150 s of the fixed clock
@@ -55,6 +60,7 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
     RacersClearState();
     CourseClearState();
     PresentClearState();
+    RegisterAllEffects();   // as start-up does: the boxes sparkle
     RpRandomSeed(1);   // as a fresh program starts
     VehicleStepCounter = 0;
     ScreenWidth = 640;
@@ -73,12 +79,22 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
     }
     PlayerCount = 1;
     InitiateChallenge();
+    // the race clock starts from the frame clock, as the countdown it skips would start it
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        Vehicles[i].trackState.startTime = Ants[i].trackState.startTime = LastFrameTick;
     MainState = MAIN_RUNNING;
     result.frames.assign(RACER_COUNT_MAX, 0);
     result.branched.assign(RACER_COUNT_MAX, 0);
     result.onBranch.assign(RACER_COUNT_MAX, 0);
+    result.seekers.assign(RACER_COUNT_MAX, 0);
     for (int f = 0; f < RACE_FRAME_LIMIT; f++) {
+        int words[RACER_COUNT_MAX], states[PICKUP_COUNT];
+        for (int i = 0; i < RACER_COUNT_MAX; i++)
+            words[i] = Vehicles[i].powerWord * 16 + Vehicles[i].powerHeld;
+        for (int b = 0; b < PICKUP_COUNT; b++)
+            states[b] = Pickups[b].state;
         NextFrame();
+        ClockSeconds = (float)LastFrameTick / 3000000.0f;   // the race clock reads it
         RaceCountdownTicks = 0;   // the demos skip the countdown
         SimulationRunning = 1;
         UpdateGameFrame();
@@ -89,7 +105,16 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
             finished += Vehicles[i].trackState.finished != 0;
             result.branched[i] |= Vehicles[i].aiDriver.lapList == 1;
             result.onBranch[i] |= Vehicles[i].trackState.currentPolygon >= 40;
+            result.seekers[i] |= Vehicles[i].aiDriver.pickupState == 1;
         }
+        int collected = 0;
+        for (int b = 0; b < PICKUP_COUNT; b++)
+            collected |= Pickups[b].state == PICKUP_COLLECTED && states[b] != PICKUP_COLLECTED;
+        for (int i = 0; collected && i < RACER_COUNT_MAX; i++)
+            if (Vehicles[i].powerWord * 16 + Vehicles[i].powerHeld != words[i] && Vehicles[i].powerHeld > 0)
+                result.pickups.push_back(std::to_string(f) + " " + std::to_string(i) + " " +
+                                         std::to_string(Vehicles[i].powerWord) + " " +
+                                         std::to_string(Vehicles[i].powerHeld));
         if (finished == RACER_COUNT_MAX)
             break;
     }
@@ -195,6 +220,40 @@ TEST_F(DemoRace, EveryGameTypeStartsEightRacersOnTheirOwnSlotsOnTheCourse)
     InitCarDefaults();
     GameType = 0;
     OnFootRaceMode = 0;
+}
+
+// Course 3's boxes on the sample loop: the drivers go for them and collect
+// them (a racer's power word changes at a box), the same way twice.
+TEST_F(DemoRace, DriversCollectTheBoxesOfCourseThreeTheSameWayTwice)
+{
+    RaceResult first = RunDemoRace(3, 0);
+    ASSERT_EQ(PowerPickupLayout(), PowerLayoutTable(2));
+    EXPECT_FALSE(first.pickups.empty());
+    int seekers = 0;
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        seekers += first.seekers[i];
+    EXPECT_GE(seekers, 1);
+    for (const std::string &p : first.pickups)
+        EXPECT_NE(p.find(" 512 1"), std::string::npos) << p;   // only the boxes on the road give boosts
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        VehicleDestroy(i);
+    DestroyCourse(CurrentCourse);
+    RaceResult second = RunDemoRace(3, 0);
+    EXPECT_EQ(first.pickups, second.pickups);
+    EXPECT_EQ(first.order, second.order);
+    EXPECT_TRUE(first.log == second.log);
+}
+
+// The first-load demo's course: its table holds every kind, and the racers
+// collect every one of them.
+TEST_F(DemoRace, DriversCollectEveryKindOnCourseSix)
+{
+    RaceResult race = RunDemoRace(6, 0);
+    std::set<std::string> kinds;
+    for (const std::string &p : race.pickups)
+        kinds.insert(p.substr(p.find(' ', p.find(' ') + 1) + 1, p.rfind(' ') - p.find(' ', p.find(' ') + 1) - 1));
+    const std::set<std::string> every = {"1", "2", "257", "258", "512", "768", "1024"};
+    EXPECT_EQ(kinds, every) << race.pickups.size() << " collections";
 }
 
 }  // namespace

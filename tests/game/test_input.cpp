@@ -5,6 +5,8 @@
 
 #include "base/debughud.h"
 
+#include <string.h>
+
 namespace {
 
 struct Mapping : InputFixture {
@@ -44,6 +46,25 @@ TEST_F(Mapping, KeysForEveryPlayerAndForRecordZero)
         EXPECT_EQ(ControlRecords[p].debugKey3, first);
         EXPECT_EQ(ControlRecords[p].menuUp, first);
         EXPECT_EQ(ControlRecords[p].menuDown, first);
+    }
+}
+
+// The computer drivers of racers 4..7 write their own records between frames:
+// a fire they hold is a new press in the first frame only, and every frame's
+// copy is the record of the frame before.
+TEST_F(Mapping, AHeldFireIsNewOnceForEveryRacer)
+{
+    Players(INPUT_DEVICE_NONE, INPUT_DEVICE_NONE, INPUT_DEVICE_NONE, INPUT_DEVICE_NONE);
+    for (int frame = 0; frame < 3; frame++) {
+        ControlRecord before[8];
+        memcpy(before, ControlRecords, sizeof(before));
+        InputUpdate();
+        for (int r = 4; r < 8; r++) {
+            EXPECT_EQ(memcmp(&PreviousControlRecords[r], &before[r], sizeof(ControlRecord)), 0) << r;
+            ControlRecords[r].fire = 255;   // the driver holds fire
+            ControlRecords[r].left = (uint8_t)(frame * 10);
+            EXPECT_EQ(CONTROL_NEW(r, fire) != 0, frame == 0) << "racer " << r << " frame " << frame;
+        }
     }
 }
 

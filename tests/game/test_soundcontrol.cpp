@@ -394,7 +394,7 @@ TEST_F(ControlFixture, EnginesStartWithTheRaceAndEventsAreRequestedOnce)
     RaceSoundState = 2;
     MenuState = 0;
     Vehicles[0].powerTimer = 3600;   // two thresholds at once: one sound
-    Vehicles[1].powerCount = 1;
+    Vehicles[1].powerHeld = 1;
     VehicleEventSoundsUpdate();
     EXPECT_EQ(PowerSoundStage[0], 2);
     EXPECT_EQ(GlobalSpotEffects[10].mode, SPOT_ONCE);

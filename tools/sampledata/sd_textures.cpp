@@ -194,6 +194,29 @@ static RwImage *MakeShadowImage(float vCentre)
     return image;
 }
 
+// The glow and marker texture "power": two rows of eight 16-pixel cells, each
+// cell its own grey (255 - 12 x cell, row by row) so that a picture tells
+// which cell was drawn; its mask "power_A" a soft disc in every cell.
+static RwImage *MakePowerImage(int mask)
+{
+    RwImage *image = RwImageCreate(128, 32, 32);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 128; x++) {
+            RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
+            int cell = (y / 16) * 8 + x / 16;
+            float dx = (x % 16 - 7.5f) / 8.0f, dy = (y % 16 - 7.5f) / 8.0f, d = dx * dx + dy * dy;
+            float disc = d >= 1.0f ? 0.0f : (d < 0.5f ? 1.0f : (1.0f - d) * 2.0f);
+            RwUInt8 level = mask ? (RwUInt8)(disc * 255.0f) : (RwUInt8)(255 - 12 * cell);
+            p[0] = p[1] = p[2] = level;
+            p[3] = 255;
+        }
+    return image;
+}
+
 // 1 when the dictionary build keys the texture's black clear: a cut-out
 // (a twig, a grass plane) whose mask line the build names.
 static int KeyedName(const char *name)
@@ -218,6 +241,8 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return MakePlaceIconImage();
     if (strcmp(name, "digits") == 0)
         return SampleDigitsImage();
+    if (strcmp(name, "power") == 0 || strcmp(name, "power_A") == 0)
+        return MakePowerImage(name[5] == '_');
     if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
         return MakeShadowImage(strstr(folder, "/vehicles/") ? 0.7f : 0.5f);
     int width, height;

@@ -7,6 +7,7 @@
 #include "debughud.h"
 #include "gamestate.h"
 #include "misc.h"
+#include "racers.h"
 
 #include <string.h>
 
@@ -339,6 +340,10 @@ void InputUpdate(void)
     FogTuneDensityHeld = FogTuneTypeHeld = FogTuneStartHeld = FogTuneFarClipHeld = 0;
     for (int p = 0; p < HUMAN_PLAYERS; p++)
         MapPlayerControls(p);
+    // the computer drivers' records (racers 4..7) keep last frame's copy too,
+    // so a fire button they hold is a new press once, not every step
+    for (int p = HUMAN_PLAYERS; p < RACER_COUNT_MAX; p++)
+        PreviousControlRecords[p] = ControlRecords[p];
     InputRumbleOutput();
 }
 

@@ -236,9 +236,12 @@ struct Vehicle {
     int32_t racerIndex;
     float racerGaps[RACER_COUNT_MAX][3];
     // power-ups
-    int32_t powerWord;         // its second byte the kind held
-    int32_t powerHeld;
-    int32_t powerCount, shieldTimer, powerTimer;
+    int32_t powerWord;         // the power word held, 0 none; its second byte the class
+    int32_t powerHeld;         // charges left (0..8): the one count the drivers and the sounds read
+    int32_t shieldTimer;       // 0 no shield, 1 held and ready, 2.. running
+    int32_t powerTimer;        // ticks since the trap dispenser started, 0 idle
+    float shieldMorphTime;     // morph time of the racer's shield model
+    int32_t dispenserDrops;    // traps laid by the running dispenser (0..4)
     float topSpeedReached;
     // timers and feedback
     int32_t bumpSound;

@@ -219,45 +219,6 @@ void MoveEffectInstance(EffectInstance *e)
 
 void ResetSpriteBatch(void) { SpriteBatchCount = 0; }
 
-// A screen quad before it is stored: edges in pixels and texture coordinates.
-struct SpriteQuad {
-    float left, right, top, bottom;
-    float uLeft, uRight, vTop, vBottom;
-};
-
-// Cuts the quad at the screen edges, cutting its texture in the same proportion.
-static void ClipSpriteQuad(SpriteQuad *q, const EffectInstance *e, float w, float h, float hw, float hh)
-{
-    if (q->top < 0.0f) {
-        float f = (0.0f - q->top) / (2.0f * hh);
-        q->vTop = e->vBottom - (1.0f - f) * (e->vBottom - e->vTop);
-        q->top = 0.0f;
-    }
-    if (q->bottom > h) {
-        float f = (q->bottom - h) / (2.0f * hh);
-        q->vBottom = e->vBottom - f * (e->vBottom - e->vTop);
-        q->bottom = h;
-    }
-    if (q->right > w) {
-        float f = (q->right - w) / (2.0f * hw);
-        q->uRight = e->uRight - f * (e->uRight - e->uLeft);
-        q->right = w;
-    }
-    if (q->left < 0.0f) {
-        float f = (0.0f - q->left) / (2.0f * hw);
-        q->uLeft = e->uRight - (1.0f - f) * (e->uRight - e->uLeft);
-        q->left = 0.0f;
-    }
-}
-
-// A quad still spanning from below 10% to above 90% of the screen both ways
-// would veil the whole view.
-static int SpriteQuadCoversScreen(const SpriteQuad *q)
-{
-    float sw = (float)ScreenWidth, sh = (float)ScreenHeight;
-    return q->left < 0.1f * sw && q->right > 0.9f * sw && q->top < 0.1f * sh && q->bottom > 0.9f * sh;
-}
-
 static RwCamera *ViewCamera(int view)
 {
     if (view == -1)
@@ -269,46 +230,24 @@ static RwCamera *ViewCamera(int view)
 
 void BatchEffectSprites(int view, float zoom)
 {
-    RwCamera *camera = ViewCamera(view);
-    RwRaster *raster = camera ? RwCameraGetRaster(camera) : nullptr;
-    if (!raster) {
+    SpriteView sv;
+    if (!SpriteViewSetUp(&sv, ViewCamera(view), zoom, 0)) {
         FlushSpriteBatch();
         return;
     }
-    float w = (float)RwRasterGetWidth(raster), h = (float)RwRasterGetHeight(raster);
-    float nearPlane = camera->nearPlane, farPlane = camera->farPlane;
-    float nearZ = RwIm2DGetNearScreenZ(), farZ = RwIm2DGetFarScreenZ();
-    float scaleX = (w / 2.0f) * 1.6f / zoom;
-    float scaleY = (h / 2.0f) * 1.6f / zoom;
-    float aspect = w / h;
-    const RwMatrix *viewMatrix = RwCameraGetViewMatrix(camera);
-
     for (int i = EFFECT_POOL_SIZE - 1; i >= 0 && SpriteBatchCount < SPRITE_STORE_QUADS; i--) {
         const EffectInstance *e = &EffectPool[i];
-        if (!e->active)
+        SpriteSpot at;
+        if (!e->active || !SpriteProject(&sv, &e->position, e->size, e->depthTested, &at))
             continue;
-        RwV3d p;
-        RwV3dTransformPoints(&p, &e->position, 1, viewMatrix);
-        if (!(p.z > nearPlane && p.z < farPlane))
+        SpriteQuad q = {at.sx - at.hw, at.sx + at.hw, at.sy - at.hh, at.sy + at.hh,
+                        e->uLeft,      e->uRight,     e->vTop,       e->vBottom};
+        SpriteClipQuad(&q, sv.w, sv.h, at.hw, at.hh);
+        if (SpriteQuadCoversScreen(&q, (float)ScreenWidth, (float)ScreenHeight))
             continue;
-        float r = 1.0f / p.z;
-        float sx = r * w * p.x, sy = r * h * p.y;
-        float hw = r * e->size * scaleX * aspect;
-        float hh = r * e->size * scaleY;
-        if (!(-hw < sx && sx < w + hw && -hh < sy && sy < h + hh))
-            continue;
-        SpriteQuad q = {sx - hw, sx + hw, sy - hh, sy + hh, e->uLeft, e->uRight, e->vTop, e->vBottom};
-        ClipSpriteQuad(&q, e, w, h, hw, hh);
-        if (SpriteQuadCoversScreen(&q))
-            continue;
-        float z = nearZ + (float)e->depthTested * (farZ - nearZ) / (farPlane - nearPlane) * (p.z - nearPlane) *
-                              (farPlane / p.z);
-        int a = 2 * e->alpha;
-        if (a > 255)
-            a = 255;
-        RwUInt32 colour = (RwUInt32)a << 24 | (RwUInt32)e->red << 16 | (RwUInt32)e->green << 8 | e->blue;
-        SpriteStoreQuad(&SpriteVertexBuffer[4 * SpriteBatchCount], q.left, q.top, q.right, q.bottom, z, r, colour,
-                        q.uLeft, q.vTop, q.uRight, q.vBottom);
+        SpriteStoreQuad(&SpriteVertexBuffer[4 * SpriteBatchCount], q.left, q.top, q.right, q.bottom, at.z, at.rhw,
+                        SpriteColourDoubled(e->red, e->green, e->blue, e->alpha), q.uLeft, q.vTop, q.uRight,
+                        q.vBottom);
         SpriteBatchCount += 1;
     }
     FlushSpriteBatch();
@@ -318,19 +257,5 @@ void FlushSpriteBatch(void)
 {
     if (SpriteBatchCount <= 0)
         return;
-    int32_t quads = SpriteBatchCount < SPRITE_STORE_QUADS ? SpriteBatchCount : SPRITE_STORE_QUADS;
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, SpriteBatchRaster);
-    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
-    RwInt32 cullMode = rwCULLMODECULLBACK, fogEnable = 0;
-    RwRenderStateGet(rwRENDERSTATECULLMODE, &cullMode);
-    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)rwCULLMODECULLNONE);
-    RwRenderStateGet(rwRENDERSTATEFOGENABLE, &fogEnable);
-    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)0);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
-    RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, 4 * quads, QuadIndices, 6 * quads);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)cullMode);
-    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)fogEnable);
+    DrawSpriteQuads(SpriteBatchRaster, SpriteBatchCount);
 }

@@ -1,6 +1,8 @@
 // spritestore.cpp -- the shared 2D vertex store and quad index list.
 #include "spritestore.h"
 
+#include "kit.h"
+
 static_assert(sizeof(RwIm2DVertex) == 28, "a screen vertex is seven 32-bit words");
 static_assert(SPRITE_STORE_QUADS == 2340, "the store holds 2340 quads");
 
@@ -44,4 +46,107 @@ void SpriteStoreQuad(RwIm2DVertex *v, float left, float top, float right, float 
     SetVertex(&v[1], right, top, z, rhw, colour, uRight, vTop);
     SetVertex(&v[2], left, bottom, z, rhw, colour, uLeft, vBottom);
     SetVertex(&v[3], right, bottom, z, rhw, colour, uRight, vBottom);
+}
+
+void DrawStoreQuads(const RwIm2DVertex *vertices, int quads, int fog)
+{
+    if (quads > SPRITE_STORE_QUADS)
+        quads = SPRITE_STORE_QUADS;
+    if (quads <= 0)
+        return;
+    RwInt32 cullMode = rwCULLMODECULLBACK, fogEnable = 0;
+    RwRenderStateGet(rwRENDERSTATECULLMODE, &cullMode);
+    RwRenderStateGet(rwRENDERSTATEFOGENABLE, &fogEnable);
+    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)rwCULLMODECULLNONE);
+    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)(fog ? 1 : 0));
+    RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, const_cast<RwIm2DVertex *>(vertices), 4 * quads, QuadIndices,
+                                 6 * quads);
+    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)cullMode);
+    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)fogEnable);
+}
+
+void DrawSpriteQuads(RwRaster *raster, int quads)
+{
+    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, raster);
+    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
+    DrawStoreQuads(SpriteVertexBuffer, quads, 0);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
+}
+
+int SpriteViewSetUp(SpriteView *view, RwCamera *camera, float zoom, int integerAspect)
+{
+    RwRaster *raster = camera ? RwCameraGetRaster(camera) : nullptr;
+    if (!raster || RwRasterGetWidth(raster) <= 0 || RwRasterGetHeight(raster) <= 0)
+        return 0;
+    int w = RwRasterGetWidth(raster), h = RwRasterGetHeight(raster);
+    view->viewMatrix = RwCameraGetViewMatrix(camera);
+    view->w = (float)w;
+    view->h = (float)h;
+    view->nearPlane = camera->nearPlane;
+    view->farPlane = camera->farPlane;
+    view->nearZ = RwIm2DGetNearScreenZ();
+    view->farZ = RwIm2DGetFarScreenZ();
+    view->scaleX = (view->w / 2.0f) * 1.6f / zoom;
+    view->scaleY = (view->h / 2.0f) * 1.6f / zoom;
+    view->aspect = integerAspect ? (float)(w / h) : view->w / view->h;
+    return view->aspect > 0.0f;
+}
+
+int SpriteProject(const SpriteView *view, const RwV3d *position, float size, int depthTested, SpriteSpot *spot)
+{
+    RwV3d p;
+    RwV3dTransformPoints(&p, position, 1, view->viewMatrix);
+    if (!(p.z > view->nearPlane && p.z < view->farPlane))
+        return 0;
+    float r = 1.0f / p.z;
+    spot->sx = r * view->w * p.x;
+    spot->sy = r * view->h * p.y;
+    spot->hw = r * size * view->scaleX * view->aspect;
+    spot->hh = r * size * view->scaleY;
+    spot->rhw = r;
+    spot->z = view->nearZ + (float)depthTested * (view->farZ - view->nearZ) / (view->farPlane - view->nearPlane) *
+                                (p.z - view->nearPlane) * (view->farPlane / p.z);
+    return -spot->hw < spot->sx && spot->sx < view->w + spot->hw && -spot->hh < spot->sy &&
+           spot->sy < view->h + spot->hh;
+}
+
+void SpriteClipQuad(SpriteQuad *q, float w, float h, float hw, float hh)
+{
+    const float uLeft = q->uLeft, uRight = q->uRight, vTop = q->vTop, vBottom = q->vBottom;
+    if (q->top < 0.0f) {
+        float f = (0.0f - q->top) / (2.0f * hh);
+        q->vTop = vBottom - (1.0f - f) * (vBottom - vTop);
+        q->top = 0.0f;
+    }
+    if (q->bottom > h) {
+        float f = (q->bottom - h) / (2.0f * hh);
+        q->vBottom = vBottom - f * (vBottom - vTop);
+        q->bottom = h;
+    }
+    if (q->right > w) {
+        float f = (q->right - w) / (2.0f * hw);
+        q->uRight = uRight - f * (uRight - uLeft);
+        q->right = w;
+    }
+    if (q->left < 0.0f) {
+        float f = (0.0f - q->left) / (2.0f * hw);
+        q->uLeft = uRight - (1.0f - f) * (uRight - uLeft);
+        q->left = 0.0f;
+    }
+}
+
+int SpriteQuadCoversScreen(const SpriteQuad *q, float w, float h)
+{
+    return q->left < 0.1f * w && q->right > 0.9f * w && q->top < 0.1f * h && q->bottom > 0.9f * h;
+}
+
+RwUInt32 SpriteColourDoubled(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    int a = 2 * alpha;
+    if (a > 255)
+        a = 255;
+    return (RwUInt32)a << 24 | (RwUInt32)red << 16 | (RwUInt32)green << 8 | blue;
 }

@@ -2,6 +2,8 @@
 // drawn yet.
 #include "sunflare.h"
 
+#include <string.h>
+
 #include "spritestore.h"
 
 #include <stdint.h>
@@ -50,4 +52,10 @@ void DrawPlainQuad(float x, float y, float width, float height, RwRGBA colour)
 {
     RwIm2DVertex v[4];
     DrawQuad(v, nullptr, x, y, width, height, colour, RwIm2DGetNearScreenZ());
+}
+
+RwIm2DVertex *CopyIm2DVertex(const RwIm2DVertex *from, RwIm2DVertex *to)
+{
+    memcpy(to, from, sizeof(RwIm2DVertex));
+    return to;
 }

@@ -10,6 +10,9 @@
 // The four corners DrawRasterQuad last drew (shared with the glare).
 extern RwIm2DVertex ScreenQuadVertices[4];
 
+// Copies one screen vertex (all seven words) and returns to.
+RwIm2DVertex *CopyIm2DVertex(const RwIm2DVertex *from, RwIm2DVertex *to);
+
 // Sets up a view's main sun flare for a sun at a position, with a size and an RGBA colour.
 void InitSunFlare(int view, RwCamera *camera, const float position[3], float size, const uint8_t colour[4]);
 void UpdateSunFlare(int view, int flare);

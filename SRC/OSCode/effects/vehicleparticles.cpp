@@ -3,6 +3,7 @@
 #include "vehicleparticles.h"
 
 #include "base/racers.h"
+#include "kit.h"
 
 void VehicleParticlesUpdateAndRender(float, int) {}
 void VehicleParticlesRenderBatch(void) {}
@@ -19,4 +20,16 @@ void EmitVehicleParticles(int racer)
     const RwV3d &p = VehicleCurrentPose(v)->pos;
     const float at[3] = {p.x, p.y + 0.3f, p.z};
     VehicleParticleEmit(racer, 10, at, nullptr, 1.7f, v->speed * 0.0001f);
+}
+
+int ObjectInViewRange(RwCamera *camera, const RwSphere *sphere)
+{
+    RwFrame *frame = camera ? RwCameraGetFrame(camera) : nullptr;
+    if (!frame || !sphere)
+        return 0;
+    const RwMatrix *m = RwFrameGetMatrix(frame);
+    float dx = m->pos.x - sphere->center.x, dy = m->pos.y - sphere->center.y, dz = m->pos.z - sphere->center.z;
+    if (dx * dx + dy * dy + dz * dz - sphere->radius * sphere->radius > 22500.0f)
+        return 0;   // further than 150 units
+    return RwCameraFrustumTestSphere(camera, sphere) != rwSPHEREOUTSIDE;
 }

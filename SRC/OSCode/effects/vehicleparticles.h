@@ -4,6 +4,9 @@
 #ifndef VEHICLEPARTICLES_H
 #define VEHICLEPARTICLES_H
 
+struct RwCamera;
+struct RwSphere;
+
 void VehicleParticlesUpdateAndRender(float scale, int view);
 void VehicleParticlesRenderBatch(void);
 void VehicleParticlesFree(void);
@@ -14,5 +17,9 @@ void VehicleParticleEmit(int racer, int type, const float position[3], const flo
                          float rate);
 // A flying kart's trail: a particle of type 10 a little above its current pose.
 void EmitVehicleParticles(int racer);
+
+// 1 when a sphere lies within 150 units of the camera (its frame's position)
+// and not wholly outside its view; 0 for a null camera or one without a frame.
+int ObjectInViewRange(RwCamera *camera, const RwSphere *sphere);
 
 #endif

@@ -237,6 +237,10 @@ void AIChooseItemTarget(int onFoot, int racer, AIDriverState *ai, const RwMatrix
         int slot = ai->pickupIndex;
         if (ai->bumpTicks != 0)
             ai->pickupState = 2;
+        // a box the driver has passed (now behind it) is given up like a bumped
+        // one, or the driver would turn round and chase it for good
+        if (slot < PICKUP_COUNT && Dot(Sub(V(Pickups[slot].position), pose->pos), pose->at) < 0.0f)
+            ai->pickupState = 2;
         if (!PickupAvailable(slot)) {
             ai->pickupState = 0;
             ai->pickupIndex = 255;
@@ -249,7 +253,8 @@ void AIChooseItemTarget(int onFoot, int racer, AIDriverState *ai, const RwMatrix
         return;
     }
     int inRange = 0;
-    for (const float *e = layout; e[0] != -1.0f; e += AI_PICKUP_ENTRY_FLOATS) {
+    const float *e = layout;
+    for (int n = 0; n < PICKUP_LAYOUT_MAX_ENTRIES && e[0] != -1.0f; n++, e += AI_PICKUP_ENTRY_FLOATS) {
         int slot = (int)e[0];
         if (!PickupAvailable(slot))
             continue;

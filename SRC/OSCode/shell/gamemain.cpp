@@ -10,6 +10,7 @@
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/loaders.h"
+#include "powerups/power.h"
 #include "mainloop.h"
 #include "racestart.h"
 #include "base/misc.h"
@@ -301,10 +302,12 @@ void QuitGame(void)
     if (ReflectionFrame)
         RwFrameDestroy(ReflectionFrame);
     ReflectionFrame = nullptr;
-    // the start bug, the power-up clones and the leaf border are not made yet
+    // the start bug is not made yet
     DebugPrintf("Destroying Startbug\n");
     DebugPrintf("Destroying powerup bugs (8 each)\n");
     DebugPrintf("Destroying powerup items (64 each)\n");
+    DestroyPowerupModels();
+    PowerAttachModels();
     DebugPrintf("Destroying %d leaves from the leaf border\n", 121);
     DebugPrintf("Destroying Vehicles\n");
     for (int r = 0; r < 8; r++) {

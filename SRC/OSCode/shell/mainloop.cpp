@@ -371,7 +371,8 @@ static void LoadAntsAndModels(void)
     }
     DebugPrintf("Ant(s) Loaded\n");
     DebugPrintf("Loading Powerups\n");
-    LoadPowerupModels("power.lmp");
+    LoadPowerupModels("power.lmp");   // a missing model leaves its clones null: nothing drawn
+    PowerAttachModels();
     DebugPrintf("Powerups loaded\n");
     DebugPrintf("Loading MTS Files for leaf border\n");
     leafBorderLoaded = LoadMatrixList("leaves.mts", LeafBorderMatrices, LEAF_BORDER_LEAVES);

@@ -309,7 +309,7 @@ void RacerPowerSounds(int racer)
             }
         }
     }
-    if (v.powerCount > 0) {
+    if (v.powerHeld > 0) {
         // the held uses circle over the racer: over the kart's seat, or the ant's head
         float held[3];
         const Ant &ant = Ants[racer];
@@ -318,7 +318,7 @@ void RacerPowerSounds(int racer)
         held[1] = pose->pos.y + (ant.inVehicle ? 1.0f : 0.75f);
         held[2] = pose->pos.z;
         SpotEffectTriggerEx(held, 12, SPOT_LOOP, SOUND_BANK_GLOBAL, 46);
-        if (v.powerCount > 1)
+        if (v.powerHeld > 1)
             SpotEffectTriggerEx(held, 13, SPOT_LOOP, SOUND_BANK_GLOBAL, 46);
     }
 }

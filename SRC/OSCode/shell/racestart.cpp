@@ -293,8 +293,7 @@ void DrawCountdownLightsBatch(void)
     RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
     RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)0);
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
-    RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, lampVertexCount, QuadIndices,
-                                 lampVertexCount / 4 * 6);
+    DrawStoreQuads(SpriteVertexBuffer, lampVertexCount / 4, 0);
     RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
 }
