@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "effects_fixture.h"
+#include "glrender_fixture.h"
 
 #include "course/laps.h"
 #include "frontend/hud.h"
@@ -431,6 +432,53 @@ TEST(HudColours, PlayerColoursAreStoredHalfAndDrawnOpaque)
         RwRGBA c = PlayerColour(p);
         EXPECT_EQ(c.red + c.green + c.blue + c.alpha, 4 * 255) << p;
     }
+}
+
+// The two-player border drawn by OpenGL with a white "ifouter": the border's
+// own colour beside each view, the strip left of the bottom border and the
+// views untouched, and the edges fading into the view beside them.
+struct GLRenderHud : GLRender {};
+
+TEST_F(GLRenderHud, TheTwoPlayerBorderFillsBesideTheViewsAndFadesIntoThem)
+{
+    InitGameTables();
+    RwRaster *white = RwRasterCreate(1, 1, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
+    ASSERT_NE(white, nullptr);
+    memset(white->cpuPixels, 255, 4);
+    RwTexture *texture = RwTextureCreate(white);
+    RwTextureSetName(texture, "ifouter");
+    RwTexDictionary *saved = PermTexDictionary;
+    PermTexDictionary = RwTexDictionaryCreate();
+    RwTexDictionaryAddTexture(PermTexDictionary, texture);
+    ScreenWidth = GL_TEST_WIDTH;
+    ScreenHeight = GL_TEST_HEIGHT;
+    ScreenScaleX = ScreenScaleY = 1.0f;
+    PlayerCount = 2;
+    MenuState = 0;
+    const int32_t rects[2][4] = {{0, 0, 480, 240}, {160, 240, 480, 240}};
+    for (int v = 0; v < 2; v++)
+        memcpy(Views[v].rect, rects[v], sizeof(rects[v]));
+    SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLBACK);
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    ClearAll(200, 200, 200);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    DrawHudPanels();
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_TRUE(PixelIs(Pixel(600, 20), 32, 0, 8, 0));
+    EXPECT_TRUE(PixelIs(Pixel(100, 470), 32, 0, 8, 0));
+    EXPECT_TRUE(PixelIs(Pixel(635, 5), 32, 0, 8, 0));
+    EXPECT_TRUE(PixelIs(Pixel(2, 470), 200, 200, 200, 0));    // the 4-pixel strip
+    EXPECT_TRUE(PixelIs(Pixel(300, 120), 200, 200, 200, 0));  // view 0
+    EXPECT_TRUE(PixelIs(Pixel(400, 360), 200, 200, 200, 0));  // view 1
+    // halfway along each edge about half the border
+    const RwUInt8 *top = Pixel(470, 120), *bottom = Pixel(174, 360);
+    EXPECT_NEAR(top[0], (200 + 32) / 2, 20);
+    EXPECT_NEAR(bottom[0], (200 + 32) / 2, 20);
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = saved;
+    PlayerCount = 1;
 }
 
 }  // namespace
