@@ -104,7 +104,7 @@ static int WriteInterfaceModels(const char *root)
         char relative[64];
         snprintf(relative, sizeof(relative), "intface\\%s.dff", names[i]);
         // the title and select panels framed, stretched by their users from a small box
-        RpClump *clump = strcmp(names[i], "title") == 0    ? FramedPanelClump(96.0f, 48.0f, 6.0f)
+        RpClump *clump = strcmp(names[i], "title") == 0    ? FramedPanelClump(140.0f, 64.0f, 6.0f)
                          : strcmp(names[i], "select") == 0 ? FramedPanelClump(600.0f, 190.0f, 6.0f)
                                                            : PanelClump(1 + i % 8);
         RwStream *stream = clump ? SampleOpenForWriting(root, relative) : nullptr;
