@@ -154,18 +154,24 @@ TEST(HudLayout, PanelRowsLapRowsScoresAndPulses)
     EXPECT_EQ(PulseGrey(256), 255);
 }
 
+// The screen at 640 x 480 with no menu open.
+void UseScreen640(void)
+{
+    ScreenWidth = 640;
+    ScreenHeight = 480;
+    ScreenScaleX = ScreenScaleY = 1.0f;
+    InvScreenWidth = 1.0f / 640.0f;
+    InvScreenHeight = 1.0f / 480.0f;
+    MenuState = 0;
+}
+
 struct HudViews : ::testing::Test {
     void SetUp() override
     {
         memset(Views, 0, sizeof(Views));
         memset(Vehicles, 0, sizeof(Vehicles));
         memset(Ants, 0, sizeof(Ants));
-        MenuState = 0;
-        ScreenWidth = 640;
-        ScreenHeight = 480;
-        ScreenScaleX = ScreenScaleY = 1.0f;
-        InvScreenWidth = 1.0f / 640.0f;
-        InvScreenHeight = 1.0f / 480.0f;
+        UseScreen640();
         const int32_t rects[2][4] = {{0, 0, 480, 240}, {160, 240, 480, 240}};
         for (int v = 0; v < 2; v++) {
             memcpy(Views[v].rect, rects[v], sizeof(rects[v]));
@@ -292,12 +298,7 @@ struct HudDrawing : EffectsTest {
     void SetUp() override
     {
         EffectsTest::SetUp();
-        ScreenWidth = 640;
-        ScreenHeight = 480;
-        ScreenScaleX = ScreenScaleY = 1.0f;
-        InvScreenWidth = 1.0f / 640.0f;
-        InvScreenHeight = 1.0f / 480.0f;
-        MenuState = 0;
+        UseScreen640();
         GameType = 10;
     }
     static RwRGBA ColourOf(RwUInt32 argb)

@@ -234,13 +234,7 @@ void DrawPanelFrame(RwTexture *texture, float left, float top, float width, floa
         SpriteStoreQuad(&SpriteVertexBuffer[4 * quads++], bx, by, bx + 64.0f * ScreenWidth / 512.0f,
                         by + 96.0f * ScreenHeight / 448.0f, z, 1.0f, argb, 0.5f, 0.0f, 1.0f, 0.5f);
     }
-    PanelStates saved = PanelStatesSave();
-    PanelStateSet(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
-    PanelStateSet(rwRENDERSTATETEXTURERASTER, (intptr_t)(texture ? texture->raster : nullptr));
-    PanelStateSet(rwRENDERSTATETEXTUREFILTER, rwFILTERLINEAR);
-    PanelStateSet(rwRENDERSTATEVERTEXALPHAENABLE, 1);
-    PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
-    PanelStateSet(rwRENDERSTATEZWRITEENABLE, 0);
+    PanelStates saved = PanelStatesBegin(texture ? texture->raster : nullptr);
     RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, 4 * quads, QuadIndices, 6 * quads);
     PanelStatesRestore(saved);
 }
@@ -322,12 +316,8 @@ void DrawGaugeStrip(const float a[2], const float b[2], const float w[2], int pi
 
 void DrawRingGauge(float value, float x, float y)
 {
-    PanelStates saved = PanelStatesSave();
-    PanelStateSet(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
-    PanelStateSet(rwRENDERSTATETEXTURERASTER, (intptr_t)(InGameTexture ? InGameTexture->raster : nullptr));
+    PanelStates saved = PanelStatesBegin(InGameTexture ? InGameTexture->raster : nullptr);
     PanelStateSet(rwRENDERSTATESHADEMODE, rwSHADEMODEFLAT);
-    PanelStateSet(rwRENDERSTATEVERTEXALPHAENABLE, 1);
-    PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
     if (MenuState != 0)
         x += (float)MenuRowSlide[2] + 640.0f;
     float s = PlayerCount == 2 ? 0.5f : 1.0f;

@@ -46,6 +46,18 @@ void PanelStatesRestore(const PanelStates &s)
     PanelStateSet(rwRENDERSTATESHADEMODE, s.shade);
 }
 
+PanelStates PanelStatesBegin(RwRaster *raster)
+{
+    PanelStates saved = PanelStatesSave();
+    PanelStateSet(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
+    PanelStateSet(rwRENDERSTATETEXTURERASTER, (intptr_t)raster);
+    PanelStateSet(rwRENDERSTATETEXTUREFILTER, rwFILTERLINEAR);
+    PanelStateSet(rwRENDERSTATEVERTEXALPHAENABLE, 1);
+    PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
+    PanelStateSet(rwRENDERSTATEZWRITEENABLE, 0);
+    return saved;
+}
+
 RwUInt32 PanelArgb(RwRGBA c)
 {
     return (RwUInt32)c.alpha << 24 | (RwUInt32)c.red << 16 | (RwUInt32)c.green << 8 | c.blue;
@@ -121,15 +133,9 @@ int DrawInterfaceModel(const uint32_t *model, const RwRGBA *colour, int part, in
     }
     if (texture >= 100)
         TrackPicturesStale = 0;
-    PanelStates saved = PanelStatesSave();
-    PanelStateSet(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
-    PanelStateSet(rwRENDERSTATETEXTURERASTER, (intptr_t)(tex ? tex->raster : nullptr));
-    PanelStateSet(rwRENDERSTATETEXTUREFILTER, rwFILTERLINEAR);
+    PanelStates saved = PanelStatesBegin(tex ? tex->raster : nullptr);
     PanelStateSet(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSWRAP);
     PanelStateSet(rwRENDERSTATESHADEMODE, rwSHADEMODEGOURAUD);
-    PanelStateSet(rwRENDERSTATEVERTEXALPHAENABLE, 1);
-    PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
-    PanelStateSet(rwRENDERSTATEZWRITEENABLE, 0);
     RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, (RwInt32)n, partIndices,
                                  (RwInt32)(3 * triangles));
     PanelStatesRestore(saved);

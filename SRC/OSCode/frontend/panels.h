@@ -23,6 +23,10 @@ struct PanelStates {
 PanelStates PanelStatesSave(void);
 void PanelStatesRestore(const PanelStates &states);
 void PanelStateSet(RwInt32 state, intptr_t value);
+// Saves the states and sets those of a screen panel: drawn from both sides,
+// the raster (null for none) linearly filtered, vertex alpha on, no depth
+// test or write. PanelStatesRestore puts the saved ones back.
+PanelStates PanelStatesBegin(RwRaster *raster);
 
 // A colour as a screen vertex takes it.
 RwUInt32 PanelArgb(RwRGBA colour);

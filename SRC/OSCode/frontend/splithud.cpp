@@ -112,12 +112,8 @@ void DrawHudPanels(void)
         v[3] = {e[1], e[3], z, 1.0f, far, 2.0f, 2.0f};
     }
     RwTexture *texture = PermTexDictionary ? RwTexDictionaryFindNamedTexture(PermTexDictionary, "ifouter") : nullptr;
-    PanelStates saved = PanelStatesSave();
-    PanelStateSet(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
-    PanelStateSet(rwRENDERSTATETEXTURERASTER, (intptr_t)(texture ? texture->raster : nullptr));
-    PanelStateSet(rwRENDERSTATETEXTUREFILTER, rwFILTERLINEAR);
+    PanelStates saved = PanelStatesBegin(texture ? texture->raster : nullptr);
     PanelStateSet(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSWRAP);
-    PanelStateSet(rwRENDERSTATEVERTEXALPHAENABLE, 1);
     RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, 16, QuadIndices, 24);
     PanelStatesRestore(saved);
 }
