@@ -6,6 +6,8 @@
 
 #include "effects_fixture.h"
 #include "glrender_fixture.h"
+#include "plat_image.h"
+#include "testutil.h"
 
 #include "course/laps.h"
 #include "frontend/hud.h"
@@ -21,9 +23,12 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -480,6 +485,64 @@ TEST_F(GLRenderHud, TheTwoPlayerBorderFillsBesideTheViewsAndFadesIntoThem)
     RwTexDictionaryDestroy(PermTexDictionary);
     PermTexDictionary = saved;
     PlayerCount = 1;
+}
+
+// The game's own screenshot of a time trial on the sample data, 2 s
+// after the countdown (an A press skips the line-up): the time panel's three
+// rows and the place badge show the "ingame" regions, greyed by the panel's
+// 204, where they stand at 640 x 480.
+TEST(HudScreenXvfb, TheTimeTrialShowsItsTimePanelAndBadge)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+        GTEST_SKIP() << "no display";
+    std::string root = MakeScratchFolder("hudshot");
+    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    std::string target = root + "/gen", script = root + "/keys.txt", file = target + "/shot.png";
+    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
+                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + target + "/b.reg"});
+    ASSERT_EQ(build.status, 0) << build.output;
+    FILE *keys = fopen(script.c_str(), "w");
+    ASSERT_NE(keys, nullptr);
+    fputs("10 key A 1\n11 key A 0\n", keys);
+    fclose(keys);
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
+                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=640",
+                                 "TARNWICK_CHALLENGE=2,0,10", "TARNWICK_INPUT=" + script,
+                                 "TARNWICK_REGISTRY=" + target + "/r.reg", "TARNWICK_SCREENSHOT=" + file});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string bytes = ReadWholeFile(file);
+    if (bytes.empty())
+        GTEST_SKIP() << "no frame was shown (no OpenGL here?)";
+    int width = 0, height = 0;
+    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
+    ASSERT_NE(rgba, nullptr);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    // left of the digits in each row, and the badge's top corner: the sample
+    // "ingame" regions are blue rows, darker from the top down, and an amber
+    // badge (the screen's own light and fade scale them all alike)
+    const int spots[4][2] = {{518, 47}, {518, 88}, {518, 128}, {45, 32}};
+    const unsigned char *p[4];
+    for (int k = 0; k < 4; k++)
+        p[k] = rgba + 4 * (spots[k][1] * width + spots[k][0]);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_GT(p[k][2], p[k][1] + 10) << "row " << k;
+        EXPECT_GT(p[k][1], p[k][0] + 10) << "row " << k;
+    }
+    EXPECT_GT(p[0][2], p[1][2] + 8);
+    EXPECT_GT(p[1][2], p[2][2] + 8);
+    EXPECT_GT(p[3][0], p[3][1] + 10);
+    EXPECT_GT(p[3][1], p[3][2] + 40);
+    // the race time's digits lie in the first row: some pixels there are bright
+    int bright = 0;
+    for (int y = 30; y < 66; y++)
+        for (int x = 529; x < 600; x++)
+            bright += rgba[4 * (y * width + x)] > 150;
+    EXPECT_GT(bright, 20);
+    free(rgba);
+    RemoveFolder(root);
 }
 
 }  // namespace

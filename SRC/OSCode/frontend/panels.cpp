@@ -31,7 +31,8 @@ PanelStates PanelStatesSave(void)
     return {PanelStateGet(rwRENDERSTATECULLMODE),          PanelStateGet(rwRENDERSTATETEXTURERASTER),
             PanelStateGet(rwRENDERSTATEZTESTENABLE),        PanelStateGet(rwRENDERSTATEZWRITEENABLE),
             PanelStateGet(rwRENDERSTATEVERTEXALPHAENABLE),  PanelStateGet(rwRENDERSTATETEXTUREFILTER),
-            PanelStateGet(rwRENDERSTATETEXTUREADDRESS),     PanelStateGet(rwRENDERSTATESHADEMODE)};
+            PanelStateGet(rwRENDERSTATETEXTUREADDRESS),     PanelStateGet(rwRENDERSTATESHADEMODE),
+            PanelStateGet(rwRENDERSTATEFOGENABLE)};
 }
 
 void PanelStatesRestore(const PanelStates &s)
@@ -44,6 +45,7 @@ void PanelStatesRestore(const PanelStates &s)
     PanelStateSet(rwRENDERSTATETEXTUREFILTER, s.filter);
     PanelStateSet(rwRENDERSTATETEXTUREADDRESS, s.address);
     PanelStateSet(rwRENDERSTATESHADEMODE, s.shade);
+    PanelStateSet(rwRENDERSTATEFOGENABLE, s.fog);
 }
 
 PanelStates PanelStatesBegin(RwRaster *raster)
@@ -55,6 +57,7 @@ PanelStates PanelStatesBegin(RwRaster *raster)
     PanelStateSet(rwRENDERSTATEVERTEXALPHAENABLE, 1);
     PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
     PanelStateSet(rwRENDERSTATEZWRITEENABLE, 0);
+    PanelStateSet(rwRENDERSTATEFOGENABLE, 0);
     return saved;
 }
 

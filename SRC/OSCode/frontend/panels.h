@@ -18,14 +18,14 @@ RwRGBA PlayerColour(int player);
 
 // The render states a screen panel changes.
 struct PanelStates {
-    intptr_t cull, raster, zTest, zWrite, vertexAlpha, filter, address, shade;
+    intptr_t cull, raster, zTest, zWrite, vertexAlpha, filter, address, shade, fog;
 };
 PanelStates PanelStatesSave(void);
 void PanelStatesRestore(const PanelStates &states);
 void PanelStateSet(RwInt32 state, intptr_t value);
 // Saves the states and sets those of a screen panel: drawn from both sides,
 // the raster (null for none) linearly filtered, vertex alpha on, no depth
-// test or write. PanelStatesRestore puts the saved ones back.
+// test or write, no fog. PanelStatesRestore puts the saved ones back.
 PanelStates PanelStatesBegin(RwRaster *raster);
 
 // A colour as a screen vertex takes it.
