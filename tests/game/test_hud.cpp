@@ -13,6 +13,8 @@
 #include "frontend/hud.h"
 #include "frontend/menus.h"
 #include "frontend/panels.h"
+#include "frontend/present.h"
+#include "frontend/presentframe.h"
 #include "frontend/ranks.h"
 #include "frontend/results.h"
 #include "frontend/splithud.h"
@@ -386,6 +388,53 @@ TEST_F(HudDrawing, TheSplitScreenBorderFillsBesideTheTwoViewsAndFadesAtItsEdges)
     DrawHudPanels();
     EXPECT_EQ(Recorded.calls, 0);
     PlayerCount = 1;
+}
+
+TEST_F(HudDrawing, TheResultsPageRevealsItsLadderOnceWonNamesTheWinnerAndLeavesDepthOff)
+{
+    memset(Vehicles, 0, sizeof(Vehicles));
+    memset(Ants, 0, sizeof(Ants));
+    for (RpClump *&model : StartSignalModels)
+        model = nullptr;   // a short power lump: no start bugs to draw
+    RaceOver = 1;
+    EndGameFinished = 0;
+    PlayerCount = 1;
+    GameType = 11;
+    RaceResultMedal = 1;
+    ResultsReveal = 0;
+    for (int i = 0; i < 300; i++)
+        DrawRaceResults();
+    EXPECT_EQ(ResultsReveal, RESULTS_REVEAL_FRAMES);
+    EXPECT_EQ(KitRenderStatesCurrent()->zTest, 0);
+    EXPECT_EQ(KitRenderStatesCurrent()->zWrite, 0);
+    RaceResultMedal = 0;   // lost: no ladder, the reveal stands
+    ResultsReveal = 5;
+    DrawRaceResults();
+    EXPECT_EQ(ResultsReveal, 5);
+    // multiplayer: the fastest player wins; a racer without a player colour never does
+    GameType = 29;
+    PlayerCount = RacerCount = 2;
+    WinningPlayer = 0;
+    Vehicles[0].trackState.finished = Vehicles[1].trackState.finished = 1;
+    Vehicles[0].trackState.finishTime = 90 * SECOND;
+    Vehicles[1].trackState.finishTime = 80 * SECOND;
+    DrawRaceResults();
+    EXPECT_EQ(WinningPlayer, 1);
+    RacerCount = 8;
+    for (int i = 2; i < 8; i++)
+        Vehicles[i].trackState.finished = 1, Vehicles[i].trackState.finishTime = 100 * SECOND;
+    Vehicles[5].trackState.finishTime = 10 * SECOND;
+    WinningPlayer = 0;
+    DrawRaceResults();
+    EXPECT_EQ(WinningPlayer, 0);   // racer 5 is first, but not a player
+    WinningPlayer = 1;
+    MenuState = 1;   // under a menu the page is not drawn
+    Vehicles[0].trackState.finishTime = SECOND;
+    DrawRaceResults();
+    EXPECT_EQ(WinningPlayer, 1);
+    MenuState = 0;
+    RaceOver = 0;
+    PlayerCount = RacerCount = 1;
 }
 
 // An interface model record as the loader writes it: four vertices of a
