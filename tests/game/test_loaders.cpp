@@ -389,9 +389,10 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
     testing::internal::CaptureStderr();
     LoadInterfaceModels();
     std::string out = Captured();
-    // model i: 1 + i mod 8 quads, so 7 + 15 x quads words each; 46 quads in all
-    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 46);
-    EXPECT_NE(out.find("dynoram allocated size is 0x306\nLoading movement data\nLoading font\n"), std::string::npos)
+    // model i: 1 + i mod 8 quads, so 7 + 15 x quads words each, but the
+    // framed title and select panels 9 quads each; 54 quads in all
+    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 54);
+    EXPECT_NE(out.find("dynoram allocated size is 0x37e\nLoading movement data\nLoading font\n"), std::string::npos)
         << out;
     EXPECT_EQ(WBorderModel, &Dynoram[0]);
     EXPECT_EQ(EButtonModel, &Dynoram[22]);

@@ -13,6 +13,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 enum { SAMPLE_POWER_MODELS = 23, SAMPLE_LEAVES = 121 };
 
@@ -58,6 +59,42 @@ static int WriteLeaves(const char *root)
     return stream && SampleFinish(stream, ok);
 }
 
+// A framed panel as the results page and the menus draw it: part 0 a fill
+// over the whole box, part 2 a frame round its edge and part 1 a thin line
+// inside the frame. Sizes are pixels of the 640 x 480 screen; the game reads
+// model units as quarters of the screen's width and thirds of its height
+// (160 pixels there), y growing upwards. Vertices are white (the fill a
+// little transparent), so the panel takes the colour it is drawn in.
+static RpClump *FramedPanelClump(float width, float height, float frame)
+{
+    enum { QUADS = 9 };
+    static const RwInt16 groups[QUADS] = {0, 2, 2, 2, 2, 1, 1, 1, 1};
+    const float line = 2.0f, inset = frame + 2.0f;
+    // left, top, right, bottom of each quad
+    const float boxes[QUADS][4] = {
+        {0, 0, width, height},
+        {0, 0, width, frame}, {0, height - frame, width, height},
+        {0, frame, frame, height - frame}, {width - frame, frame, width, height - frame},
+        {inset, inset, width - inset, inset + line}, {inset, height - inset - line, width - inset, height - inset},
+        {inset, inset + line, inset + line, height - inset - line},
+        {width - inset - line, inset + line, width - inset, height - inset - line},
+    };
+    RpGeometry *panel = KitSamplePanel(QUADS, groups, 5, TRUE);
+    if (!panel)
+        return nullptr;
+    RpMorphTarget *target = &panel->morphTarget[0];
+    for (int q = 0; q < QUADS; q++)
+        for (int k = 0; k < 4; k++) {
+            float x = boxes[q][(k & 1) ? 2 : 0], y = boxes[q][(k >> 1) ? 3 : 1];
+            target->verts[4 * q + k] = {x / 160.0f, -y / 160.0f, 0.0f};
+            panel->preLitLum[4 * q + k] = {255, 255, 255, (RwUInt8)(q == 0 ? 200 : 255)};
+        }
+    target->boundingSphere = {{width / 320.0f, -height / 320.0f, 0.0f}, (width + height) / 160.0f};
+    RpClump *clump = KitSampleSingleAtomicClump(panel);
+    RpGeometryDestroy(panel);
+    return clump;
+}
+
 static int WriteInterfaceModels(const char *root)
 {
     static const char *names[] = {"wborder", "ebutton", "title", "navbar", "button", "position",
@@ -66,7 +103,10 @@ static int WriteInterfaceModels(const char *root)
     for (int i = 0; ok && i < 12; i++) {
         char relative[64];
         snprintf(relative, sizeof(relative), "intface\\%s.dff", names[i]);
-        RpClump *clump = PanelClump(1 + i % 8);
+        // the title and select panels framed, stretched by their users from a small box
+        RpClump *clump = strcmp(names[i], "title") == 0    ? FramedPanelClump(140.0f, 64.0f, 6.0f)
+                         : strcmp(names[i], "select") == 0 ? FramedPanelClump(600.0f, 190.0f, 6.0f)
+                                                           : PanelClump(1 + i % 8);
         RwStream *stream = clump ? SampleOpenForWriting(root, relative) : nullptr;
         ok = stream && SampleFinish(stream, RpClumpStreamWrite(clump, stream) != nullptr);
         RpClumpDestroy(clump);

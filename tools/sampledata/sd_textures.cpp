@@ -158,6 +158,30 @@ static RwImage *MakePlaceIconImage(void)
     return image;
 }
 
+// The head-up display's texture, one solid colour a region (u, v in quarters):
+// the panel's top, middle and bottom pieces (u 0-0.5, v 0-0.25, 0.25-0.5,
+// 0.5-0.75), the place badge (u 0.5-1, v 0-0.5), the gauge's tick (u
+// 0.5-0.75) and hub (u 0.75-1) at v 0.5-0.75, and its needle (v 0.75-1).
+static const RwRGBA inGameRegionColours[4][4] = {
+    {{40, 90, 150, 255}, {40, 90, 150, 255}, {230, 180, 40, 255}, {230, 180, 40, 255}},
+    {{30, 70, 120, 255}, {30, 70, 120, 255}, {230, 180, 40, 255}, {230, 180, 40, 255}},
+    {{20, 50, 100, 255}, {20, 50, 100, 255}, {250, 250, 250, 255}, {200, 40, 40, 255}},
+    {{255, 90, 20, 255}, {255, 90, 20, 255}, {255, 90, 20, 255}, {255, 90, 20, 255}},
+};
+
+static RwImage *MakeInGameImage(void)
+{
+    RwImage *image = RwImageCreate(64, 64, 32);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+            memcpy(image->cpPixels + (size_t)y * image->stride + x * 4, &inGameRegionColours[y / 16][x / 16], 4);
+    return image;
+}
+
 // The course textures have colours of their own; the others two of their name's.
 struct SampleTextureStyle {
     const char *name;
@@ -243,6 +267,8 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return SampleDigitsImage();
     if (strcmp(name, "power") == 0 || strcmp(name, "power_A") == 0)
         return MakePowerImage(name[5] == '_');
+    if (strcmp(name, "ingame") == 0)
+        return MakeInGameImage();
     if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
         return MakeShadowImage(strstr(folder, "/vehicles/") ? 0.7f : 0.5f);
     int width, height;

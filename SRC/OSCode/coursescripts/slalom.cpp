@@ -12,3 +12,7 @@ int SlalomGetGatesMissed(void)
 {
     return SlalomMissedCount;
 }
+
+int SlalomGetWindowGate(void) { return 0; }
+int SlalomGetTouchedGate(void) { return 0; }
+int SlalomGetLastGateMissed(void) { return 0; }

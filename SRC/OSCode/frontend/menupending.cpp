@@ -11,7 +11,6 @@ void DrawSaveBlockInfo(int, int) {}
 void DrawSaveScreen(int) {}
 void DrawChallengePage(int, int) {}
 void DrawSaveNameEntry(int, int) {}
-void DrawMultiplayerStandings(void) {}
 void CharacterSelectReset(SelectSceneRecord *) {}
 void CharacterSelectUpdate(SelectSceneRecord *) {}
 void CharacterSelectRender(SelectSceneRecord *, RwCamera *) {}

@@ -23,7 +23,6 @@ void DrawSaveScreen(int status);
 
 void DrawChallengePage(int q, int layer);
 void DrawSaveNameEntry(int q, int layer);
-void DrawMultiplayerStandings(void);
 
 void CharacterSelectReset(SelectSceneRecord *scene);
 void CharacterSelectUpdate(SelectSceneRecord *scene);
