@@ -30,6 +30,17 @@ static int AntFootPoint(int racer, RwV3d *position)
     return 1;
 }
 
+// The course's main world hides the sun.
+static RpWorld *SunOccluderWorld(void) { return CurrentCourse ? CurrentCourse->world : nullptr; }
+
+static int CourseScreenPulse(int *level)
+{
+    if (!CurrentCourse)
+        return 0;
+    *level = CurrentCourse->screenPulseValue;
+    return CurrentCourse->screenPulse;
+}
+
 void RegisterGameHooks(void)
 {
     CourseScriptsRegister(CourseScripts, COURSE_SCRIPT_IDS);
@@ -43,4 +54,6 @@ void RegisterGameHooks(void)
     EffectsScene.markerModelPosition = PowerMarkerModelPosition;
     EffectsScene.wetGround = CourseIsWet;
     EffectsScene.antFootPoint = AntFootPoint;
+    EffectsScene.occluderWorld = SunOccluderWorld;
+    EffectsScene.screenPulse = CourseScreenPulse;
 }
