@@ -55,12 +55,16 @@ void ShowSun(const float offset[3])
     InitSunFlare(0, Views[0].camera, offset, 12.0f, sunColour);
 }
 
-// One frame of view 0: the flare's update, then the glare; the ghost alpha and the glare's alpha.
-void Frame(int *ghost, int *glare)
+// Frames of view 0, each the flare's update then the glare: the ghosts' and the glare's alphas.
+void Frames(size_t count, std::vector<int> *ghosts, std::vector<int> *glares)
 {
-    UpdateSunFlare(0, 0);
-    *ghost = SunFlares[0][0].elements[5].instance.alpha;
-    *glare = SunGlareAlpha(&SunFlares[0][0]);
+    ghosts->clear();
+    glares->clear();
+    for (size_t i = 0; i < count; i++) {
+        UpdateSunFlare(0, 0);
+        ghosts->push_back(SunFlares[0][0].elements[5].instance.alpha);
+        glares->push_back(SunGlareAlpha(&SunFlares[0][0]));
+    }
 }
 
 } // namespace
@@ -116,25 +120,13 @@ TEST_F(SunFlareTest, TheFlareFadesInThenOutBehindASquareOfEitherWinding)
         SCOPED_TRACE(reversed);
         ShowSun(aheadOffset);
         std::vector<int> ghosts, glares;
-        for (size_t i = 0; i < ghostIn.size(); i++) {
-            int g, a;
-            Frame(&g, &a);
-            ghosts.push_back(g);
-            glares.push_back(a);
-        }
+        Frames(ghostIn.size(), &ghosts, &glares);
         EXPECT_EQ(ghosts, ghostIn);
         EXPECT_EQ(glares, glareIn);
         EXPECT_EQ(SunFlares[0][0].elements[20].instance.alpha, 48);   // the big halo twice the ghosts
 
         occluder = SquareWorld(50.0f, reversed);
-        ghosts.clear();
-        glares.clear();
-        for (size_t i = 0; i < ghostOut.size(); i++) {
-            int g, a;
-            Frame(&g, &a);
-            ghosts.push_back(g);
-            glares.push_back(a);
-        }
+        Frames(ghostOut.size(), &ghosts, &glares);
         EXPECT_EQ(ghosts, ghostOut);
         EXPECT_EQ(glares, glareOut);
         RpWorldDestroy(occluder);

@@ -159,6 +159,17 @@ static double FacingExcess(float facing)
     return d > 0.0 ? d : 0.0;
 }
 
+// The fade's factor, counting the running fade down: fading in (top - count)
+// x step, fading out count x step; with no fade, steady while visible, else 0.
+static int FadeFactor(SunFlare *flare, int top, int step, int steady)
+{
+    if (flare->fadeCount <= 0)
+        return flare->visible ? steady : 0;
+    int f = flare->fadeDirection == 1 ? (top - flare->fadeCount) * step : flare->fadeCount * step;
+    flare->fadeCount -= 1;
+    return f;
+}
+
 void SunFlareUpdate(SunFlare *flare, RwCamera *camera)
 {
     RwFrame *frame = camera ? RwCameraGetFrame(camera) : nullptr;
@@ -175,14 +186,7 @@ void SunFlareUpdate(SunFlare *flare, RwCamera *camera)
         flare->direction = RwV3d{0.0f, 0.0f, 0.0f};   // no offset: no facing, no flare
     flare->centre = RwV3d{p.x + 20.0f * a.x, p.y + 20.0f * a.y, p.z + 20.0f * a.z};
     flare->facing = flare->direction.x * a.x + flare->direction.y * a.y + flare->direction.z * a.z;
-    int f;
-    if (flare->fadeCount > 0) {
-        f = flare->fadeDirection == 1 ? (12 - flare->fadeCount) * 5 : flare->fadeCount * 5;
-        flare->fadeCount -= 1;
-    } else {
-        f = flare->visible ? 60 : 0;
-    }
-    int intensity = (int)(FacingExcess(flare->facing) * f);
+    int intensity = (int)(FacingExcess(flare->facing) * FadeFactor(flare, 12, 5, 60));
     for (int i = 0; i < SUN_FLARE_GHOSTS; i++) {
         EffectInstance *e = &flare->elements[i].instance;
         float off = flare->elements[i].lineOffset;
@@ -262,14 +266,7 @@ static void DrawScreenWash(RwIm2DVertex *v)
 
 int SunGlareAlpha(SunFlare *flare)
 {
-    int g;
-    if (flare->fadeCount > 0) {
-        g = flare->fadeDirection == 1 ? (30 - flare->fadeCount) * 6 : flare->fadeCount * 6;
-        flare->fadeCount -= 1;
-    } else {
-        g = flare->visible ? 180 : 0;
-    }
-    return (int)(FacingExcess(flare->facing) * g) & 0xFF;
+    return (int)(FacingExcess(flare->facing) * FadeFactor(flare, 30, 6, 180)) & 0xFF;
 }
 
 void RenderSunGlare(int view)
