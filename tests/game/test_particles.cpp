@@ -380,3 +380,64 @@ TEST_F(ParticlesTest, ParticlesMoveInViewZeroAndFadeWithoutWrapping)
         if (VehicleParticlePools[0].particles[i].alive)
             EXPECT_GE(VehicleParticlePools[0].particles[i].colour[3], 240) << i;
 }
+
+// The first particle a kart's wheels throw on each surface, dry and wet.
+TEST_F(ParticlesTest, WheelsThrowTheParticleOfTheirSurface)
+{
+    static int wet;
+    EffectsScene.wetGround = [] { return wet; };
+    const Vehicle saved = Vehicles[0];
+    struct Case {
+        uint32_t surface;
+        int wet;
+        int firstType;   // 0: nothing
+        int count;
+    } cases[] = {
+        {0xFF00FFFFu, 0, 1, 1},   // dust once at the kart, then the loop ends
+        {0xFF40FFFFu, 0, 4, 1},
+        {0xFFFF0000u, 0, 7, 4},   // a splash at every wheel
+        {0xFF80FFFFu, 0, 3, 2},   // sand at wheels 0 and 1, then the loop ends
+        {0xFF40C0FFu, 0, 9, 4},
+        {0xFF004000u, 0, 0, 0},   // grass: nothing
+        {0xFF00FFFFu, 1, 6, 5},   // wet: spray at every wheel, and the rain spray of wheel 0
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.surface);
+        memset(VehicleParticlePools, 0, sizeof(VehicleParticlePools));
+        VehicleParticlesInit(1);
+        wet = c.wet;
+        Vehicle *v = &Vehicles[0];
+        v->currentSlot = 0;
+        v->poseMatrix0.pos = RwV3d{0, 0, 6};
+        v->resetState = 0;
+        v->slipSpeed = 0;
+        for (int w = 0; w < 4; w++) {
+            v->wheels[w].status = 1;
+            v->wheels[w].surfaceColour = c.surface;
+            v->wheels[w].spinRate = 7000;
+            float offset[3] = {w & 1 ? 3.6f : -3.6f, 0.0f, w & 2 ? -3.6f : 3.6f};
+            memcpy(v->wheels[w].worldOffset, offset, sizeof(offset));
+        }
+        EmitVehicleWheelParticles(0);
+        const VehicleParticlePool *pool = &VehicleParticlePools[0];
+        EXPECT_EQ(pool->count, c.count);
+        if (c.count)
+            EXPECT_EQ(pool->particles[0].type, c.firstType);
+    }
+    // a skid on dust: two puffs of the dust's colour, darkened
+    memset(VehicleParticlePools, 0, sizeof(VehicleParticlePools));
+    VehicleParticlesInit(1);
+    wet = 0;
+    Vehicles[0].slipSpeed = 900;
+    Vehicles[0].wheelsOnGround = 4;
+    Vehicles[0].wheels[0].surfaceColour = 0xFF00FFFFu;
+    for (int w = 1; w < 4; w++)
+        Vehicles[0].wheels[w].status = 0;
+    EmitVehicleWheelParticles(0);
+    EXPECT_EQ(VehicleParticlePools[0].count, 3);
+    EXPECT_EQ(VehicleParticlePools[0].particles[0].type, 17);
+    EXPECT_EQ(VehicleParticlePools[0].particles[0].colour[0], 96);
+    EXPECT_EQ(VehicleParticlePools[0].particles[0].colour[3], 130);
+    EffectsScene.wetGround = nullptr;
+    Vehicles[0] = saved;
+}
