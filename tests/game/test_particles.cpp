@@ -9,9 +9,12 @@
 #include <math.h>
 
 struct ParticlesTest : EffectsTest {
+    EffectsSceneHooks savedScene = {};
+
     void SetUp() override
     {
         EffectsTest::SetUp();
+        savedScene = EffectsScene;
         for (int v = 1; v < VIEW_COUNT_MAX; v++) {
             Views[v].camera = camera;
             Views[v].zoom = 1.0f;
@@ -24,6 +27,7 @@ struct ParticlesTest : EffectsTest {
     {
         VehicleParticlesFree();
         GameType = 0;
+        EffectsScene = savedScene;
         EffectsTest::TearDown();
     }
 
@@ -438,6 +442,45 @@ TEST_F(ParticlesTest, WheelsThrowTheParticleOfTheirSurface)
     EXPECT_EQ(VehicleParticlePools[0].particles[0].type, 17);
     EXPECT_EQ(VehicleParticlePools[0].particles[0].colour[0], 96);
     EXPECT_EQ(VehicleParticlePools[0].particles[0].colour[3], 130);
-    EffectsScene.wetGround = nullptr;
     Vehicles[0] = saved;
+}
+
+// The particle an ant's foot throws on each surface, in the simple and the normal control.
+TEST_F(ParticlesTest, FeetThrowTheParticleOfTheirSurface)
+{
+    static int wet;
+    EffectsScene.wetGround = [] { return wet; };
+    EffectsScene.antFootPoint = [](int, RwV3d *at) {
+        *at = RwV3d{0, 0, 6};
+        return 1;
+    };
+    const Ant saved = Ants[0];
+    struct Case {
+        uint32_t surface;
+        int wet;
+        int simpleType, normalType;   // 0: nothing
+    } cases[] = {
+        {0xFF00FFFFu, 0, 12, 2}, {0xFF004000u, 0, 13, 0}, {0xFF00C000u, 0, 12, 0}, {0xFF40FFFFu, 0, 4, 4},
+        {0xFFFF0000u, 0, 6, 6},  {0xFF80FFFFu, 0, 3, 3},  {0xFF40C0FFu, 0, 9, 9},  {0xFF40C0FFu, 1, 6, 6},
+        {0x12345678u, 0, 0, 0},
+    };
+    for (const Case &c : cases)
+        for (int simple : {1, 0}) {
+            SCOPED_TRACE(c.surface + simple);
+            memset(VehicleParticlePools, 0, sizeof(VehicleParticlePools));
+            VehicleParticlesInit(1);
+            wet = c.wet;
+            Ants[0].resetState = 0;
+            Ants[0].speed = 10000.0f;
+            Ants[0].feet[0].materialColour = c.surface;
+            if (simple)
+                EmitSimpleAntFootParticles(0);
+            else
+                EmitAntFootParticles(0);
+            int type = simple ? c.simpleType : c.normalType;
+            ASSERT_EQ(VehicleParticlePools[0].count, type ? 1 : 0);
+            if (type)
+                EXPECT_EQ(VehicleParticlePools[0].particles[0].type, type);
+        }
+    Ants[0] = saved;
 }

@@ -70,9 +70,12 @@ void Frames(size_t count, std::vector<int> *ghosts, std::vector<int> *glares)
 } // namespace
 
 struct SunFlareTest : EffectsTest {
+    EffectsSceneHooks savedScene = {};
+
     void SetUp() override
     {
         EffectsTest::SetUp();
+        savedScene = EffectsScene;
         ScreenWidth = 640;
         ScreenHeight = 480;
         EffectsScene.occluderWorld = Occluder;
@@ -83,8 +86,7 @@ struct SunFlareTest : EffectsTest {
 
     void TearDown() override
     {
-        EffectsScene.occluderWorld = nullptr;
-        EffectsScene.screenPulse = nullptr;
+        EffectsScene = savedScene;
         if (occluder)
             RpWorldDestroy(occluder);
         occluder = nullptr;
@@ -228,11 +230,14 @@ TEST_F(SunFlareTest, ThePulseCornersFollowTheFrameAndLevel)
 // The glare on the screen
 
 struct GLRenderSunGlare : GLRender {
+    EffectsSceneHooks savedScene = EffectsScene;
+
     void SetUp() override
     {
         GLRender::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        EffectsScene.occluderWorld = nullptr;   // an open sky
         EffectsStageOpen(camera);
         ScreenWidth = GL_TEST_WIDTH;
         ScreenHeight = GL_TEST_HEIGHT;
@@ -245,6 +250,7 @@ struct GLRenderSunGlare : GLRender {
             Views[0].sunShown = 0;
             EffectsStageClose(camera);
         }
+        EffectsScene = savedScene;
         GLRender::TearDown();
     }
 };
