@@ -323,7 +323,7 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     for (int r = 0; r < 4; r++) {
         EXPECT_EQ(CurrentCourse->lapListCounts[r], r == 1 ? 2 : 1) << r;   // route 1 has a branch
         EXPECT_EQ(CurrentCourse->lapLineTables[r][1], 39) << r;
-        EXPECT_EQ(d.sunOn[r], 1) << r;
+        EXPECT_EQ(d.sunOn[r], r < 3 ? 1 : 0) << r;   // the last route has no sun
     }
     ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
     Course *c = CurrentCourse;

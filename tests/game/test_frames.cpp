@@ -292,33 +292,33 @@ TEST(Frames, TimeOfDayPresets)
     course.world = world;
     RwCamera *camera = RwCameraCreate();
     for (ViewData &v : Views)
-        v.camera = camera, v.sunGlare = 1;
+        v.camera = camera, v.sunShown = 1;
     SetTimeOfDay(&course, 8);
     for (const ViewData &v : Views)
-        EXPECT_EQ(v.sunGlare, 0);
+        EXPECT_EQ(v.sunShown, 0);
     EXPECT_EQ(TimeOfDayColour[0], 96);
     EXPECT_EQ(TimeOfDayColour[3], 255);
     EXPECT_EQ(world->matList.materials[0]->color.green, 96);
 
     SetTimeOfDay(&course, 3);
-    EXPECT_EQ(Views[2].sunGlare, 1);
+    EXPECT_EQ(Views[2].sunShown, 1);
     EXPECT_EQ(world->matList.materials[0]->color.blue, 128);
     // out of range either way: the message, and only the colour re-applied
     for (int preset : {11, -1}) {
         world->matList.materials[0]->color = {1, 2, 3, 4};
-        Views[0].sunGlare = 7;
+        Views[0].sunShown = 7;
         testing::internal::CaptureStdout();
         SetTimeOfDay(&course, preset);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, "no sky texture for number " + std::to_string(preset) + "\n");
-        EXPECT_EQ(Views[0].sunGlare, 7);
+        EXPECT_EQ(Views[0].sunShown, 7);
         EXPECT_EQ(world->matList.materials[0]->color.red, 255);
         EXPECT_EQ(world->matList.materials[0]->color.blue, 128);
     }
     SetTimeOfDay(nullptr, 0);
     EXPECT_EQ(TimeOfDayColour[2], 128);
     for (ViewData &v : Views)
-        v.camera = nullptr, v.sunGlare = 0;
+        v.camera = nullptr, v.sunShown = 0;
     RwCameraDestroy(camera);
     RpWorldDestroy(world);
 }

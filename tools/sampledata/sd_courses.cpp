@@ -142,15 +142,16 @@ static std::string Description(const SampleCourse &course, const char *file)
     Line(t, "%s", "");
     Line(t, "Course Shadow Colour:");
     Line(t, "40,40,40,128");
+    // a low sun ahead of the grid on every route but the last, which has none
     Line(t, "Course Sun Position:");
-    Line(t, "%d", SAMPLE_ROUTES);
-    for (int r = 0; r < SAMPLE_ROUTES; r++)
-        Line(t, "100.0,80.0,-200.0");
+    Line(t, "%d", SAMPLE_ROUTES - 1);
+    for (int r = 0; r < SAMPLE_ROUTES - 1; r++)
+        Line(t, "200.0,30.0,0.0");
     Line(t, "%s", "");
     Line(t, "Course Sun Size And Colour:");
-    Line(t, "%d", SAMPLE_ROUTES);
-    for (int r = 0; r < SAMPLE_ROUTES; r++)
-        Line(t, "12.0,255,255,200,255");
+    Line(t, "%d", SAMPLE_ROUTES - 1);
+    for (int r = 0; r < SAMPLE_ROUTES - 1; r++)
+        Line(t, "12.0,255,236,180,255");
     Line(t, "%s", "");
     // one closed main line of every node per route; the branch route also has
     // a whole lap by the branch, and the junction where it leaves

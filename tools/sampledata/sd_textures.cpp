@@ -13,6 +13,7 @@
 #include "plat_files.h"
 
 #include <stdio.h>
+#include <math.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -73,7 +74,7 @@ static void ImageSize(const char *name, int *width, int *height)
 {
     *width = *height = 32;
     if (strcmp(name, "effects0") == 0)
-        *width = *height = 64;
+        *width = *height = 128;
     else if (strcmp(name, "dot") == 0)
         *width = *height = 8;
 }
@@ -252,6 +253,23 @@ static int KeyedName(const char *name)
     return 0;
 }
 
+// "effects0": the particles' and flares' cells as discs, index 255 inside, a
+// soft edge of two texels, 0 outside: one disc in every quarter-by-eighth cell,
+// and one large disc over u 0.5..1, v 0.25..0.5 (the sparks' cell).
+static RwUInt8 EffectsDiscTexel(int x, int y, int width, int height)
+{
+    float u = (x + 0.5f) / width, v = (y + 0.5f) / height;
+    float cellW = 0.25f, cellH = 0.125f;
+    float left = floorf(u / cellW) * cellW, top = floorf(v / cellH) * cellH;
+    if (u >= 0.5f && v >= 0.25f && v < 0.5f)
+        left = 0.5f, top = 0.25f, cellW = 0.5f, cellH = 0.25f;
+    float cx = (left + cellW / 2) * width, cy = (top + cellH / 2) * height;
+    float radius = (cellH * height) / 2 - 1.0f;   // the cell's height is its shorter side
+    float dx = ((x + 0.5f) - cx) * (cellH * height) / (cellW * width), dy = (y + 0.5f) - cy;
+    float inside = (radius - sqrtf(dx * dx + dy * dy)) / 2.0f;   // 1 two texels inside the rim
+    return (RwUInt8)(inside >= 1.0f ? 255 : inside <= 0.0f ? 0 : inside * 255.0f);
+}
+
 // A texture: a checker in two colours of its name, of whole cells on every
 // side so that it tiles without a seam (roads, walls, the sky dome repeat
 // theirs); a keyed cut-out has a black border the colour key clears. A mask:
@@ -298,6 +316,10 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         RwUInt8 *row = image->cpPixels + (size_t)y * image->stride;
         for (int x = 0; x < width; x++) {
             int border = keyed && (x == 0 || y == 0 || x == width - 1 || y == height - 1);
+            if (palettised && strcmp(name, "effects0") == 0) {
+                row[x] = EffectsDiscTexel(x, y, width, height);
+                continue;
+            }
             if (palettised) {
                 row[x] = (RwUInt8)((x * 255) / (width - 1));
                 continue;

@@ -370,9 +370,10 @@ static RpWorld *MainWorld(void)
     return world;
 }
 
-enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5 };
+enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5, INVISIBLE_WATER = 6 };
 
-// Road and verges with walls at both edges; one quad of the road carries a
+// Road (the dusty surface) and verges with walls at both edges; a strip of
+// water across the road a little ahead of the grid; one quad of the road carries a
 // trigger tag, and a sheet over the inner verge the no-collision colour (the
 // ground stays under it: racers on the road never meet it); grass patches on
 // the infield verge of both straights, and beyond the outer wall a reset
@@ -385,6 +386,8 @@ static RpWorld *InvisibleWorld(void)
     AddWall(soup, -VERGE_OUT, 3.0f, 0);
     AddWall(soup, VERGE_OUT, 3.0f, 0);
     soup[20].material = soup[21].material = 1;   // segment 10: trigger tag
+    for (int t = 4; t < 10; t++)
+        soup[t].material = INVISIBLE_WATER;       // segments 2..4: water across the road
     AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.3f, 2, 1.0f, 20, 21, 255);   // segment 20: no collision
     AddRibbon(soup, -VERGE_OUT, -ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
     int from = 0;
@@ -397,12 +400,13 @@ static RpWorld *InvisibleWorld(void)
     AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET, 1.0f, 0, SEGMENTS / 2, 255);
     AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET_B, 1.0f, SEGMENTS / 2, SEGMENTS, 255);
     return BuildWorld(soup, OneGroup(soup),
-                      {{{200, 200, 200, 255}, nullptr},
+                      {{{255, 255, 0, 255}, nullptr},
                        {{1, 1, 1, 255}, nullptr},
                        {{99, 99, 99, 255}, nullptr},
                        {{0, 64, 0, 255}, nullptr},
                        {{255, 0, 0, 255}, nullptr},
-                       {{255, 0, 64, 255}, nullptr}},
+                       {{255, 0, 64, 255}, nullptr},
+                       {{0, 0, 255, 255}, nullptr}},
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 

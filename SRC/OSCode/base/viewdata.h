@@ -27,8 +27,7 @@ struct ViewData {
     RwMatrix history[VIEW_HISTORY];
     int32_t historyTicks[VIEW_HISTORY];   // clock ticks (ages taken modulo 2^32); 0 = empty
     RwMatrix averagedFrame;
-    uint8_t sunShown;        // 1 = the view draws the sun flare (the effects' view state)
-    int32_t sunGlare;        // flare mode: 1 = the view draws the full-screen glare
+    uint8_t sunShown;        // the main sun flare's mode: 1 = flare and glare drawn
     int32_t rect[4];         // viewport x, y, width, height in pixels
     int32_t shakeActive;
     float shakeAmplitude;

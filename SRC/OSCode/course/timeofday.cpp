@@ -37,7 +37,7 @@ void SetTimeOfDay(Course *course, int preset)
     } else {
         const TimeOfDayPreset &p = TimeOfDayPresets[preset];
         for (int v = 0; v < VIEW_COUNT_MAX; v++)
-            Views[v].sunGlare = p.sunGlare;
+            Views[v].sunShown = (uint8_t)p.sunShown;
         memcpy(TimeOfDayColour, p.colour, 4);
         if (p.hasSun)
             for (int v = 0; v < VIEW_COUNT_MAX; v++)

@@ -14,7 +14,7 @@ enum { TIME_OF_DAY_PRESETS = 11 };
 
 struct TimeOfDayPreset {
     const char *skyTexture;
-    int32_t sunGlare;
+    int32_t sunShown;        // the views' sun switch
     uint8_t colour[4];       // course material colour, RGBA
     int32_t hasSun;
     float sun[3];            // sun position

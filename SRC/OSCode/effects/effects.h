@@ -39,11 +39,19 @@ struct EffectInstance {
 
 // What the effect types ask of the layers above them, registered at start-up:
 // the world the bouncing sparks land on (the current course's ground world)
-// and where the power-up model stands that the marker follows (0 while none).
-// A null hook does nothing: no ground, no model.
+// and where the power-up model stands that the marker follows (0 while none);
+// whether the course is wet (spray instead of dust) and where a racer's ant
+// touches the ground (0 while it has no model); the world that hides the sun
+// (the course's main world) and the screen pulse's mode and level.
+// A null hook does nothing: no ground, no model, a dry course, no feet,
+// nothing hides the sun, no pulse.
 struct EffectsSceneHooks {
     RpWorld *(*groundWorld)(void);
     int (*markerModelPosition)(RwV3d *position);
+    int (*wetGround)(void);
+    int (*antFootPoint)(int racer, RwV3d *position);
+    RpWorld *(*occluderWorld)(void);
+    int (*screenPulse)(int *level);
 };
 extern EffectsSceneHooks EffectsScene;
 

@@ -13,6 +13,7 @@
 #include "course/courseframe.h"
 #include "course/laps.h"
 #include "coursescripts/slalom.h"
+#include "effects/vehicleparticles.h"
 #include "racers/ai.h"
 #include "racers/grid.h"
 #include "base/racers.h"
@@ -354,6 +355,7 @@ void InitiateChallenge(void)
     }
     // the feet and levers follow the ant mode words set above
     InitCarDefaults();
+    VehicleParticlesInit(RacerCount);
     DebugPrintf("Challenge initialised\n\n");
     if (type == 28 || type == 48 || type == 68 || type == 88)
         ChallengePending = 0;

@@ -8,7 +8,38 @@
 #include "effects/effects.h"
 #include "powerups/power.h"
 #include "racers/ai.h"
+#include "racers/antmodels.h"
+#include "base/frames.h"
+#include "base/racers.h"
 #include "racers/vehiclerender.h"
+
+// The course is wet while its wheel-spin flag is set.
+static int CourseIsWet(void) { return CurrentCourse && CurrentCourse->wheelSpinFlag == 1; }
+
+// Where a racer's ant throws its foot particles: node 7 of its skeleton, or
+// the model's root frame when the skeleton lacks it.
+static int AntFootPoint(int racer, RwV3d *position)
+{
+    if (racer < 0 || racer >= RACER_COUNT_MAX)
+        return 0;
+    AntModel *model = Ants[racer].model;
+    if (!model || !model->rootFrame)
+        return 0;
+    RwFrame *frame = model->outputHierarchy ? ClumpFindFrameById(model->outputHierarchy, 7) : nullptr;
+    *position = RwFrameGetLTM(frame ? frame : model->rootFrame)->pos;
+    return 1;
+}
+
+// The course's main world hides the sun.
+static RpWorld *SunOccluderWorld(void) { return CurrentCourse ? CurrentCourse->world : nullptr; }
+
+static int CourseScreenPulse(int *level)
+{
+    if (!CurrentCourse)
+        return 0;
+    *level = CurrentCourse->screenPulseValue;
+    return CurrentCourse->screenPulse;
+}
 
 void RegisterGameHooks(void)
 {
@@ -21,4 +52,8 @@ void RegisterGameHooks(void)
 
     EffectsScene.groundWorld = CurrentCourseGroundWorld;
     EffectsScene.markerModelPosition = PowerMarkerModelPosition;
+    EffectsScene.wetGround = CourseIsWet;
+    EffectsScene.antFootPoint = AntFootPoint;
+    EffectsScene.occluderWorld = SunOccluderWorld;
+    EffectsScene.screenPulse = CourseScreenPulse;
 }

@@ -606,7 +606,7 @@ void RenderFrame(void)
                 ParticlesUpdateCar(r);
                 ParticlesRenderCar(r, v);
             }
-            if (!LowDetail && Views[v].sunGlare == 1)
+            if (!LowDetail && Views[v].sunShown == 1)
                 RenderSunGlare(v);
             DrawScreenPulse(camera);
             RwCameraEndUpdate(camera);
