@@ -75,7 +75,7 @@ int GameTypeFixedStep(int gameType)
 
 static ChallengeRecord *CurrentChallenge(void)
 {
-    return &CurrentChallengeTable[CurrentChallengeIndex];
+    return &CurrentChallengeTable[ChallengeIndexClamp(CurrentChallengeIndex)];
 }
 
 // Any human player newly pressing one of the given controls.
@@ -102,6 +102,7 @@ void MainLoopInit(void)
     MenuIdleLimit = 75.0f;
     MenuHooks.startDemo = StartDemoChallenge;
     MenuHooks.setGamma = SetGamma;
+    MenuHooks.requestChallengeLoad = RequestChallengeLoad;
 }
 
 int MainLoop(void)
@@ -640,7 +641,7 @@ void RenderOverlayAndMenus(RwCamera *camera)
 // The racers of the record's grid slots get its character models, each human
 // player taking its own character from the slot that held it; the load that
 // follows builds the record's course, route and vehicles.
-static void RequestChallengeLoad(const ChallengeRecord *record, const int32_t vehicles[8])
+void RequestChallengeLoad(const ChallengeRecord *record, const int32_t vehicles[8])
 {
     RequestedCourseNumber = record->course;
     for (int i = 0; i < 8; i++) {
