@@ -33,6 +33,7 @@
 #include "frontend/logoscreen.h"
 #include "frontend/menus.h"
 #include "frontend/present.h"
+#include "frontend/savegame.h"
 #include "frontend/presentframe.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
@@ -381,6 +382,7 @@ static void LoadAntsAndModels(void)
     }
     InitDigits();
     RacerCount = 6;
+    FindSaveFile();   // the saved games as the file holds them, before any menu shows them
 }
 
 // Sleeps out what is left of a sixtieth of a second since start, so the
