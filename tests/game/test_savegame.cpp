@@ -13,6 +13,7 @@
 #include "base/gamestate.h"
 #include "base/racers.h"
 
+#include "startdata.h"
 #include "testutil.h"
 
 #include <fcntl.h>
@@ -331,6 +332,42 @@ TEST_F(SaveGame, TheFuzzSeedsLoadInRange)
     EXPECT_EQ(SaveBlockLastCharacter(5), 0);  // -7 in the file
     EXPECT_EQ(RankingPoints[1], 2147483647);
     EXPECT_EQ(RankForPoints(RankingPoints[1]), 1);
+}
+
+// A real run from the title to the load pages: Return on the title, on the
+// main menu's first item and, after Down, on "load" and on the load page's
+// first item; then Return on the page that follows.
+TEST(SaveGameRun, TheLoadPagesReadTheFileOrSayItIsNotThere)
+{
+    std::string root = MakeScratchFolder("saverun"), target = root + "/generated";
+    ASSERT_TRUE(WritePlayableRoot(root, target));
+    ASSERT_TRUE(WriteTextFile(root + "/keys.txt", "30 key Return 1\n31 key Return 0\n60 key Return 1\n61 key Return 0\n"
+                                                   "90 key Down 1\n91 key Down 0\n120 key Return 1\n121 key Return 0\n"
+                                                   "150 key Return 1\n151 key Return 0\n180 key Return 1\n181 key Return 0\n"));
+    auto run = [&] {
+        return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
+                          {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed", "TARNWICK_FRAMES=900",
+                           "TARNWICK_REGISTRY=" + root + "/registry.reg", "TARNWICK_INPUT=" + root + "/keys.txt"});
+    };
+    ProgramRun none = run();
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(FirstOutOfOrder(none.output, {"loaded\n", "memcard error proceed. errorval is 2\n"}), -1) << none.output;
+    EXPECT_EQ(none.output.find("game load successful"), std::string::npos) << none.output;
+
+    SaveFileImage image = PatternImage(6);
+    for (int b = 0; b < SAVE_BLOCKS; b++)
+        image.blocks[b].name[0] = b == 2 ? 'Q' : 0;
+    image.blocks[2].lastHighlighted = 4;
+    ASSERT_TRUE(WriteTextFile(target + "/kivo.sav", Bytes(image)));
+    ProgramRun two = run();
+    EXPECT_EQ(two.status, 0);
+    EXPECT_EQ(FirstOutOfOrder(two.output, {"loaded\n", "game load successful\n", "Setting up game from block 2\n",
+                                           "setting up challenge data from file 2 for ant 5\n",
+                                           "last highlighted ant was 4\n"}),
+              -1)
+        << two.output;
+    EXPECT_EQ(ReadWholeFile(target + "/kivo.sav"), Bytes(image));   // loading never writes
+    RemoveFolder(root);
 }
 
 }  // namespace
