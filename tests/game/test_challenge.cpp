@@ -89,6 +89,10 @@ TEST(InitiateChallenge, SetsTheRaceUpFromTheRecord)
             int computer = c.onFoot ? Ants[i].aiDriver.enabled : Vehicles[i].aiDriver.enabled;
             EXPECT_EQ(computer, i >= c.computerFrom) << i;
         }
+        // the simple control's ants stand on longer feet; the day races on foot show silhouettes
+        EXPECT_EQ(Ants[0].localContactPoints[0][2], c.mode ? 0.18f : 0.08f);
+        EXPECT_EQ(OnFootRaceMode, c.gameType >= 50 && c.gameType <= 69 ? 1 : 0);
+        EXPECT_EQ(RaceResultMedal, 0);
         // the ghost stays invisible until the race runs
         EXPECT_EQ(Vehicles[1].ghostFlag, c.ghost);
         EXPECT_EQ(Vehicles[1].tint[3], c.ghost ? 0 : 255);

@@ -15,7 +15,7 @@
 #include "frontend/panels.h"
 #include "frontend/present.h"
 #include "frontend/presentframe.h"
-#include "frontend/ranks.h"
+#include "frontend/scoring.h"
 #include "frontend/results.h"
 #include "frontend/splithud.h"
 #include "base/gamestate.h"

@@ -60,7 +60,7 @@ struct Menus : ::testing::Test {
         RecordingBackendSelect();
         demosStarted.clear();
         gammas.clear();
-        MenuHooks = {DemoSpy, GammaSpy};
+        MenuHooks = {DemoSpy, GammaSpy, nullptr};
         MainState = MAIN_RUNNING;
         PlayerCount = 1;
         InputDeviceCount = 2;
@@ -73,7 +73,7 @@ struct Menus : ::testing::Test {
     void TearDown() override
     {
         KitBackendSelect(nullptr);
-        MenuHooks = {nullptr, nullptr};
+        MenuHooks = {nullptr, nullptr, nullptr};
     }
 
     // A control byte pressed this frame (held: also in the previous frame).

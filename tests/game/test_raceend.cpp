@@ -70,8 +70,8 @@ TEST(RaceEnd, EveryRuleOnItsRecords)
     TrackState *kart0 = &Vehicles[0].trackState, *ant0 = &Ants[0].trackState;
     TrackState *kart1 = &Vehicles[1].trackState, *ant1 = &Ants[1].trackState;
     const Rule rules[] = {
-        // the position race then ends it once more for racer 0's finish
-        {"a kart reaches the time-out", [&] { RaceUnderWay(11, 2, 1); kart0->raceTime = 1617000000u; }, 2,
+        // the position race's rule ends it again for racer 0's finish: scored once
+        {"a kart reaches the time-out", [&] { RaceUnderWay(11, 2, 1); kart0->raceTime = 1617000000u; }, 1,
          {"Ending Race due to car 0 time out (1617000000)\n", "initiating end of race actions\n"},
          [&] {
              EXPECT_EQ(kart0->finished, 1);
@@ -81,11 +81,11 @@ TEST(RaceEnd, EveryRuleOnItsRecords)
         {"one tick short of it", [&] { RaceUnderWay(11, 2, 1); kart0->raceTime = 1616999999u; }, 0, {}, nullptr},
         {"during the countdown",
          [&] { RaceUnderWay(11, 2, 1); kart0->raceTime = 1700000000u; RaceCountdownTicks = 1; }, 0, {}, nullptr},
-        {"a time trial's time-out", [&] { RaceUnderWay(10, 2, 1); kart0->raceTime = 1617000000u; }, 2,
+        {"a time trial's time-out", [&] { RaceUnderWay(10, 2, 1); kart0->raceTime = 1617000000u; }, 1,
          {"Ending Race due to car 0 time out (1617000000)\n"}, nullptr},
         {"a demo's time-out", [&] { RaceUnderWay(28, 5, 1); kart0->raceTime = 1617000000u; }, 1,
          {"Ending Race due to car 0 time out (1617000000)\n"}, nullptr},
-        {"an ant reaches the time-out", [&] { RaceUnderWay(51, 2, 1); ant0->raceTime = 1617000001u; }, 2,
+        {"an ant reaches the time-out", [&] { RaceUnderWay(51, 2, 1); ant0->raceTime = 1617000001u; }, 1,
          {"Ending Race due to ant 0 time out (1617000001)\n", "initiating end of race actions\n"},
          [&] {
              EXPECT_EQ(ant0->finished, 1);

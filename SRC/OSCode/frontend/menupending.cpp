@@ -3,12 +3,6 @@
 
 #include "charselect.h"
 
-int SaveBlockName(int, char *) { return 0; }
-int SaveBlockLastCharacter(int) { return 0; }
-int CheckSaveDevice(int) { return 1; }
-void DrawSaveScreenPanels(float) {}
-void DrawSaveBlockInfo(int, int) {}
-void DrawSaveScreen(int) {}
 void DrawChallengePage(int, int) {}
 void DrawSaveNameEntry(int, int) {}
 void CharacterSelectReset(SelectSceneRecord *) {}

@@ -1,8 +1,7 @@
 // menupending.h -- stand-ins, with their final signatures, for what the menus
-// call in modules still to be written: the save blocks
-// and their pages, the interface panels and the character select scene. Each
-// draws nothing and answers as an empty game would (no named save
-// block, the save device present).
+// call in modules still to be written: the challenge page, the name entry,
+// the multiplayer standings and the character select scene. Each draws
+// nothing. The save blocks and their pages are in savegame.h.
 #ifndef MENUPENDING_H
 #define MENUPENDING_H
 
@@ -11,15 +10,7 @@
 struct RwCamera;
 struct SelectSceneRecord;
 
-// Copies at most 12 letters of a save block's name into letters (no
-// terminator) and gives their count; 0 for an empty or unknown block.
-int SaveBlockName(int block, char *letters);
-// The last highlighted character stored in a save block.
-int SaveBlockLastCharacter(int block);
-int CheckSaveDevice(int slot);
-void DrawSaveScreenPanels(float seconds);
-void DrawSaveBlockInfo(int block, int page);
-void DrawSaveScreen(int status);
+#include "savegame.h"
 
 void DrawChallengePage(int q, int layer);
 void DrawSaveNameEntry(int q, int layer);

@@ -4,6 +4,7 @@
 // saved data are range-checked before use.
 #include "menus.h"
 
+#include "menuactions.h"
 #include "menudraw.h"
 #include "menupending.h"
 #include "presentframe.h"
@@ -248,6 +249,7 @@ static void PrepareTop(void)
         ClearPlayerSelections();
         break;
     case MENU_NAME_ENTRY: NameEntryOnTop(); break;
+    case MENU_SAVE_SLOT: FindSaveFile(); break;   // the summaries and the names as the file holds them
     default: break;
     }
 }
@@ -707,16 +709,7 @@ void MenuActivateOption(void)
         DebugPrintf("Option is greyed out returning\n");
         return;
     }
-    int32_t argument = (int32_t)action[1];
-    switch (action[0]) {
-    case MENUGOTO: InitiateMenu(argument); break;
-    case MENURESUME: MenuRequestClose(); break;
-    case MENUQUIT: QuitRequested = 1; break;
-    default:
-        // the challenge, save, option and character actions come with the
-        // challenge and save modules; until then they do nothing
-        break;
-    }
+    MenuRunAction(action[0], (int32_t)action[1]);
 }
 
 int CountShownChallenges(void)

@@ -11,6 +11,8 @@
 
 #include "menutable.h"
 
+#include "base/challenge.h"
+
 enum {
     MENU_ROWS = 12, MENU_POPPED_ROW = 12, MENU_ROW_SLOTS = 13, MENU_ITEMS_MAX = 12, MENU_PLAYERS = 4,
     MENU_CLOCK_END = 4096, MENU_GAMMA_DEFAULT = 64, MENU_LETTERS = 12,
@@ -56,6 +58,9 @@ extern char NameEntryLetters[MENU_LETTERS];
 struct MenuShellHooks {
     void (*startDemo)(int n);                   // an attract demo by number
     int (*setGamma)(float gamma, float brightness);
+    // the load of a challenge: its course, route, racers' models (each player
+    // on its own character) and the vehicle of each grid slot
+    void (*requestChallengeLoad)(const ChallengeRecord *record, const int32_t vehicles[8]);
 };
 extern MenuShellHooks MenuHooks;
 

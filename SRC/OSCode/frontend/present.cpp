@@ -7,13 +7,17 @@
 #include "hud.h"
 #include "menus.h"
 #include "presentframe.h"
+#include "scoring.h"
 
 #include "course/course.h"
 #include "course/coursedesc.h"
 #include "course/courseframe.h"
 #include "course/laps.h"
+#include "coursescripts/collect.h"
 #include "coursescripts/slalom.h"
 #include "effects/vehicleparticles.h"
+#include "racers/antmodels.h"
+#include "racers/vehiclerender.h"
 #include "racers/ai.h"
 #include "racers/grid.h"
 #include "base/racers.h"
@@ -30,7 +34,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-ChallengeRecord DemoChallengeTable[CHALLENGE_TABLE_SIZE];
 ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
 int32_t PostLoadMenuRequest;
 float ChallengeBrowserPosition, ChallengeBrowserTarget;
@@ -45,79 +48,10 @@ int32_t RacerChoice[8];
 int32_t MultiplayerPoints[4];
 int32_t RaceResultMedal;
 
-// A record of a built-in table: the columns of the table rows, with the
-// reserved bytes and the demo drivers' personalities every record carries.
-struct ChallengeRow {
-    uint8_t course, route, gameType, laps, opponents, finaleVariant;
-    uint8_t allowed[8];        // 255 empty
-    uint8_t vehicles[8];
-    const char *racers;        // eight digits
-    int32_t targetTime, targetCount, maxPoints, minPoints, rankToEnter;
-    int32_t texts[4];
-};
-
-// A progress rule: kind, from and to (percent of the race), value.
-#define RULE(kind, from, to, value) (int32_t)((uint32_t)(kind) | (uint32_t)(from) << 8 | (uint32_t)(to) << 16 | (uint32_t)(value) << 24)
-
-// The computer drivers of the grid slots: traits (carefulness, aggression,
-// line across the road, how far ahead they aim, steering), then the progress
-// rules (253 the chance of taking a branch, 1..249 catching up or holding
-// back by that many percent, 255 a speed cap), then the item chances. Slot 0
-// is neutral; the others differ so branches are taken and items used.
-static const ChallengeRacerEntry demoDrivers[8] = {
-    {{128, 128, 128, 128, 128}, {0}, {0}, {0}},
-    {{120, 150, 110, 140, 140}, {RULE(253, 0, 100, 100), RULE(10, 0, 100, 30)}, {200, 100, 60, 30, 200, 120}, {0}},
-    {{140, 110, 150, 120, 120}, {RULE(253, 0, 100, 25)}, {100, 50, 100, 50, 80, 160}, {0}},
-    {{128, 180, 128, 110, 150}, {RULE(253, 0, 50, 100), RULE(255, 75, 100, 101)}, {255, 255, 128, 128, 255, 255}, {0}},
-    {{150, 100, 118, 150, 128}, {RULE(8, 10, 90, 20)}, {60, 30, 30, 10, 120, 60}, {0}},
-    {{110, 140, 138, 128, 160}, {RULE(253, 0, 100, 60)}, {150, 150, 150, 150, 150, 150}, {0}},
-    {{135, 120, 128, 135, 135}, {RULE(253, 50, 100, 100)}, {30, 30, 30, 30, 30, 30}, {0}},
-    {{128, 160, 122, 128, 128}, {RULE(5, 0, 100, 10)}, {90, 90, 90, 90, 90, 90}, {0}},
-};
-
-static void FillChallenge(ChallengeRecord *r, const ChallengeRow &row)
-{
-    memset(r, 0, sizeof(*r));
-    r->course = row.course;
-    r->route = row.route;
-    r->gameType = row.gameType;
-    r->laps = row.laps;
-    r->opponents = row.opponents;
-    r->finaleVariant = row.finaleVariant;
-    memset(r->reserved1, 255, sizeof(r->reserved1));
-    memcpy(r->allowedVehicles, row.allowed, 8);
-    memcpy(r->slotVehicles, row.vehicles, 8);
-    for (int k = 0; k < 8; k++)
-        r->slotRacers[k] = (uint8_t)(row.racers[k] - '0');
-    r->reserved2[0] = 255;
-    r->targetTime = row.targetTime;
-    r->targetCount = row.targetCount;
-    r->maxPoints = row.maxPoints;
-    r->minPoints = row.minPoints;
-    r->rankToEnter = row.rankToEnter;
-    r->nameText = row.texts[0];
-    for (int k = 0; k < 3; k++)
-        r->descriptionTexts[k] = row.texts[k + 1];
-    static const uint8_t colour[4] = {0xE0, 0x40, 0xFF, 0xFF};
-    memcpy(r->colour, colour, 4);
-    memcpy(r->racerEntries, demoDrivers, sizeof(demoDrivers));
-}
-
-enum { N = 255 };
-static const ChallengeRow demoRows[] = {
-    {3, 0, 28, 3, 4, N, {21, N, N, N, N, N, N, N}, {21, 21, 18, 5, 22, 21, 18, 4}, "02314567", 0, 0, 0, 0, 10000000, {270, -1, -1, -1}},
-    {12, 0, 68, 3, 4, N, {4, N, N, N, N, N, N, N}, {4, 4, 4, 4, 4, 4, 4, 4}, "03124567", 0, 0, 0, 0, 10000000, {-1, -1, -1, -1}},
-    {6, 0, 28, 3, 4, N, {21, N, N, N, N, N, N, N}, {4, 21, 18, 5, 22, 21, 18, 4}, "02314567", 0, 0, 0, 0, 10000000, {270, -1, -1, -1}},
-    {27, 0, 88, 1, 3, N, {0, N, N, N, N, N, N, N}, {17, 3, 3, 3, 3, 3, 3, 3}, "03214567", 1020750000, 0, 0, 0, 10000000, {-1, -1, -1, -1}},
-    {15, 2, 48, 1, 3, N, {0, N, N, N, N, N, N, N}, {11, 12, 11, 12, 11, 12, 11, 12}, "03524167", 360000000, 0, 0, 0, 10000000, {-1, -1, -1, -1}},
-};
-
 void PresentClearState(void)
 {
-    memset(DemoChallengeTable, 0, sizeof(DemoChallengeTable));
+    ChallengeTablesFill();
     memset(SettingChallengeTable, 0, sizeof(SettingChallengeTable));
-    for (int i = 0; i < (int)(sizeof(demoRows) / sizeof(demoRows[0])); i++)
-        FillChallenge(&DemoChallengeTable[i], demoRows[i]);
     CurrentChallengeTable = DemoChallengeTable;
     CurrentChallengeIndex = 0;
     RaceResultMedal = 0;
@@ -228,7 +162,7 @@ int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, 
     }
     // the attract demo of the type's block: kart, flying, on foot, on foot in the dark
     static const int demoOfBlock[4] = {0, 4, 1, 3};
-    FillChallenge(record, demoRows[demoOfBlock[(type - 10) / 20]]);
+    FillDemoChallenge(record, demoOfBlock[(type - 10) / 20]);
     record->course = (uint8_t)course;
     record->route = (uint8_t)route;
     record->gameType = (uint8_t)type;
@@ -249,7 +183,7 @@ int ReadChallengeSetting(char *why, int whyBytes)
 
 static ChallengeRecord *CurrentRecord(void)
 {
-    return &CurrentChallengeTable[CurrentChallengeIndex & (CHALLENGE_TABLE_SIZE - 1)];
+    return &CurrentChallengeTable[ChallengeIndexClamp(CurrentChallengeIndex)];
 }
 
 static void SetGhostLook(Vehicle *vehicle, int ghost)
@@ -291,8 +225,12 @@ void InitiateChallenge(void)
         ControlRecords[v].showPositionIcons = 0;
     memset(PositionIconsOn, 0, sizeof(PositionIconsOn));   // no place icons until a player asks again
     SlalomReset();
+    CollectReset();
+    for (int m = 0; m < ANT_CHARACTERS; m++)
+        AntModelUseBlackTexture(&AntModels[m], 0);
     SetGhostLook(&Vehicles[1], 0);
     RaceResultMedal = 0;
+    PointsAwarded = 0;
     GameType = record->gameType;
     RaceLaps = record->laps;
     GrandFinaleVariant = record->finaleVariant;
@@ -337,6 +275,11 @@ void InitiateChallenge(void)
     }
     if (GhostGroupOfType(type) != GHOST_GROUP_NONE)
         SetGhostLook(&Vehicles[1], 1);
+    if (type == 10)
+        VehiclePairDisableEnvMaps();
+    if (type >= 70 && type <= 89)
+        for (int m = 0; m < ANT_CHARACTERS; m++)
+            AntModelUseBlackTexture(&AntModels[m], 1);
     if (type == 28 || type == 48 || type == 68 || type == 88) {
         int vehicles = type == 28 || type == 48;
         DebugPrintf(vehicles ? "Initialising demo vehicle challenge\n" : "Initialising demo ant challenge\n");
@@ -366,31 +309,12 @@ void InitiateChallenge(void)
 
 void InitiateEndOfRaceActions(void)
 {
+    if (RaceOver == 1)
+        return;   // the race is scored once, whichever rules end it in the frame
     DebugPrintf("initiating end of race actions\n");
     RaceOver = 1;
     RaceOverTime = 0;
     ScoreChallenge(0);
-}
-
-void ScoreChallenge(int racer)
-{
-    int type = GameType;
-    DebugPrintf("Scoring challenge %d of game type %d for racer %d\n", CurrentChallengeIndex, type, racer);
-    if (racer < 0 || racer >= RACER_COUNT_MAX)
-        return;
-    // the time trials keep a better run as the ghost to race against
-    int group = GhostGroupOfType(type);
-    if (group == GHOST_GROUP_NONE || type == 36)
-        return;
-    uint32_t time;
-    if (type == 76) {
-        if (SlalomGetGatesMissed() >= 5)
-            return;
-        time = Ants[racer].trackState.raceTime + 6000000u * (uint32_t)SlalomGetGatesMissed();
-    } else {
-        time = group == GHOST_GROUP_VEHICLES ? Vehicles[racer].trackState.finishTime : Ants[racer].trackState.finishTime;
-    }
-    GhostKeepRecording(time);
 }
 
 static void StartFade(int mode, int level)

@@ -5,13 +5,12 @@
 
 #include <stdint.h>
 
-#include "base/challenge.h"
+#include "challengetables.h"
 
 struct RwCamera;
 
 enum { FADE_LEVEL_BLACK = 765000 };
 
-extern ChallengeRecord DemoChallengeTable[CHALLENGE_TABLE_SIZE];
 // The test runs' table: record 0 is the challenge of TARNWICK_CHALLENGE.
 extern ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
 extern int32_t PostLoadMenuRequest;
@@ -47,11 +46,9 @@ int GameTypeKnown(int type);
 // their computer drivers, the ghost of the time trials; then StartRace and
 // the fade in over the menus.
 void InitiateChallenge(void);
-// The race is over: logs it, sets RaceOver and scores racer 0's race.
+// The race is over: logs it, sets RaceOver and scores racer 0's race
+// (scoring.h). Nothing while RaceOver is already set: a race is scored once.
 void InitiateEndOfRaceActions(void);
-// The end-of-race scoring of the current challenge (only the ghost of the
-// time trials is kept yet; the points are still to come).
-void ScoreChallenge(int racer);
 void StartFadeIn(void);
 void StartFadeOut(void);
 void StartFadeOutOverMenus(void);

@@ -7,7 +7,7 @@
 #include "panels.h"
 #include "present.h"
 #include "presentframe.h"
-#include "ranks.h"
+#include "scoring.h"
 #include "splithud.h"
 
 #include "coursescripts/collect.h"

@@ -4,6 +4,8 @@
 #include "gamemain.h"
 #include "hooks.h"
 
+#include "frontend/scoring.h"
+
 #include "base/ctrlconfig.h"
 #include "base/dialogtexts.h"
 #include "engine.h"
@@ -60,6 +62,7 @@ int InitGameTables(void)
     ViewsClearState();
     CameraModesClearState();
     PresentClearState();
+    ResetChallengeProgress();
     GridClearState();
     RaceStartClearState();
     SlalomReset();

@@ -33,6 +33,7 @@
 #include "frontend/logoscreen.h"
 #include "frontend/menus.h"
 #include "frontend/present.h"
+#include "frontend/savegame.h"
 #include "frontend/presentframe.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
@@ -75,7 +76,7 @@ int GameTypeFixedStep(int gameType)
 
 static ChallengeRecord *CurrentChallenge(void)
 {
-    return &CurrentChallengeTable[CurrentChallengeIndex];
+    return &CurrentChallengeTable[ChallengeIndexClamp(CurrentChallengeIndex)];
 }
 
 // Any human player newly pressing one of the given controls.
@@ -102,6 +103,7 @@ void MainLoopInit(void)
     MenuIdleLimit = 75.0f;
     MenuHooks.startDemo = StartDemoChallenge;
     MenuHooks.setGamma = SetGamma;
+    MenuHooks.requestChallengeLoad = RequestChallengeLoad;
 }
 
 int MainLoop(void)
@@ -389,6 +391,7 @@ static void LoadAntsAndModels(void)
     }
     InitDigits();
     RacerCount = 6;
+    FindSaveFile();   // the saved games as the file holds them, before any menu shows them
 }
 
 // Sleeps out what is left of a sixtieth of a second since start, so the
@@ -649,7 +652,7 @@ void RenderOverlayAndMenus(RwCamera *camera)
 // The racers of the record's grid slots get its character models, each human
 // player taking its own character from the slot that held it; the load that
 // follows builds the record's course, route and vehicles.
-static void RequestChallengeLoad(const ChallengeRecord *record, const int32_t vehicles[8])
+void RequestChallengeLoad(const ChallengeRecord *record, const int32_t vehicles[8])
 {
     RequestedCourseNumber = record->course;
     for (int i = 0; i < 8; i++) {

@@ -18,6 +18,12 @@ void StartDemoChallenge(int n);
 // From the read ant lump: a model for each of the eight racers (racers 6
 // and 7 on characters 0 and 1 again) and their shadows.
 void SetUpRacerAntModels(void);
+struct ChallengeRecord;
+// The load of a challenge: the course and route of the record, the racers'
+// character models by grid slot with each human player on its own character,
+// the vehicle of each slot; MainState asks for the load and the challenge
+// waits for it (ChallengePending).
+void RequestChallengeLoad(const ChallengeRecord *record, const int32_t vehicles[8]);
 // The first load's wait: the loading screen until five seconds have passed
 // since the title logo was loaded (LogoLoadTick), one frame each sixtieth of a
 // second. A close request ends it at once: 0 then, 1 when it ran out.

@@ -57,9 +57,9 @@ static void RuleTimeOut(void)
             if (track->finished || track->raceTime < RACE_TIME_OUT)
                 continue;
             DebugPrintf("Ending Race due to ant %d time out (%d)\n", i, (int)track->raceTime);
-            // the race ends before the ant's finish is recorded
-            EndRace();
+            // the finish is recorded before the race is scored
             Finish(track, &Ants[i].aiDriver, RACE_TIME_OUT);
+            EndRace();
         }
     }
 }

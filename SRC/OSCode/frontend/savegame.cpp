@@ -1,0 +1,323 @@
+// savegame.cpp -- the save file. The game writes only into the folder of
+// generated files: without -T there is no save file at all. The file is
+// read into memory whole and parsed there, every size checked against the
+// bytes that remain (the kit's chunk walk does that); a save rewrites the
+// whole file through the one atomic writer from an image whose other blocks
+// were read from the file just before, so a save never erases another slot
+// and a failed write leaves the old file. Every value read that will index a
+// table is brought into range when the block is taken into the game.
+#include "savegame.h"
+
+#include "challengetables.h"
+#include "menus.h"
+#include "present.h"
+#include "scoring.h"
+
+#include "racers/antmodels.h"
+#include "base/gamestate.h"
+#include "base/misc.h"
+#include "base/racers.h"
+#include "base/text.h"
+
+#include "kit.h"
+#include "plat.h"
+#include "plat_files.h"
+
+#include <stdio.h>
+#include <string.h>
+
+enum { SAVE_FILE_BYTES = 12 + (int)sizeof(SaveFileImage), SAVE_FILE_MAX = 1 << 20 };
+
+SaveFileImage SaveImage;
+int32_t SaveImageWhole = 1;
+
+static const char SAVE_FILE_NAME[] = "kivo.sav";
+
+static int ClampBlock(int block) { return block < 0 ? 0 : (block >= SAVE_BLOCKS ? SAVE_BLOCKS - 1 : block); }
+static int ClampCharacterNumber(int c) { return c < 0 ? 0 : (c >= SAVE_CHARACTERS ? SAVE_CHARACTERS - 1 : c); }
+
+int SaveFilePath(char *path, int size)
+{
+    if (!TargetFolder[0]) {
+        DebugPrintf("kivo.sav: no folder of generated files (-T): games cannot be saved or loaded\n");
+        return 0;
+    }
+    return PlatPathJoin(path, size, TargetFolder, SAVE_FILE_NAME);
+}
+
+void SaveImageClear(void)
+{
+    memset(&SaveImage, 0, sizeof(SaveImage));
+}
+
+int SaveImageFromBytes(const uint8_t *data, long size, SaveFileImage *image, int *whole)
+{
+    *whole = 0;
+    if (!data || size <= 0)
+        return 1;
+    RwMemory memory = {(RwUInt8 *)data, (RwUInt32)size};
+    RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
+    if (!stream)
+        return 2;
+    RwUInt32 length = 0;
+    if (RwStreamFindChunk(stream, SAVE_CHUNK_TYPE, &length, nullptr)) {
+        // never more than the image holds, however large the chunk says it is
+        RwUInt32 wanted = length < (RwUInt32)sizeof(SaveFileImage) ? length : (RwUInt32)sizeof(SaveFileImage);
+        RwUInt32 got = RwStreamRead(stream, image, wanted);
+        *whole = got == (RwUInt32)sizeof(SaveFileImage);
+        if (!*whole)
+            DebugPrintf("kivo.sav: the saved games are %u bytes of %u\n", (unsigned)got, (unsigned)sizeof(SaveFileImage));
+    } else {
+        DebugPrintf("kivo.sav: no saved games in the file\n");
+    }
+    RwStreamClose(stream, nullptr);
+    return 1;
+}
+
+int SaveImageToBytes(const SaveFileImage *image, uint8_t *out, long size)
+{
+    if (size < SAVE_FILE_BYTES)
+        return 0;
+    RwMemory memory = {nullptr, 0};
+    RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMWRITE, &memory);
+    int ok = stream && RwStreamWriteVersionedChunkHeader(stream, SAVE_CHUNK_TYPE, (RwInt32)sizeof(SaveFileImage),
+                                                         SAVE_LIBRARY_VERSION, SAVE_BUILD) &&
+             RwStreamWrite(stream, image, (RwUInt32)sizeof(SaveFileImage));
+    if (stream)
+        ok = RwStreamClose(stream, &memory) && ok;
+    ok = ok && memory.length == (RwUInt32)SAVE_FILE_BYTES;
+    if (ok)
+        memcpy(out, memory.start, SAVE_FILE_BYTES);
+    RwFree(memory.start);
+    return ok;
+}
+
+// The file into image: 1 read (whole or not, see SaveImageFromBytes), 0 no
+// file, 2 a file that cannot be read.
+static int ReadSaveFile(SaveFileImage *image, int *whole)
+{
+    char path[FOLDER_BYTES + 16];
+    *whole = 0;
+    if (!SaveFilePath(path, sizeof(path)))
+        return 2;
+    if (!PlatFileExists(path))
+        return 0;
+    long size = 0;
+    unsigned char *data = PlatFileLoad(path, SAVE_FILE_MAX, &size);
+    if (!data) {
+        DebugPrintf("kivo.sav: the file cannot be read\n");
+        return 2;
+    }
+    int status = SaveImageFromBytes(data, size, image, whole);
+    PlatFileFree(data);
+    return status;
+}
+
+int FindSaveFile(void)
+{
+    int whole = 0;
+    int status = ReadSaveFile(&SaveImage, &whole);
+    if (status == 0) {
+        SaveImageWhole = 1;   // nothing to keep: a save may create the file
+        return SAVE_STATUS_CANNOT_OPEN;
+    }
+    SaveImageWhole = status == 1 && whole;
+    return status == 1 ? SAVE_STATUS_DONE : SAVE_STATUS_CANNOT_OPEN;
+}
+
+int LoadSaveFile(void)
+{
+    return FindSaveFile();
+}
+
+int WriteSaveFile(void)
+{
+    char path[FOLDER_BYTES + 16];
+    if (!SaveFilePath(path, sizeof(path)))
+        return SAVE_STATUS_CANNOT_OPEN;
+    // the other blocks as the file holds them now
+    static SaveFileImage current;
+    int whole = 0;
+    int status = ReadSaveFile(&current, &whole);
+    if (status == 2 || (status == 1 && !whole)) {
+        DebugPrintf("kivo.sav cannot be read back whole: not written, the old file stays\n");
+        return SAVE_STATUS_CANNOT_OPEN;
+    }
+    if (status == 1) {
+        SaveImage.head = current.head;
+        memcpy(SaveImage.spare, current.spare, sizeof(SaveImage.spare));
+        for (int b = 0; b < SAVE_BLOCKS; b++)
+            if (b != ClampBlock(SaveSlot))
+                SaveImage.blocks[b] = current.blocks[b];
+    }
+    static uint8_t bytes[SAVE_FILE_BYTES];
+    if (!SaveImageToBytes(&SaveImage, bytes, sizeof(bytes)) || !PlatFileWriteWhole(path, bytes, sizeof(bytes))) {
+        DebugPrintf("Cannot write %s: the old file stays\n", path);
+        return SAVE_STATUS_CANNOT_OPEN;
+    }
+    SaveImageWhole = 1;
+    DebugPrintf("\tGame Data saved\n");
+    return SAVE_STATUS_DONE;
+}
+
+int CheckSaveDevice(int) { return 1; }
+
+// ---------------------------------------------------------------- blocks and the game
+
+void SetUpChallengeDataFromBlock(int block, int character)
+{
+    block = ClampBlock(block);
+    character = ClampCharacterNumber(character);
+    DebugPrintf("setting up challenge data from file %d for ant %d\n", block, character);
+    const SaveCharacterRecord *saved = &SaveImage.blocks[block].characters[character];
+    int last = saved->lastChallenge;
+    int count = CharacterChallengeCount[character];
+    CharacterChallengeIndex[character] = last < 0 ? 0 : (last >= count ? count - 1 : last);
+    RankingPoints[character] = saved->points;
+    for (int k = 0; k < SAVE_CHALLENGES; k++) {
+        ChallengeRecord *r = &CharacterChallengeTables[character][k];
+        const SaveChallengeResult *s = &saved->results[k];
+        r->beaten = s->beaten ? 1 : 0;
+        r->pointsWon = s->pointsWon;
+        r->bestTime = s->bestTime;
+        r->bestPosition = s->bestPosition;
+        r->bestValue = s->bestValue;
+        r->bestCount = s->bestCount;
+    }
+}
+
+void SetUpGameFromBlock(int block)
+{
+    block = ClampBlock(block);
+    DebugPrintf("Setting up game from block %d\n", block);
+    PlayerCount = 1;
+    const SaveBlock *b = &SaveImage.blocks[block];
+    for (int c = 0; c < SAVE_CHARACTERS; c++) {
+        CharacterLocks[c] = b->locks[c] ? 1 : 0;
+        DebugPrintf("ant %d is %s\n", c, CharacterLocks[c] ? "locked" : "unlocked");
+        SetUpChallengeDataFromBlock(block, c);
+    }
+    int last = SaveBlockLastCharacter(block);
+    DebugPrintf("last highlighted ant was %d\n", last);
+    SavedCharacterHighlight = last;
+}
+
+void SetUpBlockForSaving(int block)
+{
+    block = ClampBlock(block);
+    DebugPrintf("setting up block %d for saving\n", block);
+    SaveBlock *b = &SaveImage.blocks[block];
+    for (int c = 0; c < SAVE_CHARACTERS; c++) {
+        b->locks[c] = CharacterLocks[c] ? 1 : 0;
+        DebugPrintf("ant %d is %s\n", c, b->locks[c] ? "locked" : "unlocked");
+    }
+    const AntModel *model = Ants[0].model;
+    b->lastHighlighted = (int8_t)(model >= AntModels && model < AntModels + SAVE_CHARACTERS ? model - AntModels : 0);
+    for (int c = 0; c < SAVE_CHARACTERS; c++) {
+        SaveCharacterRecord *saved = &b->characters[c];
+        DebugPrintf("\nsaving ant game %d\n", c);
+        saved->points = RankingPoints[c];
+        DebugPrintf("points scored = %d\n", saved->points);
+        saved->lastChallenge = (int8_t)(CharacterChallengeIndex[c] & 0xFF);
+        DebugPrintf("last challenge was %d\n", saved->lastChallenge);
+        for (int k = 0; k < SAVE_CHALLENGES; k++) {
+            const ChallengeRecord *r = &CharacterChallengeTables[c][k];
+            SaveChallengeResult *s = &saved->results[k];
+            s->beaten = r->beaten;
+            s->pointsWon = r->pointsWon;
+            s->bestTime = r->bestTime;
+            s->bestPosition = r->bestPosition;
+            s->bestValue = r->bestValue;
+            s->bestCount = r->bestCount;
+        }
+    }
+}
+
+int SaveBlockName(int block, char *letters)
+{
+    if (block < 0 || block >= SAVE_BLOCKS || !SaveImage.blocks[block].name[0])
+        return 0;
+    int n = 0;
+    while (n < SAVE_NAME_LETTERS && SaveImage.blocks[block].name[n]) {
+        letters[n] = SaveImage.blocks[block].name[n];
+        n++;
+    }
+    return n;
+}
+
+void SaveBlockSetName(int block, const char *letters)
+{
+    char *name = SaveImage.blocks[ClampBlock(block)].name;
+    for (int i = 0; i < SAVE_NAME_LETTERS; i++)
+        name[i] = letters[i] == '-' ? 0 : letters[i];
+}
+
+int SaveBlockLastCharacter(int block)
+{
+    if (block < 0 || block >= SAVE_BLOCKS)
+        return 0;
+    return ClampCharacterNumber(SaveImage.blocks[block].lastHighlighted);
+}
+
+int SaveBlockBeaten(int block, int character)
+{
+    const SaveCharacterRecord *saved = &SaveImage.blocks[ClampBlock(block)].characters[ClampCharacterNumber(character)];
+    int n = 0;
+    for (int k = 0; k < SAVE_CHALLENGES; k++)
+        n += saved->results[k].beaten ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------- drawing
+
+static const RwRGBA WHITE = {255, 255, 255, 255};
+static const RwRGBA GREY = {128, 128, 128, 255};
+
+void DrawSaveBlockInfo(int block, int)
+{
+    if (block < 0 || block >= SAVE_BLOCKS)
+        return;   // the highlight of a page with no named block
+    const SaveBlock *b = &SaveImage.blocks[block];
+    if (!b->name[0]) {
+        DrawTextId(541, 252.0f, 150.0f, TEXT_ALIGN_LEFT, WHITE, 1.0f, -1.0f);
+        DrawTextId(541, 380.0f, 270.0f, TEXT_ALIGN_CENTRE, WHITE, 1.0f, -1.0f);
+        return;
+    }
+    char name[SAVE_NAME_LETTERS + 1] = {};
+    SaveBlockName(block, name);
+    DrawTextAligned(1, &WHITE, name, 252.0f / 640.0f, 1.0f - 154.0f / 480.0f, TEXT_ALIGN_LEFT, 1.0f);
+    for (int c = 0; c < SAVE_CHARACTERS; c++) {
+        float y = 208.0f + 24.0f * (float)c;
+        int locked = b->locks[c] != 0;
+        DrawTextId(429 + c, 248.0f, y, TEXT_ALIGN_LEFT, locked ? GREY : WHITE, 1.0f, -1.0f);
+        if (locked)
+            continue;
+        PrintNumberAt(RankForPoints(b->characters[c].points), 380.0f, y, TEXT_ORDINAL_FLAG, WHITE, 1.5f, -1);
+        char line[32];
+        snprintf(line, sizeof(line), "%d / %d", SaveBlockBeaten(block, c), (int)CharacterChallengeCount[c]);
+        DrawTextAligned(0, &WHITE, line, 472.0f / 640.0f, 1.0f - y / 480.0f, TEXT_ALIGN_LEFT, 1.0f);
+    }
+}
+
+void DrawSaveScreen(int)
+{
+    DrawTextId(462, 320.0f, 264.0f, TEXT_ALIGN_CENTRE, WHITE, 2.0f, -1024.0f);
+}
+
+void DrawSaveScreenPanels(float seconds)
+{
+    float top = 544.0f - 30.0f * seconds;
+    DrawTextId(224, 320.0f, top, TEXT_ALIGN_CENTRE, WHITE, 3.0f, -1.0f);
+    static const int finales[SAVE_CHARACTERS] = {7, 8, 8, 9, 9, 9};
+    int allFinales = 1;
+    for (int c = 0; c < SAVE_CHARACTERS; c++)
+        allFinales &= CharacterChallengeTables[c][finales[c]].beaten != 0;
+    const AntModel *model = Ants[0].model;
+    int character = model >= AntModels && model < AntModels + SAVE_CHARACTERS ? (int)(model - AntModels) : 0;
+    static const int byCharacter[SAVE_CHARACTERS] = {33, 33, 542, 543, 542, 545};
+    int lines[84] = {546, allFinales ? 547 : 33, 33, byCharacter[character], 33};
+    for (int k = 0; k < 79; k++)
+        lines[5 + k] = 32 + k;
+    for (int k = 0; k < 84; k++)
+        DrawTextId(lines[k], 320.0f, top + 48.0f + 24.0f * (float)k, TEXT_ALIGN_CENTRE, WHITE, 1.0f, -1.0f);
+}

@@ -1,0 +1,373 @@
+// The save file: its layout on disk, a save and load round trip that leaves
+// the other saved games byte for byte, a folder that cannot be written, no
+// folder at all, and truncated, oversized and hostile files.
+#include <gtest/gtest.h>
+
+#include "frontend/challengetables.h"
+#include "frontend/menus.h"
+#include "frontend/present.h"
+#include "frontend/savegame.h"
+#include "frontend/scoring.h"
+#include "racers/antmodels.h"
+#include "shell/gamemain.h"
+#include "base/gamestate.h"
+#include "base/racers.h"
+
+#include "startdata.h"
+#include "testutil.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+enum { FILE_BYTES = 19216 };
+
+// An image whose every block holds its own pattern (names, values in range).
+SaveFileImage PatternImage(int seed)
+{
+    SaveFileImage image;
+    uint8_t *bytes = (uint8_t *)&image;
+    for (size_t i = 0; i < sizeof(image); i++)
+        bytes[i] = (uint8_t)(i * 7 + seed * 13 + (i >> 8));
+    for (int b = 0; b < SAVE_BLOCKS; b++) {
+        snprintf(image.blocks[b].name, SAVE_NAME_LETTERS, "GAME%d", b);
+        image.blocks[b].lastHighlighted = (int8_t)(b % 6);
+        for (int c = 0; c < SAVE_CHARACTERS; c++)
+            image.blocks[b].characters[c].lastChallenge = (int8_t)(c + 1);
+    }
+    return image;
+}
+
+std::string Bytes(const SaveFileImage &image)
+{
+    std::string out(FILE_BYTES, '\0');
+    EXPECT_TRUE(SaveImageToBytes(&image, (uint8_t *)&out[0], FILE_BYTES));
+    return out;
+}
+
+struct SaveGame : ::testing::Test {
+    std::string folder, path;
+    void SetUp() override
+    {
+        InitGameTables();
+        folder = MakeScratchFolder("save");
+        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder.c_str());
+        path = folder + "/kivo.sav";
+        SaveImageClear();
+    }
+    void TearDown() override { TargetFolder[0] = 0; }
+    std::string Block(const std::string &file, int b) const { return file.substr(16 + 2392 * b, 2392); }
+};
+
+TEST_F(SaveGame, TheFileIsOneChunkOfTheWholeImage)
+{
+    EXPECT_EQ(offsetof(SaveFileImage, blocks) + 2 * sizeof(SaveBlock) + offsetof(SaveBlock, characters) +
+                  3 * sizeof(SaveCharacterRecord) + offsetof(SaveCharacterRecord, results) +
+                  5 * sizeof(SaveChallengeResult) + offsetof(SaveChallengeResult, pointsWon),
+              6136u);
+    EXPECT_EQ(offsetof(SaveBlock, lastHighlighted), 36u);
+    SaveImage = PatternImage(1);
+    ASSERT_EQ(WriteSaveFile(), SAVE_STATUS_DONE);
+    std::string file = ReadWholeFile(path);
+    ASSERT_EQ(file.size(), (size_t)FILE_BYTES);
+    const uint8_t head[12] = {0x08, 0x99, 0x26, 0x13, 0x04, 0x4B, 0x00, 0x00, 0xFF, 0xFF, 0x02, 0x0C};
+    EXPECT_EQ(memcmp(file.data(), head, 12), 0);
+    EXPECT_EQ(memcmp(file.data() + 12, &SaveImage, sizeof(SaveImage)), 0);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"kivo.sav"}));
+}
+
+TEST_F(SaveGame, ASaveComesBackAndLeavesTheOtherBlocksByteForByte)
+{
+    std::string before = Bytes(PatternImage(2));
+    ASSERT_TRUE(WriteTextFile(path, before));
+    // progress of the game to save
+    for (int c = 0; c < CHARACTERS; c++) {
+        RankingPoints[c] = 1000 * (c + 1);
+        CharacterLocks[c] = c & 1;
+        CharacterChallengeIndex[c] = c;
+        for (int k = 0; k < SAVE_CHALLENGES; k++) {
+            ChallengeRecord *r = &CharacterChallengeTables[c][k];
+            r->beaten = (uint8_t)((c + k) & 1);
+            r->pointsWon = c * 100 + k;
+            r->bestTime = 3000000 * (k + 1);
+            r->bestPosition = k % 8 + 1;
+            r->bestValue = 0.5f * (float)k;
+            r->bestCount = c + k;
+        }
+    }
+    Ants[0].model = &AntModels[4];
+    // a new game saves without having loaded: the image in memory is empty
+    SaveImageClear();
+    SaveSlot = 2;
+    SetUpBlockForSaving(2);
+    SaveBlockSetName(2, "ABCDEFGHIJKL");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_DONE);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\tGame Data saved\n"), std::string::npos);
+    std::string after = ReadWholeFile(path);
+    ASSERT_EQ(after.size(), (size_t)FILE_BYTES);
+    for (int b = 0; b < SAVE_BLOCKS; b++) {
+        if (b != 2) {
+            EXPECT_EQ(Block(after, b), Block(before, b)) << b;
+        }
+    }
+    EXPECT_EQ(after.substr(12, 4), before.substr(12, 4));
+    EXPECT_EQ(after.substr(16 + 2392 * 8), before.substr(16 + 2392 * 8));
+
+    // back into a reset game
+    ResetChallengeProgress();
+    memset(CharacterLocks, 0, sizeof(CharacterLocks));
+    memset(CharacterChallengeIndex, 0, sizeof(CharacterChallengeIndex));
+    SaveImageClear();
+    ASSERT_EQ(LoadSaveFile(), SAVE_STATUS_DONE);
+    PlayerCount = 3;
+    SetUpGameFromBlock(2);
+    EXPECT_EQ(PlayerCount, 1);
+    EXPECT_EQ(SaveBlockLastCharacter(2), 4);
+    char name[SAVE_NAME_LETTERS + 1] = {};
+    EXPECT_EQ(SaveBlockName(2, name), 12);   // a full name has no terminator
+    EXPECT_STREQ(name, "ABCDEFGHIJKL");
+    for (int c = 0; c < CHARACTERS; c++) {
+        EXPECT_EQ(RankingPoints[c], 1000 * (c + 1));
+        EXPECT_EQ(CharacterLocks[c], c & 1);
+        EXPECT_EQ(CharacterChallengeIndex[c], c);
+        for (int k = 0; k < SAVE_CHALLENGES; k++) {
+            const ChallengeRecord *r = &CharacterChallengeTables[c][k];
+            EXPECT_EQ(r->beaten, (c + k) & 1);
+            EXPECT_EQ(r->pointsWon, c * 100 + k);
+            EXPECT_EQ(r->bestTime, 3000000 * (k + 1));
+            EXPECT_EQ(r->bestPosition, k % 8 + 1);
+            EXPECT_EQ(r->bestValue, 0.5f * (float)k);
+            EXPECT_EQ(r->bestCount, c + k);
+        }
+    }
+}
+
+// Makes a folder unwritable, for root too (immutable), until destroyed.
+struct ReadOnlyFolder {
+    std::string folder;
+    bool immutable = false, ok = false;
+    explicit ReadOnlyFolder(const std::string &f) : folder(f)
+    {
+        chmod(folder.c_str(), 0555);
+        std::string probe = folder + "/probe";
+        int fd = open(probe.c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0) {
+            ok = true;
+            return;
+        }
+        close(fd);
+        unlink(probe.c_str());
+        int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (dir >= 0 && ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable = ok = ioctl(dir, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (dir >= 0)
+            close(dir);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (immutable) {
+            int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (dir >= 0 && ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ioctl(dir, FS_IOC_SETFLAGS, &flags);
+            }
+            if (dir >= 0)
+                close(dir);
+        }
+        chmod(folder.c_str(), 0755);
+    }
+};
+
+TEST_F(SaveGame, AFolderThatCannotBeWrittenKeepsTheOldFile)
+{
+    std::string before = Bytes(PatternImage(3));
+    ASSERT_TRUE(WriteTextFile(path, before));
+    ASSERT_EQ(FindSaveFile(), SAVE_STATUS_DONE);
+    SaveSlot = 1;
+    SetUpBlockForSaving(1);
+    {
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.ok)
+            GTEST_SKIP() << "this file system cannot make a folder unwritable";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_CANNOT_OPEN);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
+    }
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"kivo.sav"}));
+}
+
+TEST_F(SaveGame, WithoutAFolderOfGeneratedFilesNothingIsReadOrWritten)
+{
+    TargetFolder[0] = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSaveFile(), SAVE_STATUS_CANNOT_OPEN);
+    EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_CANNOT_OPEN);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no folder of generated files (-T)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
+}
+
+TEST_F(SaveGame, DamagedFilesAreReadOnlyAsFarAsTheyGoAndNeverWrittenOver)
+{
+    const std::string good = Bytes(PatternImage(4));
+    std::string bigger = good;   // a chunk that says it is larger, with the bytes to match
+    bigger[4] = (char)0x00, bigger[5] = (char)0x80;
+    bigger.resize(12 + 0x8000, 'x');
+    std::string shortChunk = good.substr(0, 12 + 100);
+    shortChunk[4] = 100, shortChunk[5] = 0;
+    std::string other = good;    // another chunk type only
+    other[0] = 0x01;
+    const struct {
+        const char *name;
+        std::string file;
+        int status;
+        size_t bytesRead;   // of the image, from its start; the rest keeps its old bytes
+        int writable;       // a save may replace the file
+    } cases[] = {
+        {"whole", good, 1, sizeof(SaveFileImage), 1},
+        {"truncated", good.substr(0, 5000), 1, 0, 0},
+        {"header only", good.substr(0, 12), 1, 0, 0},
+        {"empty", "", 1, 0, 0},
+        {"a larger chunk", bigger, 1, sizeof(SaveFileImage), 1},
+        {"a short chunk", shortChunk, 1, 100, 0},
+        {"no save chunk", other, 1, 0, 0},
+    };
+    const SaveFileImage old = PatternImage(9), fromFile = PatternImage(4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteTextFile(path, c.file));
+        SaveImage = old;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSaveFile(), c.status);
+        const uint8_t *now = (const uint8_t *)&SaveImage;
+        EXPECT_EQ(memcmp(now, &fromFile, c.bytesRead), 0);
+        EXPECT_EQ(memcmp(now + c.bytesRead, (const uint8_t *)&old + c.bytesRead, sizeof(SaveFileImage) - c.bytesRead), 0);
+        SaveSlot = 0;
+        int written = WriteSaveFile();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written, c.writable ? SAVE_STATUS_DONE : SAVE_STATUS_CANNOT_OPEN);
+        if (!c.writable) {
+            EXPECT_EQ(ReadWholeFile(path), c.file);
+        }
+    }
+}
+
+TEST_F(SaveGame, ValuesFromTheFileAreBroughtIntoRange)
+{
+    SaveFileImage image = PatternImage(5);
+    SaveBlock *b = &image.blocks[3];
+    b->lastHighlighted = -100;
+    const int8_t lasts[6] = {-128, 127, 8, -1, 9, 10};
+    for (int c = 0; c < 6; c++) {
+        b->locks[c] = c == 0 ? -7 : 2 * c;
+        b->characters[c].lastChallenge = lasts[c];
+        b->characters[c].results[0].beaten = 200;
+    }
+    ASSERT_TRUE(WriteTextFile(path, Bytes(image)));
+    ASSERT_EQ(LoadSaveFile(), SAVE_STATUS_DONE);
+    SetUpGameFromBlock(3);
+    const int32_t wanted[6] = {0, 8, 8, 0, 9, 9};   // 0 .. records in use - 1
+    for (int c = 0; c < 6; c++) {
+        EXPECT_EQ(CharacterLocks[c], 1) << c;
+        EXPECT_EQ(CharacterChallengeIndex[c], wanted[c]) << c;
+        EXPECT_EQ(CharacterChallengeTables[c][0].beaten, 1) << c;
+    }
+    EXPECT_EQ(SaveBlockLastCharacter(3), 0);
+    image.blocks[3].lastHighlighted = 100;
+    SaveImage = image;
+    EXPECT_EQ(SaveBlockLastCharacter(3), 5);
+    // blocks past the eighth are refused, not read
+    char letters[SAVE_NAME_LETTERS];
+    EXPECT_EQ(SaveBlockName(8, letters), 0);
+    EXPECT_EQ(SaveBlockName(-1, letters), 0);
+    SetUpGameFromBlock(1000);   // the last block, nothing past it
+}
+
+// The fuzz target's seeds: each is read as far as it goes and taken in range.
+TEST_F(SaveGame, TheFuzzSeedsLoadInRange)
+{
+    const struct {
+        const char *seed;
+        int whole;
+    } seeds[] = {{"whole", 1}, {"truncated", 0}, {"short-chunk", 0}, {"after-another-chunk", 1}};
+    for (const auto &s : seeds) {
+        SCOPED_TRACE(s.seed);
+        std::string file = ReadWholeFile(std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/savegame/" + s.seed + ".sav");
+        ASSERT_FALSE(file.empty());
+        int whole = -1;
+        SaveImageClear();
+        EXPECT_EQ(SaveImageFromBytes((const uint8_t *)file.data(), (long)file.size(), &SaveImage, &whole), 1);
+        EXPECT_EQ(whole, s.whole);
+        for (int b = 0; b < SAVE_BLOCKS; b++) {
+            SetUpGameFromBlock(b);
+            for (int c = 0; c < CHARACTERS; c++) {
+                EXPECT_TRUE(CharacterLocks[c] == 0 || CharacterLocks[c] == 1);
+                EXPECT_GE(CharacterChallengeIndex[c], 0);
+                EXPECT_LT(CharacterChallengeIndex[c], CharacterChallengeCount[c]);
+            }
+        }
+    }
+    SaveImageClear();
+    int whole = 0;
+    std::string file = ReadWholeFile(std::string(TARNWICK_SOURCE_DIR) + "/fuzz/seeds/savegame/whole.sav");
+    SaveImageFromBytes((const uint8_t *)file.data(), (long)file.size(), &SaveImage, &whole);
+    SetUpGameFromBlock(5);
+    EXPECT_EQ(CharacterLocks[1], 1);          // -1 in the file
+    EXPECT_EQ(SaveBlockLastCharacter(5), 0);  // -7 in the file
+    EXPECT_EQ(RankingPoints[1], 2147483647);
+    EXPECT_EQ(RankForPoints(RankingPoints[1]), 1);
+}
+
+// A real run from the title to the load pages: Return on the title, on the
+// main menu's first item and, after Down, on "load" and on the load page's
+// first item; then Return on the page that follows.
+TEST(SaveGameRun, TheLoadPagesReadTheFileOrSayItIsNotThere)
+{
+    std::string root = MakeScratchFolder("saverun"), target = root + "/generated";
+    ASSERT_TRUE(WritePlayableRoot(root, target));
+    ASSERT_TRUE(WriteTextFile(root + "/keys.txt", "30 key Return 1\n31 key Return 0\n60 key Return 1\n61 key Return 0\n"
+                                                   "90 key Down 1\n91 key Down 0\n120 key Return 1\n121 key Return 0\n"
+                                                   "150 key Return 1\n151 key Return 0\n180 key Return 1\n181 key Return 0\n"));
+    auto run = [&] {
+        return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
+                          {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed", "TARNWICK_FRAMES=900",
+                           "TARNWICK_REGISTRY=" + root + "/registry.reg", "TARNWICK_INPUT=" + root + "/keys.txt"});
+    };
+    ProgramRun none = run();
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(FirstOutOfOrder(none.output, {"loaded\n", "memcard error proceed. errorval is 2\n"}), -1) << none.output;
+    EXPECT_EQ(none.output.find("game load successful"), std::string::npos) << none.output;
+
+    SaveFileImage image = PatternImage(6);
+    for (int b = 0; b < SAVE_BLOCKS; b++)
+        image.blocks[b].name[0] = b == 2 ? 'Q' : 0;
+    image.blocks[2].lastHighlighted = 4;
+    ASSERT_TRUE(WriteTextFile(target + "/kivo.sav", Bytes(image)));
+    ProgramRun two = run();
+    EXPECT_EQ(two.status, 0);
+    EXPECT_EQ(FirstOutOfOrder(two.output, {"loaded\n", "game load successful\n", "Setting up game from block 2\n",
+                                           "setting up challenge data from file 2 for ant 5\n",
+                                           "last highlighted ant was 4\n"}),
+              -1)
+        << two.output;
+    EXPECT_EQ(ReadWholeFile(target + "/kivo.sav"), Bytes(image));   // loading never writes
+    RemoveFolder(root);
+}
+
+}  // namespace
