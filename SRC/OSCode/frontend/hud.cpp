@@ -1,6 +1,7 @@
 // hud.cpp -- the race head-up display: the start countdown. Nothing is drawn yet.
 #include "hud.h"
 #include "menus.h"
+#include "minimap.h"
 
 #include "present.h"
 
@@ -70,4 +71,6 @@ void DrawHud(void)
         return;
     if (MainState == MAIN_RUNNING && SimulationRunning)
         UpdateRaceCountdown();
+    if (MainState == MAIN_RUNNING && CurrentCourse && CurrentCourse->miniMapAvailable)
+        DrawMinimap();
 }

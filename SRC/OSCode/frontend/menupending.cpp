@@ -9,8 +9,6 @@ int CheckSaveDevice(int) { return 1; }
 void DrawSaveScreenPanels(float) {}
 void DrawSaveBlockInfo(int, int) {}
 void DrawSaveScreen(int) {}
-void DrawChallengePage(int, int) {}
-void DrawSaveNameEntry(int, int) {}
 void DrawMultiplayerStandings(void) {}
 void CharacterSelectReset(SelectSceneRecord *) {}
 void CharacterSelectUpdate(SelectSceneRecord *) {}

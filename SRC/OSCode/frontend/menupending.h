@@ -1,6 +1,6 @@
 // menupending.h -- stand-ins, with their final signatures, for what the menus
 // call in modules still to be written: the save blocks
-// and their pages, the interface panels and the character select scene. Each
+// and their pages, the multiplayer standings and the character select scene. Each
 // draws nothing and answers as an empty game would (no named save
 // block, the save device present).
 #ifndef MENUPENDING_H
@@ -21,8 +21,6 @@ void DrawSaveScreenPanels(float seconds);
 void DrawSaveBlockInfo(int block, int page);
 void DrawSaveScreen(int status);
 
-void DrawChallengePage(int q, int layer);
-void DrawSaveNameEntry(int q, int layer);
 void DrawMultiplayerStandings(void);
 
 void CharacterSelectReset(SelectSceneRecord *scene);

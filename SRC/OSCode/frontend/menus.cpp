@@ -4,6 +4,8 @@
 // saved data are range-checked before use.
 #include "menus.h"
 
+#include "challengepage.h"
+
 #include "menudraw.h"
 #include "menupending.h"
 #include "presentframe.h"
@@ -719,12 +721,4 @@ void MenuActivateOption(void)
     }
 }
 
-int CountShownChallenges(void)
-{
-    if (PlayerCount > 1)
-        return CHALLENGE_TABLE_SIZE;
-    int n = 0;
-    while (n < CHALLENGE_TABLE_SIZE && CurrentChallengeTable[n].course != 0)
-        n++;
-    return n > 0 ? n : 1;
-}
+int CountShownChallenges(void) { return ShownChallengesFor(PlayerCharacters[0], PlayerCount); }
