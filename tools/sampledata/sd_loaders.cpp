@@ -102,13 +102,13 @@ static int WriteLeaves(const char *root)
         static const RwV3d look = {0.0f, 0.0f, 1.0f};
         RwMatrixRotate(&m, &look, (RwReal)(i * 37 % 360), rwCOMBINEREPLACE);
         // walk the rectangle's edge: 2 x (8.0 + 6.0) units long
-        RwReal t = 28.0f * (RwReal)i / SAMPLE_LEAVES, wobble = 0.2f * (RwReal)(i % 3) - 0.2f, x, y;
+        RwReal t = 28.0f * (RwReal)i / SAMPLE_LEAVES, wobble = 0.19f * (RwReal)(i % 3) - 0.19f, x, y;
         if (t < 8.0f)
-            x = t - 4.0f, y = 2.95f + 0.75f * wobble;
+            x = t - 4.0f, y = 2.95f + 0.7f * wobble;
         else if (t < 14.0f)
             x = 4.0f + wobble, y = 3.0f - (t - 8.0f);
         else if (t < 22.0f)
-            x = 4.0f - (t - 14.0f), y = -2.95f - 0.75f * wobble;
+            x = 4.0f - (t - 14.0f), y = -2.95f - 0.7f * wobble;
         else
             x = -4.0f - wobble, y = -3.0f + (t - 22.0f);
         m.pos = {x, y, 0.0f};
