@@ -16,6 +16,10 @@
 
 #include "base/challenge.h"
 #include "base/loaders.h"
+#include "base/rendertools.h"
+#include "course/course.h"
+
+#include "kitsample.h"
 
 #include <string>
 
@@ -347,6 +351,58 @@ TEST(NameKeyboard, TypingDeletingAndTheTwelveLetterLimit)
     EXPECT_NE(out.find("setting save name letter 0 as "), std::string::npos) << out;
     EXPECT_NE(out.find("setting save name letter 11 as "), std::string::npos) << out;
     EXPECT_EQ(out.find("setting save name letter 12"), std::string::npos) << out;
+}
+
+}   // namespace
+
+namespace {
+
+// The leaf border over a course world: only the leaves leaves.mts gave and
+// whose clumps exist, each tinted from its table (halved in the camera plane).
+TEST_F(MenuDrawTest, TheLeafBorderDrawsOnlyLoadedLeavesThatExist)
+{
+    RwBBox box = {{10, 10, 10}, {-10, -10, -10}};
+    RpWorld *world = RpWorldCreate(&box), *savedWorld = CurrentCourse->world;
+    int32_t savedState = MainState, savedCount = LeafBorderCount;
+    RpClump *savedLeaves[LEAF_BORDER_LEAVES];
+    memcpy(savedLeaves, LeafBorderLeaves, sizeof(savedLeaves));
+    memset(LeafBorderLeaves, 0, sizeof(LeafBorderLeaves));
+    RpClump *leaves[4];
+    for (int i = 0; i < 4; i++) {
+        leaves[i] = KitSampleClump();
+        RwMatrixSetIdentity(&LeafBorderMatrices[i]);
+    }
+    LeafBorderMatrices[2].pos.z = -1.0f;   // behind the camera plane: full colour
+    LeafBorderLeaves[0] = leaves[0];
+    LeafBorderLeaves[2] = leaves[1];
+    LeafBorderLeaves[3] = leaves[2];
+    LeafBorderLeaves[LEAF_BORDER_LEAVES - 1] = leaves[3];
+    CurrentCourse->world = nullptr;
+    MainState = MAIN_RUNNING;
+    EXPECT_EQ(DrawLeafBorder(1), 0);   // no world yet
+    CurrentCourse->world = world;
+    MainState = MAIN_LOAD;
+    EXPECT_EQ(DrawLeafBorder(1), 0);   // still starting up
+    MainState = MAIN_RUNNING;
+    LeafBorderCount = 3;               // a short leaves.mts
+    EXPECT_EQ(DrawLeafBorder(1), 2);
+    RwRGBA halved = ClumpGetFirstMaterial(leaves[0])->color, whole = ClumpGetFirstMaterial(leaves[1])->color;
+    EXPECT_EQ(halved.red, 2);
+    EXPECT_EQ(halved.green, 80);
+    EXPECT_EQ(halved.alpha, 230);
+    EXPECT_EQ(whole.red, 3);           // entry 2 of the greens
+    EXPECT_EQ(whole.green, 132);
+    LeafBorderCount = 1000;            // never past the table
+    EXPECT_EQ(DrawLeafBorder(0), 4);
+    EXPECT_EQ(ClumpGetFirstMaterial(leaves[0])->color.red, 174 / 2);
+    EXPECT_EQ(KitRenderStatesCurrent()->cullMode, rwCULLMODECULLBACK);
+    for (RpClump *c : leaves)
+        RpClumpDestroy(c);
+    memcpy(LeafBorderLeaves, savedLeaves, sizeof(savedLeaves));
+    CurrentCourse->world = savedWorld;
+    MainState = savedState;
+    LeafBorderCount = savedCount;
+    RpWorldDestroy(world);
 }
 
 }   // namespace
