@@ -10,12 +10,14 @@
 #include "frontend/intface.h"
 #include "frontend/menudraw.h"
 #include "frontend/menus.h"
+#include "frontend/minimap.h"
 #include "frontend/nameentry.h"
 #include "frontend/presentframe.h"
 #include "frontend/trackpics.h"
 
 #include "base/challenge.h"
 #include "base/loaders.h"
+#include "base/racers.h"
 #include "base/rendertools.h"
 #include "course/course.h"
 
@@ -403,6 +405,74 @@ TEST_F(MenuDrawTest, TheLeafBorderDrawsOnlyLoadedLeavesThatExist)
     MainState = savedState;
     LeafBorderCount = savedCount;
     RpWorldDestroy(world);
+}
+
+}   // namespace
+
+namespace {
+
+struct MinimapTest : MenuDrawTest {
+    int32_t savedPlayers = 0, savedRacers = 0, savedType = 0, savedMenu = 0;
+    void SetUp() override
+    {
+        MenuDrawTest::SetUp();
+        savedPlayers = PlayerCount, savedRacers = RacerCount, savedType = GameType, savedMenu = MenuState;
+        PlayerCount = 1;
+        RacerCount = 4;
+        MenuState = 0;
+        for (int n = 0; n < RACER_COUNT_MAX; n++) {
+            Ants[n].inVehicle = 1;
+            Vehicles[n].ghostFlag = 0;
+        }
+    }
+    void TearDown() override
+    {
+        PlayerCount = savedPlayers, RacerCount = savedRacers, GameType = savedType, MenuState = savedMenu;
+        Vehicles[1].ghostFlag = 0;
+        MenuDrawTest::TearDown();
+    }
+    int Markers(void)
+    {
+        memset(&Recorded, 0, sizeof(Recorded));
+        DrawMinimap();
+        return Recorded.calls;
+    }
+};
+
+TEST_F(MinimapTest, TheMapSitsBottomLeftAndEachRacerGetsAMarker)
+{
+    float x, y;
+    MinimapCentre(&x, &y);
+    EXPECT_FLOAT_EQ(x, 100.0f);
+    EXPECT_FLOAT_EQ(y, 380.0f);
+    ScreenWidth = 1024, ScreenHeight = 768, ScreenScaleX = ScreenScaleY = 1.6f;
+    MinimapCentre(&x, &y);
+    EXPECT_FLOAT_EQ(x, 121.6f);
+    EXPECT_FLOAT_EQ(y, 646.4f);
+    ScreenWidth = 640, ScreenHeight = 480, ScreenScaleX = ScreenScaleY = 1.0f;
+    GameType = 11;
+    EXPECT_EQ(Markers(), 4);   // no map texture: the markers all the same
+    // drawn from the last racer to the first: racer 0 last, white, pulsing
+    RwRGBA c = Colour(Recorded.vertices[0].emissiveColor);
+    EXPECT_EQ(c.red, 255);
+    EXPECT_EQ(c.blue, 255);
+    EXPECT_EQ(Recorded.states.cullMode, rwCULLMODECULLNONE);
+    EXPECT_FLOAT_EQ(Recorded.vertices[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(Recorded.vertices[3].v, 0.25f);
+    // time trials mark the player and the ghost, and a faint ghost not at all
+    GameType = 10;
+    EXPECT_EQ(Markers(), 2);
+    Vehicles[1].ghostFlag = 1;
+    Vehicles[1].tint[3] = 32;
+    EXPECT_EQ(Markers(), 1);
+    Vehicles[1].tint[3] = 33;
+    EXPECT_EQ(Markers(), 2);
+    EXPECT_EQ(KitRenderStatesCurrent()->cullMode, rwCULLMODECULLBACK);
+    // players beyond the colour table are orange
+    RwRGBA orange = PlayerColour(5);
+    EXPECT_EQ(orange.red, 255);
+    EXPECT_EQ(orange.green, 120);
+    EXPECT_EQ(PlayerColour(2).alpha, 255);
 }
 
 }   // namespace
