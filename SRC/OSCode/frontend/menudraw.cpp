@@ -166,11 +166,24 @@ static int TitleMeasuredAtSize2(int menu, int title)
            title == 159 || title == 137;
 }
 
+// The title text of a row's script, -1 without one.
+static int RowTitle(int row)
+{
+    MenuToken t;
+    int32_t at = 0;
+    while (MenuRows[row].script && MenuWalkNext(MenuRows[row].script, &at, &t) == 1)
+        if (t.word == MENUTITLE)
+            return (int32_t)t.operands[0];
+    return -1;
+}
+
 // The title width of a row in pixels.
-static float RowTitleWidth(int row, int title)
+static float RowTitleWidth(int row)
 {
     const MenuRow &r = MenuRows[row];
-    int menu = r.script ? MenuNumberOf(r.script->words) : -1;
+    int menu = r.script ? MenuNumberOf(r.script->words) : -1, title = RowTitle(row);
+    if (title == -1)
+        return r.titleWidth;
     if (menu == MENU_CHARACTER)
         return TextIdWidth(title, 3.0f) * ScreenWidth;
     if (TitleMeasuredAtSize2(menu, title))
@@ -178,13 +191,14 @@ static float RowTitleWidth(int row, int title)
     return r.titleWidth;
 }
 
-static float TitleWidth(int q, int title)
+// The width the title panel stretches to; during a change it moves from the
+// previous menu's to the new one's between clock 720 and 1200.
+static float TitleWidth(int q)
 {
-    float now = RowTitleWidth(q, title);
     if (MenuSlideClock == 0 || MenuTransitionRow <= 0 || MenuTransitionRow >= MENU_ROW_SLOTS ||
         !MenuRows[MenuTransitionRow].script)
-        return now;
-    float before = MenuRows[MenuTransitionRow].titleWidth, after = MenuRows[0].titleWidth;
+        return RowTitleWidth(q);
+    float before = RowTitleWidth(MenuTransitionRow), after = RowTitleWidth(0);
     if (MenuSlideClock < 720)
         return before;
     if (MenuSlideClock >= 1200)
@@ -194,7 +208,7 @@ static float TitleWidth(int q, int title)
 
 static void DrawTitle(int q, int menu, int title, int pass)
 {
-    float w = TitleWidth(q, title);
+    float w = TitleWidth(q);
     int slide = MenuRowSlide[3];
     if (pass == 0 || pass == 1) {
         int x = (int)((float)(slide + 31) * ScreenScaleX), y = (int)(20.0f * ScreenScaleY);
