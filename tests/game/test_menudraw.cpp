@@ -16,7 +16,10 @@
 #include "frontend/trackpics.h"
 
 #include "base/challenge.h"
+#include "base/input.h"
 #include "base/loaders.h"
+#include "base/soundcontrol.h"
+#include "frontend/present.h"
 #include "base/racers.h"
 #include "base/rendertools.h"
 #include "course/course.h"
@@ -473,6 +476,44 @@ TEST_F(MinimapTest, TheMapSitsBottomLeftAndEachRacerGetsAMarker)
     EXPECT_EQ(orange.red, 255);
     EXPECT_EQ(orange.green, 120);
     EXPECT_EQ(PlayerColour(2).alpha, 255);
+}
+
+}   // namespace
+
+namespace {
+
+// Player 1's presses drive the keyboard only while row q shows menu 22.
+TEST_F(MenuDrawTest, TheKeyboardTakesPressesOnlyOnTheNameMenu)
+{
+    MenusClearState();
+    NameEntryDone = 0;
+    memset(ControlRecords, 0, sizeof(ControlRecords));
+    memset(PreviousControlRecords, 0, sizeof(PreviousControlRecords));
+    MenuRows[5].script = &MenuTable[MENU_MAIN];
+    ControlRecords[0].menuLeft = 255;
+    DrawSaveNameEntry(5, 1);
+    EXPECT_EQ(NameEntryCursor, 0);   // another menu: nothing
+    MenuRows[5].script = &MenuTable[MENU_NAME_ENTRY];
+    DrawSaveNameEntry(5, 0);
+    EXPECT_EQ(NameEntryCursor, 0);   // the back layer: nothing
+    DrawSaveNameEntry(5, 1);
+    EXPECT_EQ(NameEntryCursor, 40);  // left from 0 wraps to done
+    EXPECT_EQ(MenuSoundCue, 3);
+    PreviousControlRecords[0] = ControlRecords[0];
+    DrawSaveNameEntry(5, 1);
+    EXPECT_EQ(NameEntryCursor, 40);  // held, not pressed again
+    PreviousControlRecords[0] = ControlRecords[0];
+    ControlRecords[0].confirm = 255;
+    testing::internal::CaptureStderr();
+    DrawSaveNameEntry(5, 1);
+    std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(NameEntryDone, 1);
+    EXPECT_EQ(MenuSoundCue, 5);
+    EXPECT_NE(out.find("setting save name letter 11 as "), std::string::npos) << out;
+    NameEntryDone = 0;
+    MenuRows[5].script = nullptr;
+    memset(ControlRecords, 0, sizeof(ControlRecords));
+    memset(PreviousControlRecords, 0, sizeof(PreviousControlRecords));
 }
 
 }   // namespace
