@@ -456,7 +456,7 @@ TEST_F(HudDrawing, InterfaceModelsStretchBeyondTheirLimitsTintAndRefuseStrayIndi
 {
     std::vector<uint32_t> model = RectangleModel(2);
     RwRGBA colour = {255, 128, 0, 255};
-    ASSERT_TRUE(DrawInterfaceModel(model.data(), &colour, 1, 10, 20, 50, 30, 60, 0, 0));
+    ASSERT_TRUE(DrawInterfaceModel(model.data(), colour, 1, 10, 20, 50, 30, 60, 0, 0));
     EXPECT_EQ(Recorded.indexCount, 6);
     EXPECT_FLOAT_EQ(Recorded.vertices[0].x, 10.0f);
     EXPECT_FLOAT_EQ(Recorded.vertices[1].x, 140.0f);   // 100 is beyond 50: moved by 30
@@ -466,13 +466,13 @@ TEST_F(HudDrawing, InterfaceModelsStretchBeyondTheirLimitsTintAndRefuseStrayIndi
     EXPECT_EQ(c.green, 64);
     EXPECT_EQ(c.alpha, 127);
     // a shift back past the limit stops at the limit
-    ASSERT_TRUE(DrawInterfaceModel(model.data(), &colour, 1, 0, 0, 50, -80, 60, 0, 0));
+    ASSERT_TRUE(DrawInterfaceModel(model.data(), colour, 1, 0, 0, 50, -80, 60, 0, 0));
     EXPECT_FLOAT_EQ(Recorded.vertices[1].x, 50.0f);
     Recorded.calls = 0;
-    EXPECT_FALSE(DrawInterfaceModel(model.data(), &colour, 0, 0, 0, 0, 0, 0, 0, 0));   // no triangles
+    EXPECT_FALSE(DrawInterfaceModel(model.data(), colour, 0, 0, 0, 0, 0, 0, 0, 0));   // no triangles
     std::vector<uint32_t> stray = RectangleModel(4);
-    EXPECT_FALSE(DrawInterfaceModel(stray.data(), &colour, 1, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_FALSE(DrawInterfaceModel(model.data(), &colour, 5, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(DrawInterfaceModel(stray.data(), colour, 1, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(DrawInterfaceModel(model.data(), colour, 5, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(Recorded.calls, 0);
 }
 

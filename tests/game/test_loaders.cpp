@@ -148,11 +148,18 @@ TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
     static RwMatrix leaves[LEAF_BORDER_LEAVES + 1];
     leaves[LEAF_BORDER_LEAVES].pos.x = 99.0f;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadMatrixList("leaves.mts", leaves, LEAF_BORDER_LEAVES), 1);
+    EXPECT_EQ(LoadMatrixList("leaves.mts", leaves, LEAF_BORDER_LEAVES), LEAF_BORDER_LEAVES);
     std::string out = Captured();
     EXPECT_NE(out.find("Loaded MTS: leaves.mts,7744 (version = 33002)\n"), std::string::npos) << out;
     EXPECT_STREQ(LoadLog[0], "Loaded MTS: leaves.mts,7744 (version = 33002)\n");
-    EXPECT_NEAR(leaves[0].pos.z, 10.0f, 1e-4f);
+    // the leaves stand on a rectangle in the camera's plane, inside its view at 8.5 units
+    for (int i = 0; i < LEAF_BORDER_LEAVES; i++) {
+        const RwV3d &p = leaves[i].pos;
+        EXPECT_EQ(p.z, 0.0f) << i;
+        int side = fabsf(p.x) >= 3.8f && fabsf(p.x) <= 4.2f && fabsf(p.y) <= 3.1f;
+        int edge = fabsf(p.y) >= 2.8f && fabsf(p.y) <= 3.1f && fabsf(p.x) <= 4.2f;
+        EXPECT_TRUE(side || edge) << i << ": " << p.x << ", " << p.y;
+    }
     EXPECT_EQ(leaves[LEAF_BORDER_LEAVES].pos.x, 99.0f);
 
     {
@@ -165,7 +172,7 @@ TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
         }
     }
     RwMatrix three[3];
-    EXPECT_EQ(LoadMatrixList("three.mts", three, 3), 1);
+    EXPECT_EQ(LoadMatrixList("three.mts", three, 3), 3);
     EXPECT_STREQ(LoadLog[0], "Loaded MTS: three.mts,192 (version = 33002)\n");
     EXPECT_EQ(three[2].pos.x, 2.0f);
 
@@ -173,7 +180,7 @@ TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
     RwMatrix two[3];
     two[2].pos.x = -7.0f;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadMatrixList("three.mts", two, 2), 1);
+    EXPECT_EQ(LoadMatrixList("three.mts", two, 2), 2);
     out = Captured();
     EXPECT_NE(out.find("ERROR: MTS file [three.mts] holds more than 2 matrices\n"), std::string::npos) << out;
     EXPECT_EQ(two[1].pos.x, 1.0f);
@@ -317,9 +324,8 @@ TEST_F(Loaders, PowerModelSets)
     EXPECT_EQ(Triangles(StartSignalModels[1]), 6);   // model 2
     EXPECT_EQ(Triangles(StartSignalModels[0]), 6);   // model 5
     EXPECT_EQ(Triangles(ChallengeMenuModel), 2);     // model 9
-    static const int leafTriangles[4] = {4, 6, 2, 6};   // models 10, 11, 12, 11
-    for (int r = 0; r < LEAF_BORDER_LEAVES; r++)
-        EXPECT_EQ(Triangles(LeafBorderLeaves[r]), leafTriangles[r % 4]) << r;
+    for (int r = 0; r < LEAF_BORDER_LEAVES; r++)   // models 10, 11, 12: one small card each
+        EXPECT_EQ(Triangles(LeafBorderLeaves[r]), 2) << r;
     EXPECT_EQ(Triangles(PowerModelsJ[7]), 6);        // model 20
     EXPECT_EQ(Triangles(LoadingScreenModels[0]), 2); // model 21
     EXPECT_EQ(Triangles(LoadingScreenModels[1]), 4);
@@ -389,15 +395,29 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
     testing::internal::CaptureStderr();
     LoadInterfaceModels();
     std::string out = Captured();
-    // model i: 1 + i mod 8 quads, so 7 + 15 x quads words each, but the
-    // framed title and select panels 9 quads each; 54 quads in all
-    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 54);
-    EXPECT_NE(out.find("dynoram allocated size is 0x37e\nLoading movement data\nLoading font\n"), std::string::npos)
+    // a model of q quads takes 7 + 15 q words; 43 quads in all
+    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 43);
+    EXPECT_NE(out.find("dynoram allocated size is 0x2d9\nLoading movement data\nLoading font\n"), std::string::npos)
         << out;
     EXPECT_EQ(WBorderModel, &Dynoram[0]);
     EXPECT_EQ(EButtonModel, &Dynoram[22]);
     EXPECT_EQ(TickModel[0], 16u);   // tick: 4 quads
     EXPECT_EQ(TickModel[4], 2u);
+    // the panels the menus draw have the parts they draw, in white
+    const struct {
+        const uint32_t *model;
+        uint32_t triangles[5];
+    } panels[] = {{EButtonModel, {2, 2, 2, 0, 0}}, {TitleModel, {2, 2, 2, 4, 0}}, {SliderModel, {2, 2, 2, 0, 0}},
+                  {SelectModel, {2, 2, 2, 0, 0}},  {NavBarModel, {2, 2, 0, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
+    for (const auto &p : panels) {
+        for (int k = 0; k < 5; k++)
+            EXPECT_EQ(p.model[1 + k], p.triangles[k]) << k;
+        EXPECT_EQ(p.model[INTERFACE_MODEL_HEADER_WORDS + 2 * p.model[0]], 0xFFFFFFFFu);
+    }
+    // the item bar is 280 x 36 pixels at 640 x 480, extending down from its origin
+    const float *bar = (const float *)&EButtonModel[INTERFACE_MODEL_HEADER_WORDS];
+    EXPECT_EQ(bar[2 * 5], 280.0f);       // part 0's top right corner
+    EXPECT_EQ(bar[2 * 7 + 1], 36.0f);    // and its bottom
     ResetInterfaceModelPool();
     EXPECT_EQ(DynoramFill, 0);
 }

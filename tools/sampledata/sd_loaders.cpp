@@ -7,6 +7,7 @@
 
 #include "kitanim.h"
 #include "kitimage.h"
+#include "kitmaterial.h"
 #include "kitmatrix.h"
 #include "kitsample.h"
 #include "kitspline.h"
@@ -27,6 +28,53 @@ static RpClump *PanelClump(RwInt32 numQuads)
     return clump;
 }
 
+// An interface model's rectangles in pixels of the 640 x 480 screen (y down),
+// each in a part 0..4.
+struct PanelRect {
+    int part;
+    float left, top, right, bottom;
+};
+
+// A flat model of rectangles: white prelit, clockwise on screen, extending
+// down from its origin (a unit is 160 pixels both ways at 640 x 480).
+static RpClump *RectPanelClump(const PanelRect *rects, int count)
+{
+    RpGeometry *g = RpGeometryCreate(4 * count, 2 * count, rpGEOMETRYPOSITIONS | rpGEOMETRYPRELIT);
+    if (!g)
+        return nullptr;
+    for (int m = 0; m < 5; m++) {
+        RpMaterial *material = RpMaterialCreate();
+        RwBool ok = material && KitMaterialListAppend(&g->matList, material);
+        RpMaterialDestroy(material);
+        if (!ok) {
+            RpGeometryDestroy(g);
+            return nullptr;
+        }
+    }
+    RpMorphTarget *target = &g->morphTarget[0];
+    for (int q = 0; q < count; q++) {
+        const PanelRect &r = rects[q];
+        const float xs[4] = {r.left, r.right, r.left, r.right}, ys[4] = {r.top, r.top, r.bottom, r.bottom};
+        for (int k = 0; k < 4; k++) {
+            target->verts[4 * q + k] = {xs[k] / 160.0f, -ys[k] / 160.0f, 0.0f};
+            g->preLitLum[4 * q + k] = {255, 255, 255, 255};
+        }
+        RwUInt16 b = (RwUInt16)(4 * q);
+        RwInt16 part = (RwInt16)r.part;
+        g->triangles[2 * q] = {{b, (RwUInt16)(b + 1), (RwUInt16)(b + 3)}, part};
+        g->triangles[2 * q + 1] = {{b, (RwUInt16)(b + 3), (RwUInt16)(b + 2)}, part};
+    }
+    target->boundingSphere = {{1.0f, -0.5f, 0.0f}, 4.0f};
+    RpGeometryBuildMeshes(g);
+    RpClump *clump = KitSampleSingleAtomicClump(g);
+    RpGeometryDestroy(g);
+    return clump;
+}
+
+// The leaf the border is made of (power models 10 to 12): a small white
+// card centred on its origin, so the border's colours show as they are.
+static const PanelRect leafRects[] = {{0, -40, -28, 40, 28}};
+
 static int WritePowerLump(const char *root)
 {
     RwStream *stream = SampleOpenForWriting(root, "power.lmp");
@@ -35,78 +83,75 @@ static int WritePowerLump(const char *root)
     RwInt32 count = SAMPLE_POWER_MODELS;
     int ok = RwStreamWrite(stream, &count, 4) != nullptr;
     for (int i = 0; ok && i < SAMPLE_POWER_MODELS; i++) {
-        RpClump *clump = PanelClump(1 + i % 3);
+        RpClump *clump = i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1) : PanelClump(1 + i % 3);
         ok = clump && RpClumpStreamWrite(clump, stream);
         RpClumpDestroy(clump);
     }
     return SampleFinish(stream, ok);
 }
 
+// The leaves stand on a rectangle in the camera's plane (z 0) just inside
+// what the main camera sees 8.5 units ahead (4.25 x 3.19 each way): |x| 3.8
+// to 4.2 on the sides, |y| 2.8 to 3.1 along the top and bottom.
 static int WriteLeaves(const char *root)
 {
     RwStream *stream = SampleOpenForWriting(root, "leaves.mts");
     int ok = stream != nullptr;
     for (int i = 0; ok && i < SAMPLE_LEAVES; i++) {
-        // a ring of leaves, each turned to face out
         RwMatrix m;
         RwMatrixSetIdentity(&m);
-        static const RwV3d up = {0.0f, 1.0f, 0.0f};
-        RwReal angle = 360.0f * (RwReal)i / SAMPLE_LEAVES;
-        RwMatrixRotate(&m, &up, angle, rwCOMBINEREPLACE);
-        m.pos = {10.0f * sinf(angle / 57.29578f), (RwReal)(i % 3) * 0.25f, 10.0f * cosf(angle / 57.29578f)};
+        static const RwV3d look = {0.0f, 0.0f, 1.0f};
+        RwMatrixRotate(&m, &look, (RwReal)(i * 37 % 360), rwCOMBINEREPLACE);
+        // walk the rectangle's edge: 2 x (8.0 + 6.0) units long
+        RwReal t = 28.0f * (RwReal)i / SAMPLE_LEAVES, wobble = 0.19f * (RwReal)(i % 3) - 0.19f, x, y;
+        if (t < 8.0f)
+            x = t - 4.0f, y = 2.95f + 0.7f * wobble;
+        else if (t < 14.0f)
+            x = 4.0f + wobble, y = 3.0f - (t - 8.0f);
+        else if (t < 22.0f)
+            x = 4.0f - (t - 14.0f), y = -2.95f - 0.7f * wobble;
+        else
+            x = -4.0f - wobble, y = -3.0f + (t - 22.0f);
+        m.pos = {x, y, 0.0f};
         ok = RwMatrixStreamWrite(&m, stream) != nullptr;
     }
     return stream && SampleFinish(stream, ok);
 }
 
-// A framed panel as the results page and the menus draw it: part 0 a fill
-// over the whole box, part 2 a frame round its edge and part 1 a thin line
-// inside the frame. Sizes are pixels of the 640 x 480 screen; the game reads
-// model units as quarters of the screen's width and thirds of its height
-// (160 pixels there), y growing upwards. Vertices are white (the fill a
-// little transparent), so the panel takes the colour it is drawn in.
-static RpClump *FramedPanelClump(float width, float height, float frame)
-{
-    enum { QUADS = 9 };
-    static const RwInt16 groups[QUADS] = {0, 2, 2, 2, 2, 1, 1, 1, 1};
-    const float line = 2.0f, inset = frame + 2.0f;
-    // left, top, right, bottom of each quad
-    const float boxes[QUADS][4] = {
-        {0, 0, width, height},
-        {0, 0, width, frame}, {0, height - frame, width, height},
-        {0, frame, frame, height - frame}, {width - frame, frame, width, height - frame},
-        {inset, inset, width - inset, inset + line}, {inset, height - inset - line, width - inset, height - inset},
-        {inset, inset + line, inset + line, height - inset - line},
-        {width - inset - line, inset + line, width - inset, height - inset - line},
-    };
-    RpGeometry *panel = KitSamplePanel(QUADS, groups, 5, TRUE);
-    if (!panel)
-        return nullptr;
-    RpMorphTarget *target = &panel->morphTarget[0];
-    for (int q = 0; q < QUADS; q++)
-        for (int k = 0; k < 4; k++) {
-            float x = boxes[q][(k & 1) ? 2 : 0], y = boxes[q][(k >> 1) ? 3 : 1];
-            target->verts[4 * q + k] = {x / 160.0f, -y / 160.0f, 0.0f};
-            panel->preLitLum[4 * q + k] = {255, 255, 255, (RwUInt8)(q == 0 ? 200 : 255)};
-        }
-    target->boundingSphere = {{width / 320.0f, -height / 320.0f, 0.0f}, (width + height) / 160.0f};
-    RpClump *clump = KitSampleSingleAtomicClump(panel);
-    RpGeometryDestroy(panel);
-    return clump;
-}
+// The panels the menus and the challenge page draw, with the parts they use
+// and vertices on both sides of the stretch limits they are drawn with.
+static const PanelRect ebuttonRects[] = {{2, 6, 6, 286, 42}, {0, 0, 0, 280, 36}, {1, 8, 4, 272, 12}};
+static const PanelRect titleRects[] = {
+    {0, 6, 6, 166, 54}, {1, 8, 8, 152, 40}, {2, 0, 0, 160, 48}, {3, 0, 40, 160, 48}, {3, 0, 0, 8, 48}};
+static const PanelRect sliderRects[] = {{1, 4, 4, 164, 20}, {0, 0, 0, 160, 16}, {2, 2, 2, 158, 14}};
+static const PanelRect selectRects[] = {{0, 4, 4, 604, 204}, {1, 0, 0, 600, 200}, {2, 8, 8, 592, 192}};
+static const PanelRect navbarRects[] = {{1, -4, -4, 204, 36}, {0, 0, 0, 200, 32}};
+static const PanelRect buttonRects[] = {
+    {1, 0, 0, 88, 72}, {0, 6, 6, 82, 66}, {2, 88, 4, 92, 76}, {2, 4, 72, 88, 76}};
+
+struct InterfaceModelSample {
+    const char *name;
+    const PanelRect *rects;   // null: a plain panel of parts
+    int count;
+};
+#define RECTS(r) r, (int)(sizeof(r) / sizeof(r[0]))
+static const InterfaceModelSample interfaceModelSamples[] = {
+    {"wborder", nullptr, 1},       {"ebutton", RECTS(ebuttonRects)}, {"title", RECTS(titleRects)},
+    {"navbar", RECTS(navbarRects)}, {"button", RECTS(buttonRects)},  {"position", nullptr, 6},
+    {"select", RECTS(selectRects)}, {"posnlap", nullptr, 8},         {"laptime", nullptr, 1},
+    {"slider", RECTS(sliderRects)}, {"cross", nullptr, 3},           {"tick", nullptr, 4},
+};
+#undef RECTS
 
 static int WriteInterfaceModels(const char *root)
 {
-    static const char *names[] = {"wborder", "ebutton", "title", "navbar", "button", "position",
-                                  "select",  "posnlap", "laptime", "slider", "cross", "tick"};
     int ok = 1;
-    for (int i = 0; ok && i < 12; i++) {
+    for (const InterfaceModelSample &sample : interfaceModelSamples) {
+        if (!ok)
+            break;
         char relative[64];
-        snprintf(relative, sizeof(relative), "intface\\%s.dff", names[i]);
-        // the title and select panels framed, stretched by their users from a small box
-        RpClump *clump = strcmp(names[i], "title") == 0    ? FramedPanelClump(140.0f, 64.0f, 6.0f)
-                         : strcmp(names[i], "select") == 0 ? FramedPanelClump(600.0f, 190.0f, 6.0f)
-                                                           : PanelClump(1 + i % 8);
+        snprintf(relative, sizeof(relative), "intface\\%s.dff", sample.name);
+        RpClump *clump = sample.rects ? RectPanelClump(sample.rects, sample.count) : PanelClump(sample.count);
         RwStream *stream = clump ? SampleOpenForWriting(root, relative) : nullptr;
         ok = stream && SampleFinish(stream, RpClumpStreamWrite(clump, stream) != nullptr);
         RpClumpDestroy(clump);

@@ -70,11 +70,53 @@ static unsigned NameHash(const char *name)
     return h;
 }
 
+// The panel textures the interface models tile every 64 pixels.
+static int PanelTexture(const char *name)
+{
+    return strcmp(name, "ifouter") == 0 || strcmp(name, "outer3") == 0 || strcmp(name, "outer4") == 0;
+}
+
+// The portraits, each one solid colour a screenshot tells apart.
+static const struct {
+    const char *name;
+    RwRGBA colour;
+} portraitColours[] = {
+    {"pellmug", {230, 180, 60, 255}},  {"rillamug", {200, 60, 200, 255}}, {"dovramug", {60, 200, 220, 255}},
+    {"gosselmug", {90, 90, 230, 255}}, {"velkormug", {230, 90, 60, 255}}, {"hanrikmug", {120, 220, 90, 255}},
+};
+
+// White with a one-pixel grey grid every 16 pixels (a panel texture), or a
+// portrait's solid colour; null for other names.
+static RwImage *MakePanelOrPortraitImage(const char *name)
+{
+    const RwRGBA *solid = nullptr;
+    for (const auto &p : portraitColours)
+        if (strcmp(name, p.name) == 0)
+            solid = &p.colour;
+    if (!solid && !PanelTexture(name))
+        return nullptr;
+    int size = solid ? 32 : 64;
+    RwImage *image = RwImageCreate(size, size, 32);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
+            RwRGBA c = solid ? *solid : (x % 16 == 0 || y % 16 == 0 ? RwRGBA{176, 176, 176, 255} : RwRGBA{255, 255, 255, 255});
+            memcpy(p, &c, 4);
+        }
+    return image;
+}
+
 static void ImageSize(const char *name, int *width, int *height)
 {
     *width = *height = 32;
     if (strcmp(name, "effects0") == 0)
         *width = *height = 128;
+    else if (PanelTexture(name))
+        *width = *height = 64;
     else if (strcmp(name, "dot") == 0)
         *width = *height = 8;
 }
@@ -281,6 +323,8 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return MakeLogoImage(caption);
     if (strcmp(name, "1to4") == 0)
         return MakePlaceIconImage();
+    if (RwImage *image = MakePanelOrPortraitImage(name))
+        return image;
     if (strcmp(name, "digits") == 0)
         return SampleDigitsImage();
     if (strcmp(name, "power") == 0 || strcmp(name, "power_A") == 0)

@@ -158,7 +158,7 @@ int LoadMatrixList(const char *path, RwMatrix *matrices, int capacity)
         return 0;
     DebugPrintf("Loaded MTS: %s,%d (version = %x)\n", path, count * (int)size, (unsigned)version);
     LoadLogPrintf("Loaded MTS: %s,%d (version = %x)\n", path, count * (int)size, (unsigned)version);
-    return 1;
+    return count;
 }
 
 RpWorld *LoadBsp(const char *path, const char *imagePath)
@@ -266,6 +266,7 @@ RpClump *ChallengeMenuModel;
 RpClump *LeafBorderLeaves[LEAF_BORDER_LEAVES];
 RpClump *LoadingScreenModels[LOADING_SCREEN_MODELS];
 RwMatrix LeafBorderMatrices[LEAF_BORDER_LEAVES];
+int32_t LeafBorderCount;
 
 enum { POWER_LOOP_NONE = 0, POWER_LOOP_MODEL = 1, POWER_LOOP_CLONES = 2 };
 static const float powerLoopSeconds = 0.25f;

@@ -38,8 +38,8 @@ RwTexDictionary *LoadTextureDictionary(const char *path);
 RwTexDictionary *LoadTextureDictionaryQuiet(const char *path);
 RpSpline *LoadSpline(const char *path);
 RpHAnimAnimation *LoadAnimation(const char *path);
-// Reads the file's Matrix chunks into matrices (at most capacity of them).
-// 1 when at least one was read.
+// Reads the file's Matrix chunks into matrices (at most capacity of them):
+// the count read, 0 when none was.
 int LoadMatrixList(const char *path, RwMatrix *matrices, int capacity);
 
 // ---- power.lmp and the model sets made from it ----
@@ -60,6 +60,7 @@ extern RpClump *ChallengeMenuModel;
 extern RpClump *LeafBorderLeaves[LEAF_BORDER_LEAVES];
 extern RpClump *LoadingScreenModels[LOADING_SCREEN_MODELS];
 extern RwMatrix LeafBorderMatrices[LEAF_BORDER_LEAVES];   // "leaves.mts"
+extern int32_t LeafBorderCount;   // the matrices leaves.mts gave
 
 // Reads power.lmp and makes every set. 1 when all 23 models were there and
 // every set was made; a missing model is reported and leaves its set empty.

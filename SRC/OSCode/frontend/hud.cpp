@@ -1,6 +1,7 @@
 // hud.cpp -- the race head-up display of one player and the start countdown.
 #include "hud.h"
 #include "menus.h"
+#include "minimap.h"
 
 #include "digits.h"
 #include "panels.h"
@@ -221,7 +222,7 @@ void DrawPanelFrame(RwTexture *texture, float left, float top, float width, floa
     if (rows > 16)
         rows = 16;
     float z = RwIm2DGetNearScreenZ();
-    RwUInt32 argb = PanelArgb(colour);
+    RwUInt32 argb = ColourArgb(colour);
     int quads = 0;
     for (int row = 0; row < rows; row++) {
         float v0 = row == 0 ? 0.0f : (row == rows - 1 ? 0.5f : 0.25f);
@@ -234,9 +235,9 @@ void DrawPanelFrame(RwTexture *texture, float left, float top, float width, floa
         SpriteStoreQuad(&SpriteVertexBuffer[4 * quads++], bx, by, bx + 64.0f * ScreenWidth / 512.0f,
                         by + 96.0f * ScreenHeight / 448.0f, z, 1.0f, argb, 0.5f, 0.0f, 1.0f, 0.5f);
     }
-    PanelStates saved = PanelStatesBegin(texture ? texture->raster : nullptr);
+    Saved2DStates saved = PanelStatesBegin(texture ? texture->raster : nullptr);
     RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, 4 * quads, QuadIndices, 6 * quads);
-    PanelStatesRestore(saved);
+    End2DStates(saved);
 }
 
 void DrawTimePanel(void)
@@ -316,8 +317,8 @@ void DrawGaugeStrip(const float a[2], const float b[2], const float w[2], int pi
 
 void DrawRingGauge(float value, float x, float y)
 {
-    PanelStates saved = PanelStatesBegin(InGameTexture ? InGameTexture->raster : nullptr);
-    PanelStateSet(rwRENDERSTATESHADEMODE, rwSHADEMODEFLAT);
+    Saved2DStates saved = PanelStatesBegin(InGameTexture ? InGameTexture->raster : nullptr);
+    Set2DState(rwRENDERSTATESHADEMODE, rwSHADEMODEFLAT);
     if (MenuState != 0)
         x += (float)MenuRowSlide[2] + 640.0f;
     float s = PlayerCount == 2 ? 0.5f : 1.0f;
@@ -337,8 +338,8 @@ void DrawRingGauge(float value, float x, float y)
         const float tickW[2] = {4.0f * s * (cosf(b) + sinf(b)), 4.0f * s * (sinf(b) - cosf(b))};
         DrawGaugeStrip(from, to, tickW, 1);
     }
-    PanelStatesRestore(saved);
-    PanelStateSet(rwRENDERSTATESHADEMODE, rwSHADEMODEGOURAUD);
+    End2DStates(saved);
+    Set2DState(rwRENDERSTATESHADEMODE, rwSHADEMODEGOURAUD);
 }
 
 void DrawSpeedGauge(int racer)
@@ -414,11 +415,11 @@ void DrawCollectHud(void)
         for (int k = 0; k < 3; k++)
             (&shift.x)[k] = 1.5f * (&cam->at.x)[k] + 0.38f * (&cam->up.x)[k] + 0.5333f * (&cam->right.x)[k];
         RwFrameTranslate(frame, &shift, rwCOMBINEPOSTCONCAT);
-        PanelStateSet(rwRENDERSTATEZTESTENABLE, 1);
-        PanelStateSet(rwRENDERSTATEZWRITEENABLE, 1);
+        Set2DState(rwRENDERSTATEZTESTENABLE, 1);
+        Set2DState(rwRENDERSTATEZWRITEENABLE, 1);
         RpClumpRender(model);
-        PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
-        PanelStateSet(rwRENDERSTATEZWRITEENABLE, 0);
+        Set2DState(rwRENDERSTATEZTESTENABLE, 0);
+        Set2DState(rwRENDERSTATEZWRITEENABLE, 0);
     }
     PrintNumberAt(CollectCount, 86.0f, 108.0f, TEXT_ALIGN_CENTRE, HudYellow, 2.5f, -1);
 }
@@ -506,4 +507,6 @@ void DrawHud(void)
     if (MainState == MAIN_RUNNING && IsDemoType(GameType))
         DrawAttractDemoPrompt();
     DrawFloatingScores();
+    if (MainState == MAIN_RUNNING && CurrentCourse && CurrentCourse->miniMapAvailable)
+        DrawMinimap();
 }

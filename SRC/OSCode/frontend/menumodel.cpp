@@ -44,6 +44,7 @@ void RenderMenuModel(RwCamera *camera)
     if (RwCameraBeginUpdate(camera)) {
         RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)1);
         RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)1);
+        RpClumpRender(ChallengeMenuModel);
         RwCameraEndUpdate(camera);
     }
 }

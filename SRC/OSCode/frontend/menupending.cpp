@@ -3,8 +3,6 @@
 
 #include "charselect.h"
 
-void DrawChallengePage(int, int) {}
-void DrawSaveNameEntry(int, int) {}
 void CharacterSelectReset(SelectSceneRecord *) {}
 void CharacterSelectUpdate(SelectSceneRecord *) {}
 void CharacterSelectRender(SelectSceneRecord *, RwCamera *) {}

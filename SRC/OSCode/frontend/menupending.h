@@ -1,7 +1,6 @@
 // menupending.h -- stand-ins, with their final signatures, for what the menus
-// call in modules still to be written: the challenge page, the name entry,
-// the multiplayer standings and the character select scene. Each draws
-// nothing. The save blocks and their pages are in savegame.h.
+// call in a module still to be written: the character select scene. Each
+// draws nothing. The save blocks and their pages are in savegame.h.
 #ifndef MENUPENDING_H
 #define MENUPENDING_H
 
@@ -11,9 +10,6 @@ struct RwCamera;
 struct SelectSceneRecord;
 
 #include "savegame.h"
-
-void DrawChallengePage(int q, int layer);
-void DrawSaveNameEntry(int q, int layer);
 
 void CharacterSelectReset(SelectSceneRecord *scene);
 void CharacterSelectUpdate(SelectSceneRecord *scene);

@@ -5,6 +5,8 @@
 #include "menus.h"
 
 #include "menuactions.h"
+#include "challengepage.h"
+
 #include "menudraw.h"
 #include "menupending.h"
 #include "presentframe.h"
@@ -712,12 +714,4 @@ void MenuActivateOption(void)
     MenuRunAction(action[0], (int32_t)action[1]);
 }
 
-int CountShownChallenges(void)
-{
-    if (PlayerCount > 1)
-        return CHALLENGE_TABLE_SIZE;
-    int n = 0;
-    while (n < CHALLENGE_TABLE_SIZE && CurrentChallengeTable[n].course != 0)
-        n++;
-    return n > 0 ? n : 1;
-}
+int CountShownChallenges(void) { return ShownChallengesFor(PlayerCharacters[0], PlayerCount); }

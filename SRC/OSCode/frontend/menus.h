@@ -101,7 +101,7 @@ void MenuResetGridOrder(void);
 // The gamma of a menu gamma value, and applying MenuGammaValue.
 float MenuGamma(int value);
 void MenuApplyGamma(void);
-// Counts the challenges of the current table the browser may show (16 with several players).
+// The challenges the browser may show: by player 1's character, 16 with several players.
 int CountShownChallenges(void);
 
 #endif

@@ -223,9 +223,9 @@ static void DrawWinnerTitle(int racer)
     float w = (float)ScreenWidth;
     int width = (int)(w * (TextIdWidth(261, 7.5f) + TextIdWidth(262, 1.5f))) + 64;
     int x = (int)(224.0f * ScreenScaleX), y = (int)(16.0f * ScreenScaleY);
-    DrawInterfaceModel(TitleModel, &black, 0, x, y, 32, width, 32, 16, 0);
-    DrawInterfaceModel(TitleModel, &green, 2, x, y, 32, width, 32, 16, 2);
-    DrawInterfaceModel(TitleModel, &yellow, 1, x, y, 32, width, 32, 16, 3);
+    DrawInterfaceModel(TitleModel, black, 0, x, y, 32, width, 32, 16, 0);
+    DrawInterfaceModel(TitleModel, green, 2, x, y, 32, width, 32, 16, 2);
+    DrawInterfaceModel(TitleModel, yellow, 1, x, y, 32, width, 32, 16, 3);
     RwRGBA colour = PlayerColour(racer);
     float nameWidth = 640.0f * TextIdWidth(261, 6.0f);
     DrawTextId(261, 256.0f, 75.0f, TEXT_ALIGN_LEFT, colour, 6.0f, -1.0f);
@@ -345,8 +345,8 @@ void DrawRaceResults(void)
 {
     if (EndGameFinished || MenuState != 0)
         return;
-    PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
-    PanelStateSet(rwRENDERSTATEZWRITEENABLE, 0);
+    Set2DState(rwRENDERSTATEZTESTENABLE, 0);
+    Set2DState(rwRENDERSTATEZWRITEENABLE, 0);
     int multi = IsMultiplayerType(GameType);
     RwRGBA titleColour = PlayerCount > 1 ? PlayerColour(WinningPlayer) : yellow;
     DrawInterfacePanel(TitleModel, titleColour, (int)(40.0f * ScreenScaleX), (int)(20.0f * ScreenScaleY), 64, 20, 32,
@@ -359,14 +359,14 @@ void DrawRaceResults(void)
     }
     if (PlayerCount == 1) {
         // the start bugs stand where the start placed them, drawn in depth
-        PanelStateSet(rwRENDERSTATEZTESTENABLE, 1);
-        PanelStateSet(rwRENDERSTATEZWRITEENABLE, 1);
+        Set2DState(rwRENDERSTATEZTESTENABLE, 1);
+        Set2DState(rwRENDERSTATEZWRITEENABLE, 1);
         if (!multi)
             RenderStartSignal(0);
         RenderStartSignal(2);
         RenderStartSignal(3);
-        PanelStateSet(rwRENDERSTATEZTESTENABLE, 0);
-        PanelStateSet(rwRENDERSTATEZWRITEENABLE, 0);
+        Set2DState(rwRENDERSTATEZTESTENABLE, 0);
+        Set2DState(rwRENDERSTATEZWRITEENABLE, 0);
     }
     DrawTextId(15, 570.0f, 433.0f, TEXT_ALIGN_RIGHT, white, 2.0f, -1.0f);
     if (!multi) {

@@ -94,7 +94,7 @@ void DrawHudPanels(void)
     float w0 = (float)Views[0].rect[2], h0 = (float)Views[0].rect[3], y1 = (float)Views[1].rect[1];
     float s = ScreenScaleX, r = W - w0;
     float z = RwIm2DGetNearScreenZ();
-    const RwUInt32 opaque = PanelArgb(RwRGBA{32, 0, 8, 255}), clear = PanelArgb(RwRGBA{32, 0, 8, 0});
+    const RwUInt32 opaque = ColourArgb(RwRGBA{32, 0, 8, 255}), clear = ColourArgb(RwRGBA{32, 0, 8, 0});
     // each quad: near x, far x, top, bottom, and the colour at the far side
     const float quads[4][4] = {
         {w0, W, 0.0f, H - h0},
@@ -112,10 +112,10 @@ void DrawHudPanels(void)
         v[3] = {e[1], e[3], z, 1.0f, far, 2.0f, 2.0f};
     }
     RwTexture *texture = PermTexDictionary ? RwTexDictionaryFindNamedTexture(PermTexDictionary, "ifouter") : nullptr;
-    PanelStates saved = PanelStatesBegin(texture ? texture->raster : nullptr);
-    PanelStateSet(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSWRAP);
+    Saved2DStates saved = PanelStatesBegin(texture ? texture->raster : nullptr);
+    Set2DState(rwRENDERSTATETEXTUREADDRESS, rwTEXTUREADDRESSWRAP);
     RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, 16, QuadIndices, 24);
-    PanelStatesRestore(saved);
+    End2DStates(saved);
 }
 
 void DrawSplitScreenMugs(void)

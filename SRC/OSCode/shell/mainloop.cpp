@@ -377,7 +377,8 @@ static void LoadAntsAndModels(void)
     PowerAttachModels();
     DebugPrintf("Powerups loaded\n");
     DebugPrintf("Loading MTS Files for leaf border\n");
-    leafBorderLoaded = LoadMatrixList("leaves.mts", LeafBorderMatrices, LEAF_BORDER_LEAVES);
+    LeafBorderCount = LoadMatrixList("leaves.mts", LeafBorderMatrices, LEAF_BORDER_LEAVES);
+    leafBorderLoaded = LeafBorderCount > 0;
     DebugPrintf("leaf border MTS files loaded\n");
     CharacterSelectSetUp(&SelectScene);
     CharacterSelectSetActive(&SelectScene, 1);
