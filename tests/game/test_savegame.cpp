@@ -371,3 +371,76 @@ TEST(SaveGameRun, TheLoadPagesReadTheFileOrSayItIsNotThere)
 }
 
 }  // namespace
+
+namespace {
+
+// One key pressed at a frame and let go at the next, as script lines.
+std::string Presses(std::initializer_list<std::pair<int, const char *>> keys)
+{
+    std::string script;
+    for (const auto &k : keys)
+        script += std::to_string(k.first) + " key " + k.second + " 1\n" + std::to_string(k.first + 1) + " key " +
+                  k.second + " 0\n";
+    return script;
+}
+
+// A whole game from the title to a saved file, then a second run that loads
+// it. First run: title, single player, new game, the first character, its
+// first challenge (a kart position race on course 6 that the three computer
+// karts end at about frame 4,200 while racer 0 stands), the race's start
+// page; after the results, "no" on the retry page, "save" on the page after
+// the race, "yes", the first slot and, on the name keyboard, Left (from the
+// first key round to "done") and Return: the slot's own name.
+TEST(SaveGameRunRace, ARaceSavedFromTheMenusLoadsInTheNextRun)
+{
+    std::string root = MakeScratchFolder("saverace"), target = root + "/generated";
+    ASSERT_TRUE(WritePlayableRoot(root, target));
+    auto run = [&](const std::string &script, int frames) {
+        EXPECT_TRUE(WriteTextFile(root + "/keys.txt", script));
+        return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
+                          {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
+                           "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_REGISTRY=" + root + "/registry.reg",
+                           "TARNWICK_INPUT=" + root + "/keys.txt"});
+    };
+    ProgramRun save = run(Presses({{30, "Return"}, {60, "Return"}, {90, "Return"}, {120, "Return"},
+                                   {150, "Return"}, {180, "Return"}, {300, "Return"}, {400, "Return"},
+                                   {6000, "Return"}, {6040, "Down"}, {6080, "Return"}, {6120, "Down"},
+                                   {6160, "Return"}, {6200, "Return"}, {6240, "Return"}, {6280, "Left"},
+                                   {6320, "Return"}}),
+                          7000);
+    EXPECT_EQ(save.status, 0);
+    EXPECT_EQ(FirstOutOfOrder(save.output, {"(MENUINITIATECHALLENGE) selectedAnt = 0\n",
+                                            "initiating end of race actions\n",
+                                            "Scoring challenge 0 of game type 11 for racer 0\n",
+                                            "setting save name letter 0 as S\n", "setting up block 0 for saving\n",
+                                            "\tGame Data saved\n"}),
+              -1)
+        << save.output;
+
+    std::string file = ReadWholeFile(target + "/kivo.sav");
+    ASSERT_EQ(file.size(), 19216u);
+    EXPECT_EQ(file.substr(0, 12), std::string("\x08\x99\x26\x13\x04\x4B\x00\x00\xFF\xFF\x02\x0C", 12));
+    SaveFileImage image;
+    int whole = 0;
+    ASSERT_TRUE(SaveImageFromBytes((const uint8_t *)file.data(), (long)file.size(), &image, &whole));
+    EXPECT_EQ(whole, 1);
+    EXPECT_EQ(std::string(image.blocks[0].name, 8), "SLOT ONE");
+    // the race's place is kept; the other blocks were never used
+    EXPECT_LT(image.blocks[0].characters[0].results[0].bestPosition, BEST_POSITION_RESET);
+    for (int b = 1; b < SAVE_BLOCKS; b++)
+        EXPECT_EQ(image.blocks[b].name[0], 0) << b;
+
+    // title, single player, Down to "load", load, the first slot
+    ProgramRun load = run(Presses({{30, "Return"}, {60, "Return"}, {90, "Down"}, {120, "Return"},
+                                   {150, "Return"}, {180, "Return"}}),
+                          900);
+    EXPECT_EQ(load.status, 0);
+    EXPECT_EQ(FirstOutOfOrder(load.output, {"loaded\n", "game load successful\n", "Setting up game from block 0\n",
+                                            "setting up challenge data from file 0 for ant 0\n"}),
+              -1)
+        << load.output;
+    EXPECT_EQ(ReadWholeFile(target + "/kivo.sav"), file);
+    RemoveFolder(root);
+}
+
+}  // namespace
