@@ -510,7 +510,8 @@ static RwMatrix MovedCamera(float heading)
 }
 
 // The sample's menu model, placed in front of cameras anywhere in the world,
-// reaches into the bottom-left corner of the picture and stays out of the rest.
+// shows a corner in the bottom left of the picture at rest and stays out of
+// the rest of it; half-way through the page's slide it has sunk out of sight.
 TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
 {
     for (int i = 0; i < SINE_TABLE_SIZE; i++)
@@ -524,8 +525,8 @@ TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
     ASSERT_EQ(g->numVertices, 4);
     struct Case {
         float heading;
-        int frame, timer;
-    } cases[] = {{0.0f, 0, 800}, {0.0f, 0, 0}, {130.0f, 64, 800}, {-75.0f, 192, 400}};
+        int frame, timer, shown;
+    } cases[] = {{0.0f, 0, 0, 1}, {130.0f, 64, 1600, 1}, {-75.0f, 192, 0, 1}, {0.0f, 0, 800, 0}, {130.0f, 64, 800, 0}};
     for (const Case &c : cases) {
         RwMatrix camera = MovedCamera(c.heading);
         MenuModelPlace(ChallengeMenuModel->frame, &camera, 2.0f, 2.0f, c.frame, c.timer);
@@ -545,7 +546,7 @@ TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
             }
             return sides == 4 || sides == -4;
         };
-        EXPECT_TRUE(inside(-0.95f, -0.95f)) << "heading " << c.heading << " timer " << c.timer;
+        EXPECT_EQ(inside(-0.95f, -0.95f), c.shown != 0) << "heading " << c.heading << " timer " << c.timer;
         EXPECT_FALSE(inside(0.0f, 0.0f)) << "heading " << c.heading << " timer " << c.timer;
         EXPECT_FALSE(inside(0.95f, -0.95f)) << "heading " << c.heading << " timer " << c.timer;
         EXPECT_FALSE(inside(-0.95f, 0.95f)) << "heading " << c.heading << " timer " << c.timer;

@@ -76,12 +76,12 @@ static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere
 // card centred on its origin, so the border's colours show as they are.
 static const PanelRect leafRects[] = {{0, -40, -28, 40, 28}};
 
-// The challenge browser's model (power model 9): a card 40 units square
-// centred on its origin. The browser stands it 35.5 units ahead, tilted 45
-// degrees, with its centre past the bottom-left corner of the view, so only a
-// card this large reaches into the picture there, as a corner in the bottom left.
-static const PanelRect menuCardRects[] = {{0, -3200, -3200, 3200, 3200}};
-static const RwSphere menuCardSphere = {{0.0f, 0.0f, 0.0f}, 28.3f};
+// The challenge browser's model (power model 9): a card 20 units square
+// centred on its origin. At rest the browser stands it 35.5 units ahead,
+// tilted 45 degrees, with its centre just past the bottom-left corner of the
+// view, so one corner of it shows there; while the page slides it sinks away.
+static const PanelRect menuCardRects[] = {{0, -1600, -1600, 1600, 1600}};
+static const RwSphere menuCardSphere = {{0.0f, 0.0f, 0.0f}, 14.2f};
 
 static int WritePowerLump(const char *root)
 {
