@@ -481,6 +481,78 @@ TEST_F(Loaders, InterfaceModelConversion)
     ResetInterfaceModelPool();
 }
 
+// Where a placed model's point lands on the screen of a camera with a 0.5 x
+// 0.375 view window: -1..1 across (left to right) and up; false behind it.
+static bool OnScreen(const RwMatrix *camera, const RwMatrix *model, RwV3d local, float *u, float *v)
+{
+    RwV3d p;
+    RwV3dTransformPoints(&p, &local, 1, model);
+    RwV3d d = {p.x - camera->pos.x, p.y - camera->pos.y, p.z - camera->pos.z};
+    float depth = RwV3dDotProduct(&d, &camera->at);
+    if (depth <= 0.0f)
+        return false;
+    // the camera's right axis points to the screen's left
+    *u = -RwV3dDotProduct(&d, &camera->right) / depth / 0.5f;
+    *v = RwV3dDotProduct(&d, &camera->up) / depth / 0.375f;
+    return true;
+}
+
+// A camera away from the world's origin, looking along a tilted heading.
+static RwMatrix MovedCamera(float heading)
+{
+    RwMatrix camera;
+    RwMatrixSetIdentity(&camera);
+    RwV3d yAxis = {0.0f, 1.0f, 0.0f}, xAxis = {1.0f, 0.0f, 0.0f};
+    RwMatrixRotate(&camera, &xAxis, 12.0f, rwCOMBINEREPLACE);
+    RwMatrixRotate(&camera, &yAxis, heading, rwCOMBINEPOSTCONCAT);
+    camera.pos = {120.0f, 8.0f, -60.0f};
+    return camera;
+}
+
+// The sample's menu model, placed in front of cameras anywhere in the world,
+// shows a corner in the bottom left of the picture at rest and stays out of
+// the rest of it; half-way through the page's slide it has sunk out of sight.
+TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
+{
+    for (int i = 0; i < SINE_TABLE_SIZE; i++)
+        SineTable[i] = sinf(6.2831853f * i / SINE_TABLE_SIZE);
+    PermTexDictionary = RwTexDictionaryCreate();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadPowerupModels("power.lmp"), 1);
+    Captured();
+    ASSERT_NE(ChallengeMenuModel, nullptr);
+    const RpGeometry *g = ChallengeMenuModel->atomics->geometry;
+    ASSERT_EQ(g->numVertices, 4);
+    struct Case {
+        float heading;
+        int frame, timer, shown;
+    } cases[] = {{0.0f, 0, 0, 1}, {130.0f, 64, 1600, 1}, {-75.0f, 192, 0, 1}, {0.0f, 0, 800, 0}, {130.0f, 64, 800, 0}};
+    for (const Case &c : cases) {
+        RwMatrix camera = MovedCamera(c.heading);
+        MenuModelPlace(ChallengeMenuModel->frame, &camera, 2.0f, 2.0f, c.frame, c.timer);
+        const RwMatrix *model = RwFrameGetLTM(ChallengeMenuModel->frame);
+        // the card is convex: a screen point is inside when it lies on the
+        // same side of all four edges (corners 0, 1, 3, 2 go round it)
+        float u[4], v[4];
+        for (int k = 0; k < 4; k++)
+            ASSERT_TRUE(OnScreen(&camera, model, g->morphTarget[0].verts[k], &u[k], &v[k])) << c.heading;
+        auto inside = [&](float x, float y) {
+            static const int ring[4] = {0, 1, 3, 2};
+            int sides = 0;
+            for (int e = 0; e < 4; e++) {
+                int a = ring[e], b = ring[(e + 1) & 3];
+                float cross = (u[b] - u[a]) * (y - v[a]) - (v[b] - v[a]) * (x - u[a]);
+                sides += cross > 0.0f ? 1 : -1;
+            }
+            return sides == 4 || sides == -4;
+        };
+        EXPECT_EQ(inside(-0.95f, -0.95f), c.shown != 0) << "heading " << c.heading << " timer " << c.timer;
+        EXPECT_FALSE(inside(0.0f, 0.0f)) << "heading " << c.heading << " timer " << c.timer;
+        EXPECT_FALSE(inside(0.95f, -0.95f)) << "heading " << c.heading << " timer " << c.timer;
+        EXPECT_FALSE(inside(-0.95f, 0.95f)) << "heading " << c.heading << " timer " << c.timer;
+    }
+}
+
 TEST(MenuModel, TurnIsClampedToAQuarter)
 {
     for (int i = 0; i < SINE_TABLE_SIZE; i++)
@@ -511,6 +583,17 @@ TEST(MenuModel, TurnIsClampedToAQuarter)
     EXPECT_NEAR(m->pos.z, 35.5f, 1e-4f);
     MenuModelPlace(a, &camera, 1.0f, 1.0f, 0, 600);   // k = 256 while opening
     EXPECT_NEAR(RwFrameGetLTM(a)->pos.y, -19.25f - 12.8f, 1e-4f);
+    // a camera elsewhere, turned: the model stands at the same place in the
+    // camera's own axes (2 along the world's x still), the tilt turning it
+    // about the camera's line of sight and not about the world's origin
+    RwMatrix moved = MovedCamera(130.0f);
+    MenuModelPlace(a, &moved, 3.0f, 2.5f, 0, 600);
+    MenuModelPlace(b, &camera, 3.0f, 2.5f, 0, 600);
+    const RwMatrix *ma = RwFrameGetLTM(a), *mb = RwFrameGetLTM(b);
+    RwV3d d = {ma->pos.x - moved.pos.x - 2.0f, ma->pos.y - moved.pos.y, ma->pos.z - moved.pos.z};
+    EXPECT_NEAR(RwV3dDotProduct(&d, &moved.right), mb->pos.x - 2.0f, 1e-3f);
+    EXPECT_NEAR(RwV3dDotProduct(&d, &moved.up), mb->pos.y, 1e-3f);
+    EXPECT_NEAR(RwV3dDotProduct(&d, &moved.at), mb->pos.z, 1e-3f);
     RwFrameDestroy(a);
     RwFrameDestroy(b);
 }

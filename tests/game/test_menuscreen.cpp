@@ -1,6 +1,8 @@
 // The real program's main menu on the screen, from its screenshot: the
 // title page opened with Return, then the main menu's bars in their cycle
-// colours where the rows are, and the leaf border's greens about the edge.
+// colours where the rows are, and the leaf border's greens about the edge;
+// then the challenge page reached through "new game" and a character, with
+// its track-picture frames and the browser's model in the bottom-left corner.
 #include <gtest/gtest.h>
 
 #include "plat_image.h"
@@ -15,37 +17,72 @@
 
 namespace {
 
-TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
+// One run of the real program under the display, the input script given,
+// up to its last shown frame: false (with the reason) when it cannot be had.
+struct Shot {
+    std::string root, reason, output;
+    unsigned char *rgba = nullptr;
+    int width = 0, height = 0;
+    ~Shot()
+    {
+        free(rgba);
+        if (!root.empty())
+            RemoveFolder(root);
+    }
+};
+
+static bool TakeShot(Shot *shot, const char *name, const char *script, int frames)
 {
     const char *display = getenv("DISPLAY");
     const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
-        GTEST_SKIP() << "no display";
-    std::string root = MakeScratchFolder("menushot"), target = root + "/t";
-    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+        shot->reason = "no display";
+        return false;
+    }
+    shot->root = MakeScratchFolder(name);
+    std::string root = shot->root, target = root + "/t";
+    EXPECT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
     ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
                                   {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + target + "/b.reg"});
-    ASSERT_EQ(build.status, 0) << build.output;
+    EXPECT_EQ(build.status, 0) << build.output;
     std::string input = root + "/input.txt", file = target + "/shot.png";
     FILE *f = fopen(input.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs("30 key Return 1\n31 key Return 0\n", f);
-    fclose(f);
+    EXPECT_NE(f, nullptr);
+    if (f) {
+        fputs(script, f);
+        fclose(f);
+    }
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C0"},
-                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=400",
-                                 "TARNWICK_ANSWER=no,yes", "TARNWICK_INPUT=" + input,
-                                 "TARNWICK_REGISTRY=" + target + "/r.reg", "TARNWICK_SCREENSHOT=" + file});
-    ASSERT_EQ(run.status, 0) << run.output;
-    if (run.output.find("SCREEN 640 480") == std::string::npos)
-        GTEST_SKIP() << "not a 640 x 480 screen";
-    EXPECT_EQ(run.output.find("numtriangles == 0"), std::string::npos);
+                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy",
+                                 "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_ANSWER=no,yes",
+                                 "TARNWICK_INPUT=" + input, "TARNWICK_REGISTRY=" + target + "/r.reg",
+                                 "TARNWICK_SCREENSHOT=" + file});
+    EXPECT_EQ(run.status, 0) << run.output;
+    shot->output = run.output;
+    if (run.output.find("SCREEN 640 480") == std::string::npos) {
+        shot->reason = "not a 640 x 480 screen";
+        return false;
+    }
     std::string bytes = ReadWholeFile(file);
-    int width = 0, height = 0;
-    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
-    if (!rgba)
-        GTEST_SKIP() << "no frame was shown (no OpenGL here?)";
+    shot->rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &shot->width, &shot->height);
+    if (!shot->rgba) {
+        shot->reason = "no frame was shown (no OpenGL here?)";
+        return false;
+    }
+    return true;
+}
+
+TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
+{
+    Shot shot;
+    if (!TakeShot(&shot, "menushot", "30 key Return 1\n31 key Return 0\n", 400)) {
+        ASSERT_FALSE(HasFailure());
+        GTEST_SKIP() << shot.reason;
+    }
+    EXPECT_EQ(shot.output.find("numtriangles == 0"), std::string::npos);
+    const int width = shot.width, height = shot.height;
     ASSERT_EQ(width, 640);
-    auto at = [&](int x, int y) { return rgba + 4 * (y * width + x); };
+    auto at = [&](int x, int y) { return shot.rgba + 4 * (y * width + x); };
     // items 1 to 3 (item 0 pulses): left of their texts, on a white texel of
     // the bar's texture, in the cycle colour times 255 / 256
     const int cycle[3][3] = {{128, 192, 0}, {0, 192, 128}, {192, 128, 0}};
@@ -54,7 +91,6 @@ TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(p[c], cycle[k - 1][c] * 255 / 256, 4) << "item " << k << " channel " << c;
     }
-    // above the first bar, left of the title panel: no bar there
     const unsigned char *gap = at(45, 100);
     EXPECT_FALSE(gap[0] == 0 && gap[1] == 128 && gap[2] == 192);
     // the leaves: green outweighs red and blue along the edges
@@ -65,8 +101,36 @@ TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
             green += p[1] > p[0] + 20 && p[1] > p[2] + 20;
         }
     EXPECT_GT(green, 40) << "no leaves along the top and bottom";
-    free(rgba);
-    RemoveFolder(root);
+}
+
+// From the title through the main menu, "new game" and the first character
+// to the challenge page: its track-picture bars along the bottom and the
+// browser's model, a white card's corner, in the bottom-left corner.
+TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
+{
+    Shot shot;
+    if (!TakeShot(&shot, "challengeshot",
+                  "30 key Return 1\n31 key Return 0\n"      // the title page
+                  "70 key Return 1\n71 key Return 0\n"      // the main menu's first row
+                  "110 key Return 1\n111 key Return 0\n"    // new game
+                  "200 key Return 1\n202 key Return 0\n",   // the first character, three seconds
+                  760)) {
+        ASSERT_FALSE(HasFailure());
+        GTEST_SKIP() << shot.reason;
+    }
+    ASSERT_EQ(shot.width, 640);
+    auto at = [&](int x, int y) { return shot.rgba + 4 * (y * shot.width + x); };
+    auto white = [&](int x, int y) { return at(x, y)[0] > 230 && at(x, y)[1] > 230 && at(x, y)[2] > 230; };
+    // the track-picture row: the chosen first challenge in a grey frame, the
+    // locked ones further right in red frames (top edges at y 360)
+    struct Probe {
+        int x, y, rgb[3];
+    } frames[] = {{250, 362, {162, 178, 190}}, {440, 362, {253, 63, 63}}, {402, 395, {253, 63, 63}}};
+    for (const Probe &p : frames)
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(at(p.x, p.y)[c], p.rgb[c], 8) << "frame at (" << p.x << ", " << p.y << ") channel " << c;
+    EXPECT_TRUE(white(8, 470) && white(30, 460) && white(5, 380)) << "no model in the bottom-left corner";
+    EXPECT_FALSE(white(5, 300) || white(150, 470) || white(320, 240)) << "the model reaches out of its corner";
 }
 
 }  // namespace

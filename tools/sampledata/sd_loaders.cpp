@@ -36,8 +36,9 @@ struct PanelRect {
 };
 
 // A flat model of rectangles: white prelit, clockwise on screen, extending
-// down from its origin (a unit is 160 pixels both ways at 640 x 480).
-static RpClump *RectPanelClump(const PanelRect *rects, int count)
+// down from its origin (a unit is 160 pixels both ways at 640 x 480); its
+// bounding sphere the given one, else one about the first few units.
+static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere *sphere = nullptr)
 {
     RpGeometry *g = RpGeometryCreate(4 * count, 2 * count, rpGEOMETRYPOSITIONS | rpGEOMETRYPRELIT);
     if (!g)
@@ -64,7 +65,7 @@ static RpClump *RectPanelClump(const PanelRect *rects, int count)
         g->triangles[2 * q] = {{b, (RwUInt16)(b + 1), (RwUInt16)(b + 3)}, part};
         g->triangles[2 * q + 1] = {{b, (RwUInt16)(b + 3), (RwUInt16)(b + 2)}, part};
     }
-    target->boundingSphere = {{1.0f, -0.5f, 0.0f}, 4.0f};
+    target->boundingSphere = sphere ? *sphere : RwSphere{{1.0f, -0.5f, 0.0f}, 4.0f};
     RpGeometryBuildMeshes(g);
     RpClump *clump = KitSampleSingleAtomicClump(g);
     RpGeometryDestroy(g);
@@ -75,6 +76,13 @@ static RpClump *RectPanelClump(const PanelRect *rects, int count)
 // card centred on its origin, so the border's colours show as they are.
 static const PanelRect leafRects[] = {{0, -40, -28, 40, 28}};
 
+// The challenge browser's model (power model 9): a card 20 units square
+// centred on its origin. At rest the browser stands it 35.5 units ahead,
+// tilted 45 degrees, with its centre just past the bottom-left corner of the
+// view, so one corner of it shows there; while the page slides it sinks away.
+static const PanelRect menuCardRects[] = {{0, -1600, -1600, 1600, 1600}};
+static const RwSphere menuCardSphere = {{0.0f, 0.0f, 0.0f}, 14.2f};
+
 static int WritePowerLump(const char *root)
 {
     RwStream *stream = SampleOpenForWriting(root, "power.lmp");
@@ -83,7 +91,9 @@ static int WritePowerLump(const char *root)
     RwInt32 count = SAMPLE_POWER_MODELS;
     int ok = RwStreamWrite(stream, &count, 4) != nullptr;
     for (int i = 0; ok && i < SAMPLE_POWER_MODELS; i++) {
-        RpClump *clump = i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1) : PanelClump(1 + i % 3);
+        RpClump *clump = i == 9                 ? RectPanelClump(menuCardRects, 1, &menuCardSphere)
+                         : i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1)
+                                              : PanelClump(1 + i % 3);
         ok = clump && RpClumpStreamWrite(clump, stream);
         RpClumpDestroy(clump);
     }

@@ -15,7 +15,11 @@ int32_t ChallengeMenuTimer;
 void MenuModelPlace(RwFrame *frame, const RwMatrix *camera, float selected, float displayed, int32_t frameCount,
                     int32_t timer)
 {
-    RwFrameTransform(frame, camera, rwCOMBINEREPLACE);
+    // Turned and tilted about axes through the camera, not the world's
+    // origin: the camera's position is put back last.
+    RwMatrix turned = *camera;
+    turned.pos = {0.0f, 0.0f, 0.0f};
+    RwFrameTransform(frame, &turned, rwCOMBINEREPLACE);
     float t = selected - displayed;
     t = t < -1.0f ? -1.0f : (t > 1.0f ? 1.0f : t);
     if (t != 0.0f)
@@ -31,6 +35,7 @@ void MenuModelPlace(RwFrame *frame, const RwMatrix *camera, float selected, floa
     RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
     RwV3dScale(&move, &camera->right, 17.25f);
     RwFrameTranslate(frame, &move, rwCOMBINEPOSTCONCAT);
+    RwFrameTranslate(frame, &camera->pos, rwCOMBINEPOSTCONCAT);
 }
 
 void RenderMenuModel(RwCamera *camera)
