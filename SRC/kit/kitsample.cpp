@@ -424,7 +424,7 @@ RpWorld *KitSampleWorld(RwInt32 numTriangles)
     return world;
 }
 
-RpGeometry *KitSamplePanel(RwInt32 numQuads, const RwInt16 *quadMaterials, RwInt32 numMaterials, RwBool prelit)
+RpGeometry *KitSampleQuadGeometry(RwInt32 numQuads, RwInt32 numMaterials, RwBool prelit)
 {
     RpGeometry *g = RpGeometryCreate(4 * numQuads, 2 * numQuads, rpGEOMETRYPOSITIONS | (prelit ? rpGEOMETRYPRELIT : 0));
     if (!g)
@@ -438,6 +438,14 @@ RpGeometry *KitSamplePanel(RwInt32 numQuads, const RwInt16 *quadMaterials, RwInt
             return nullptr;
         }
     }
+    return g;
+}
+
+RpGeometry *KitSamplePanel(RwInt32 numQuads, const RwInt16 *quadMaterials, RwInt32 numMaterials, RwBool prelit)
+{
+    RpGeometry *g = KitSampleQuadGeometry(numQuads, numMaterials, prelit);
+    if (!g)
+        return nullptr;
     RpMorphTarget *target = &g->morphTarget[0];
     for (RwInt32 q = 0; q < numQuads; q++) {
         for (RwInt32 k = 0; k < 4; k++) {

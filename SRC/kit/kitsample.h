@@ -44,6 +44,10 @@ RpClump *KitSampleRichClump(void);
 // collision tree and a visibility map (itself and its neighbours), even ones
 // the material-effects switch.
 RpWorld *KitSampleWorld(RwInt32 numTriangles);
+// An empty geometry with room for numQuads quads (4 vertices, 2 triangles
+// each), positions (and prelit colours when prelit is set) and numMaterials
+// untextured materials.
+RpGeometry *KitSampleQuadGeometry(RwInt32 numQuads, RwInt32 numMaterials, RwBool prelit);
 // A flat panel of numQuads unit quads side by side along x (y from 0 to 1,
 // z 0), two triangles a quad, quad q's triangles with material index
 // quadMaterials[q]; numMaterials untextured materials, and prelit colours

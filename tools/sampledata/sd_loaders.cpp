@@ -40,18 +40,9 @@ struct PanelRect {
 // bounding sphere the given one, else one about the first few units.
 static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere *sphere = nullptr)
 {
-    RpGeometry *g = RpGeometryCreate(4 * count, 2 * count, rpGEOMETRYPOSITIONS | rpGEOMETRYPRELIT);
+    RpGeometry *g = KitSampleQuadGeometry(count, 5, TRUE);
     if (!g)
         return nullptr;
-    for (int m = 0; m < 5; m++) {
-        RpMaterial *material = RpMaterialCreate();
-        RwBool ok = material && KitMaterialListAppend(&g->matList, material);
-        RpMaterialDestroy(material);
-        if (!ok) {
-            RpGeometryDestroy(g);
-            return nullptr;
-        }
-    }
     RpMorphTarget *target = &g->morphTarget[0];
     for (int q = 0; q < count; q++) {
         const PanelRect &r = rects[q];
