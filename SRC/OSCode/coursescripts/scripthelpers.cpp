@@ -80,6 +80,31 @@ void PushCarsFromClump(RpClump *clump, float radius)
     }
 }
 
+// ---------------------------------------------------------------- clumps
+
+RpClump *ScriptClump(Course *course, int index)
+{
+    if (index < 0 || index >= course->clumpCount || index >= COURSE_MAX_CLUMPS)
+        return nullptr;
+    return course->clumps[index];
+}
+
+int ReportMissingClumps(Course *course, const char *script, int count)
+{
+    int lines = 0;
+    for (int i = 0; i < count; i++) {
+        RpClump *clump = ScriptClump(course, i);
+        if (!clump) {
+            DebugPrintf("%s: clump %d is missing\n", script, i);
+            lines++;
+        } else if (!clump->atomics) {
+            DebugPrintf("%s: clump %d has no atomic\n", script, i);
+            lines++;
+        }
+    }
+    return lines;
+}
+
 uint32_t GetCarTriggerMaterial(Course *, int racer)
 {
     if (racer < 0 || racer >= RACER_COUNT_MAX)
