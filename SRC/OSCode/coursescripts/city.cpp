@@ -57,12 +57,8 @@ void CityCourseUpdate(Course *course, int ticks)
     CityOrbitTime = Fold(CityOrbitTime, seconds, 128.0f * TWO_PI);
     CityOrbitAngle = Fold(CityOrbitAngle, seconds / 4.0f, 360.0f);
     const RwV3d at = {-503.0f + sinf(CityOrbitTime / 64.0f), 56.5f, -25.0f + cosf(CityOrbitTime / 128.0f)};
-    static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
     for (int i = 0; i < 3; i++)
-        if (RpClump *clump = ScriptClump(course, i)) {
-            RwFrameTranslate(clump->frame, &at, rwCOMBINEREPLACE);
-            RwFrameRotate(clump->frame, &yAxis, CityOrbitAngle, rwCOMBINEPRECONCAT);
-        }
+        PlaceClump(ScriptClump(course, i), &at, 1, CityOrbitAngle);
     RwTexture *caustics = CausticsAnimator(course, 0);
     if (course->textureDictionary)
         for (int i = 1; i <= 5; i += 2)
@@ -78,13 +74,9 @@ void CityCourseRender(Course *course, RwCamera *camera)
     if (!BeginWorldPass(course->world, camera))
         return;
     // placed and turned, never drawn: their visible flags stay 0
-    static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
     const RwV3d places[2] = {{c - 540.78f, 36.75f, -24.92f}, {-562.62f, 36.75f, c - 24.92f}};
     for (int k = 0; k < 2; k++)
-        if (RpClump *clump = ScriptClump(course, 4 + k)) {
-            RwFrameTranslate(clump->frame, &places[k], rwCOMBINEREPLACE);
-            RwFrameRotate(clump->frame, &yAxis, CitySwayAngle, rwCOMBINEPRECONCAT);
-        }
+        PlaceClump(ScriptClump(course, 4 + k), &places[k], 1, CitySwayAngle);
     EndWorldPass(course->world, camera);
 }
 

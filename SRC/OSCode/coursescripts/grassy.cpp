@@ -39,10 +39,8 @@ static int InWindow(const Course *course, int which, int polygon)
 
 static void Place(RpClump *clump, const float *at)
 {
-    if (!clump)
-        return;
     const RwV3d p = {at[0], at[1], at[2]};
-    RwFrameTranslate(clump->frame, &p, rwCOMBINEREPLACE);
+    PlaceClump(clump, &p, 0, 0.0f);
 }
 
 static RpAtomic *SetUpLoop(RpAtomic *atomic, void *) { return MorphAtomicSetUpLoop(atomic, nullptr); }

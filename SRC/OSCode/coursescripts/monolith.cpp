@@ -79,10 +79,10 @@ void MonolithCourseUpdate(Course *course, int)
     RwTexture *caustics = nullptr;
     if (CausticsCycleAdvance(&MonolithCaustics, FrameSeconds, &caustics) && course->extraWorldCount > 2)
         CausticsApplyToWorld(course->extraWorlds[2], caustics);
-    if (RpClump *monolith = ScriptClump(course, 0)) {
-        static const RwV3d top = {0.0f, 181.5f, 0.0f};
+    RpClump *monolith = ScriptClump(course, 0);
+    static const RwV3d top = {0.0f, 181.5f, 0.0f};
+    if (PlaceClump(monolith, &top, 0, 0.0f)) {
         const RwV3d scale = {MonolithStretch.scale[0], MonolithStretch.scale[1], MonolithStretch.scale[2]};
-        RwFrameTranslate(monolith->frame, &top, rwCOMBINEREPLACE);
         RwFrameScale(monolith->frame, &scale, rwCOMBINEPRECONCAT);
     }
     float &s = MonolithStretch.scale[1];

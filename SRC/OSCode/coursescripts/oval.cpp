@@ -149,10 +149,8 @@ void OvalCourseInit(Course *course)
     DebugPrintf("setting morph stuff\n");
     ReportMissingClumps(course, "Oval course", 7);
     static const RwV3d place0 = {25.018f, -11.488f, 40.0f}, place6 = {40.0f, -11.122f, -25.0f};
-    if (RpClump *c0 = ScriptClump(course, 0))
-        RwFrameTranslate(c0->frame, &place0, rwCOMBINEREPLACE);
-    if (RpClump *c6 = ScriptClump(course, 6))
-        RwFrameTranslate(c6->frame, &place6, rwCOMBINEREPLACE);
+    PlaceClump(ScriptClump(course, 0), &place0, 0, 0.0f);
+    PlaceClump(ScriptClump(course, 6), &place6, 0, 0.0f);
     course->clumpCullBack[0] = course->clumpCullBack[6] = 1;
     if (course->persistentFlags[OVAL_WORD_BUILT].i == 0) {
         OvalSetUpMorphCopies(course);
@@ -313,7 +311,7 @@ void OvalUpdateCopies(Course *course)
         if (RpAtomic *a = ClumpGetFirstAtomic(copy))
             RpMorphAtomicAddTime(a, FrameSeconds * OvalCopyPlaces[c].morphSpeed);
         const RwV3d at = {OvalCopyPlaces[c].place[0], OvalCopyPlaces[c].place[1], OvalCopyPlaces[c].place[2]};
-        RwFrameTranslate(copy->frame, &at, rwCOMBINEREPLACE);
+        PlaceClump(copy, &at, 0, 0.0f);
     }
 }
 
@@ -359,7 +357,6 @@ void OvalRenderJumpers(Course *course)
     if (PlayerCount >= 2 || !OvalJumpersOn)
         return;
     RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLBACK);
-    static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
     for (int j = 0; j < OVAL_JUMPERS; j++) {
         RpClump *clone = JumperClone(course, j);
         RpAtomic *a = ClumpGetFirstAtomic(clone);
@@ -371,8 +368,7 @@ void OvalRenderJumpers(Course *course)
             RpMorphAtomicAddTime(a, FrameSeconds);
         float rise = timer >= 6000 ? (timer - 6000) / 100.0f : (timer - 6000) / 6000.0f;
         RwV3d at = {OvalJumperSpots[spot][0], OvalJumperSpots[spot][1] + rise, OvalJumperSpots[spot][2]};
-        RwFrameTranslate(clone->frame, &at, rwCOMBINEREPLACE);
-        RwFrameRotate(clone->frame, &yAxis, (float)(AnimFrameCount / 4), rwCOMBINEPRECONCAT);
+        PlaceClump(clone, &at, 1, (float)(AnimFrameCount / 4));
         RpClumpRender(clone);
     }
     RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLNONE);

@@ -105,6 +105,18 @@ int ReportMissingClumps(Course *course, const char *script, int count)
     return lines;
 }
 
+int PlaceClump(RpClump *clump, const RwV3d *at, int turn, float degrees)
+{
+    if (!clump || !clump->frame)
+        return 0;
+    RwFrameTranslate(clump->frame, at, rwCOMBINEREPLACE);
+    if (turn) {
+        static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
+        RwFrameRotate(clump->frame, &yAxis, degrees, rwCOMBINEPRECONCAT);
+    }
+    return 1;
+}
+
 uint32_t GetCarTriggerMaterial(Course *, int racer)
 {
     if (racer < 0 || racer >= RACER_COUNT_MAX)

@@ -41,6 +41,11 @@ RpClump *ScriptClump(Course *course, int index);
 // scripts pass over such clumps. The number of lines.
 int ReportMissingClumps(Course *course, const char *script, int count);
 
+// Moves the clump's frame to at (its matrix replaced) and, with turn set,
+// turns it by degrees about y after that; a clump without a frame (or none)
+// stays put. 1, or 0 when nothing was placed.
+int PlaceClump(RpClump *clump, const RwV3d *at, int turn, float degrees);
+
 enum {
     TRIGGER_TAG_1 = 0xff010101u,
     TRIGGER_TAG_2 = 0xff020202u,
