@@ -14,22 +14,40 @@
 
 // ---------------------------------------------------------------- AI data
 
+// The progress lines by wording: the usual three, the gorge's (its length
+// line also closes the sequence), none.
+static const char *const prepareLines[3][4] = {
+    {"setting up course length\n", "reseting car lap data \n", "creating lap path data\n", nullptr},
+    {"set up gorge course length\n", "reset car lap data\n", nullptr, "set up gorge course length\n"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+static void PrepareLine(int options, int step)
+{
+    int wording = (options & PREPARE_QUIET) ? 2 : (options & PREPARE_GORGE_WORDS) ? 1 : 0;
+    if (prepareLines[wording][step])
+        DebugPrintf("%s", prepareLines[wording][step]);
+}
+
 void PrepareRouteAIData(Course *course, int options)
 {
     int route = course->route;
-    RpWorld *aiWorld = route >= 0 && route < COURSE_MAX_ROUTES ? course->aiWorlds[route] : nullptr;
+    if (route < 0 || route >= COURSE_MAX_ROUTES)
+        return;
+    RpWorld *aiWorld = course->aiWorlds[route];
     if ((options & PREPARE_TEST_AI_WORLD) && !aiWorld)
         return;
-    DebugPrintf("setting up course length\n");
+    PrepareLine(options, 0);
     SetAIPolygonCountFromWorld(aiWorld, course);
-    DebugPrintf("reseting car lap data \n");
+    PrepareLine(options, 1);
     for (int i = 0; i < RacersInRace(); i++) {
         ClearTrackState(&Vehicles[i].trackState);
         if (options & PREPARE_CLEAR_ANTS)
             ClearTrackState(&Ants[i].trackState);
     }
-    DebugPrintf("creating lap path data\n");
+    PrepareLine(options, 2);
     LoadAIDataFile(course, (options & PREPARE_ROUTE_ZERO) ? 0 : route);
+    PrepareLine(options, 3);
 }
 
 // ---------------------------------------------------------------- morph loops

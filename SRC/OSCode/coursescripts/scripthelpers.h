@@ -14,11 +14,15 @@ struct RwV3d;
 
 // PrepareRouteAIData options: skip everything when the route has no AI world
 // (without it such a route ends the program), clear the ants' track states
-// as well as the vehicles', read AI data file 0 instead of the route's.
+// as well as the vehicles', read AI data file 0 instead of the route's, log
+// none of the three progress lines, or the gorge's own lines in their place.
+// A route outside 0..3 has no AI world to prepare: nothing is done.
 enum {
     PREPARE_TEST_AI_WORLD = 1,
     PREPARE_CLEAR_ANTS = 2,
     PREPARE_ROUTE_ZERO = 4,
+    PREPARE_QUIET = 8,
+    PREPARE_GORGE_WORDS = 16,
 };
 void PrepareRouteAIData(Course *course, int options);
 
