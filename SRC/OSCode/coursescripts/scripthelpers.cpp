@@ -108,3 +108,11 @@ uint32_t GetCarTriggerMaterial(Course *, int racer)
         car->hopSurfaceColour = 0;
     return tag == TRIGGER_TAG_1 || tag == TRIGGER_TAG_2 || tag == TRIGGER_TAG_3 ? tag : 0;
 }
+
+uint32_t WorldMaterialTag(const RpWorld *world, int index)
+{
+    if (!world || index < 0 || index >= world->matList.numMaterials || !world->matList.materials[index])
+        return 0;
+    const RwRGBA c = world->matList.materials[index]->color;
+    return (uint32_t)c.alpha << 24 | (uint32_t)c.red << 16 | (uint32_t)c.green << 8 | c.blue;
+}

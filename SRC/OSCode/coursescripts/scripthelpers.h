@@ -46,5 +46,9 @@ enum {
 // The trigger tag of the ground last under the racer's wheels, or 0; a car in
 // the air has its tag cleared after this read.
 uint32_t GetCarTriggerMaterial(Course *course, int racer);
+// The colour of material `index` of the world's list as a tag (alpha, red,
+// green, blue from the high byte down); 0 without a world or for an index
+// outside the list.
+uint32_t WorldMaterialTag(const RpWorld *world, int index);
 
 #endif
