@@ -125,6 +125,20 @@ void PathNextCommand(Course *course)
     c->started = 1;
 }
 
+void PathAdvanceScript(Course *course)
+{
+    ScriptCreatureRecord *c = &ScriptCreature;
+    // a script without a separator ends at its last word
+    int at = c->index;
+    while (at < c->length && c->script[at] != 128)
+        at++;
+    at++;
+    c->index = at < c->length && c->script[at] != 255 ? at : 0;
+    c->started = 0;
+    PathNextCommand(course);
+    c->freshCommand = 1;
+}
+
 static void Place(Course *course)
 {
     RwFrame *body = ClumpFrame(course, 0);
@@ -449,16 +463,8 @@ void PathUpdateCreature(Course *course, float dt)
         return;
     CreatureHits(course);
     float s = dt;
-    if (c->loops == 0) {
-        int at = c->index;
-        while (at < c->length && c->script[at] != 128)
-            at++;
-        at++;
-        c->index = at < c->length && c->script[at] != 255 ? at : 0;
-        c->started = 0;
-        PathNextCommand(course);
-        c->freshCommand = 1;
-    }
+    if (c->loops == 0)
+        PathAdvanceScript(course);
     float t = c->hierarchy->currentTime;
     switch (Word(0)) {
     case 0:

@@ -58,6 +58,9 @@ void PathCourseDestroy(Course *course);
 void PathSetUpCreature(Course *course);
 // Decodes the command at the index unless one is running.
 void PathNextCommand(Course *course);
+// Steps past the command's separator (back to the first word at the end)
+// and decodes the next command.
+void PathAdvanceScript(Course *course);
 void PathUpdateCreature(Course *course, float seconds);
 // One turn step of at most `step` degrees the short way; 1 on arrival.
 int PathTurnStep(float step);
