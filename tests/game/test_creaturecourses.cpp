@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "course_fixture.h"
+#include "plat_image.h"
 
 #include "kit.h"
 #include "kitsample.h"
@@ -22,6 +23,7 @@
 #include "racers/vehiclerender.h"
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -541,6 +543,50 @@ TEST_F(SampleCreatureCourse, EachScriptPreparesItsRoutesAIData)
         DestroyCourse(CurrentCourse);
         CourseClearState();
     }
+}
+
+// The mean brightness of the lower half of the picture a challenge run of
+// the gorge's route shows after 400 frames; -1 without a picture.
+double GorgeGroundBrightness(const std::string &root, int route)
+{
+    std::string file = root + "/gorge" + std::to_string(route) + ".png";
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/kivotexdic", "-C2"},
+                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=400",
+                                 "TARNWICK_CHALLENGE=7," + std::to_string(route) + ",11,4",
+                                 "TARNWICK_REGISTRY=" + root + "/r.reg", "TARNWICK_SCREENSHOT=" + file});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string bytes = ReadWholeFile(file);
+    int w = 0, h = 0;
+    unsigned char *rgba =
+        bytes.empty() ? nullptr : PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &w, &h);
+    if (!rgba)
+        return -1.0;
+    double sum = 0.0;
+    for (int y = h / 2; y < h; y++)
+        for (int x = 0; x < w; x++)
+            sum += rgba[4 * (y * w + x)] + rgba[4 * (y * w + x) + 1] + rgba[4 * (y * w + x) + 2];
+    free(rgba);
+    return sum / (3.0 * w * (h - h / 2));
+}
+
+// Midnight on route 0 under the dark sky and its fireflies, dawn on route 2.
+TEST(RaceScreenXvfb, TheGorgesNightRouteIsDarkerThanItsDawn)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+        GTEST_SKIP() << "no display";
+    std::string root = MakeScratchFolder("gorgeshot");
+    ASSERT_TRUE(WriteSampleData(root));
+    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/kivotexdic", "-C1"},
+                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + root + "/b.reg"});
+    ASSERT_EQ(build.status, 0) << build.output;
+    double night = GorgeGroundBrightness(root, 0);
+    if (night < 0.0)
+        GTEST_SKIP() << "no frame was shown (no OpenGL here?)";
+    double dawn = GorgeGroundBrightness(root, 2);
+    EXPECT_LT(night + 10.0, dawn) << night << " against " << dawn;
+    EXPECT_TRUE(RemoveFolder(root));
 }
 
 }   // namespace
