@@ -32,11 +32,6 @@ BikeFrameRing BikeRing;
 
 static const float bikePivot[3] = {3.73f, 20.821f, -49.498f};
 
-static RpClump *Clump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 static RpAtomic *BuildCollision(RpAtomic *atomic, void *)
 {
     if (atomic->geometry)
@@ -56,9 +51,9 @@ void BikeCourseCreate(Course *course)
     Bike->pivotFrame = RwFrameCreate();
     RwV3d at = {bikePivot[0], bikePivot[1], bikePivot[2]};
     RwFrameTranslate(Bike->pivotFrame, &at, rwCOMBINEREPLACE);
-    Bike->wheel = Clump(course, 0);
-    Bike->hit = Clump(course, 1);
-    Bike->block = Clump(course, 2);
+    Bike->wheel = CourseClump(course, 0);
+    Bike->hit = CourseClump(course, 1);
+    Bike->block = CourseClump(course, 2);
     RpClump *solid[2] = {Bike->hit, Bike->block};
     for (RpClump *c : solid)
         if (c)

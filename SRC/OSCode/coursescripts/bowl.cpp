@@ -21,15 +21,10 @@ BowlMover BowlMovers[BOWL_MOVERS];
 static float BowlSoundPoints[BOWL_MOVERS][3];
 static ShadowRecord BowlShadow;
 
-static RpClump *Clump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 void BowlSetUpMover(Course *course, int clumpIndex, int mover)
 {
     BowlMover *m = &BowlMovers[mover];
-    m->clump = Clump(course, clumpIndex);
+    m->clump = CourseClump(course, clumpIndex);
     m->spline = mover < course->splineCount ? course->splines[mover] : nullptr;
     m->hierarchy = nullptr;
     m->t = RandomFloatRange(0.0f, 1.0f);
@@ -52,9 +47,9 @@ void BowlCourseInit(Course *course)
     PrepareRouteAIData(course, PREPARE_TEST_AI_WORLD | PREPARE_QUIET);
     if (!course->persistentFlags[0].i) {
         DebugPrintf("Initialising morph atomics for bowl level\n");
-        if (RpClump *c = Clump(course, 0))
+        if (RpClump *c = CourseClump(course, 0))
             ClumpSetupMorphLoop(c, 1.0f);
-        if (RpClump *c = Clump(course, 1))
+        if (RpClump *c = CourseClump(course, 1))
             ClumpSetupMorphLoop(c, 20.0f);
         course->persistentFlags[0].i = 1;
     }
@@ -114,7 +109,7 @@ void BowlUpdateMover(int mover, float step)
 void BowlCourseUpdate(Course *course, int)
 {
     for (int c = 0; c <= 1; c++)
-        if (RpClump *clump = Clump(course, c))
+        if (RpClump *clump = CourseClump(course, c))
             ClumpAddMorphTime(clump, FrameSeconds);
     if (course->route == 2)
         return;

@@ -87,16 +87,11 @@ static const uint8_t glowColours[8][3] = {
     {255, 228, 0}, {255, 144, 0}, {255, 0, 246}, {163, 0, 255},
 };
 
-static RpClump *Clump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 void GorgeAddArrowSign(RwV3d base, RwV3d pointA, RwV3d pointB, float angle, Course *course, int daylight)
 {
     if (ArrowSignCount >= GORGE_SIGNS_MAX)
         return;
-    RpClump *model = Clump(course, 3);
+    RpClump *model = CourseClump(course, 3);
     RpClump *clone = model ? RpClumpClone(model) : nullptr;
     if (!clone) {
         DebugPrintf("Gorge: no sign model (clump 3), sign skipped\n");
@@ -160,7 +155,7 @@ void GorgeCourseInit(Course *course)
         course->clumpVisible[c] = c == row->clump;
     if (route == 0) {
         RwRGBA white = {255, 255, 255, 255};
-        ClumpSetMaterialColour(Clump(course, 3), nullptr, &white);
+        ClumpSetMaterialColour(CourseClump(course, 3), nullptr, &white);
         SetUpFireflies(course);
     } else if (route == 1) {
         SplineCreatureSetUp(course, CREATURE_GORGE);

@@ -33,11 +33,6 @@ enum {
 static int FlapEdge34 = 1, FlapEdge40 = 1;
 static int CallCounter;
 
-static RpClump *Clump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 RpAtomic *InaflapMorphChain(RpAtomic *atomic, void *)
 {
     float seconds = 0.15f;
@@ -47,7 +42,7 @@ RpAtomic *InaflapMorphChain(RpAtomic *atomic, void *)
 // The first atomic of a clump with its chain, or null with a log line.
 RpAtomic *InaflapChainFirstAtomic(Course *course, int clump, const char *who)
 {
-    RpClump *c = Clump(course, clump);
+    RpClump *c = CourseClump(course, clump);
     RpAtomic *atomic = c ? ClumpGetFirstAtomic(c) : nullptr;
     if (!atomic) {
         DebugPrintf("%s: clump[%d] has no atomic\n", who, clump);
@@ -70,7 +65,7 @@ void InaflapCourseInit(Course *course)
         course->creatureAnims[0].atomic = InaflapChainFirstAtomic(course, 0, "INAFLAP BIRD ERROR");
         course->creatureAnims[0].state = BIRD_WATCHING;
         for (int k = 1; k <= 3; k++) {
-            if (RpClump *grass = Clump(course, k))
+            if (RpClump *grass = CourseClump(course, k))
                 RpClumpForAllAtomics(grass, InaflapMorphChain, nullptr);
             course->creatureAnims[k].state = 0;
         }
@@ -193,7 +188,7 @@ static void PutDriversBack(void)
 
 void InaflapUpdateBird(Course *course, int, const float perch[3], float heading, float strength)
 {
-    RpClump *birdClump = Clump(course, 0);
+    RpClump *birdClump = CourseClump(course, 0);
     CourseCreatureAnim *slot = &course->creatureAnims[0];
     if (!birdClump || !birdClump->frame || !slot->atomic)
         return;
@@ -296,7 +291,7 @@ void InaflapCourseUpdate(Course *course, int ticks)
         InaflapUpdateBird(course, ticks, inaflapPerches[route], 0.0f, 0.2f);
     RwV3d up = {0.0f, 1.0f, 0.0f};
     for (int k = 1; k <= 3; k++) {
-        RpClump *grass = Clump(course, k);
+        RpClump *grass = CourseClump(course, k);
         if (!grass || !grass->frame) {
             DebugPrintf("INAFLAP GRASS ERROR: clump[%d] ptr is NULL\n", k);
             continue;
@@ -309,7 +304,7 @@ void InaflapCourseUpdate(Course *course, int ticks)
             RpClumpForAllAtomics(grass, MorphAtomicAdvanceCallback, &FrameSeconds);
     }
     const float call[3] = {0.0f, 0.2f, -85.0f};
-    if (RpClump *creature = Clump(course, 4)) {
+    if (RpClump *creature = CourseClump(course, 4)) {
         if (creature->frame) {
             RwV3d at = {call[0], call[1], call[2]};
             RwFrameSetIdentity(creature->frame);

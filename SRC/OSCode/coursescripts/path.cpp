@@ -55,14 +55,9 @@ static RwIm3DVertex PathRippleQuad[4];
 enum { SOUND_HOP, SOUND_GUST, SOUND_STOMP_LEFT, SOUND_STOMP_RIGHT };
 static int32_t SoundLatches[4];
 
-static RpClump *Clump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 static RwFrame *ClumpFrame(Course *course, int index)
 {
-    RpClump *c = Clump(course, index);
+    RpClump *c = CourseClump(course, index);
     return c ? c->frame : nullptr;
 }
 
@@ -159,9 +154,9 @@ void PathSetUpCreature(Course *course)
         if (RwFrame *part = ClumpFrame(course, k))
             RwFrameAddChild(body, part);
     if (!course->persistentFlags[0].i) {
-        RpAtomic *a = ClumpGetFirstAtomic(Clump(course, 0));
+        RpAtomic *a = ClumpGetFirstAtomic(CourseClump(course, 0));
         course->creatureAnims[0].atomic = a;
-        c->hierarchy = ClumpFindHierarchy(Clump(course, 0));
+        c->hierarchy = ClumpFindHierarchy(CourseClump(course, 0));
         if (a && c->hierarchy) {
             HierarchyAttach(a, c->hierarchy);
             RpHAnimHierarchySetAnimLoopCallBack(c->hierarchy, PathAnimEndCallback, nullptr);
@@ -204,7 +199,7 @@ void PathCourseInit(Course *course)
         for (int c : scenery)
             course->clumpVisible[c] = 0;
     }
-    if (Clump(course, 0) && Clump(course, 0)->frame) {
+    if (CourseClump(course, 0) && CourseClump(course, 0)->frame) {
         PathSetUpCreature(course);
     } else {
         ScriptCreature.hierarchy = nullptr;
@@ -294,7 +289,7 @@ static RpCollisionTriangle *PathHitCallback2(RpIntersection *, RpCollisionTriang
 
 static void Touch(Course *course, int clump, RwV3d p, RpIntersectionCallBackGeometryTriangle callback, int *hit)
 {
-    RpAtomic *shape = Clump(course, clump) ? ClumpGetFirstAtomic(Clump(course, clump)) : nullptr;
+    RpAtomic *shape = CourseClump(course, clump) ? ClumpGetFirstAtomic(CourseClump(course, clump)) : nullptr;
     if (!shape)
         return;
     RpIntersection test;

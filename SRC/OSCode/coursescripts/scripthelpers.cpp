@@ -50,6 +50,11 @@ void PrepareRouteAIData(Course *course, int options)
     PrepareLine(options, 3);
 }
 
+RpClump *CourseClump(Course *course, int index)
+{
+    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
+}
+
 // ---------------------------------------------------------------- morph loops
 
 RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *)

@@ -26,6 +26,9 @@ enum {
 };
 void PrepareRouteAIData(Course *course, int options);
 
+// The course's clump of that index, or null when the course has none there.
+RpClump *CourseClump(Course *course, int index);
+
 // Atomic callback: the atomic's morph targets become an endless loop of
 // 2-second blends (the last back to the first), started at the first.
 RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *data);

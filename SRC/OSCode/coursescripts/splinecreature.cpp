@@ -41,11 +41,6 @@ static const CreatureConfig *Config(int config)
     return &creatureConfigs[config == CREATURE_PATH ? 1 : 0];
 }
 
-static RpClump *CourseClump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 int SplineCreatureSetUp(Course *course, int config)
 {
     const CreatureConfig *cfg = Config(config);

@@ -15,15 +15,10 @@
 
 enum { WORD_TREETOPS_SET_UP = 1 };
 
-static RpClump *Clump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 void TreetopsSetUpMorphs(Course *course)
 {
     for (int k = 1; k <= 4; k++) {
-        RpClump *clump = Clump(course, k);
+        RpClump *clump = CourseClump(course, k);
         RpAtomic *atomic = clump ? ClumpGetFirstAtomic(clump) : nullptr;
         course->creatureAnims[k].atomic = atomic;
         if (!atomic || !atomic->geometry) {
@@ -87,7 +82,7 @@ void TreetopsUpdateObjects(Course *course, int)
             RpMorphAtomicAddTime(atomic, FrameSeconds);
     }
     for (int k = 1; k <= 4; k++)
-        PushCarsFromClump(Clump(course, k), 0.5f);
+        PushCarsFromClump(CourseClump(course, k), 0.5f);
 }
 
 void TreetopsCourseUpdate(Course *course, int ticks)
