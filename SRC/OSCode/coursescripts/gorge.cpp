@@ -1,10 +1,11 @@
 // gorge.cpp -- the gorge course's script: four routes with their own light
 // (midnight fireflies, the midday spline creature, two dawns), arrow signs
-// with lamps, boost pads and an ambient sound.
+// with lamps, boost pads, two insect swarms and an ambient sound.
 #include "gorge.h"
 
 #include "scripthelpers.h"
 #include "splinecreature.h"
+#include "swarms.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -36,6 +37,8 @@ RwFrame *GorgeFireflyMarkers[GORGE_RACERS];
 static ArrowSign ArrowSigns[GORGE_SIGNS_MAX];
 static int32_t ArrowSignCount;
 static float ArrowSignClock;
+// Created once a load, kept over races and route changes.
+static Swarm *GorgeSwarms[2];
 
 int GorgeSignCount(void) { return ArrowSignCount; }
 
@@ -137,14 +140,25 @@ static void SetUpFireflies(Course *course)
             GorgeFireflyMarkers[i] = RwFrameCreate();
 }
 
+static void GorgeSetUpRoute(Course *course, int route);
+
 void GorgeCourseInit(Course *course)
 {
     PrepareRouteAIData(course, PREPARE_GORGE_WORDS);
     course->extraWorldVisible[0] = 0;
     GorgeNightRoute = 0;
     int route = course->route;
-    if (route < 0 || route > 3)
-        return;
+    if (route >= 0 && route <= 3)
+        GorgeSetUpRoute(course, route);
+    static const RwV3d swarmCentres[2] = {{59.1f, -17.0f, 89.2f}, {150.6f, -5.0f, 23.3f}};
+    static const int swarmSizes[2] = {15, 20};
+    for (int k = 0; k < 2; k++)
+        if (!GorgeSwarms[k])
+            GorgeSwarms[k] = SwarmCreate(swarmSizes[k], &swarmCentres[k], 3.0f);
+}
+
+static void GorgeSetUpRoute(Course *course, int route)
+{
     const GorgeRoute *row = &gorgeRoutes[route];
     SetTimeOfDay(course, row->timeOfDay);
     RwRGBA sky = row->sky;
@@ -251,6 +265,9 @@ void GorgeCourseUpdate(Course *course, int ticks)
     }
     if ((route == 0 && GorgeNightRoute) || (route >= 1 && route <= 3))
         BobSigns(ticks);
+    for (Swarm *swarm : GorgeSwarms)
+        if (swarm)
+            SwarmUpdate(swarm);
 }
 
 // Screen depth of a view-space depth z between the camera's planes.
@@ -402,16 +419,19 @@ static void RenderNight(Course *course, RwCamera *camera)
 void GorgeCourseRender(Course *course, RwCamera *camera)
 {
     int route = course->route;
-    if (route < 0 || route > 3 || !BeginWorldPass(course->world, camera))
+    if (!BeginWorldPass(course->world, camera))
         return;
     if (route == 0) {
         RenderNight(course, camera);
-    } else {
+    } else if (route >= 1 && route <= 3) {
         if (route == 1)
             SplineCreatureRender(course, CREATURE_GORGE);
         DrawSignClones();
         DrawSignMarkers(camera);
     }
+    for (Swarm *swarm : GorgeSwarms)
+        if (swarm)
+            SwarmRender(camera, swarm);
     EndWorldPass(course->world, camera);
 }
 
@@ -441,6 +461,11 @@ void GorgeCourseDestroy(Course *course)
         }
         ArrowSignCount = 0;
     }
+    for (Swarm *&swarm : GorgeSwarms)
+        if (swarm) {
+            SwarmDestroy(swarm);
+            swarm = nullptr;
+        }
 }
 
 void GorgeCourseAI(Course *course, AIDriverState *, RwMatrix *, TrackState *)
