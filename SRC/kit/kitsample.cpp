@@ -241,6 +241,41 @@ RpGeometry *KitSampleBox(const RwV3d *half, const RwV3d *centre, const char *tex
     return g;
 }
 
+RpGeometry *KitSampleMorphBox(const RwV3d *half, const RwV3d *centre, const char *textureName, RwInt32 targets)
+{
+    RpGeometry *g = KitSampleBox(half, centre, textureName, 0.0f);
+    if (!g || targets <= 1)
+        return g;
+    RpMorphTarget *all = (RpMorphTarget *)RwCalloc((size_t)targets, sizeof(RpMorphTarget));
+    if (!all) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    all[0] = g->morphTarget[0];
+    RwFree(g->morphTarget);
+    g->morphTarget = all;
+    g->numMorphTargets = 1;
+    for (RwInt32 t = 1; t < targets; t++) {
+        RwV3d *verts = (RwV3d *)RwCalloc(8, sizeof(RwV3d));
+        RwV3d *normals = (RwV3d *)RwCalloc(8, sizeof(RwV3d));
+        if (!verts || !normals) {
+            RwFree(verts);
+            RwFree(normals);
+            RpGeometryDestroy(g);
+            return nullptr;
+        }
+        RwReal squash = 1.0f - (RwReal)t / (RwReal)(2 * targets);
+        for (RwInt32 i = 0; i < 8; i++) {
+            verts[i] = all[0].verts[i];
+            verts[i].y = centre->y + (verts[i].y - centre->y) * squash;
+            normals[i] = all[0].normals[i];
+        }
+        all[t] = {g, all[0].boundingSphere, verts, normals};
+        g->numMorphTargets = t + 1;
+    }
+    return g;
+}
+
 KitNativeData *KitSampleNativeData(void)
 {
     static const RwUInt32 words[] = {rwID_STRUCT, 26, 0x0C02FFFF, 8, 4, 0xABCD, 0x00010000, 0, 0};

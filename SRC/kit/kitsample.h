@@ -32,6 +32,9 @@ RpGeometry *KitSampleSkinnedCube(RwReal size);
 // secondTargetScaleY above 0 it has a second morph target squashed along y by
 // that factor and two interpolators blending there and back.
 RpGeometry *KitSampleBox(const RwV3d *half, const RwV3d *centre, const char *textureName, RwReal secondTargetScaleY);
+// The box with `targets` morph targets (at least 1), target i squashed along
+// y about the centre by 1 - i / (2 targets); no interpolators.
+RpGeometry *KitSampleMorphBox(const RwV3d *half, const RwV3d *centre, const char *textureName, RwInt32 targets);
 // Native instancing data as a native owner stores it: a Struct with platform
 // 8, a 4-byte header, then two indices and a 12-byte vertex.
 KitNativeData *KitSampleNativeData(void);

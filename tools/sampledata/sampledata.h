@@ -63,6 +63,13 @@ void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
 // The description file of every course number and its low-detail twin, and
 // the courses' texture lists (sd_courses.cpp).
 int SampleWriteCourses(const char *root);
+// The creature courses' models (sd_i49.cpp): bodies of 13 and 41 morph
+// targets and a walker whose hierarchy sits on a child frame; by course, the
+// model of a clump (null: the shared ones), the creature animations and the sky domes.
+int SampleWriteCreatureModels(const char *root);
+const char *SampleCourseClumpModel(int course, int clump);
+int SampleCourseCreatureAnims(int course);
+int SampleCourseSkyDomes(int course);
 
 // What the water and meadow course scripts ask of their description beyond
 // the common one: their clump files and extra worlds (names under the shared

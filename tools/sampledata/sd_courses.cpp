@@ -24,16 +24,16 @@ static const SampleCourse sampleCourses[] = {
     {1, 2, 1},
     {2, 2, 1},
     {3, 2, 1},
-    {4, 2, 1},
-    {5, 2, 1},
+    {4, 5, 1},
+    {5, 5, 1},
     {6, 2, 13},
-    {7, 2, 1},
+    {7, 9, 2},
     {8, 2, 4},
     {9, 2, 1},
-    {11, 2, 1},
-    {12, 2, 1},
+    {11, 12, 4},
+    {12, 7, 4},
     {13, 2, 1},
-    {14, 2, 1},
+    {14, 3, 1},
     {15, 2, 1},
     {16, 2, 1},
     {17, 2, 1},
@@ -62,6 +62,8 @@ struct SampleFolderTextures {
 static const SampleFolderTextures sampleFolderTextures[] = {
     {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
     {"tree", "trunk\r\nleaves\r\nleaves_A\r\n"},
+    {"gorge", "lightfx2\r\ngnathalo\r\nArrows\r\nArrowsNight\r\n"},
+    {"bowl", "shadownut\r\n"},
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
 };
 
@@ -132,18 +134,21 @@ static std::string Description(const SampleCourse &course, const char *file)
         NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
     }
     Line(t, "Course Clumps:");
-    Line(t, "%d", script ? script->clumpCount : course.clumps);
-    for (int i = 0; i < (script ? script->clumpCount : course.clumps); i++)
-        Line(t, "%s\\models\\%s.dff;", track, script ? script->clumps[i] : clumpFiles[i % 2]);
+    int clumpCount = script ? script->clumpCount : course.clumps;
+    Line(t, "%d", clumpCount);
+    for (int i = 0; i < clumpCount; i++) {
+        const char *model = script ? script->clumps[i] : SampleCourseClumpModel(course.number, i);
+        Line(t, "%s\\models\\%s.dff;", track, model ? model : clumpFiles[i % 2]);
+    }
     Line(t, "%s", "");
-    NameList(t, "Course Sky Dome:", 1, 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
+    NameList(t, "Course Sky Dome:", SampleCourseSkyDomes(course.number), 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
     NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
     NameList(t, "Course Splines:", course.splines, 1, SAMPLE_TRACK_FOLDER "\\splines\\path%02d.spl", Same);
     Line(t, "Course Object Paths:");
     Line(t, "1");
     Line(t, "0,1,0.0,0.05,0.0");   // the marker (clump 1) once round spline 0 in 20 s
     Line(t, "%s", "");
-    NameList(t, "Course Creature Anims:", 1, 1, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
+    NameList(t, "Course Creature Anims:", SampleCourseCreatureAnims(course.number), 1, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
     Line(t, "Course Lights:");
     Line(t, "1");
     Line(t, "128:0,5,0:0,-1,0:1,0.9,0.8,1:20:0:1;");
@@ -278,5 +283,5 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return WriteTextureLists(root) && SampleWriteScriptContent(root);
+    return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root);
 }

@@ -35,7 +35,7 @@ void CityCourseInit(Course *course)
     ReportMissingClumps(course, "City course", 6);
     if (course->textureDictionary) {
         EnvMapParams env = {0.5f, RwTexDictionaryFindNamedTexture(course->textureDictionary, "caustics.00"), 0};
-        if (RpAtomic *atomic = ClumpGetFirstAtomic(ScriptClump(course, 0)))
+        if (RpAtomic *atomic = ClumpGetFirstAtomic(CourseClump(course, 0)))
             AtomicEnableEnvMap(atomic, &env);
     }
     course->clumpVisible[4] = course->clumpVisible[5] = 0;
@@ -58,11 +58,11 @@ void CityCourseUpdate(Course *course, int ticks)
     CityOrbitAngle = Fold(CityOrbitAngle, seconds / 4.0f, 360.0f);
     const RwV3d at = {-503.0f + sinf(CityOrbitTime / 64.0f), 56.5f, -25.0f + cosf(CityOrbitTime / 128.0f)};
     for (int i = 0; i < 3; i++)
-        PlaceClump(ScriptClump(course, i), &at, 1, CityOrbitAngle);
+        PlaceClump(CourseClump(course, i), &at, 1, CityOrbitAngle);
     RwTexture *caustics = CausticsAnimator(course, 0);
     if (course->textureDictionary)
         for (int i = 1; i <= 5; i += 2)
-            CausticsApplyToClump(ScriptClump(course, i), caustics);
+            CausticsApplyToClump(CourseClump(course, i), caustics);
 }
 
 void CityCourseRender(Course *course, RwCamera *camera)
@@ -76,7 +76,7 @@ void CityCourseRender(Course *course, RwCamera *camera)
     // placed and turned, never drawn: their visible flags stay 0
     const RwV3d places[2] = {{c - 540.78f, 36.75f, -24.92f}, {-562.62f, 36.75f, c - 24.92f}};
     for (int k = 0; k < 2; k++)
-        PlaceClump(ScriptClump(course, 4 + k), &places[k], 1, CitySwayAngle);
+        PlaceClump(CourseClump(course, 4 + k), &places[k], 1, CitySwayAngle);
     EndWorldPass(course->world, camera);
 }
 

@@ -50,17 +50,17 @@ void GrassyCourseInit(Course *course)
     PrepareRouteAIData(course, 0);
     SetTimeOfDay(course, 9);
     ReportMissingClumps(course, "Grassy course", 6);
-    RpGeometry *scrolled = ClumpGetFirstGeometry(ScriptClump(course, 0));
+    RpGeometry *scrolled = ClumpGetFirstGeometry(CourseClump(course, 0));
     if (scrolled && !scrolled->texCoords[0])
         DebugPrintf("Grassy course: clump 0 has no texture coordinates to scroll\n");
     course->clumpVisible[0] = course->clumpVisible[1] = course->clumpVisible[2] = 1;
-    Place(ScriptClump(course, 0), GrassyPlace0);
-    Place(ScriptClump(course, 1), GrassyPlace1);
-    Place(ScriptClump(course, 2), GrassyPlace1);
+    Place(CourseClump(course, 0), GrassyPlace0);
+    Place(CourseClump(course, 1), GrassyPlace1);
+    Place(CourseClump(course, 2), GrassyPlace1);
     course->clumpVisible[3] = course->route != 0;
     if (course->persistentFlags[GRASSY_WORD_SET_UP].i == 0) {
         for (int i = 1; i <= 2; i++)
-            if (RpClump *creature = ScriptClump(course, i))
+            if (RpClump *creature = CourseClump(course, i))
                 RpClumpForAllAtomics(creature, SetUpLoop, nullptr);
         DebugPrintf("Setting up slalom course\n");
         DebugPrintf("Finished Setting up slalom coures\n");
@@ -98,8 +98,8 @@ void GrassyCourseUpdate(Course *course, int)
     DebugTuningValues[1] = (float)p;
     course->clumpVisible[0] = 0;
     if (!LowDetail) {
-        if (InWindow(course, 0, p) && ScriptClump(course, 0)) {
-            ScrollGeometryUV(ScriptClump(course, 0), -0.015f, 0.0f);
+        if (InWindow(course, 0, p) && CourseClump(course, 0)) {
+            ScrollGeometryUV(CourseClump(course, 0), -0.015f, 0.0f);
             course->clumpVisible[0] = 1;
         }
         RwTexture *caustics = CausticsAnimator(course, 1);
@@ -114,7 +114,7 @@ void GrassyCourseUpdate(Course *course, int)
         if (k > 0.0f)
             CameraShakeStart(&Views[0], k, 0.1f);
         for (int i = 1; i <= 2; i++) {
-            RpClump *creature = ScriptClump(course, i);
+            RpClump *creature = CourseClump(course, i);
             RpAtomic *first = ClumpGetFirstAtomic(creature);
             if (first && RpMorphAtomicGetCurrentInterpolator(first) == 15)
                 RpMorphAtomicSetCurrentInterpolator(first, 6);

@@ -58,7 +58,7 @@ void MonolithCourseInit(Course *course)
         if (Views[v].camera)
             RwCameraSetFarClipPlane(Views[v].camera, 2200.0f);
     ReportMissingClumps(course, "Monolith course", 2);
-    if (RpGeometry *geometry = ClumpGetFirstGeometry(ScriptClump(course, 0)))
+    if (RpGeometry *geometry = ClumpGetFirstGeometry(CourseClump(course, 0)))
         geometry->flags &= ~(RwUInt32)rpGEOMETRYLIGHT;
     if (course->textureDictionary) {
         RwTexture *refmap = RwTexDictionaryFindNamedTexture(PermTexDictionary, "refmap");
@@ -67,7 +67,7 @@ void MonolithCourseInit(Course *course)
             fflush(stdout);
         }
         EnvMapParams env = {0.8f, refmap, 0};
-        if (RpClump *monolith = ScriptClump(course, 0))
+        if (RpClump *monolith = CourseClump(course, 0))
             ClumpEnableEnvMap(monolith, &env);
     }
     course->clumpVisible[0] = course->clumpVisible[1] = 0;
@@ -79,7 +79,7 @@ void MonolithCourseUpdate(Course *course, int)
     RwTexture *caustics = nullptr;
     if (CausticsCycleAdvance(&MonolithCaustics, FrameSeconds, &caustics) && course->extraWorldCount > 2)
         CausticsApplyToWorld(course->extraWorlds[2], caustics);
-    RpClump *monolith = ScriptClump(course, 0);
+    RpClump *monolith = CourseClump(course, 0);
     static const RwV3d top = {0.0f, 181.5f, 0.0f};
     if (PlaceClump(monolith, &top, 0, 0.0f)) {
         const RwV3d scale = {MonolithStretch.scale[0], MonolithStretch.scale[1], MonolithStretch.scale[2]};
@@ -105,7 +105,7 @@ void MonolithCourseRender(Course *course, RwCamera *camera)
 {
     if (!BeginWorldPass(course->world, camera))
         return;
-    if (RpClump *monolith = ScriptClump(course, 0))
+    if (RpClump *monolith = CourseClump(course, 0))
         RpClumpRender(monolith);
     if (!LowDetail)
         for (int i = 0; i < MONOLITH_CROWDS; i++)

@@ -84,7 +84,7 @@ static float ViewZeroLapPosition(void)
 void OvalSetUpMorphCopies(Course *course)
 {
     course->clumpVisible[1] = 0;
-    RpClump *model = ScriptClump(course, 1);
+    RpClump *model = CourseClump(course, 1);
     if (!model || !model->atomics)
         return;
     ClumpSetupMorphLoop(model, 0.05f);
@@ -95,7 +95,7 @@ void OvalSetUpMorphCopies(Course *course)
 void OvalSetUpReflectiveCopies(Course *course)
 {
     course->clumpVisible[5] = 0;
-    RpClump *model = ScriptClump(course, 5);
+    RpClump *model = CourseClump(course, 5);
     if (!model || !model->atomics)
         return;
     RwTexture *reftex = RwTexDictionaryFindNamedTexture(course->textureDictionary, "reftex");
@@ -149,8 +149,8 @@ void OvalCourseInit(Course *course)
     DebugPrintf("setting morph stuff\n");
     ReportMissingClumps(course, "Oval course", 7);
     static const RwV3d place0 = {25.018f, -11.488f, 40.0f}, place6 = {40.0f, -11.122f, -25.0f};
-    PlaceClump(ScriptClump(course, 0), &place0, 0, 0.0f);
-    PlaceClump(ScriptClump(course, 6), &place6, 0, 0.0f);
+    PlaceClump(CourseClump(course, 0), &place0, 0, 0.0f);
+    PlaceClump(CourseClump(course, 6), &place6, 0, 0.0f);
     course->clumpCullBack[0] = course->clumpCullBack[6] = 1;
     if (course->persistentFlags[OVAL_WORD_BUILT].i == 0) {
         OvalSetUpMorphCopies(course);
@@ -327,7 +327,7 @@ void OvalCourseUpdate(Course *course, int ticks)
     if (!LowDetail) {
         RwTexture *caustics = CausticsAnimator(course, 1);
         CausticsApplyToWorld(course->extraWorlds[5], caustics);
-        CausticsApplyToClump(ScriptClump(course, 2), caustics);
+        CausticsApplyToClump(CourseClump(course, 2), caustics);
         OvalUpdateJumpers(course, ticks);
         OvalUpdateEffects(course, ticks);
         OvalUpdateCopies(course);
@@ -393,7 +393,7 @@ void OvalCourseRender(Course *course, RwCamera *camera)
         OvalRenderCopies(course);
         EndWorldPass(course->lightWorld, camera);
     }
-    RpClump *water = ScriptClump(course, 2);
+    RpClump *water = CourseClump(course, 2);
     if (OvalJumpersOn && water && BeginWorldPass(course->world, camera)) {
         RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)rwCULLMODECULLBACK);
         RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)0);

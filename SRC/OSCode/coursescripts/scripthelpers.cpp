@@ -14,22 +14,45 @@
 
 // ---------------------------------------------------------------- AI data
 
+// The progress lines by wording: the usual three, the gorge's (its length
+// line also closes the sequence), none.
+static const char *const prepareLines[3][4] = {
+    {"setting up course length\n", "reseting car lap data \n", "creating lap path data\n", nullptr},
+    {"set up gorge course length\n", "reset car lap data\n", nullptr, "set up gorge course length\n"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+static void PrepareLine(int options, int step)
+{
+    int wording = (options & PREPARE_QUIET) ? 2 : (options & PREPARE_GORGE_WORDS) ? 1 : 0;
+    if (prepareLines[wording][step])
+        DebugPrintf("%s", prepareLines[wording][step]);
+}
+
 void PrepareRouteAIData(Course *course, int options)
 {
     int route = course->route;
-    RpWorld *aiWorld = route >= 0 && route < COURSE_MAX_ROUTES ? course->aiWorlds[route] : nullptr;
+    if (route < 0 || route >= COURSE_MAX_ROUTES)
+        return;
+    RpWorld *aiWorld = course->aiWorlds[route];
     if ((options & PREPARE_TEST_AI_WORLD) && !aiWorld)
         return;
-    DebugPrintf("setting up course length\n");
+    PrepareLine(options, 0);
     SetAIPolygonCountFromWorld(aiWorld, course);
-    DebugPrintf("reseting car lap data \n");
+    PrepareLine(options, 1);
     for (int i = 0; i < RacersInRace(); i++) {
         ClearTrackState(&Vehicles[i].trackState);
         if (options & PREPARE_CLEAR_ANTS)
             ClearTrackState(&Ants[i].trackState);
     }
-    DebugPrintf("creating lap path data\n");
+    PrepareLine(options, 2);
     LoadAIDataFile(course, (options & PREPARE_ROUTE_ZERO) ? 0 : route);
+    PrepareLine(options, 3);
+}
+
+RpClump *CourseClump(Course *course, int index)
+{
+    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
 }
 
 // ---------------------------------------------------------------- morph loops
@@ -82,18 +105,11 @@ void PushCarsFromClump(RpClump *clump, float radius)
 
 // ---------------------------------------------------------------- clumps
 
-RpClump *ScriptClump(Course *course, int index)
-{
-    if (index < 0 || index >= course->clumpCount || index >= COURSE_MAX_CLUMPS)
-        return nullptr;
-    return course->clumps[index];
-}
-
 int ReportMissingClumps(Course *course, const char *script, int count)
 {
     int lines = 0;
     for (int i = 0; i < count; i++) {
-        RpClump *clump = ScriptClump(course, i);
+        RpClump *clump = CourseClump(course, i);
         if (!clump) {
             DebugPrintf("%s: clump %d is missing\n", script, i);
             lines++;
@@ -126,4 +142,12 @@ uint32_t GetCarTriggerMaterial(Course *, int racer)
     if (car->wheelsOnGround == 0.0f)
         car->hopSurfaceColour = 0;
     return tag == TRIGGER_TAG_1 || tag == TRIGGER_TAG_2 || tag == TRIGGER_TAG_3 ? tag : 0;
+}
+
+uint32_t WorldMaterialTag(const RpWorld *world, int index)
+{
+    if (!world || index < 0 || index >= world->matList.numMaterials || !world->matList.materials[index])
+        return 0;
+    const RwRGBA c = world->matList.materials[index]->color;
+    return (uint32_t)c.alpha << 24 | (uint32_t)c.red << 16 | (uint32_t)c.green << 8 | c.blue;
 }

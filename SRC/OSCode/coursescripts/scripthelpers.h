@@ -14,13 +14,20 @@ struct RwV3d;
 
 // PrepareRouteAIData options: skip everything when the route has no AI world
 // (without it such a route ends the program), clear the ants' track states
-// as well as the vehicles', read AI data file 0 instead of the route's.
+// as well as the vehicles', read AI data file 0 instead of the route's, log
+// none of the three progress lines, or the gorge's own lines in their place.
+// A route outside 0..3 has no AI world to prepare: nothing is done.
 enum {
     PREPARE_TEST_AI_WORLD = 1,
     PREPARE_CLEAR_ANTS = 2,
     PREPARE_ROUTE_ZERO = 4,
+    PREPARE_QUIET = 8,
+    PREPARE_GORGE_WORDS = 16,
 };
 void PrepareRouteAIData(Course *course, int options);
+
+// The course's clump of that index, or null when the course has none there.
+RpClump *CourseClump(Course *course, int index);
 
 // Atomic callback: the atomic's morph targets become an endless loop of
 // 2-second blends (the last back to the first), started at the first.
@@ -34,8 +41,6 @@ void ClumpAdvanceMorph(RpClump *clump, float time);
 // frame sideways away from its centre, harder the faster it goes.
 void PushCarsFromClump(RpClump *clump, float radius);
 
-// The course's clump at index, or null when the course file gave fewer.
-RpClump *ScriptClump(Course *course, int index);
 // At Init: a line for each of the first count clumps that is missing or has
 // no atomic ("<script>: clump N is missing" / "... has no atomic"); the
 // scripts pass over such clumps. The number of lines.
@@ -54,5 +59,9 @@ enum {
 // The trigger tag of the ground last under the racer's wheels, or 0; a car in
 // the air has its tag cleared after this read.
 uint32_t GetCarTriggerMaterial(Course *course, int racer);
+// The colour of material `index` of the world's list as a tag (alpha, red,
+// green, blue from the high byte down); 0 without a world or for an index
+// outside the list.
+uint32_t WorldMaterialTag(const RpWorld *world, int index);
 
 #endif
