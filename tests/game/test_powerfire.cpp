@@ -13,10 +13,13 @@
 #include "effects/effects.h"
 #include "powerups/power.h"
 #include "powerups/powerfire.h"
+#include "base/loaders.h"
 #include "shell/gamemain.h"
 
 #include "ant_fixture.h"
 #include "effects_fixture.h"
+
+#include "kitsample.h"
 
 #include <math.h>
 #include <string.h>
@@ -415,6 +418,12 @@ TEST_F(PowerFire, AShieldRunsFourHundredStepsGrowingFirstAndShrinkingLast)
 
 TEST_F(PowerFire, TheDispenserLaysFourTrapsAtItsTimesAndIsSpentAfter)
 {
+    // a dispenser model, to see that the shrinking one is never drawn mirrored
+    RpGeometry *cube = KitSampleCube(0.1f);
+    RpClump *model = KitSampleSingleAtomicClump(cube);
+    RpGeometryDestroy(cube);
+    ASSERT_NE(model, nullptr);
+    PowerModelsG[0] = model;
     const struct {
         int views;
         int spentFrame;
@@ -433,6 +442,10 @@ TEST_F(PowerFire, TheDispenserLaysFourTrapsAtItsTimesAndIsSpentAfter)
             for (int view = 0; view < c.views; view++) {
                 int drops = v->dispenserDrops;
                 PowerRenderPickups();
+                const RwMatrix *m = RwFrameGetMatrix(model->frame);
+                RwV3d across;
+                RwV3dCrossProduct(&across, &m->up, &m->at);
+                EXPECT_GT(RwV3dDotProduct(&m->right, &across), 0.0f) << "at " << v->powerTimer;
                 if (v->dispenserDrops != drops) {
                     dropTimes.push_back(v->powerTimer);
                     dropFrames.push_back(frame);
@@ -457,6 +470,8 @@ TEST_F(PowerFire, TheDispenserLaysFourTrapsAtItsTimesAndIsSpentAfter)
         }
         EXPECT_EQ(Projectiles[4].kind, 0);
     }
+    PowerModelsG[0] = nullptr;
+    RpClumpDestroy(model);
 }
 
 }  // namespace
