@@ -474,4 +474,50 @@ TEST_F(PowerFire, TheDispenserLaysFourTrapsAtItsTimesAndIsSpentAfter)
     RpClumpDestroy(model);
 }
 
+// ---------------------------------------------------------------- boxes
+
+TEST_F(PowerFire, BoxesTakeTheirWordsColourAndTheAmbientLightIsPutBack)
+{
+    RpLight *ambient = RpLightCreate(rpLIGHTAMBIENT);
+    ASSERT_NE(ambient, nullptr);
+    const RwRGBAReal course = {0.3f, 0.4f, 0.5f, 1.0f};
+    RpLightSetColor(ambient, &course);
+    RpLight *saved = CurrentCourse->lights[1];
+    CurrentCourse->lights[1] = ambient;
+    const struct {
+        int kinds[2];
+        RwRGBA colour;
+    } cases[] = {
+        {{POWER_HOMING_SHOT, 0}, {255, 0, 0, 255}},      {{POWER_SHOT, 0}, {255, 192, 192, 255}},
+        {{POWER_TOSS_TRAPS, 0}, {0, 255, 0, 255}},       {{POWER_DRAG_TRAPS, 0}, {192, 255, 128, 255}},
+        {{POWER_BOOST, 0}, {192, 64, 255, 255}},         {{POWER_SHIELD, 0}, {128, 128, 128, 255}},
+        {{POWER_SHOT, POWER_BOOST}, {64, 64, 64, 255}},  // two items cycle: frame 0 gives the floor
+    };
+    RpGeometry *cube = KitSampleCube(0.25f);
+    RpClump *model = KitSampleSingleAtomicClump(cube);
+    RpGeometryDestroy(cube);
+    ASSERT_NE(model, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kinds[0]);
+        PowerPickup *box = &Pickups[3];
+        *box = PowerPickup{};
+        box->model = model;
+        box->state = PICKUP_READY;
+        box->inView = 1;
+        box->kinds[0] = c.kinds[0];
+        box->kinds[1] = c.kinds[1];
+        PowerRenderPickups();
+        RwRGBA got = ClumpGetFirstMaterial(model)->color;
+        EXPECT_EQ(got.red, c.colour.red);
+        EXPECT_EQ(got.green, c.colour.green);
+        EXPECT_EQ(got.blue, c.colour.blue);
+        const RwRGBAReal *after = RpLightGetColor(ambient);
+        EXPECT_EQ(memcmp(after, &course, sizeof(course)), 0);
+    }
+    Pickups[3] = PowerPickup{};
+    CurrentCourse->lights[1] = saved;
+    RpLightDestroy(ambient);
+    RpClumpDestroy(model);
+}
+
 }  // namespace
