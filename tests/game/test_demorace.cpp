@@ -15,8 +15,10 @@
 #include "racers/grid.h"
 #include "racers/vehicle.h"
 #include "racers/vehiclephysics.h"
+#include "effects/glow.h"
 #include "powerups/power.h"
 #include "shell/mainloop.h"
+#include "shell/racersounds.h"
 
 #include "playable_fixture.h"
 
@@ -24,7 +26,10 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <string.h>
+
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,11 +54,57 @@ struct RaceResult {
     std::vector<int> onBranch;    // 1 for a racer seen on the branch's nodes
     std::vector<std::string> pickups;   // "frame racer word charges" at each collection
     std::vector<int> seekers;     // 1 for a racer whose driver went for a box
+    // with the power-ups drawn and sounded each frame: uses by power word, projectiles that
+    // burst on a racer before their time, and racers thrown up in the frame of such a burst
+    std::map<int, int> uses;
+    int bursts = 0, thrown = 0;
 };
+
+// Counts the power-ups used in one frame from the records before and after it.
+struct UseWatch {
+    int kinds[PROJECTILE_COUNT];
+    float ages[PROJECTILE_COUNT];
+    int boost[RACER_COUNT_MAX], shield[RACER_COUNT_MAX], launched[RACER_COUNT_MAX];
+};
+
+static void WatchBefore(UseWatch *w)
+{
+    for (int i = 0; i < PROJECTILE_COUNT; i++) {
+        w->kinds[i] = Projectiles[i].kind;
+        w->ages[i] = Projectiles[i].age;
+    }
+    for (int r = 0; r < RACER_COUNT_MAX; r++) {
+        w->boost[r] = Vehicles[r].boostTicks;
+        w->shield[r] = Vehicles[r].shieldTimer;
+        w->launched[r] = Vehicles[r].launched;
+    }
+}
+
+static void WatchAfter(const UseWatch &w, RaceResult *result)
+{
+    int burst = 0;
+    for (int i = 0; i < PROJECTILE_COUNT; i++) {
+        const Projectile &p = Projectiles[i];
+        if (p.kind != 0 && (w.kinds[i] == 0 || p.age < w.ages[i]))
+            result->uses[p.kind]++;
+        float life = w.kinds[i] == 1 ? 5000.0f : w.kinds[i] == 2 ? 6000.0f : 20000.0f;
+        if (w.kinds[i] != 0 && w.kinds[i] != PROJECTILE_SMOKE_BOMB && p.kind == 0 && w.ages[i] + 50.0f < life)
+            burst = 1;
+    }
+    result->bursts += burst;
+    for (int r = 0; r < RACER_COUNT_MAX; r++) {
+        if (Vehicles[r].boostTicks > w.boost[r])
+            result->uses[POWER_BOOST]++;
+        if (Vehicles[r].shieldTimer > 1 && w.shield[r] <= 1)
+            result->uses[POWER_SHIELD]++;
+        if (burst && Vehicles[r].launched && !w.launched[r])
+            result->thrown++;
+    }
+}
 
 enum { RACE_FRAME_LIMIT = 60 * 150 };   // 150 s of the fixed clock
 
-RaceResult RunDemoRace(int course = 6, int route = 0)
+RaceResult RunDemoRace(int course = 6, int route = 0, int drawPowerUps = 0)
 {
     RaceResult result;
     ClearGameStateKeepingCameras();
@@ -61,6 +112,11 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
     CourseClearState();
     PresentClearState();
     RegisterAllEffects();   // as start-up does: the boxes sparkle
+    EffectsReset();
+    memset(PowerEffects, 0, sizeof(PowerEffects));
+    PowerEffectCursor = 0;
+    for (ViewData &view : Views)
+        view.pullBackTimer = 0.0f;
     RpRandomSeed(1);   // as a fresh program starts
     VehicleStepCounter = 0;
     ScreenWidth = 640;
@@ -97,7 +153,15 @@ RaceResult RunDemoRace(int course = 6, int route = 0)
         ClockSeconds = (float)LastFrameTick / 3000000.0f;   // the race clock reads it
         RaceCountdownTicks = 0;   // the demos skip the countdown
         SimulationRunning = 1;
+        UseWatch watch;
+        WatchBefore(&watch);
         UpdateGameFrame();
+        if (drawPowerUps) {   // as a frame's drawing and sound do
+            RaceSoundState = 2;   // the race's sounds run
+            PowerRenderCourseView(Views[0].camera, 0);
+            VehicleEventSoundsUpdate();
+            WatchAfter(watch, &result);
+        }
         int finished = 0;
         for (int i = 0; i < RACER_COUNT_MAX; i++) {
             if (Vehicles[i].trackState.finished && !result.frames[i])
@@ -255,6 +319,34 @@ TEST_F(DemoRace, DriversCollectEveryKindOnCourseSix)
         kinds.insert(p.substr(p.find(' ', p.find(' ') + 1) + 1, p.rfind(' ') - p.find(' ', p.find(' ') + 1) - 1));
     const std::set<std::string> every = {"1", "2", "257", "258", "512", "768", "1024"};
     EXPECT_EQ(kinds, every) << race.pickups.size() << " collections";
+}
+
+// The first-load demo's course with the power-ups drawn each frame as a view
+// does (the dispenser lays its traps there): the drivers use every kind, a
+// burst throws a racer up, a thrown smoke bomb is logged, and a second run
+// repeats the first.
+TEST_F(DemoRace, DriversUseEveryKindAndAHitThrowsARacerTheSameWayTwice)
+{
+    RaceResult first = RunDemoRace(6, 0, 1);
+    std::string table;
+    for (const auto &use : first.uses)
+        table += std::to_string(use.first) + ": " + std::to_string(use.second) + "\n";
+    for (int word : {POWER_SHOT, POWER_HOMING_SHOT, POWER_TOSS_TRAPS, POWER_DRAG_TRAPS, POWER_BOOST, POWER_SHIELD,
+                     POWER_SMOKE_BOMB})
+        EXPECT_GT(first.uses[word], 0) << "word " << word << " never used; uses:\n" << table;
+    EXPECT_GT(first.bursts, 0) << table;
+    EXPECT_GT(first.thrown, 0) << first.bursts << " bursts";
+    EXPECT_NE(first.log.find("smoke biomb\n"), std::string::npos);
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        VehicleDestroy(i);
+    DestroyCourse(CurrentCourse);
+    RaceResult second = RunDemoRace(6, 0, 1);
+    EXPECT_EQ(first.uses, second.uses);
+    EXPECT_EQ(first.order, second.order);
+    EXPECT_EQ(first.frames, second.frames);
+    EXPECT_TRUE(first.log == second.log);
+    printf("uses by word over the race:\n%s%d bursts, %d racers thrown\n", table.c_str(), first.bursts,
+           first.thrown);
 }
 
 }  // namespace

@@ -320,9 +320,22 @@ TEST_F(Loaders, PowerModelSets)
     EXPECT_EQ(menu->color.alpha, 255);
     EXPECT_NE(out.find("Loading 23 powerup models from lump file [power.lmp]\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
-    // model i is a panel of 1 + i mod 3 quads (two triangles each)
+    // the models the race draws are closed boxes (twelve triangles) with
+    // normals; the pick-up box and the shield bubble morph between two shapes;
+    // the other models are panels of 1 + i mod 3 quads (two triangles each)
     for (RpClump *c : PowerPickupModels)
-        EXPECT_EQ(Triangles(c), 2);
+        EXPECT_EQ(Triangles(c), 12);
+    for (RpClump *c : {PowerPickupModels[0], PowerBugModels[0], PowerModelsA[0], PowerModelsB[0], PowerModelsC[0],
+                       PowerModelsD[0], PowerModelsE[0], PowerModelsF[0], PowerModelsG[0], PowerModelsH[0],
+                       PowerModelsI[0], PowerModelsJ[0]}) {
+        const RpGeometry *g = c->atomics->geometry;
+        EXPECT_EQ(Triangles(c), 12);
+        EXPECT_TRUE(RpGeometryGetFlags(g) & rpGEOMETRYNORMALS);
+        EXPECT_TRUE(RpGeometryGetFlags(g) & rpGEOMETRYLIGHT);
+    }
+    EXPECT_EQ(PowerBugModels[3]->atomics->geometry->numMorphTargets, 2);
+    EXPECT_EQ(PowerPickupModels[0]->atomics->geometry->numMorphTargets, 2);
+    EXPECT_LT(ClumpGetFirstMaterial(PowerBugModels[0])->color.alpha, 255);   // the bubble is see-through
     EXPECT_NE(PowerPickupModels[0], PowerPickupModels[1]);
     EXPECT_EQ(PowerPickupModels[0]->atomics->geometry, PowerPickupModels[1]->atomics->geometry);
     EXPECT_EQ(Triangles(StartSignalModels[1]), 6);   // model 2
@@ -330,7 +343,7 @@ TEST_F(Loaders, PowerModelSets)
     EXPECT_EQ(Triangles(ChallengeMenuModel), 2);     // model 9
     for (int r = 0; r < LEAF_BORDER_LEAVES; r++)   // models 10, 11, 12: one small card each
         EXPECT_EQ(Triangles(LeafBorderLeaves[r]), 2) << r;
-    EXPECT_EQ(Triangles(PowerModelsJ[7]), 6);        // model 20
+    EXPECT_EQ(Triangles(PowerModelsJ[7]), 12);       // model 20
     EXPECT_EQ(Triangles(LoadingScreenModels[0]), 2); // model 21
     EXPECT_EQ(Triangles(LoadingScreenModels[1]), 4);
 

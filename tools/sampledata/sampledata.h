@@ -17,6 +17,10 @@ struct RwStream;
 RwStream *SampleOpenForWriting(const char *root, const char *relative);
 // Closes the stream; 1 when it closed and ok is set.
 int SampleFinish(RwStream *stream, int ok);
+struct RpClump;
+// The shaped power-up model of power.lmp index (box, shield, halo, shots,
+// boost, smoke bomb, dispensers, traps); null for the others (sd_i43.cpp).
+RpClump *SamplePowerShape(int index);
 // A sample texture dictionary, clump and world in textures/, models/ and worlds/ (sd_kit.cpp).
 int SampleWriteKit(const char *root);
 // power.lmp, leaves.mts, the twelve interface models, a spline, an

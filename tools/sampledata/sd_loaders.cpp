@@ -82,9 +82,11 @@ static int WritePowerLump(const char *root)
     RwInt32 count = SAMPLE_POWER_MODELS;
     int ok = RwStreamWrite(stream, &count, 4) != nullptr;
     for (int i = 0; ok && i < SAMPLE_POWER_MODELS; i++) {
-        RpClump *clump = i == 9                 ? RectPanelClump(menuCardRects, 1, &menuCardSphere)
-                         : i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1)
-                                              : PanelClump(1 + i % 3);
+        RpClump *clump = SamplePowerShape(i);   // the power-ups the race draws have shapes
+        if (!clump)
+            clump = i == 9                 ? RectPanelClump(menuCardRects, 1, &menuCardSphere)
+                    : i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1)
+                                         : PanelClump(1 + i % 3);
         ok = clump && RpClumpStreamWrite(clump, stream);
         RpClumpDestroy(clump);
     }

@@ -1,6 +1,6 @@
-// power.cpp -- power-ups: the pick-up boxes, what a racer collects from them,
-// and the drawing of the boxes and glow sprites; the use, flight and the held
-// power-ups are not built yet.
+// power.cpp -- power-ups: the pick-up boxes, what a racer collects from them
+// and their per-step upkeep; the use and flight are powerfire.cpp's, the
+// drawing powerdraw.cpp's.
 #include "power.h"
 
 #include "base/gamestate.h"
@@ -25,16 +25,12 @@ PowerPickup Pickups[PICKUP_COUNT];
 int32_t HomingShotsEnabled;
 
 enum {
-    BOX_APPEAR_TICKS = 2000,     // appearing, and disappearing after expiry
-    BOX_COLLECTED_TICKS = 1000,  // shrinking after a collection
     SPARKLE_EFFECT = 19,
     COLLECT_SOUND = 3,
 };
 
-void PowerUpdate(int) {}
-void PowerUpdateBugTimers(int) {}
 // The time trials, the flying collect challenge and the slalom types lay no boxes.
-static int GameTypeHasBoxes(void)
+int PowerGameTypeHasBoxes(void)
 {
     switch (GameType) {
     case 10: case 30: case 36: case 50: case 70: case 76:
@@ -42,86 +38,6 @@ static int GameTypeHasBoxes(void)
     default:
         return 1;
     }
-}
-
-// The flying and held power-ups are not drawn yet; the glow sprites are.
-void PowerRenderActive(RwCamera *camera, int view)
-{
-    float zoom = view >= 0 && view < VIEW_COUNT_MAX && Views[view].zoom > 0.0f ? Views[view].zoom : 1.0f;
-    PowerBatchEffects(camera, zoom);
-    PowerDrawGlows();
-    PowerUpdateEffects();
-}
-
-// A fold of the frame count: 0..half and back down.
-static int Fold(int value, int half) { return value > half ? 2 * half + 1 - value : value; }
-
-// The box colour: a two-item box cycles; a one-item box shows its word.
-static RwRGBA BoxColour(const PowerPickup *box)
-{
-    if (box->kinds[1] != 0) {
-        int c[3];
-        for (int k = 0; k < 3; k++) {
-            int level = 16 * Fold(((k + 1) * AnimFrameCount) & 31, 15) + 64;
-            c[k] = level > 255 ? 255 : level;
-        }
-        return RwRGBA{(RwUInt8)c[0], (RwUInt8)c[1], (RwUInt8)c[2], 255};
-    }
-    switch (box->kinds[0]) {
-    case POWER_HOMING_SHOT: return RwRGBA{255, 0, 0, 255};
-    case POWER_SHOT: return RwRGBA{255, 192, 192, 255};
-    case POWER_TOSS_TRAPS: return RwRGBA{0, 255, 0, 255};
-    case POWER_DRAG_TRAPS: return RwRGBA{192, 255, 128, 255};
-    case POWER_BOOST: return RwRGBA{192, 64, 255, 255};
-    default: return RwRGBA{128, 128, 128, 255};
-    }
-}
-
-// The boxes that stand in view, growing, spinning, pulsing and shrinking, in
-// their colours; the held items are not drawn yet.
-void PowerRenderPickups(void)
-{
-    if (!GameTypeHasBoxes())
-        return;
-    RpLight *ambient = CurrentCourse ? CurrentCourse->lights[1] : nullptr;
-    RwRGBAReal saved = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (ambient)
-        saved = *RpLightGetColor(ambient);
-    float pulse = 1.0f + sinf((float)Fold(AnimFrameCount & 31, 15) / 16.0f) / 2.0f;
-    float tilt = sinf(((float)Fold(AnimFrameCount & 63, 31) - 16.0f) / 16.0f) * 30.0f;
-    for (int i = 0; i < PICKUP_COUNT; i++) {
-        PowerPickup *box = &Pickups[i];
-        if (box->state == PICKUP_FREE || box->state == PICKUP_HIDDEN || !box->inView || !box->model ||
-            !box->model->frame)
-            continue;
-        float g = 1.0f;
-        if (box->state == PICKUP_APPEARING)
-            g = 1.0f - box->timer / BOX_APPEAR_TICKS;
-        else if (box->state == PICKUP_EXPIRING)
-            g = box->timer / BOX_APPEAR_TICKS;
-        else if (box->state == PICKUP_COLLECTED)
-            g = box->timer / BOX_COLLECTED_TICKS;
-        RwFrame *frame = box->model->frame;
-        RwV3d at = {box->position[0], box->position[1], box->position[2]};
-        RwV3d up = {0.0f, 1.0f, 0.0f}, side = {1.0f, 0.0f, 0.0f}, scale = {g * pulse, g * pulse, g * pulse};
-        RwFrameTranslate(frame, &at, rwCOMBINEREPLACE);
-        RwFrameRotate(frame, &up, box->lifetime / 45.0f, rwCOMBINEPRECONCAT);
-        RwFrameRotate(frame, &side, tilt, rwCOMBINEPRECONCAT);
-        RwFrameScale(frame, &scale, rwCOMBINEPRECONCAT);
-        if (GameType >= 50 && GameType <= 69) {
-            RwV3d small = {0.4f, 0.4f, 0.4f};
-            RwFrameScale(frame, &small, rwCOMBINEPRECONCAT);
-        }
-        RwRGBA colour = BoxColour(box);
-        if (ambient) {
-            RwRGBAReal light = {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 1.0f};
-            RpLightSetColor(ambient, &light);
-        }
-        ClumpSetMaterialColour(box->model, nullptr, &colour);
-        RpClumpRender(box->model);
-    }
-    if (ambient)
-        RpLightSetColor(ambient, &saved);
 }
 
 void PowerRenderCourseView(RwCamera *camera, int view)
@@ -226,7 +142,7 @@ static void BoxFromEntry(PowerPickup *box, const float *e)
 
 void PowerPickupsUpdate(void)
 {
-    if (!GameTypeHasBoxes() || ChallengePending)
+    if (!PowerGameTypeHasBoxes() || ChallengePending)
         return;
     const float *e = PowerPickupLayout();
     if (!e)
@@ -389,7 +305,7 @@ static void BoxTimers(PowerPickup *box, int ticks)
 
 void PowerStep(int ticks)
 {
-    if (!GameTypeHasBoxes())
+    if (!PowerGameTypeHasBoxes())
         return;
     if (RacersFrozen) {
         for (int r = 0; r < RACER_COUNT_MAX; r++)

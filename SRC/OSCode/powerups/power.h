@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "kitcore.h"
+
 struct RwCamera;
 struct RwV3d;
 struct RpClump;
@@ -21,6 +23,14 @@ struct Projectile {
     int32_t chargeNumber;
     float age;               // ticks since launch
     float launchSoundPending;   // 1.0 at launch; the launch sound sets it to 0
+    RwMatrix poses[2];       // poses[currentPose] is where it is; the step writes the other
+    float hoverHeight;       // drawn this far above the pose
+    float velocity[3];       // x 360
+    float direction[3];      // unit launch velocity
+    float floorDepth;        // centre above the last floor found; 10 when none was
+    float floorNormal[3];
+    int32_t currentPose;
+    int32_t previousPose;
 };
 
 // The power words a racer can hold; the high byte is the class a use acts on.
@@ -31,6 +41,10 @@ enum {
 enum { PICKUP_ITEMS = 7, PICKUP_ENTRY_FLOATS = 31, PICKUP_LAYOUT_MAX_ENTRIES = 64, PICKUP_LAYOUT_TABLES = 59 };
 // Box states: free, appearing, available, disappearing, just collected, hidden.
 enum { PICKUP_FREE, PICKUP_APPEARING, PICKUP_READY, PICKUP_EXPIRING, PICKUP_COLLECTED, PICKUP_HIDDEN };
+enum {
+    BOX_APPEAR_TICKS = 2000,     // appearing, and disappearing after expiry
+    BOX_COLLECTED_TICKS = 1000,  // shrinking after a collection
+};
 
 // One pick-up box. Arming builds it field by field from a layout entry and
 // keeps model; a charge code of 2000 or more marks an item of the second list.
@@ -54,17 +68,28 @@ struct PowerPickup {
 extern Projectile Projectiles[PROJECTILE_COUNT];
 extern PowerPickup Pickups[PICKUP_COUNT];
 
+// One simulation step of power use, boosts and the flying power-ups (powerfire.cpp).
 void PowerUpdate(int ticks);
 void PowerStep(int ticks);
-// The per-racer timers of the power-up creature (the shield) over one physics
-// update; none runs yet.
+// The per-racer shield timers over one physics update; while the racers are
+// held at the start it also clears boosts and dispensers and ends any shield.
 void PowerUpdateBugTimers(int ticks);
+// Starts the small camera kick of the view that follows this racer.
+void PowerKickCamera(int racer);
+// 0 in the game types that lay no boxes (time trials, flying collect, slaloms).
+int PowerGameTypeHasBoxes(void);
 // Empties every racer's power-ups, the pick-up boxes and the flying power-ups.
 void PowerReset(void);
 // Per view, inside the camera's update in the course's light world: the
-// flying and held power-ups with their glow, then the pick-up boxes.
+// flying power-ups, held smoke bombs and boosts with their glow; then the
+// pick-up boxes, held shields, circling shots and dispensers, whose drawing
+// also runs the dispenser's timeline (powerdraw.cpp).
 void PowerRenderActive(RwCamera *camera, int view);
 void PowerRenderPickups(void);
+// AnimFrameCount (the arguments are not used).
+int PowerAnimPhase(int count, int racer);
+// The racer's position wobbled by phase; returns the height 0.8 to raise it by.
+float PowerWobbleOffset(RwV3d *out, int phase, int racer);
 // The course's power-up pass of a view: the active ones, then the pick-ups.
 void PowerRenderCourseView(RwCamera *camera, int view);
 // The current course's pick-up layout (by course id, route and whether more
