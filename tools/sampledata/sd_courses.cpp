@@ -48,8 +48,8 @@ static const SampleCourse sampleCourses[] = {
     {26, 2, 13},
     {27, 2, 1},
     {28, 2, 1},
-    {29, 2, 1},
-    {31, 2, 1},
+    {29, 8, 1},
+    {31, 4, 1},
     {33, 2, 1},
     {34, 2, 1},
 };
@@ -63,6 +63,8 @@ static const SampleFolderTextures sampleFolderTextures[] = {
     {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
     {"tree", "trunk\r\nleaves\r\nleaves_A\r\n"},
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
+    {"anthill", "sky\r\n"},
+    {"cityfly", SampleCausticsTextures},
 };
 
 static const char *const trackTextures = "road\r\nverge\r\nwall\r\nskydome\r\nprop\r\ngantry\r\nShadow\r\n";
@@ -124,11 +126,22 @@ static std::string Description(const SampleCourse &course, const char *file)
     NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
     Line(t, "Course Clumps:");
     Line(t, "%d", course.clumps);
-    for (int i = 0; i < course.clumps; i++)
-        Line(t, "%s\\models\\%s.dff;", track, clumpFiles[i % 2]);
+    for (int i = 0; i < course.clumps; i++) {
+        const char *own = SampleScriptClumpFile(course.number, i);
+        Line(t, "%s\\models\\%s.dff;", track, own ? own : clumpFiles[i % 2]);
+    }
     Line(t, "%s", "");
     NameList(t, "Course Sky Dome:", 1, 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
-    NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
+    const char *placements[4];
+    if (int n = SampleScriptMtsFiles(course.number, placements, 4)) {
+        Line(t, "MTS files:");
+        Line(t, "%d", n);
+        for (int i = 0; i <= n; i++)   // the long lists take one more line
+            Line(t, "%s;", placements[i < n ? i : n - 1]);
+        Line(t, "%s", "");
+    } else {
+        NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
+    }
     NameList(t, "Course Splines:", course.splines, 1, SAMPLE_TRACK_FOLDER "\\splines\\path%02d.spl", Same);
     Line(t, "Course Object Paths:");
     Line(t, "1");
@@ -267,5 +280,5 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return WriteTextureLists(root);
+    return WriteTextureLists(root) && SampleWriteScriptCourseContent(root);
 }
