@@ -18,6 +18,7 @@
 
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
 
 enum { CITYFLY_PICKUP_CLUMP = 3, CITYFLY_UV_WRAP = 100 };
 
@@ -80,12 +81,13 @@ void CityflyCourseInit(Course *course)
             ClumpEnableEnvMap(pickup, &env);
         }
     }
-    if (course->textureDictionary)
-        for (int i = 0; i < CITYFLY_CAUSTICS; i++) {
-            char name[16];
-            snprintf(name, sizeof(name), "caustics.%02d", i);
-            CityflyCaustics[i] = RwTexDictionaryFindNamedTexture(course->textureDictionary, name);
-        }
+    // the frames belong to this load's dictionary: none without one
+    for (int i = 0; i < CITYFLY_CAUSTICS; i++) {
+        char name[16];
+        snprintf(name, sizeof(name), "caustics.%02d", i);
+        CityflyCaustics[i] =
+            course->textureDictionary ? RwTexDictionaryFindNamedTexture(course->textureDictionary, name) : nullptr;
+    }
 }
 
 float CityflyMinimumHeight(float lapPosition)
@@ -177,5 +179,7 @@ void CityflyCourseRender(Course *course, RwCamera *camera)
 void CityflyCourseDestroy(Course *)
 {
     CollectDestroy();
-    CityflyPickupMaterial = nullptr;   // it belongs to this course's clump
+    // the material and the frames belong to this course's clump and dictionary
+    CityflyPickupMaterial = nullptr;
+    memset(CityflyCaustics, 0, sizeof(CityflyCaustics));
 }
