@@ -267,22 +267,22 @@ TEST_F(ScriptOnSample, TheFlyingCityTakesItsPickupsFromBothPlacementFiles)
         RwTexDictionaryAddTexture(c->textureDictionary, t);
     std::string out = Init(c);
     EXPECT_NE(out.find("INITIALISED COLLECT\n"), std::string::npos) << out;
-    EXPECT_EQ(CityflyCaustics[0], frames[0]);
-    EXPECT_EQ(CityflyCaustics[31], frames[1]);
-    EXPECT_EQ(CityflyCaustics[5], nullptr);
+    EXPECT_EQ(CityflyCaustics.textures[0], frames[0]);
+    EXPECT_EQ(CityflyCaustics.textures[31], frames[1]);
+    EXPECT_EQ(CityflyCaustics.textures[5], nullptr);
     // the pick-ups change frame every 0.1 s of frame time
     FrameSeconds = 0.06f;
     RaceOverTime = 0;
-    CityflyCausticsIndex = 30;
-    CityflyCausticsTimer = 0.0f;
+    CityflyCaustics.index = 30;
+    CityflyCaustics.timer = 0.0f;
     CourseScriptOf(31)->update(c, 50);
-    EXPECT_EQ(CityflyCausticsIndex, 30);
+    EXPECT_EQ(CityflyCaustics.index, 30);
     CourseScriptOf(31)->update(c, 50);
-    EXPECT_EQ(CityflyCausticsIndex, 31);
+    EXPECT_EQ(CityflyCaustics.index, 31);
     EXPECT_EQ(CityflyPickupMaterial->texture, frames[1]);
     CourseScriptOf(31)->update(c, 50);
     CourseScriptOf(31)->update(c, 50);
-    EXPECT_EQ(CityflyCausticsIndex, 0);
+    EXPECT_EQ(CityflyCaustics.index, 0);
     EXPECT_EQ(CityflyPickupMaterial->texture, frames[0]);
     EXPECT_EQ(CollectTotal(), 350);
     EXPECT_EQ(CollectClusterCount, 18);
@@ -302,7 +302,7 @@ TEST_F(ScriptOnSample, TheFlyingCityTakesItsPickupsFromBothPlacementFiles)
     CourseScriptOf(31)->destroy(c);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "DESTROYED COLLECT\n");
     EXPECT_EQ(CityflyPickupMaterial, nullptr);
-    EXPECT_EQ(CityflyCaustics[0], nullptr);   // the frames go with the course's dictionary
+    EXPECT_EQ(CityflyCaustics.textures[0], nullptr);   // the frames go with the course's dictionary
 }
 
 // Racer 0's flyer standing on grid slot 0 draws in the nearest pick-ups and

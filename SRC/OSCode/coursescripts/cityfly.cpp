@@ -17,14 +17,11 @@
 #include "kit.h"
 
 #include <math.h>
-#include <stdio.h>
 #include <string.h>
 
 enum { CITYFLY_PICKUP_CLUMP = 3, CITYFLY_UV_WRAP = 100 };
 
-RwTexture *CityflyCaustics[CITYFLY_CAUSTICS];
-int32_t CityflyCausticsIndex;
-float CityflyCausticsTimer;
+CausticsCycle CityflyCaustics;
 RpMaterial *CityflyPickupMaterial;
 int32_t CityflyUvCounter;
 
@@ -82,12 +79,7 @@ void CityflyCourseInit(Course *course)
         }
     }
     // the frames belong to this load's dictionary: none without one
-    for (int i = 0; i < CITYFLY_CAUSTICS; i++) {
-        char name[16];
-        snprintf(name, sizeof(name), "caustics.%02d", i);
-        CityflyCaustics[i] =
-            course->textureDictionary ? RwTexDictionaryFindNamedTexture(course->textureDictionary, name) : nullptr;
-    }
+    CausticsCycleLookUp(&CityflyCaustics, course->textureDictionary);
 }
 
 float CityflyMinimumHeight(float lapPosition)
@@ -158,13 +150,10 @@ void CityflyCourseUpdate(Course *course, int ticks)
         const RwV3d at = VehicleCurrentPose(&Vehicles[0])->pos;
         const float player[3] = {at.x, at.y, at.z};
         CollectUpdate(player);
-        CityflyCausticsTimer += FrameSeconds;
-        if (CityflyCausticsTimer > 0.1f) {
-            CityflyCausticsTimer -= 0.1f;
-            CityflyCausticsIndex = (CityflyCausticsIndex + 1) % CITYFLY_CAUSTICS;
-            if (CourseClump(course, CITYFLY_PICKUP_CLUMP) && CityflyPickupMaterial)
-                RpMaterialSetTexture(CityflyPickupMaterial, CityflyCaustics[CityflyCausticsIndex]);
-        }
+        RwTexture *frame = nullptr;
+        if (CausticsCycleAdvance(&CityflyCaustics, FrameSeconds, &frame) && CourseClump(course, CITYFLY_PICKUP_CLUMP) &&
+            CityflyPickupMaterial)
+            RpMaterialSetTexture(CityflyPickupMaterial, frame);
     }
 }
 
@@ -181,5 +170,5 @@ void CityflyCourseDestroy(Course *)
     CollectDestroy();
     // the material and the frames belong to this course's clump and dictionary
     CityflyPickupMaterial = nullptr;
-    memset(CityflyCaustics, 0, sizeof(CityflyCaustics));
+    memset(CityflyCaustics.textures, 0, sizeof(CityflyCaustics.textures));
 }

@@ -7,22 +7,21 @@
 
 #include <stdint.h>
 
+#include "caustics.h"
+
 struct Course;
 struct RpMaterial;
 struct RwCamera;
 struct RwTexture;
 
 enum {
-    CITYFLY_CAUSTICS = 32,
     CITYFLY_COLLECT_ROUTE = 1,
     CITYFLY_COLLECT_GAME_TYPE = 36,
     CITYFLY_FIRST_FILE_PICKUPS = 249,    // from the first placement file
     CITYFLY_SECOND_FILE_PICKUPS = 101,   // and the second
 };
 
-extern RwTexture *CityflyCaustics[CITYFLY_CAUSTICS];
-extern int32_t CityflyCausticsIndex;   // runs on across races
-extern float CityflyCausticsTimer;
+extern CausticsCycle CityflyCaustics;   // its frame and clock run on across races
 extern RpMaterial *CityflyPickupMaterial;
 extern int32_t CityflyUvCounter;
 
