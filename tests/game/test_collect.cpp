@@ -191,14 +191,7 @@ TEST_F(CollectMode, SetUpRefusalsRepeatsAndTheBobsPhase)
 // ---------------------------------------------------------------- the scripts on the sample
 
 struct ScriptOnSample : SampleCourseRoot {
-    Course *Load(int number, int route)
-    {
-        if (!ReadCourseDescription((dir + CourseDescriptionFile(number, 0)).c_str(), &CurrentCourseDescription) ||
-            !LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription))
-            return nullptr;
-        CurrentCourse->route = CurrentCourse->builtRoute = route;
-        return CurrentCourse;
-    }
+    Course *Load(int number, int route) { return LoadCourseNumber(number, route); }
     void SetUp() override
     {
         SampleCourseRoot::SetUp();

@@ -5,6 +5,7 @@
 // route's AI data before its computer drivers are set up.
 #include <gtest/gtest.h>
 
+#include "challengerun_fixture.h"
 #include "startdata.h"
 #include "testutil.h"
 
@@ -15,27 +16,13 @@
 
 namespace {
 
-struct SlalomCollectRun : ::testing::Test {
-    std::string root, target;
-    void SetUp() override
+// Runs with an input script written into the root.
+struct SlalomCollectRun : ChallengeRunRoot {
+    ProgramRun RunWithInput(const char *challenge, int frames, const char *script)
     {
-        root = MakeScratchFolder("scriptrun");
-        target = root + "/generated";
-        ASSERT_TRUE(WritePlayableRoot(root, target));
-    }
-    void TearDown() override { RemoveFolder(root); }
-    ProgramRun Run(const char *challenge, int frames, const char *script = nullptr)
-    {
-        std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
-                                        "TARNWICK_FRAMES=" + std::to_string(frames),
-                                        "TARNWICK_REGISTRY=" + root + "/registry.reg",
-                                        std::string("TARNWICK_CHALLENGE=") + challenge};
-        if (script) {
-            std::string file = root + "/input.txt";
-            EXPECT_TRUE(WriteTextFile(file, script));
-            env.push_back("TARNWICK_INPUT=" + file);
-        }
-        return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
+        std::string file = root + "/input.txt";
+        EXPECT_TRUE(WriteTextFile(file, script));
+        return Run(challenge, frames, {"TARNWICK_INPUT=" + file});
     }
 };
 
@@ -64,7 +51,7 @@ TEST_F(SlalomCollectRun, TheAnthillBuildsItsSlalomOnceALoad)
 TEST_F(SlalomCollectRun, TheFlyingCitysCollectChallengeRunsTheSameTwice)
 {
     const char *throttle = "10 key A 1\n11 key A 0\n40 key A 1\n";
-    ProgramRun first = Run("31,1,36,1", 1500, throttle);
+    ProgramRun first = RunWithInput("31,1,36,1", 1500, throttle);
     ASSERT_EQ(first.status, 0) << first.output;
     const std::vector<std::string> lines = {
         "Loading course number 31\n", "Initialising course number 31\n",
@@ -73,13 +60,8 @@ TEST_F(SlalomCollectRun, TheFlyingCitysCollectChallengeRunsTheSameTwice)
         "DESTROYED COLLECT\n"};
     EXPECT_EQ(FirstOutOfOrder(first.output, lines), -1) << first.output;
     EXPECT_EQ(Count(first.output, "INITIALISED COLLECT\n"), 1u);
-    ProgramRun second = Run("31,1,36,1", 1500, throttle);
-    const std::string written = "controller.ini not found: writing the defaults\n";
-    std::string firstOutput = first.output;
-    size_t at = firstOutput.find(written);
-    if (at != std::string::npos)
-        firstOutput.erase(at, written.size());
-    EXPECT_EQ(second.output, firstOutput);
+    ProgramRun second = RunWithInput("31,1,36,1", 1500, throttle);
+    EXPECT_EQ(second.output, AsLaterRun(first.output));
 }
 
 } // namespace
