@@ -63,15 +63,31 @@ void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
 // The description file of every course number and its low-detail twin, and
 // the courses' texture lists (sd_courses.cpp).
 int SampleWriteCourses(const char *root);
-// Courses whose scripts want their own content (sd_i45.cpp): the model file
+// The slalom and collect courses' own content (sd_i45.cpp): the model file
 // (in the shared track's models folder, without ".dff") of a course's clump,
 // or null for the shared ones; the placement files of a course (their number,
-// 0 for the shared one); the texture lines of the 32 caustics frames; and the
-// writer of those models and placement files.
+// 0 for the shared one); and the writer of those models and placement files.
 const char *SampleScriptClumpFile(int course, int clump);
 int SampleScriptMtsFiles(int course, const char **names, int capacity);
-extern const char SampleCausticsTextures[];
-int SampleWriteScriptCourseContent(const char *root);
+int SampleWriteSlalomCollectContent(const char *root);
+
+// What the water and meadow course scripts ask of their description beyond
+// the common one: their clump files and extra worlds (names under the shared
+// track's models and bsps), null for other courses; the extra lines of a
+// course folder's texture lists ("" for most); the crowd sheet (32-bit, black
+// where no figure stands); and the clumps and water world these lists name
+// (sd_i46.cpp).
+struct SampleScriptContent {
+    int number;
+    int clumpCount;
+    const char *const *clumps;
+    int extraCount;
+    const char *const *extras;
+};
+const SampleScriptContent *SampleScriptContentOf(int number);
+const char *SampleScriptTextures(const char *folder);
+RwImage *SampleCrowdImage(void);
+int SampleWriteScriptContent(const char *root);
 
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact

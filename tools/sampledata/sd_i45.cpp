@@ -1,7 +1,7 @@
 // sd_i45.cpp -- what the slalom and collect courses add to the sample: the
 // anthill's gate post model (its clumps 6 and 7), the flying city's pick-up
 // model (its clump 3) and its two placement files of pick-up points floating
-// over the loop, and the texture names their scripts look up.
+// over the loop.
 #include "sampledata.h"
 
 #include "kit.h"
@@ -18,13 +18,6 @@ enum {
 };
 
 static const char *const pickupFiles[2] = {SAMPLE_TRACK_FOLDER "\\pickups0.mts", SAMPLE_TRACK_FOLDER "\\pickups1.mts"};
-
-const char SampleCausticsTextures[] =
-    "caustics.00\r\ncaustics.01\r\ncaustics.02\r\ncaustics.03\r\ncaustics.04\r\ncaustics.05\r\ncaustics.06\r\n"
-    "caustics.07\r\ncaustics.08\r\ncaustics.09\r\ncaustics.10\r\ncaustics.11\r\ncaustics.12\r\ncaustics.13\r\n"
-    "caustics.14\r\ncaustics.15\r\ncaustics.16\r\ncaustics.17\r\ncaustics.18\r\ncaustics.19\r\ncaustics.20\r\n"
-    "caustics.21\r\ncaustics.22\r\ncaustics.23\r\ncaustics.24\r\ncaustics.25\r\ncaustics.26\r\ncaustics.27\r\n"
-    "caustics.28\r\ncaustics.29\r\ncaustics.30\r\ncaustics.31\r\n";
 
 const char *SampleScriptClumpFile(int course, int clump)
 {
@@ -82,7 +75,7 @@ static int WritePickupPoints(const char *root)
     return ok;
 }
 
-int SampleWriteScriptCourseContent(const char *root)
+int SampleWriteSlalomCollectContent(const char *root)
 {
     // a post one and a half units tall (three as the slalom draws it), a pick-up cube
     return WriteBoxClump(root, SAMPLE_TRACK_FOLDER "\\models\\post.dff", {0.15f, 0.75f, 0.15f}, {0.0f, 0.75f, 0.0f},
