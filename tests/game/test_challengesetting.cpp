@@ -8,6 +8,7 @@
 #include "frontend/present.h"
 #include "shell/gamemain.h"
 
+#include "challengerun_fixture.h"
 #include "startdata.h"
 #include "testutil.h"
 
@@ -134,24 +135,7 @@ TEST(ChallengeSetting, ReadFromTheEnvironmentIntoTheTestTable)
 
 // ---- real runs of the game ----
 
-struct SettingRun : ::testing::Test {
-    std::string root, target;
-    void SetUp() override
-    {
-        root = MakeScratchFolder("challenge");
-        target = root + "/generated";
-        ASSERT_TRUE(WritePlayableRoot(root, target));
-    }
-    void TearDown() override { RemoveFolder(root); }
-    ProgramRun Run(const char *challenge, int frames)
-    {
-        std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
-                                        "TARNWICK_FRAMES=" + std::to_string(frames),
-                                        "TARNWICK_REGISTRY=" + root + "/registry.reg",
-                                        std::string("TARNWICK_CHALLENGE=") + challenge};
-        return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
-    }
-};
+using SettingRun = ChallengeRunRoot;
 
 const char *const shutdownLines[] = {"QUITTING KIVO RACING\n", "Game has finshed. Goodbye.\n"};
 
@@ -200,12 +184,7 @@ TEST_F(SettingRun, TheAntsOfTheDemoRowRunTheirLapsOnFoot)
     EXPECT_NE(first.output.find("Opening VCL file vehicles/empty.vcl"), std::string::npos) << "on foot: no karts";
     EXPECT_EQ(first.output.find("time out"), std::string::npos) << first.output;
     ProgramRun second = Run("12,0,68", 34000);
-    const std::string written = "controller.ini not found: writing the defaults\n";
-    std::string firstOutput = first.output;
-    size_t at = firstOutput.find(written);
-    if (at != std::string::npos)
-        firstOutput.erase(at, written.size());
-    EXPECT_EQ(second.output, firstOutput);
+    EXPECT_EQ(second.output, AsLaterRun(first.output));
 }
 
 // 12,0,51, an on-foot position race: the player stands on the grid while

@@ -74,6 +74,13 @@ int SampleWriteCreatureModels(const char *root);
 const char *SampleCourseClumpModel(int course, int clump);
 int SampleCourseCreatureAnims(int course);
 int SampleCourseSkyDomes(int course);
+// The slalom and collect courses' own content (sd_i45.cpp): the model file
+// (in the shared track's models folder, without ".dff") of a course's clump,
+// or null for the shared ones; the placement files of a course (their number,
+// 0 for the shared one); and the writer of those models and placement files.
+const char *SampleScriptClumpFile(int course, int clump);
+int SampleScriptMtsFiles(int course, const char **names, int capacity);
+int SampleWriteSlalomCollectContent(const char *root);
 
 // What the water and meadow course scripts ask of their description beyond
 // the common one: their clump files and extra worlds (names under the shared

@@ -48,8 +48,8 @@ static const SampleCourse sampleCourses[] = {
     {26, 2, 13},
     {27, 2, 1},
     {28, 2, 1},
-    {29, 2, 1},
-    {31, 2, 1},
+    {29, 8, 1},
+    {31, 4, 1},
     {33, 2, 1},
     {34, 2, 1},
 };
@@ -65,6 +65,7 @@ static const SampleFolderTextures sampleFolderTextures[] = {
     {"gorge", "lightfx2\r\ngnathalo\r\nArrows\r\nArrowsNight\r\n"},
     {"bowl", "shadownut\r\n"},
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
+    {"anthill", "sky\r\n"},
 };
 
 static const char *const trackTextures = "road\r\nverge\r\nwall\r\nskydome\r\nprop\r\ngantry\r\nShadow\r\n";
@@ -138,11 +139,22 @@ static std::string Description(const SampleCourse &course, const char *file)
     Line(t, "%d", clumpCount);
     for (int i = 0; i < clumpCount; i++) {
         const char *model = script ? script->clumps[i] : SampleCourseClumpModel(course.number, i);
+        if (!model && !script)
+            model = SampleScriptClumpFile(course.number, i);
         Line(t, "%s\\models\\%s.dff;", track, model ? model : clumpFiles[i % 2]);
     }
     Line(t, "%s", "");
     NameList(t, "Course Sky Dome:", SampleCourseSkyDomes(course.number), 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
-    NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
+    const char *placements[4];
+    if (int n = SampleScriptMtsFiles(course.number, placements, 4)) {
+        Line(t, "MTS files:");
+        Line(t, "%d", n);
+        for (int i = 0; i <= n; i++)   // the long lists take one more line
+            Line(t, "%s;", placements[i < n ? i : n - 1]);
+        Line(t, "%s", "");
+    } else {
+        NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
+    }
     NameList(t, "Course Splines:", course.splines, 1, SAMPLE_TRACK_FOLDER "\\splines\\path%02d.spl", Same);
     Line(t, "Course Object Paths:");
     Line(t, "1");
@@ -283,5 +295,6 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root);
+    return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root) &&
+           SampleWriteSlalomCollectContent(root);
 }
