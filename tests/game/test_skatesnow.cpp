@@ -1,18 +1,24 @@
-// The skateboard courses on the sample data: records built once per course
-// load with route 0's AI data, the ambient loops, the swarm, the flare mode
-// kept over restarts, the tongue creature's catch and the camera it gives
-// back, the striking creature's victims and the puddles.
+// The skateboard courses and the snow city on the sample data. Skateboards:
+// records built once per course load with route 0's AI data, the ambient
+// loops, the swarm, the flare mode kept over restarts, the tongue creature's
+// catch and the camera it gives back, the striking creature's victims and the
+// puddles. Snow city: its torches and emitters each race, the route's AI
+// data and the guarded texture scroll.
 #include "course_fixture.h"
 
 #include "course/aidata.h"
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "course/coursedesc.h"
+#include "coursescripts/citysnow.h"
 #include "coursescripts/coursescripts.h"
 #include "coursescripts/skatebd2.h"
 #include "coursescripts/skatebd3.h"
 #include "coursescripts/skatebd4.h"
 #include "coursescripts/swarms.h"
+#include "coursescripts/torches.h"
+#include "effects/effects.h"
+#include "effects/particles.h"
 #include "base/misc.h"
 #include "base/racers.h"
 #include "base/sound.h"
@@ -21,6 +27,8 @@
 #include "racers/cameramodes.h"
 
 #include "kit.h"
+
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -37,6 +45,7 @@ struct SkateboardCourse : SampleCourseRoot {
         SwarmsClearState();
         RacerCount = 8;
         FrameSeconds = 1.0f / 60.0f;
+        RegisterAllEffects();
         for (int r = 0; r < 8; r++)
             PutCar(r, {500.0f + 10.0f * r, 0, 500});
     }
@@ -225,6 +234,99 @@ TEST_F(SkateboardCourse, PuddlesSlowACarOnce)
         for (float v : Vehicles[0].velocity)
             EXPECT_FLOAT_EQ(v, 100.0f * k.factor) << k.at.x << " " << k.at.y << " " << k.at.z;
     }
+}
+
+static int LiveFlames()
+{
+    int n = 0;
+    for (const EffectInstance &e : EffectPool)
+        n += e.active && e.effectId == TORCH_FLAME_EFFECT;
+    return n;
+}
+
+// Every race start rebuilds the torches and emitters after the reset of
+// effects and emitters, and reads the route's own AI data.
+TEST_F(SkateboardCourse, TheSnowCityLightsItsTorchesAndEmittersEveryRace)
+{
+    for (int route : {0, 1}) {
+        Course *c = Load(27, route);
+        ASSERT_NE(c, nullptr);
+        for (int race = 0; race < 2; race++) {
+            std::string out = Init(c);
+            char aid[64];
+            snprintf(aid, sizeof(aid), "loop_%d.aid]\n", route);
+            EXPECT_NE(out.find(aid), std::string::npos) << out;
+            EXPECT_EQ(out.find("Too many torches"), std::string::npos);
+            EXPECT_EQ(TorchCount, CITYSNOW_TORCHES);
+            EXPECT_EQ(LiveFlames(), 2 * CITYSNOW_TORCHES);
+            EXPECT_EQ(EmitterCount, CITYSNOW_TORCHES + CITYSNOW_EMITTERS);
+            for (ParticleEmitter *e : CitysnowEmitters)
+                EXPECT_NE(e, nullptr);
+            EXPECT_EQ(CitysnowEmitters[0]->maxParticles, 360);
+            EXPECT_EQ(CitysnowEmitters[7]->maxParticles, 95);
+            EXPECT_EQ(CitysnowEmitters[2]->floorHeight, 1067.0f);
+            EXPECT_EQ(CitysnowEmitters[0]->colourKeys, SnowRamp);
+        }
+        CourseScriptOf(27)->update(c, 50);   // the model-less ant is left alone
+    }
+}
+
+// Clumps 0 and 1 scroll one way and 2 and 3 the other, jumping back by 1 on
+// every hundredth step; a clump without an atomic, prelight or texture
+// coordinates is left alone.
+TEST_F(SkateboardCourse, TheSnowCityScrollsOnlyWholeGeometries)
+{
+    struct Made {
+        RwUInt32 format;
+        int atomic;
+    } made[] = {{rpGEOMETRYPRELIT | rpGEOMETRYTEXTURED, 1},
+                {rpGEOMETRYPRELIT | rpGEOMETRYTEXTURED, 1},
+                {rpGEOMETRYPRELIT | rpGEOMETRYTEXTURED, 1},
+                {rpGEOMETRYTEXTURED, 1},   // no prelight
+                {rpGEOMETRYPRELIT, 1},     // no texture coordinates
+                {0, 0}};                   // no atomic
+    Course *course = (Course *)calloc(1, sizeof(Course));
+    ASSERT_NE(course, nullptr);
+    RpClump *clumps[6] = {};
+    RpGeometry *geometries[6] = {};
+    for (int i = 0; i < 6; i++) {
+        clumps[i] = RpClumpCreate();
+        RpClumpSetFrame(clumps[i], RwFrameCreate());
+        if (made[i].atomic) {
+            geometries[i] = RpGeometryCreate(3, 1, made[i].format);
+            RpAtomic *atomic = RpAtomicCreate();
+            RpAtomicSetFrame(atomic, RwFrameCreate());
+            RpAtomicSetGeometry(atomic, geometries[i]);
+            RpGeometryDestroy(geometries[i]);
+            RpClumpAddAtomic(clumps[i], atomic);
+        }
+    }
+    for (int i = 0; i < 4; i++)
+        course->clumps[i] = clumps[i];
+    course->clumpCount = 4;
+    // 100 steps cross exactly one hundredth step, whatever the counter was on
+    for (int step = 1; step <= 100; step++)
+        CitysnowScrollTextures(course);
+    EXPECT_NEAR(geometries[0]->texCoords[0][0].u, 0.0f, 1e-3f);
+    EXPECT_NEAR(geometries[2]->texCoords[0][0].u, 0.0f, 1e-3f);
+    CitysnowScrollTextures(course);
+    EXPECT_NEAR(geometries[0]->texCoords[0][1].u, -0.01f, 1e-3f);
+    EXPECT_NEAR(geometries[1]->texCoords[0][2].u, -0.01f, 1e-3f);
+    EXPECT_NEAR(geometries[2]->texCoords[0][1].u, 0.01f, 1e-3f);
+    // the two broken geometries and the bare clump in places 0, 1 and 3, a
+    // missing clump in place 2: nothing is written
+    course->clumps[0] = clumps[3];
+    course->clumps[1] = clumps[4];
+    course->clumps[2] = nullptr;
+    course->clumps[3] = clumps[5];
+    for (int step = 0; step < 150; step++)
+        CitysnowScrollTextures(course);
+    EXPECT_EQ(geometries[3]->texCoords[0][0].u, 0.0f);
+    course->clumpCount = 2;   // fewer clumps than the script places
+    CitysnowScrollTextures(course);
+    for (RpClump *clump : clumps)
+        RpClumpDestroy(clump);
+    free(course);
 }
 
 }   // namespace
