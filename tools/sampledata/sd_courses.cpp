@@ -46,7 +46,7 @@ static const SampleCourse sampleCourses[] = {
     {24, 2, 13},
     {25, 2, 13},
     {26, 2, 13},
-    {27, 2, 1},
+    {27, 10, 1},
     {28, 2, 1},
     {29, 2, 1},
     {31, 2, 1},
@@ -60,7 +60,7 @@ struct SampleFolderTextures {
     const char *lines;
 };
 static const SampleFolderTextures sampleFolderTextures[] = {
-    {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
+    {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\nafternoon1\r\n"},
     {"tree", "trunk\r\nleaves\r\nleaves_A\r\n"},
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
 };
