@@ -64,6 +64,24 @@ void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
 // the courses' texture lists (sd_courses.cpp).
 int SampleWriteCourses(const char *root);
 
+// What the water and meadow course scripts ask of their description beyond
+// the common one: their clump files and extra worlds (names under the shared
+// track's models and bsps), null for other courses; the extra lines of a
+// course folder's texture lists ("" for most); the crowd sheet (32-bit, black
+// where no figure stands); and the clumps and water world these lists name
+// (sd_i46.cpp).
+struct SampleScriptContent {
+    int number;
+    int clumpCount;
+    const char *const *clumps;
+    int extraCount;
+    const char *const *extras;
+};
+const SampleScriptContent *SampleScriptContentOf(int number);
+const char *SampleScriptTextures(const char *folder);
+RwImage *SampleCrowdImage(void);
+int SampleWriteScriptContent(const char *root);
+
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact
 // negation), every track a 44,100 Hz stereo tone of its own.

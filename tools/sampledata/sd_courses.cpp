@@ -28,7 +28,7 @@ static const SampleCourse sampleCourses[] = {
     {5, 2, 1},
     {6, 2, 13},
     {7, 2, 1},
-    {8, 2, 1},
+    {8, 2, 4},
     {9, 2, 1},
     {11, 2, 1},
     {12, 2, 1},
@@ -121,11 +121,20 @@ static std::string Description(const SampleCourse &course, const char *file)
             Line(t, "%.1f,0.3,%.1f,90.0", -4.0f - 3.0f * (float)g, -25.0f + ((g & 1) ? 2.0f : -2.0f));
     NameList(t, "Course Invisible Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopinvisible.bsp", Same);
     NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
-    NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
+    const SampleScriptContent *script = SampleScriptContentOf(course.number);
+    if (script) {
+        Line(t, "Course Extra Objects:");
+        Line(t, "%d", script->extraCount);
+        for (int i = 0; i < script->extraCount; i++)
+            Line(t, "%s\\bsps\\%s.bsp;", track, script->extras[i]);
+        Line(t, "%s", "");
+    } else {
+        NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
+    }
     Line(t, "Course Clumps:");
-    Line(t, "%d", course.clumps);
-    for (int i = 0; i < course.clumps; i++)
-        Line(t, "%s\\models\\%s.dff;", track, clumpFiles[i % 2]);
+    Line(t, "%d", script ? script->clumpCount : course.clumps);
+    for (int i = 0; i < (script ? script->clumpCount : course.clumps); i++)
+        Line(t, "%s\\models\\%s.dff;", track, script ? script->clumps[i] : clumpFiles[i % 2]);
     Line(t, "%s", "");
     NameList(t, "Course Sky Dome:", 1, 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
     NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
@@ -238,6 +247,7 @@ static int WriteTextureLists(const char *root)
             for (const SampleFolderTextures &extra : sampleFolderTextures)
                 if (folder == extra.folder)
                     lists[count] += extra.lines;
+            lists[count] += SampleScriptTextures(folder.c_str());
             count++;
         }
         for (int r = 0; r < SAMPLE_ROUTES; r++)
@@ -252,7 +262,8 @@ static int WriteTextureLists(const char *root)
     // the oval's low-detail list
     return SampleWriteTextureList(root, "/kivo_art/tracks/oval/textures/pcbmps/texturesPC.lst",
                                   "/kivo_art/tracks/oval/textures/pcbmps", (std::string(trackTextures) +
-                                  "map2_0\r\nmap2_1\r\nmap2_2\r\nmap2_3\r\n").c_str());
+                                  "map2_0\r\nmap2_1\r\nmap2_2\r\nmap2_3\r\n" +
+                                  SampleScriptTextures("oval")).c_str());
 }
 
 int SampleWriteCourses(const char *root)
@@ -267,5 +278,5 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return WriteTextureLists(root);
+    return WriteTextureLists(root) && SampleWriteScriptContent(root);
 }

@@ -383,7 +383,9 @@ static void DestroyWorld(RpWorld **slot)
 int DestroyCourse(Course *course)
 {
     DebugPrintf("Destroying course number %d\n", course->courseId);
+    course->destroying = 1;
     DestroyCourseSpecific(course);
+    course->destroying = 0;
     DebugPrintf("Destroyed Course specific items, destroying general items...\n");
 
     for (int i = 0; i < course->clumpCount && i < COURSE_MAX_CLUMPS; i++)

@@ -114,6 +114,9 @@ struct Course {
     RpClump *collectModel;       // the clump the collect mode places
     // 1 once this load's shadow textures are tinted (a tint replaces alpha, so it runs once)
     int32_t shadowTexturesTinted;
+    // 1 while DestroyCourse runs the script's Destroy hook (the whole course
+    // goes), 0 on a route change
+    int32_t destroying;
 };
 
 extern Course CourseRecord;

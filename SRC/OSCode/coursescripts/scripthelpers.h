@@ -34,6 +34,18 @@ void ClumpAdvanceMorph(RpClump *clump, float time);
 // frame sideways away from its centre, harder the faster it goes.
 void PushCarsFromClump(RpClump *clump, float radius);
 
+// The course's clump at index, or null when the course file gave fewer.
+RpClump *ScriptClump(Course *course, int index);
+// At Init: a line for each of the first count clumps that is missing or has
+// no atomic ("<script>: clump N is missing" / "... has no atomic"); the
+// scripts pass over such clumps. The number of lines.
+int ReportMissingClumps(Course *course, const char *script, int count);
+
+// Moves the clump's frame to at (its matrix replaced) and, with turn set,
+// turns it by degrees about y after that; a clump without a frame (or none)
+// stays put. 1, or 0 when nothing was placed.
+int PlaceClump(RpClump *clump, const RwV3d *at, int turn, float degrees);
+
 enum {
     TRIGGER_TAG_1 = 0xff010101u,
     TRIGGER_TAG_2 = 0xff020202u,
