@@ -271,6 +271,34 @@ TEST_F(SkateboardCourse, TheSnowCityLightsItsTorchesAndEmittersEveryRace)
     }
 }
 
+// The slalom of routes 0 and 1 is built once per course load or route
+// change (course word 10) and torn down by Destroy; route 2 has none.
+TEST_F(SkateboardCourse, TheSnowCitySlalomIsBuiltOncePerRoute)
+{
+    struct Case {
+        int route;
+        int built;
+    } cases[] = {{0, 1}, {1, 1}, {2, 0}};
+    for (const Case &k : cases) {
+        Course *c = Load(27, k.route);
+        ASSERT_NE(c, nullptr);
+        std::string first = Init(c);
+        std::string restart = Init(c);
+        const std::vector<std::string> lines = {"Setting up slalom course\n", "INITIALISED SLALOM\n",
+                                                "Finished Setting up slalom coures\n"};
+        if (k.built) {
+            EXPECT_EQ(FirstOutOfOrder(first, lines), -1) << k.route << first;
+        } else {
+            EXPECT_EQ(first.find("slalom"), std::string::npos) << first;
+        }
+        EXPECT_EQ(restart.find("Setting up slalom course"), std::string::npos) << k.route;
+        EXPECT_EQ(c->persistentFlags[10].i, k.built);
+        CourseScriptOf(27)->update(c, 50);
+        CourseScriptOf(27)->destroy(c);
+        EXPECT_EQ(c->persistentFlags[10].i, 0);
+    }
+}
+
 // Clumps 0 and 1 scroll one way and 2 and 3 the other, jumping back by 1 on
 // every hundredth step; a clump without an atomic, prelight or texture
 // coordinates is left alone.

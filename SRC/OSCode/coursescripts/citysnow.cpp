@@ -1,9 +1,12 @@
 // citysnow.cpp -- the snow city course's script: sixty torches, eight snow
 // and spray emitters, scrolling textures on four placed clumps, fireflies,
-// the torch and water loops, and black fog in split-screen play.
+// the torch and water loops, caustic light on two extra worlds, a slalom on
+// routes 0 and 1, and black fog in split-screen play.
 #include "citysnow.h"
 
+#include "caustics.h"
 #include "scripthelpers.h"
+#include "slalom.h"
 #include "torches.h"
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -19,7 +22,7 @@
 
 #include "kit.h"
 
-enum { CITYSNOW_PLACED = 4 };
+enum { CITYSNOW_PLACED = 4, CITYSNOW_SLALOM_WORD = 10 };
 
 const RwV3d CitysnowTorchPositions[CITYSNOW_TORCHES] = {
     {-472.02f, 1951.04f, -1958.98f}, {-273.89f, 1944.50f, -1895.14f}, {-478.76f, 1923.14f, -2040.08f},
@@ -87,6 +90,8 @@ static RpClump *ClumpAt(Course *course, int i)
     return i >= 0 && i < course->clumpCount && i < COURSE_MAX_CLUMPS ? course->clumps[i] : nullptr;
 }
 
+static int SlalomRoute(const Course *course) { return course->route == 0 || course->route == 1; }
+
 void CitysnowSetUpTorches(Course *course)
 {
     course->clumpVisible[6] = course->clumpVisible[7] = 0;
@@ -96,6 +101,12 @@ void CitysnowSetUpTorches(Course *course)
 void CitysnowSetUpEmitters(Course *course)
 {
     PrepareRouteAIData(course, PREPARE_TEST_AI_WORLD | PREPARE_CLEAR_ANTS);
+    if (SlalomRoute(course) && course->persistentFlags[CITYSNOW_SLALOM_WORD].i == 0) {
+        DebugPrintf("Setting up slalom course\n");
+        SlalomInit(ClumpAt(course, 8), ClumpAt(course, 9));
+        DebugPrintf("Finished Setting up slalom coures\n");
+        course->persistentFlags[CITYSNOW_SLALOM_WORD].i = 1;
+    }
     for (int i = 0; i < CITYSNOW_PLACED; i++) {
         RpClump *clump = ClumpAt(course, i);
         if (!clump || !clump->frame)
@@ -187,6 +198,14 @@ static void Firefly(void)
 void CitysnowCourseUpdate(Course *course, int)
 {
     TorchesUpdate();
+    if (SlalomRoute(course))
+        SlalomUpdate();
+    if (!LowDetail) {
+        RwTexture *caustics = CausticsAnimator(course, 0);
+        for (int w = 4; w <= 5; w++)
+            if (w < course->extraWorldCount && w < COURSE_MAX_EXTRA_OBJECTS)
+                CausticsApplyToWorld(course->extraWorlds[w], caustics);
+    }
     course->clumpVisible[4] = course->clumpVisible[5] = 0;
     CitysnowScrollTextures(course);
     Firefly();
@@ -214,7 +233,16 @@ void CitysnowCourseRender(Course *course, RwCamera *camera)
     for (ParticleEmitter *e : CitysnowEmitters)
         if (e)
             ParticlesRender(e, CurrentViewIndex);
+    if (SlalomRoute(course))
+        SlalomRender(camera);
     EndWorldPass(course->world, camera);
 }
 
-void CitysnowCourseDestroy(Course *) {}
+// The slalom goes with every route change, so the next slalom route builds its own.
+void CitysnowCourseDestroy(Course *course)
+{
+    if (course->persistentFlags[CITYSNOW_SLALOM_WORD].i == 1) {
+        SlalomDestroy();
+        course->persistentFlags[CITYSNOW_SLALOM_WORD].i = 0;
+    }
+}
