@@ -46,7 +46,7 @@ static const SampleCourse sampleCourses[] = {
     {24, 2, 13},
     {25, 2, 13},
     {26, 2, 13},
-    {27, 2, 1},
+    {27, 10, 1},
     {28, 2, 1},
     {29, 8, 1},
     {31, 4, 1},
@@ -60,7 +60,7 @@ struct SampleFolderTextures {
     const char *lines;
 };
 static const SampleFolderTextures sampleFolderTextures[] = {
-    {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
+    {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\nafternoon1\r\n"},
     {"tree", "trunk\r\nleaves\r\nleaves_A\r\n"},
     {"gorge", "lightfx2\r\ngnathalo\r\nArrows\r\nArrowsNight\r\n"},
     {"bowl", "shadownut\r\n"},
