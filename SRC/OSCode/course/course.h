@@ -139,6 +139,9 @@ int LoadCourse(Course *course, int number);
 int LoadCourseFromDescription(Course *course, CourseDescription *desc);
 void ClearCourse(Course *course);
 int DestroyCourse(Course *course);
+// 1 while DestroyCourse runs the script's Destroy: the course's clumps go
+// next, so the script gives back everything it hung on them.
+extern int32_t CourseUnloading;
 void SetUpCourseShadowTextures(Course *course);
 RwTexture *FindShadowTextureCallback(RwTexture *texture, void *data);
 

@@ -20,15 +20,19 @@ void PrepareRouteAIData(Course *course, int options)
     RpWorld *aiWorld = route >= 0 && route < COURSE_MAX_ROUTES ? course->aiWorlds[route] : nullptr;
     if ((options & PREPARE_TEST_AI_WORLD) && !aiWorld)
         return;
-    DebugPrintf("setting up course length\n");
+    const int say = !(options & PREPARE_QUIET);
+    if (say)
+        DebugPrintf((options & PREPARE_LAP_LENGTH_WORDING) ? "setting up lap length data\n" : "setting up course length\n");
     SetAIPolygonCountFromWorld(aiWorld, course);
-    DebugPrintf("reseting car lap data \n");
+    if (say)
+        DebugPrintf("reseting car lap data \n");
     for (int i = 0; i < RacersInRace(); i++) {
         ClearTrackState(&Vehicles[i].trackState);
         if (options & PREPARE_CLEAR_ANTS)
             ClearTrackState(&Ants[i].trackState);
     }
-    DebugPrintf("creating lap path data\n");
+    if (say)
+        DebugPrintf("creating lap path data\n");
     LoadAIDataFile(course, (options & PREPARE_ROUTE_ZERO) ? 0 : route);
 }
 

@@ -14,11 +14,15 @@ struct RwV3d;
 
 // PrepareRouteAIData options: skip everything when the route has no AI world
 // (without it such a route ends the program), clear the ants' track states
-// as well as the vehicles', read AI data file 0 instead of the route's.
+// as well as the vehicles', read AI data file 0 instead of the route's, say
+// none of its three progress lines, open with "setting up lap length data"
+// instead of "setting up course length".
 enum {
     PREPARE_TEST_AI_WORLD = 1,
     PREPARE_CLEAR_ANTS = 2,
     PREPARE_ROUTE_ZERO = 4,
+    PREPARE_QUIET = 8,
+    PREPARE_LAP_LENGTH_WORDING = 16,
 };
 void PrepareRouteAIData(Course *course, int options);
 
