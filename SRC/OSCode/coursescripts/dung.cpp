@@ -38,15 +38,10 @@ static const BeetlePlace beetlePlaces[DUNG_BALLS][2] = {
 
 DungBall *DungBalls(void) { return balls; }
 
-static RpClump *CourseClump(Course *course, int index)
-{
-    return index < course->clumpCount ? course->clumps[index] : nullptr;
-}
-
 static void SetPrelit(RpClump *clump, RwRGBA colour)
 {
     // a clump without atomics has nothing to light
-    RpAtomic *atomic = clump ? ClumpGetFirstAtomic(clump) : nullptr;
+    RpAtomic *atomic = ClumpGetFirstAtomic(clump);
     if (atomic)
         AtomicSetPrelitColour(atomic, &colour);
 }
@@ -71,27 +66,21 @@ void DungCourseCreate(Course *course)
 {
     balls = (DungBall *)RwMalloc(sizeof(DungBall) * DUNG_BALLS);
     memset(balls, 0, sizeof(DungBall) * DUNG_BALLS);
-    RwTexture *shadow = course->textureDictionary
-                            ? RwTexDictionaryFindNamedTexture(course->textureDictionary, "ShadowNut")
-                            : nullptr;
+    RwTexture *shadow = ScriptShadowNut(course);
     for (int k = 0; k < DUNG_BALLS; k++) {
         DungBall *ball = &balls[k];
         // a ball without its clump or its spline is left out: it never rolls
-        ball->clump = CourseClump(course, k);
-        ball->spline = k < course->splineCount ? course->splines[k] : nullptr;
+        ball->clump = ScriptClump(course, k);
+        ball->spline = ScriptSpline(course, k);
         if (!ball->clump || !ball->clump->frame || !ball->spline) {
             DebugPrintf("Dung ball %d has no clump or spline\n", k);
             ball->clump = nullptr;
             ball->spline = nullptr;
         }
         ball->shadow.texture = shadow;
-        PlaceBeetle(&ball->start, CourseClump(course, 3 + 2 * k), beetlePlaces[k][0]);
-        PlaceBeetle(&ball->end, CourseClump(course, 4 + 2 * k), beetlePlaces[k][1]);
+        PlaceBeetle(&ball->start, ScriptClump(course, 3 + 2 * k), beetlePlaces[k][0]);
+        PlaceBeetle(&ball->end, ScriptClump(course, 4 + 2 * k), beetlePlaces[k][1]);
         SetPrelit(ball->clump, {120, 70, 50, 255});
-    }
-    if (shadow) {
-        RwTextureSetFilterMode(shadow, rwFILTERLINEAR);
-        RwTextureSetAddressing(shadow, rwTEXTUREADDRESSCLAMP);
     }
     memset(&dustTemplate, 0, sizeof(dustTemplate));
     dustTemplate.size = 0.6f;
@@ -195,7 +184,7 @@ void DungCheckBallHits(RpClump *clump, float radius)
 
 void DungUpdateBeetle(DungBeetle *beetle, float dt)
 {
-    RpAtomic *first = beetle->clump ? ClumpGetFirstAtomic(beetle->clump) : nullptr;
+    RpAtomic *first = ClumpGetFirstAtomic(beetle->clump);
     if (!first) {
         beetle->playing = 0;
         return;

@@ -72,11 +72,6 @@ static const OutcropRouteClumps routeClumps[5] = {
     {{0, 1, 2, 3, 6, 7, 9, -1}, {-1}},
 };
 
-static RpClump *CourseClump(Course *course, int index)
-{
-    return index < course->clumpCount ? course->clumps[index] : nullptr;
-}
-
 static void SetClumpVisible(Course *course, int index, int shown)
 {
     if (index < course->clumpCount && index < COURSE_MAX_CLUMPS)
@@ -116,8 +111,8 @@ void OutcropSetUpCreatures(Course *course)
         OutcropCreature *c = &creatures[k];
         c->main = c->sub = nullptr;
         c->position = creaturePlaces[k];
-        RpClump *clump = CourseClump(course, 2 + k);
-        RpAtomic *atomic = clump ? ClumpGetFirstAtomic(clump) : nullptr;
+        RpClump *clump = ScriptClump(course, 2 + k);
+        RpAtomic *atomic = ClumpGetFirstAtomic(clump);
         if (!atomic || !clump->frame) {
             DebugPrintf("Outcrop creature %d has no clump\n", k);
             continue;
@@ -260,8 +255,8 @@ void OutcropUpdateGnats(Course *course)
     int count = RouteGnats(course->route, entries, clumps);
     for (int s = 0; s < count; s++) {
         const OutcropGnats &g = gnatTable[entries[s]];
-        RpClump *clump = CourseClump(course, clumps[s]);
-        RpAtomic *first = clump ? ClumpGetFirstAtomic(clump) : nullptr;
+        RpClump *clump = ScriptClump(course, clumps[s]);
+        RpAtomic *first = ClumpGetFirstAtomic(clump);
         if (!first)
             continue;
         RpMorphAtomicAddTime(first, FrameSeconds * g.rate);
@@ -292,7 +287,7 @@ void OutcropRenderSwarms(Course *course)
     int entries[2], clumps[2];
     int count = RouteGnats(course->route, entries, clumps);
     for (int s = 0; s < count; s++) {
-        RpClump *clump = CourseClump(course, clumps[s]);
+        RpClump *clump = ScriptClump(course, clumps[s]);
         if (!clump || !clump->frame)
             continue;
         RwFrameTranslate(clump->frame, &gnatTable[entries[s]].at, rwCOMBINEREPLACE);
@@ -367,8 +362,8 @@ void OutcropCourseInit(Course *course)
                                 ? RwTexDictionaryFindNamedTexture(course->textureDictionary, "reftex")
                                 : nullptr;
         for (int g = 4; g <= 5; g++) {
-            RpClump *clump = CourseClump(course, g);
-            RpAtomic *first = clump ? ClumpGetFirstAtomic(clump) : nullptr;
+            RpClump *clump = ScriptClump(course, g);
+            RpAtomic *first = ClumpGetFirstAtomic(clump);
             if (!first)
                 continue;
             float step = 0.3f;
@@ -380,7 +375,7 @@ void OutcropCourseInit(Course *course)
         SpotEffectTriggerEx(soundPoint, 12, SPOT_LOOP, 2, 52);
         SpotEffectTriggerEx(soundPoint, 13, SPOT_LOOP, 2, 52);
         OutcropSetUpCreatures(course);
-        if (RpClump *eight = CourseClump(course, 8))
+        if (RpClump *eight = ScriptClump(course, 8))
             ClumpSetupMorphLoop(eight, 1.0f);
         course->persistentFlags[0].i = 1;
     }
@@ -397,7 +392,7 @@ void OutcropCourseUpdate(Course *course, int)
         OutcropUpdateGnats(course);
     if (route == 2 || route == 3)
         OutcropUpdateCreatures(course);
-    if (RpClump *eight = CourseClump(course, 8))
+    if (RpClump *eight = ScriptClump(course, 8))
         ClumpAddMorphTime(eight, FrameSeconds);
     if (route == 0 || route == 2) {
         SpotEffectTriggerEx(awayPoint, 12, SPOT_LOOP, 2, 52);

@@ -36,6 +36,29 @@ void PrepareRouteAIData(Course *course, int options)
     LoadAIDataFile(course, (options & PREPARE_ROUTE_ZERO) ? 0 : route);
 }
 
+// ---------------------------------------------------------------- course objects
+
+RpClump *ScriptClump(Course *course, int index)
+{
+    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
+}
+
+RpSpline *ScriptSpline(Course *course, int index)
+{
+    return index >= 0 && index < course->splineCount && index < COURSE_MAX_SPLINES ? course->splines[index] : nullptr;
+}
+
+RwTexture *ScriptShadowNut(Course *course)
+{
+    RwTexture *texture =
+        course->textureDictionary ? RwTexDictionaryFindNamedTexture(course->textureDictionary, "ShadowNut") : nullptr;
+    if (texture) {
+        RwTextureSetFilterMode(texture, rwFILTERLINEAR);
+        RwTextureSetAddressing(texture, rwTEXTUREADDRESSCLAMP);
+    }
+    return texture;
+}
+
 // ---------------------------------------------------------------- morph loops
 
 RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *)
@@ -57,6 +80,23 @@ void ClumpAdvanceMorph(RpClump *clump, float time)
     float scaled = time * 10.0f;
     if (clump)
         RpClumpForAllAtomics(clump, MorphAtomicAdvanceCallback, &scaled);
+}
+
+int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count)
+{
+    RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
+    if (!geometry || count <= 0)
+        return 0;
+    for (int i = 0; i < count; i++)
+        if (steps[i].from < 0 || steps[i].to < 0 || steps[i].from >= geometry->numMorphTargets ||
+            steps[i].to >= geometry->numMorphTargets)
+            return 0;
+    if (!RpMorphGeometryCreateInterpolators(geometry, count))
+        return 0;
+    for (int i = 0; i < count; i++)
+        RpMorphGeometrySetInterpolator(geometry, i, steps[i].from, steps[i].to, steps[i].seconds, (i + 1) % count);
+    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
+    return 1;
 }
 
 // ---------------------------------------------------------------- cars

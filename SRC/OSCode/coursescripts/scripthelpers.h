@@ -34,6 +34,25 @@ RpAtomic *MorphAtomicAdvanceCallback(RpAtomic *atomic, void *data);
 // Advances every atomic of the clump by ten times the time.
 void ClumpAdvanceMorph(RpClump *clump, float time);
 
+// The course's clump or spline of that index, null past the loaded ones.
+RpClump *ScriptClump(Course *course, int index);
+struct RpSpline;
+RpSpline *ScriptSpline(Course *course, int index);
+// The course dictionary's "ShadowNut" made ready for shadows (linear
+// filtering, clamped both ways), or null.
+struct RwTexture;
+RwTexture *ScriptShadowNut(Course *course);
+
+// A morph chain: step i blends target from into target to in seconds and
+// hands on to step i + 1, the last back to step 0; the atomic starts at step
+// 0. 0 (and nothing changed) for a null atomic or a target the geometry
+// lacks.
+struct MorphStep {
+    int from, to;
+    float seconds;
+};
+int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count);
+
 // Pushes every car whose body reaches into the round obstacle at the clump's
 // frame sideways away from its centre, harder the faster it goes.
 void PushCarsFromClump(RpClump *clump, float radius);
