@@ -63,6 +63,18 @@ void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
 // The description file of every course number and its low-detail twin, and
 // the courses' texture lists (sd_courses.cpp).
 int SampleWriteCourses(const char *root);
+// The hazard courses' models (boxes of 2, 3, 4, 6 and 19 morph targets, a
+// creature with its hierarchy on a child frame) and the open downhill
+// splines "slope00".. (sd_i48.cpp); per course number its clump models (0
+// when the course takes the common two), spline stem and creature animations.
+enum { SAMPLE_SLOPES = 3, SAMPLE_SLOPE_POINTS = 11 };
+#define SAMPLE_SLOPE_LENGTH 20.0f
+#define SAMPLE_SLOPE_DROP 4.0f
+int SampleWriteHazards(const char *root);
+int SampleHazardClumpCount(int course);
+const char *SampleHazardClump(int course, int index);
+const char *SampleHazardSplineStem(int course);
+int SampleHazardCreatureAnims(int course);
 
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact

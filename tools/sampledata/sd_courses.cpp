@@ -23,24 +23,24 @@ struct SampleCourse {
 static const SampleCourse sampleCourses[] = {
     {1, 2, 1},
     {2, 2, 1},
-    {3, 2, 1},
+    {3, 4, 1},
     {4, 2, 1},
     {5, 2, 1},
     {6, 2, 13},
     {7, 2, 1},
     {8, 2, 1},
-    {9, 2, 1},
+    {9, 10, 1},
     {11, 2, 1},
     {12, 2, 1},
     {13, 2, 1},
     {14, 2, 1},
-    {15, 2, 1},
+    {15, 9, 3},
     {16, 2, 1},
     {17, 2, 1},
     {18, 2, 1},
-    {19, 2, 1},
-    {20, 2, 1},
-    {21, 2, 1},
+    {19, 5, 6},
+    {20, 7, 5},
+    {21, 7, 1},
     {22, 2, 13},
     {23, 2, 13},
     {24, 2, 13},
@@ -50,7 +50,7 @@ static const SampleCourse sampleCourses[] = {
     {28, 2, 1},
     {29, 2, 1},
     {31, 2, 1},
-    {33, 2, 1},
+    {33, 22, 1},
     {34, 2, 1},
 };
 
@@ -61,7 +61,9 @@ struct SampleFolderTextures {
 };
 static const SampleFolderTextures sampleFolderTextures[] = {
     {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
-    {"tree", "trunk\r\nleaves\r\nleaves_A\r\n"},
+    {"tree", "trunk\r\nleaves\r\nleaves_A\r\nShadowNut\r\n"},
+    {"dung", "ShadowNut\r\n"},
+    {"outcrop", "reftex\r\ngnathalo\r\n"},
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
 };
 
@@ -124,17 +126,27 @@ static std::string Description(const SampleCourse &course, const char *file)
     NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
     Line(t, "Course Clumps:");
     Line(t, "%d", course.clumps);
-    for (int i = 0; i < course.clumps; i++)
-        Line(t, "%s\\models\\%s.dff;", track, clumpFiles[i % 2]);
+    for (int i = 0; i < course.clumps; i++) {
+        const char *model = SampleHazardClump(course.number, i);
+        Line(t, "%s\\models\\%s.dff;", track, model ? model : clumpFiles[i % 2]);
+    }
     Line(t, "%s", "");
     NameList(t, "Course Sky Dome:", 1, 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
     NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
-    NameList(t, "Course Splines:", course.splines, 1, SAMPLE_TRACK_FOLDER "\\splines\\path%02d.spl", Same);
+    char splines[96];
+    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl", SampleHazardSplineStem(course.number));
+    NameList(t, "Course Splines:", course.splines, 1, splines, Same);
+    // the hazard courses' scripts move their clumps themselves
+    int paths = SampleHazardClumpCount(course.number) == 0;
     Line(t, "Course Object Paths:");
-    Line(t, "1");
-    Line(t, "0,1,0.0,0.05,0.0");   // the marker (clump 1) once round spline 0 in 20 s
+    Line(t, "%d", paths);
+    if (paths)
+        Line(t, "0,1,0.0,0.05,0.0");   // the marker (clump 1) once round spline 0 in 20 s
+    else
+        Line(t, "%s", "");             // the reader takes one entry line even for none
     Line(t, "%s", "");
-    NameList(t, "Course Creature Anims:", 1, 1, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
+    NameList(t, "Course Creature Anims:", SampleHazardCreatureAnims(course.number), 1,
+             SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
     Line(t, "Course Lights:");
     Line(t, "1");
     Line(t, "128:0,5,0:0,-1,0:1,0.9,0.8,1:20:0:1;");
@@ -267,5 +279,5 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return WriteTextureLists(root);
+    return SampleWriteHazards(root) && WriteTextureLists(root);
 }
