@@ -16,7 +16,7 @@ void Tree1CourseDestroy(Course *course);
 void Tree1CourseCreate(Course *course);
 void Tree1CourseReset(Course *course);
 
-// Where the nuts are (null before the first Init).
+// A snapshot of where the nuts are (null before the first Init).
 struct Tree1NutState {
     float t;
     int spline;
