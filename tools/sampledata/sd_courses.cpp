@@ -32,7 +32,7 @@ static const SampleCourse sampleCourses[] = {
     {9, 10, 1},
     {11, 2, 1},
     {12, 2, 1},
-    {13, 2, 1},
+    {13, 14, 1},
     {14, 2, 1},
     {15, 9, 3},
     {16, 2, 1},
@@ -64,6 +64,7 @@ static const SampleFolderTextures sampleFolderTextures[] = {
     {"tree", "trunk\r\nleaves\r\nleaves_A\r\nShadowNut\r\n"},
     {"dung", "ShadowNut\r\n"},
     {"outcrop", "reftex\r\ngnathalo\r\n"},
+    {"spiders", "midnight\r\n"},
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
 };
 
@@ -122,7 +123,10 @@ static std::string Description(const SampleCourse &course, const char *file)
         for (int g = 0; g < 8; g++)
             Line(t, "%.1f,0.3,%.1f,90.0", -4.0f - 3.0f * (float)g, -25.0f + ((g & 1) ? 2.0f : -2.0f));
     NameList(t, "Course Invisible Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopinvisible.bsp", Same);
-    NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
+    if (course.number == 13)   // the spiders' tagged road on every route
+        NameList(t, "Course Hoppy Collisions:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\bsps\\looptags.bsp", Same);
+    else
+        NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
     NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
     Line(t, "Course Clumps:");
     Line(t, "%d", course.clumps);

@@ -420,6 +420,19 @@ static RpWorld *HopWorld(void)
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
+// The spiders' trigger road: three flat patches across the road tagged 1, 2
+// and 3 (pull point one, pull point two, the pull or upset).
+static RpWorld *TagWorld(void)
+{
+    TriangleSoup soup;
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 0, 1.0f, 40, 42, 255);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 1, 1.0f, 70, 72, 255);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 2, 1.0f, 100, 102, 255);
+    return BuildWorld(soup, OneGroup(soup),
+                      {{{1, 1, 1, 255}, nullptr}, {{2, 2, 2, 255}, nullptr}, {{3, 3, 3, 255}, nullptr}},
+                      rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+}
+
 // A crate in the infield.
 static RpWorld *PropWorld(void)
 {
@@ -650,6 +663,7 @@ int SampleWriteTrack(const char *root)
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\lowpcbsps\\loop.bsp", MainWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loophop.bsp", HopWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\looptags.bsp", TagWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld());
     for (int r = 0; ok && r < 4; r++) {
         char relative[64];
