@@ -18,6 +18,7 @@
 #include "coursescripts/outcrop.h"
 #include "coursescripts/pond.h"
 #include "coursescripts/scripthelpers.h"
+#include "coursescripts/spiders.h"
 #include "coursescripts/tree1.h"
 #include "coursescripts/tree2.h"
 #include "base/gamestate.h"
@@ -509,6 +510,154 @@ TEST_F(HazardCourse, TreeFlyersGoRoundTheirClosedSplines)
     Update(c, 1600);   // 0.7 + 1600 x 0.0002 passes 1
     EXPECT_GE(Tree2FlyerParameter(2), 0.0f);
     EXPECT_LT(Tree2FlyerParameter(2), 0.1f);
+}
+
+// ---------------------------------------------------------------- spiders
+
+TEST(SpiderHeading, TurnsTowardsTheCarEvenStraightAcross)
+{
+    struct Case {
+        RwV3d car;
+        float heading;
+    } cases[] = {
+        {{0, 0, 10}, 0.0f},   {{10, 0, 0}, 90.0f},   {{-10, 0, 0}, 269.0f},   // "359 when negative"
+        {{0, 0, -10}, 180.0f}, {{10, 0, 10}, 45.0f}, {{0, 5, 0}, 0.0f},       // straight below
+    };
+    const RwV3d spider = {0, 0, 0};
+    for (const Case &k : cases) {
+        float h = SpidersHeadingTo(&spider, &k.car);
+        EXPECT_FALSE(isnan(h)) << k.car.x << " " << k.car.z;
+        EXPECT_NEAR(h, k.heading, 1e-3f) << k.car.x << " " << k.car.z;
+    }
+}
+
+TEST_F(HazardCourse, SpidersEndTheProgramOnAnUnknownRoute)
+{
+    Course *c = Load(13, 0);
+    ASSERT_NE(c, nullptr);
+    c->route = 4;
+    EXPECT_EXIT(CourseScriptOf(13)->init(c), testing::ExitedWithCode(82), "Invalid spiders route : 4");
+}
+
+TEST_F(HazardCourse, SpidersRoutesSetTheirSceneryAndSpiders)
+{
+    struct Case {
+        int route, clump0, clump1, world3, world4;
+        bool spiders;
+    } cases[] = {{0, 1, 0, 1, 0, true}, {1, 0, 1, 1, 0, true}, {2, 1, 0, 0, 1, true}, {3, 0, 1, 1, 0, false}};
+    for (const Case &k : cases) {
+        Course *c = Load(13, k.route);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->clumpCount, 14);
+        std::string out = Init(c);
+        EXPECT_EQ(out.find("setting up"), std::string::npos) << out;
+        EXPECT_EQ(c->clumpVisible[0], k.clump0) << k.route;
+        EXPECT_EQ(c->clumpVisible[1], k.clump1) << k.route;
+        for (int i = 2; i <= 13; i++)
+            EXPECT_EQ(c->clumpVisible[i], 0) << k.route << " " << i;
+        EXPECT_EQ(c->extraWorldVisible[3], k.world3) << k.route;
+        EXPECT_EQ(c->extraWorldVisible[4], k.world4) << k.route;
+        EXPECT_EQ(SpidersRecord() != nullptr, k.spiders) << k.route;
+        Update(c, 3);
+        DestroyCourse(c);
+    }
+}
+
+// A spider waits at least 256 updates, drops when a racer reaches its node,
+// lands, flings the car it touches (once: a thrown car is not thrown again)
+// and climbs back.
+TEST_F(HazardCourse, ASpiderDropsFlingsTheCarAndClimbsBack)
+{
+    Course *c = Load(13, 0);
+    ASSERT_NE(c, nullptr);
+    Init(c);
+    Spider *s = &SpidersRecord()[0];
+    ASSERT_NE(s->clump, nullptr);
+    EXPECT_EQ(s->state, SPIDER_WAITING);
+    EXPECT_FLOAT_EQ(s->top.y, -8.0f);
+    Vehicles[3].trackState.currentPolygon = s->node + 1;
+    Update(c, 256);
+    EXPECT_EQ(s->state, SPIDER_WAITING);
+    Update(c, 1);
+    EXPECT_EQ(s->state, SPIDER_DROPPING);
+    int updates = 0;
+    while (s->state == SPIDER_DROPPING && updates < 200) {
+        Update(c, 1);
+        updates++;
+        if (s->state == SPIDER_DROPPING) {
+            EXPECT_FLOAT_EQ(s->tilt, s->d <= 0.5f ? 40.0f : (1.0f - s->d) * 80.0f);
+        }
+    }
+    EXPECT_EQ(s->state, SPIDER_BOTTOM);
+    EXPECT_EQ(s->d, 1.0f);
+    EXPECT_GT(updates, 40);
+    EXPECT_LT(updates, 60);
+    // a car under the spider is flung up, spinning
+    Park(2, {s->bottom.x, s->bottom.y + 1.2f, s->bottom.z});
+    Vehicles[2].wheelsOnGround = 4.0f;
+    Update(c, 1);
+    EXPECT_EQ(s->caught, 1);
+    EXPECT_EQ(s->victim, 2);
+    EXPECT_EQ(Vehicles[2].launched, 1);
+    EXPECT_FLOAT_EQ(Vehicles[2].velocity[1], 2500.0f);
+    EXPECT_GE(fabsf(Vehicles[2].angularVelocity[1]), 2.2f);
+    EXPECT_EQ(Vehicles[2].wheelsOnGround, 0.0f);
+    float spin = Vehicles[2].angularVelocity[1];
+    SpidersReleaseCar(2);   // already in the air
+    EXPECT_FLOAT_EQ(Vehicles[2].velocity[1], 2500.0f);
+    EXPECT_EQ(Vehicles[2].angularVelocity[1], spin);
+    Park(2, {500.0f, 50.0f, 500.0f});
+    updates = 0;
+    while (s->state != SPIDER_WAITING && updates < 400) {
+        Update(c, 1);
+        updates++;
+    }
+    EXPECT_EQ(s->state, SPIDER_WAITING);
+    EXPECT_EQ(s->d, 0.0f);
+    EXPECT_EQ(s->caught, 0);
+}
+
+// The road's tags, read through the ground colour under the wheels: 1 and 2
+// pick the pull point, 3 pulls towards it on route 1 (or a car in a
+// sequence) and upsets a car elsewhere.
+TEST_F(HazardCourse, SpiderTagsPullAndUpsetTheCars)
+{
+    struct Case {
+        int route;
+        uint32_t first, second;   // tags met in turn
+        int resetState;
+        bool pulled, upset;
+    } cases[] = {
+        {1, TRIGGER_TAG_1, TRIGGER_TAG_3, 0, true, false},  {0, TRIGGER_TAG_2, TRIGGER_TAG_3, 0, false, true},
+        {0, TRIGGER_TAG_2, TRIGGER_TAG_3, 2, true, false},  {1, 0, TRIGGER_TAG_3, 0, false, false},
+        {2, TRIGGER_TAG_1, TRIGGER_TAG_2, 0, false, false},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(n++);
+        Course *c = Load(13, k.route);
+        ASSERT_NE(c, nullptr);
+        Init(c);
+        // each case its own racer: a pull point stays for as long as the program runs
+        Vehicle *car = &Vehicles[n];
+        Park(n, {0.0f, 0.0f, 0.0f});
+        car->wheelsOnGround = 4.0f;
+        car->resetState = k.resetState;
+        car->hopSurfaceColour = k.first;
+        Update(c, 1);
+        car->velocity[0] = car->velocity[1] = car->velocity[2] = 0.0f;
+        car->hopSurfaceColour = k.second;
+        Update(c, 1);
+        EXPECT_EQ(car->velocity[0] != 0.0f, k.pulled);
+        if (k.pulled) {
+            const float px = k.first == TRIGGER_TAG_1 ? -146.829f : -59.2f;
+            EXPECT_NEAR(car->velocity[0], px * 360.0f * 2.2f, 1.0f);
+            EXPECT_NEAR(car->velocity[1], (k.first == TRIGGER_TAG_1 ? -10.599f : -6.2f) * 980.0f * 2.2f, 1.0f);
+        }
+        EXPECT_EQ(car->resetState == 1, k.upset);
+        car->resetState = 0;
+        DestroyCourse(c);
+    }
 }
 
 } // namespace
