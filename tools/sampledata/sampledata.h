@@ -71,6 +71,8 @@ enum { SAMPLE_SLOPES = 3, SAMPLE_SLOPE_POINTS = 11 };
 #define SAMPLE_SLOPE_LENGTH 20.0f
 #define SAMPLE_SLOPE_DROP 4.0f
 int SampleWriteHazards(const char *root);
+// SAMPLE_TRACK_FOLDER\splines\<name>.spl: a spline of count points of the type.
+int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points);
 int SampleHazardClumpCount(int course);
 const char *SampleHazardClump(int course, int index);
 const char *SampleHazardSplineStem(int course);

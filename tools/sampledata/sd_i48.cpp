@@ -120,14 +120,21 @@ static int WriteSlopes(const char *root)
             float across = (f - 0.5f) * SAMPLE_SLOPE_LENGTH;
             points[i] = {p.x + side.x * across, p.y + 2.0f + SAMPLE_SLOPE_DROP * (1.0f - f), p.z + side.z * across};
         }
-        char name[16], relative[64];
+        char name[16];
         snprintf(name, sizeof(name), "slope%02d", k);
-        snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
-        RpSpline *spline = RpSplineCreate(SAMPLE_SLOPE_POINTS, rpSPLINETYPEOPENLOOPBSPLINE, points);
-        RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
-        ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
-        RpSplineDestroy(spline);
+        ok = SampleWriteSpline(root, name, SAMPLE_SLOPE_POINTS, rpSPLINETYPEOPENLOOPBSPLINE, points);
     }
+    return ok;
+}
+
+int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points)
+{
+    char relative[64];
+    snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
+    RpSpline *spline = RpSplineCreate(count, type, points);
+    RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
+    int ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
+    RpSplineDestroy(spline);
     return ok;
 }
 

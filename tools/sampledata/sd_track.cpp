@@ -611,13 +611,9 @@ static int WriteSplines(const char *root)
             // each spline runs at its own offset across the road and height
             points[i] = Along(p, side, -3.0f + 0.4f * (float)k, 1.5f + 0.25f * (float)k);
         }
-        char name[16], relative[64];
+        char name[16];
         snprintf(name, sizeof(name), "path%02d", k);
-        snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
-        RpSpline *spline = RpSplineCreate(POINTS, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
-        RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
-        ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
-        RpSplineDestroy(spline);
+        ok = SampleWriteSpline(root, name, POINTS, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
     }
     return ok;
 }
