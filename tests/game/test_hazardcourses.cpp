@@ -271,8 +271,10 @@ TEST_F(HazardCourse, DungBallsRollInTurnAndStop)
 
     c = Load(15, 0);
     ASSERT_NE(c, nullptr);
+    int splines = c->splineCount;
     c->splineCount = 1;
     Init(c);
+    c->splineCount = splines;   // the course still frees them all
     ASSERT_NE(DungBalls(), nullptr);
     EXPECT_EQ(DungBalls()[1].spline, nullptr);
     EXPECT_EQ(DungBalls()[1].clump, nullptr);
@@ -473,8 +475,10 @@ TEST_F(HazardCourse, TreeNutsWithoutTheirSplinesOrShadowTextureKeepGoing)
     for (int number : {19, 20}) {
         Course *c = Load(number, 0);
         ASSERT_NE(c, nullptr);
+        int splines = c->splineCount;
         c->splineCount = 1;   // most of the nuts' and flyers' splines are missing
         std::string out = Init(c);
+        c->splineCount = splines;   // the course still frees them all
         if (!c->textureDictionary || !RwTexDictionaryFindNamedTexture(c->textureDictionary, "ShadowNut"))
             EXPECT_NE(out.find("ERROR: Unable to create ShadowNut texture\n"), std::string::npos) << number << out;
         Update(c, 200);
