@@ -19,6 +19,8 @@
 #include "coursescripts/pond.h"
 #include "coursescripts/scripthelpers.h"
 #include "coursescripts/spiders.h"
+#include "coursescripts/swarms.h"
+#include "coursescripts/torches.h"
 #include "coursescripts/tree1.h"
 #include "coursescripts/tree2.h"
 #include "base/gamestate.h"
@@ -203,6 +205,37 @@ TEST_F(HazardCourse, EachScriptPreparesItsRoutesAIData)
         std::string again = Init(c);
         EXPECT_EQ(again.find("Loading AI data file [") != std::string::npos, k.everyRace) << k.course << again;
         DestroyCourse(c);
+    }
+}
+
+// Dung, outcrop, pond and the first tree course each keep one swarm from
+// their first race until the course goes.
+TEST_F(HazardCourse, TheHazardCoursesKeepOneSwarm)
+{
+    struct Case {
+        int course, insects;
+        RwV3d centre;
+    } cases[] = {{15, 15, {-52.0f, 0.0f, 25.8f}}, {9, 10, {55.5f, 8.9f, -31.7f}},
+                 {33, 20, {100.5f, 4.0f, 44.9f}}, {3, 15, {72.76f, -0.7f, 59.65f}}};
+    for (const Case &k : cases) {
+        Course *c = Load(k.course, 1);
+        ASSERT_NE(c, nullptr);
+        Init(c);
+        Init(c);   // a restart keeps it
+        ASSERT_EQ(SwarmCount, 1) << k.course;
+        int live = 0;
+        for (const Swarm &s : Swarms)
+            if (s.insects) {
+                live++;
+                EXPECT_EQ(s.count, k.insects) << k.course;
+                EXPECT_NEAR(s.centre.x, k.centre.x, 1e-3f) << k.course;
+                EXPECT_NEAR(s.centre.z, k.centre.z, 1e-3f) << k.course;
+            }
+        EXPECT_EQ(live, 1) << k.course;
+        Update(c, 2);
+        RequestedCourseNumber = 1;
+        DestroyCourse(c);
+        EXPECT_EQ(SwarmCount, 0) << k.course;
     }
 }
 
@@ -562,6 +595,12 @@ TEST_F(HazardCourse, SpidersRoutesSetTheirSceneryAndSpiders)
         EXPECT_EQ(c->extraWorldVisible[3], k.world3) << k.route;
         EXPECT_EQ(c->extraWorldVisible[4], k.world4) << k.route;
         EXPECT_EQ(SpidersRecord() != nullptr, k.spiders) << k.route;
+        // sixteen torches, each two flames, on every route
+        int flames = 0;
+        for (const EffectInstance &e : EffectPool)
+            flames += e.active && e.effectId == TORCH_FLAME_EFFECT;
+        EXPECT_EQ(flames, 32) << k.route;
+        EXPECT_EQ(TorchCount, 16) << k.route;
         Update(c, 3);
         DestroyCourse(c);
     }

@@ -65,18 +65,36 @@ void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
 int SampleWriteCourses(const char *root);
 // The hazard courses' models (boxes of 2, 3, 4, 6 and 19 morph targets, a
 // creature with its hierarchy on a child frame) and the open downhill
-// splines "slope00".. (sd_i48.cpp); per course number its clump models (0
-// when the course takes the common two), spline stem and creature animations.
+// splines "slope00".. (sd_i48.cpp); per hazard course number its clumps and
+// extra worlds (null for the other courses), spline stem and creature
+// animations.
 enum { SAMPLE_SLOPES = 3, SAMPLE_SLOPE_POINTS = 11 };
 #define SAMPLE_SLOPE_LENGTH 20.0f
 #define SAMPLE_SLOPE_DROP 4.0f
 int SampleWriteHazards(const char *root);
 // SAMPLE_TRACK_FOLDER\splines\<name>.spl: a spline of count points of the type.
 int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points);
-int SampleHazardClumpCount(int course);
-const char *SampleHazardClump(int course, int index);
 const char *SampleHazardSplineStem(int course);
 int SampleHazardCreatureAnims(int course);
+
+// What the water and meadow course scripts ask of their description beyond
+// the common one: their clump files and extra worlds (names under the shared
+// track's models and bsps), null for other courses; the extra lines of a
+// course folder's texture lists ("" for most); the crowd sheet (32-bit, black
+// where no figure stands); and the clumps and water world these lists name
+// (sd_i46.cpp).
+struct SampleScriptContent {
+    int number;
+    int clumpCount;
+    const char *const *clumps;
+    int extraCount;
+    const char *const *extras;
+};
+const SampleScriptContent *SampleScriptContentOf(int number);
+const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
+const char *SampleScriptTextures(const char *folder);
+RwImage *SampleCrowdImage(void);
+int SampleWriteScriptContent(const char *root);
 
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact

@@ -23,24 +23,24 @@ struct SampleCourse {
 static const SampleCourse sampleCourses[] = {
     {1, 2, 1},
     {2, 2, 1},
-    {3, 4, 1},
+    {3, 2, 1},
     {4, 2, 1},
     {5, 2, 1},
     {6, 2, 13},
     {7, 2, 1},
-    {8, 2, 1},
-    {9, 10, 1},
+    {8, 2, 4},
+    {9, 2, 1},
     {11, 2, 1},
     {12, 2, 1},
-    {13, 14, 1},
+    {13, 2, 1},
     {14, 2, 1},
-    {15, 9, 3},
+    {15, 2, 3},
     {16, 2, 1},
     {17, 2, 1},
     {18, 2, 1},
-    {19, 5, 6},
-    {20, 7, 5},
-    {21, 7, 1},
+    {19, 2, 6},
+    {20, 2, 5},
+    {21, 2, 1},
     {22, 2, 13},
     {23, 2, 13},
     {24, 2, 13},
@@ -50,7 +50,7 @@ static const SampleCourse sampleCourses[] = {
     {28, 2, 1},
     {29, 2, 1},
     {31, 2, 1},
-    {33, 22, 1},
+    {33, 2, 1},
     {34, 2, 1},
 };
 
@@ -127,13 +127,22 @@ static std::string Description(const SampleCourse &course, const char *file)
         NameList(t, "Course Hoppy Collisions:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\bsps\\looptags.bsp", Same);
     else
         NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
-    NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
-    Line(t, "Course Clumps:");
-    Line(t, "%d", course.clumps);
-    for (int i = 0; i < course.clumps; i++) {
-        const char *model = SampleHazardClump(course.number, i);
-        Line(t, "%s\\models\\%s.dff;", track, model ? model : clumpFiles[i % 2]);
+    const SampleScriptContent *script = SampleScriptContentOf(course.number);
+    if (!script)
+        script = SampleHazardContentOf(course.number);
+    if (script) {
+        Line(t, "Course Extra Objects:");
+        Line(t, "%d", script->extraCount);
+        for (int i = 0; i < script->extraCount; i++)
+            Line(t, "%s\\bsps\\%s.bsp;", track, script->extras[i]);
+        Line(t, "%s", "");
+    } else {
+        NameList(t, "Course Extra Objects:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopprop.bsp", Same);
     }
+    Line(t, "Course Clumps:");
+    Line(t, "%d", script ? script->clumpCount : course.clumps);
+    for (int i = 0; i < (script ? script->clumpCount : course.clumps); i++)
+        Line(t, "%s\\models\\%s.dff;", track, script ? script->clumps[i] : clumpFiles[i % 2]);
     Line(t, "%s", "");
     NameList(t, "Course Sky Dome:", 1, 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
     NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
@@ -141,7 +150,7 @@ static std::string Description(const SampleCourse &course, const char *file)
     snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl", SampleHazardSplineStem(course.number));
     NameList(t, "Course Splines:", course.splines, 1, splines, Same);
     // the hazard courses' scripts move their clumps themselves
-    int paths = SampleHazardClumpCount(course.number) == 0;
+    int paths = SampleHazardContentOf(course.number) == nullptr;
     Line(t, "Course Object Paths:");
     Line(t, "%d", paths);
     if (paths)
@@ -254,6 +263,7 @@ static int WriteTextureLists(const char *root)
             for (const SampleFolderTextures &extra : sampleFolderTextures)
                 if (folder == extra.folder)
                     lists[count] += extra.lines;
+            lists[count] += SampleScriptTextures(folder.c_str());
             count++;
         }
         for (int r = 0; r < SAMPLE_ROUTES; r++)
@@ -268,7 +278,8 @@ static int WriteTextureLists(const char *root)
     // the oval's low-detail list
     return SampleWriteTextureList(root, "/kivo_art/tracks/oval/textures/pcbmps/texturesPC.lst",
                                   "/kivo_art/tracks/oval/textures/pcbmps", (std::string(trackTextures) +
-                                  "map2_0\r\nmap2_1\r\nmap2_2\r\nmap2_3\r\n").c_str());
+                                  "map2_0\r\nmap2_1\r\nmap2_2\r\nmap2_3\r\n" +
+                                  SampleScriptTextures("oval")).c_str());
 }
 
 int SampleWriteCourses(const char *root)
@@ -283,5 +294,5 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return SampleWriteHazards(root) && WriteTextureLists(root);
+    return WriteTextureLists(root) && SampleWriteScriptContent(root) && SampleWriteHazards(root);
 }

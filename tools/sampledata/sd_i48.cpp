@@ -148,61 +148,41 @@ int SampleWriteHazards(const char *root)
 
 // ---------------------------------------------------------------- course rows
 
-struct HazardCourse {
-    int number;
-    const char *clumps[24];   // model names; null ends the list
-    const char *splines;      // the splines' stem ("path" or "slope")
-    int creatureAnims;
+static const char *const dungClumps[] = {"morph2", "morph2", "morph2", "morph2", "morph2",
+                                         "morph2", "morph2", "morph2", "morph2"};
+static const char *const outcropClumps[] = {"gantry", "marker",  "creature", "creature", "morph19",
+                                            "morph19", "marker", "marker",   "morph2",   "marker"};
+static const char *const pondClumps[] = {"marker", "marker", "marker", "marker", "marker", "morph3",
+                                         "morph3", "morph3", "morph3", "morph3", "morph2", "morph2",
+                                         "morph2", "morph2", "morph2", "morph2", "morph2", "morph2",
+                                         "morph4", "morph4", "morph4", "marker"};
+static const char *const spiderClumps[] = {"gantry", "marker", "morph2", "morph2", "morph2", "morph2", "morph2",
+                                           "morph2", "marker", "marker", "marker", "marker", "marker", "marker"};
+static const char *const tree0Clumps[] = {"gantry", "marker", "marker", "marker"};
+static const char *const tree1Clumps[] = {"marker", "gantry", "marker", "marker", "marker"};
+static const char *const tree2Clumps[] = {"marker", "gantry", "morph2", "marker", "morph3", "morph3", "morph3"};
+static const char *const tree3Clumps[] = {"gantry", "morph6", "marker", "marker", "marker", "marker", "marker"};
+// extra worlds the routes switch: dung 1-2, pond 2-5, spiders 3-4
+static const char *const threeExtras[] = {"loopprop", "loopprop", "loopprop"};
+static const char *const fiveExtras[] = {"loopprop", "loopprop", "loopprop", "loopprop", "loopprop"};
+static const char *const sixExtras[] = {"loopprop", "loopprop", "loopprop", "loopprop", "loopprop", "loopprop"};
+static const char *const oneExtra[] = {"loopprop"};
+
+#define ROW(n, c, e) {n, (int)(sizeof(c) / sizeof(c[0])), c, (int)(sizeof(e) / sizeof(e[0])), e}
+static const SampleScriptContent hazardContents[] = {
+    ROW(15, dungClumps, threeExtras), ROW(9, outcropClumps, oneExtra),  ROW(33, pondClumps, sixExtras),
+    ROW(13, spiderClumps, fiveExtras), ROW(3, tree0Clumps, oneExtra),   ROW(19, tree1Clumps, oneExtra),
+    ROW(20, tree2Clumps, oneExtra),   ROW(21, tree3Clumps, oneExtra),
 };
 
-static const HazardCourse hazardCourses[] = {
-    {15, {"morph2", "morph2", "morph2", "morph2", "morph2", "morph2", "morph2", "morph2", "morph2"}, "slope", 1},
-    {9, {"gantry", "marker", "creature", "creature", "morph19", "morph19", "marker", "marker", "morph2", "marker"},
-     "path", 4},
-    {33, {"marker", "marker", "marker", "marker", "marker", "morph3", "morph3", "morph3", "morph3", "morph3",
-          "morph2", "morph2", "morph2", "morph2", "morph2", "morph2", "morph2", "morph2", "morph4", "morph4",
-          "morph4", "marker"},
-     "path", 1},
-    {13, {"gantry", "marker", "morph2", "morph2", "morph2", "morph2", "morph2", "morph2", "marker", "marker",
-          "marker", "marker", "marker", "marker"},
-     "path", 1},
-    {3, {"gantry", "marker", "marker", "marker"}, "path", 1},
-    {19, {"marker", "gantry", "marker", "marker", "marker"}, "path", 1},
-    {20, {"marker", "gantry", "morph2", "marker", "morph3", "morph3", "morph3"}, "path", 1},
-    {21, {"gantry", "morph6", "marker", "marker", "marker", "marker", "marker"}, "path", 1},
-};
-
-static const HazardCourse *Hazard(int course)
+const SampleScriptContent *SampleHazardContentOf(int number)
 {
-    for (const HazardCourse &h : hazardCourses)
-        if (h.number == course)
-            return &h;
+    for (const SampleScriptContent &row : hazardContents)
+        if (row.number == number)
+            return &row;
     return nullptr;
 }
 
-int SampleHazardClumpCount(int course)
-{
-    const HazardCourse *h = Hazard(course);
-    int n = 0;
-    while (h && n < 24 && h->clumps[n])
-        n++;
-    return n;
-}
+const char *SampleHazardSplineStem(int course) { return course == 15 ? "slope" : "path"; }
 
-const char *SampleHazardClump(int course, int index)
-{
-    const HazardCourse *h = Hazard(course);
-    return h && index >= 0 && index < SampleHazardClumpCount(course) ? h->clumps[index] : nullptr;
-}
-
-const char *SampleHazardSplineStem(int course)
-{
-    const HazardCourse *h = Hazard(course);
-    return h ? h->splines : "path";
-}
-
-int SampleHazardCreatureAnims(int course)
-{
-    const HazardCourse *h = Hazard(course);
-    return h ? h->creatureAnims : 1;
-}
+int SampleHazardCreatureAnims(int course) { return course == 9 ? 4 : 1; }

@@ -315,8 +315,8 @@ static RwUInt8 EffectsDiscTexel(int x, int y, int width, int height)
 // A texture: a checker in two colours of its name, of whole cells on every
 // side so that it tiles without a seam (roads, walls, the sky dome repeat
 // theirs); a keyed cut-out has a black border the colour key clears. A mask:
-// a grey ramp from left to right. The palettised ones ("effects0",
-// "crowdants4bit") use a grey ramp palette.
+// a grey ramp from left to right. The palettised "effects0" uses a grey ramp
+// palette.
 static RwImage *MakeSampleImage(const char *folder, const char *name)
 {
     if (const char *caption = LogoCaption(name))
@@ -331,13 +331,15 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return MakePowerImage(name[5] == '_');
     if (strcmp(name, "ingame") == 0)
         return MakeInGameImage();
+    if (strcmp(name, "crowdants4bit") == 0)
+        return SampleCrowdImage();
     if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
         return MakeShadowImage(strstr(folder, "/vehicles/") ? 0.7f : 0.5f);
     int width, height;
     ImageSize(name, &width, &height);
     size_t length = strlen(name);
     int mask = length > 2 && strcmp(name + length - 2, "_A") == 0;
-    int palettised = strcmp(name, "effects0") == 0 || strcmp(name, "crowdants4bit") == 0;
+    int palettised = strcmp(name, "effects0") == 0;
     RwImage *image = RwImageCreate(width, height, palettised ? 8 : 32);
     if (!image || !RwImageAllocatePixels(image)) {
         RwImageDestroy(image);

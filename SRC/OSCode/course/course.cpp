@@ -380,14 +380,12 @@ static void DestroyWorld(RpWorld **slot)
     *slot = nullptr;
 }
 
-int32_t CourseUnloading;
-
 int DestroyCourse(Course *course)
 {
     DebugPrintf("Destroying course number %d\n", course->courseId);
-    CourseUnloading = 1;
+    course->destroying = 1;
     DestroyCourseSpecific(course);
-    CourseUnloading = 0;
+    course->destroying = 0;
     DebugPrintf("Destroyed Course specific items, destroying general items...\n");
 
     for (int i = 0; i < course->clumpCount && i < COURSE_MAX_CLUMPS; i++)

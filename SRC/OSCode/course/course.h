@@ -114,6 +114,9 @@ struct Course {
     RpClump *collectModel;       // the clump the collect mode places
     // 1 once this load's shadow textures are tinted (a tint replaces alpha, so it runs once)
     int32_t shadowTexturesTinted;
+    // 1 while DestroyCourse runs the script's Destroy hook (the whole course
+    // goes), 0 on a route change
+    int32_t destroying;
 };
 
 extern Course CourseRecord;
@@ -139,9 +142,6 @@ int LoadCourse(Course *course, int number);
 int LoadCourseFromDescription(Course *course, CourseDescription *desc);
 void ClearCourse(Course *course);
 int DestroyCourse(Course *course);
-// 1 while DestroyCourse runs the script's Destroy: the course's clumps go
-// next, so the script gives back everything it hung on them.
-extern int32_t CourseUnloading;
 void SetUpCourseShadowTextures(Course *course);
 RwTexture *FindShadowTextureCallback(RwTexture *texture, void *data);
 

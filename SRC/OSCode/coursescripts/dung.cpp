@@ -4,6 +4,7 @@
 #include "dung.h"
 
 #include "scripthelpers.h"
+#include "swarms.h"
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "effects/effects.h"
@@ -21,6 +22,7 @@
 float DungSlopeFactor;
 
 static DungBall *balls;            // DUNG_BALLS records, or null
+static Swarm *swarm;
 static int ballsStill;             // routes 2 and 3
 static EffectInstance dustTemplate;
 
@@ -113,6 +115,10 @@ void DungCourseInit(Course *course)
     }
     for (int i = 0; i < course->clumpCount && i < COURSE_MAX_CLUMPS; i++)
         course->clumpVisible[i] = 0;
+    if (!swarm) {
+        const RwV3d centre = {-52.0f, 0.0f, 25.8f};
+        swarm = SwarmCreate(15, &centre, 3.0f);
+    }
 }
 
 void DungRollBall(DungBall *ball, float dt)
@@ -210,6 +216,8 @@ void DungPlayBallSounds(void)
 
 void DungCourseUpdate(Course *, int)
 {
+    if (swarm)
+        SwarmUpdate(swarm);
     if (!balls || ballsStill)
         return;
     // each ball sets off once a race: a ball that reached its spline's end
@@ -266,6 +274,8 @@ void DungCourseRender(Course *course, RwCamera *camera)
             if (ball->end.clump)
                 RpClumpRender(ball->end.clump);
         }
+        if (swarm)
+            SwarmRender(camera, swarm);
         EndWorldPass(world, camera);
     }
     if (first && world)
@@ -276,6 +286,8 @@ void DungCourseDestroy(Course *)
 {
     RwFree(balls);
     balls = nullptr;
+    SwarmDestroy(swarm);
+    swarm = nullptr;
 }
 
 static void DodgeBall(AIDriverState *ai, int k)

@@ -5,6 +5,7 @@
 #include "outcrop.h"
 
 #include "scripthelpers.h"
+#include "swarms.h"
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "effects/effects.h"
@@ -37,6 +38,7 @@ struct OutcropGnats {
     float rate;
 };
 
+static Swarm *swarm;
 static RwMatrix *haloMatrix;
 static RwIm3DVertex haloQuad[4];
 static OutcropSpin spins[RACER_COUNT_MAX];
@@ -348,6 +350,10 @@ void OutcropCourseInit(Course *course)
 {
     DebugPrintf("Initialising Outcrop course\n");
     PrepareRouteAIData(course, PREPARE_QUIET);
+    if (!swarm) {
+        const RwV3d centre = {soundPoint[0], soundPoint[1], soundPoint[2]};
+        swarm = SwarmCreate(10, &centre, 1.0f);
+    }
     SwitchClumps(course, routeClumps[4].shown, 1);
     SetClumpVisible(course, 4, 0);
     SetClumpVisible(course, 5, 0);
@@ -394,6 +400,8 @@ void OutcropCourseUpdate(Course *course, int)
         OutcropUpdateCreatures(course);
     if (RpClump *eight = ScriptClump(course, 8))
         ClumpAddMorphTime(eight, FrameSeconds);
+    if (swarm)
+        SwarmUpdate(swarm);
     if (route == 0 || route == 2) {
         SpotEffectTriggerEx(awayPoint, 12, SPOT_LOOP, 2, 52);
         SpotEffectTriggerEx(awayPoint, 13, SPOT_LOOP, 2, 52);
@@ -420,6 +428,8 @@ void OutcropCourseRender(Course *course, RwCamera *camera)
     }
     RwRenderStateSet(rwRENDERSTATESRCBLEND, (void *)rwBLENDSRCALPHA);
     RwRenderStateSet(rwRENDERSTATEDESTBLEND, (void *)rwBLENDINVSRCALPHA);
+    if (swarm)
+        SwarmRender(camera, swarm);
     EndWorldPass(course->lightWorld, camera);
 }
 
@@ -427,11 +437,13 @@ void OutcropCourseDestroy(Course *course)
 {
     // a route change or restart keeps everything; leaving the course (or
     // the program) gives it back
-    if (RequestedCourseNumber == course->courseId && !CourseUnloading)
+    if (RequestedCourseNumber == course->courseId && !course->destroying)
         return;
     if (haloMatrix)
         RwMatrixDestroy(haloMatrix);
     haloMatrix = nullptr;
+    SwarmDestroy(swarm);
+    swarm = nullptr;
     // the main hierarchies belong to their clumps' frames, which free them
     // with the clumps; only the sub-hierarchies are ours
     for (OutcropCreature &c : creatures) {

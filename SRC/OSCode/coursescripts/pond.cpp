@@ -5,6 +5,7 @@
 #include "pond.h"
 
 #include "scripthelpers.h"
+#include "swarms.h"
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "racers/vehicleupdate.h"
@@ -39,6 +40,7 @@ struct PondRecord {
 };
 
 static PondRecord *pond;
+static Swarm *swarm;
 
 static const RwV3d hazardPoints[POND_HAZARDS] = {
     {56.1f, -2.7f, -116.8f}, {16.9f, -2.6f, -96.9f}, {12.2f, -2.7f, -43.9f},
@@ -106,6 +108,10 @@ void PondCourseInit(Course *course)
     if (!pond)
         PondCourseCreate(course);
     PondCourseReset(course);
+    if (!swarm) {
+        const RwV3d centre = {100.5f, 4.0f, 44.9f};
+        swarm = SwarmCreate(20, &centre, 3.5f);
+    }
 }
 
 static void Advance(PondCreatureParts *part, float seconds)
@@ -185,6 +191,8 @@ void PondCourseUpdate(Course *, int)
     }
     for (PondCreature &c : pond->creatures)
         UpdateCreature(&c);
+    if (swarm)
+        SwarmUpdate(swarm);
     for (int k = 0; k < 3; k++)
         SpotEffectTrigger(loopPoints[k], 12 + k, SPOT_LOOP, 2);
 }
@@ -210,6 +218,8 @@ void PondCourseRender(Course *course, RwCamera *camera)
         }
     }
     Draw(ScriptClump(course, 21));
+    if (swarm)
+        SwarmRender(camera, swarm);
     EndWorldPass(course->world, camera);
 }
 
@@ -217,4 +227,6 @@ void PondCourseDestroy(Course *)
 {
     RwFree(pond);
     pond = nullptr;
+    SwarmDestroy(swarm);
+    swarm = nullptr;
 }

@@ -38,11 +38,6 @@ void PrepareRouteAIData(Course *course, int options)
 
 // ---------------------------------------------------------------- course objects
 
-RpClump *ScriptClump(Course *course, int index)
-{
-    return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
-}
-
 RpSpline *ScriptSpline(Course *course, int index)
 {
     return index >= 0 && index < course->splineCount && index < COURSE_MAX_SPLINES ? course->splines[index] : nullptr;
@@ -122,6 +117,43 @@ void PushCarsFromClump(RpClump *clump, float radius)
         car->velocity[0] += hx * k;
         car->velocity[2] += hz * k;
     }
+}
+
+// ---------------------------------------------------------------- clumps
+
+RpClump *ScriptClump(Course *course, int index)
+{
+    if (index < 0 || index >= course->clumpCount || index >= COURSE_MAX_CLUMPS)
+        return nullptr;
+    return course->clumps[index];
+}
+
+int ReportMissingClumps(Course *course, const char *script, int count)
+{
+    int lines = 0;
+    for (int i = 0; i < count; i++) {
+        RpClump *clump = ScriptClump(course, i);
+        if (!clump) {
+            DebugPrintf("%s: clump %d is missing\n", script, i);
+            lines++;
+        } else if (!clump->atomics) {
+            DebugPrintf("%s: clump %d has no atomic\n", script, i);
+            lines++;
+        }
+    }
+    return lines;
+}
+
+int PlaceClump(RpClump *clump, const RwV3d *at, int turn, float degrees)
+{
+    if (!clump || !clump->frame)
+        return 0;
+    RwFrameTranslate(clump->frame, at, rwCOMBINEREPLACE);
+    if (turn) {
+        static const RwV3d yAxis = {0.0f, 1.0f, 0.0f};
+        RwFrameRotate(clump->frame, &yAxis, degrees, rwCOMBINEPRECONCAT);
+    }
+    return 1;
 }
 
 uint32_t GetCarTriggerMaterial(Course *, int racer)

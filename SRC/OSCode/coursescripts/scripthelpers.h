@@ -34,8 +34,7 @@ RpAtomic *MorphAtomicAdvanceCallback(RpAtomic *atomic, void *data);
 // Advances every atomic of the clump by ten times the time.
 void ClumpAdvanceMorph(RpClump *clump, float time);
 
-// The course's clump or spline of that index, null past the loaded ones.
-RpClump *ScriptClump(Course *course, int index);
+// The course's spline of that index, null past the loaded ones.
 struct RpSpline;
 RpSpline *ScriptSpline(Course *course, int index);
 // The course dictionary's "ShadowNut" made ready for shadows (linear
@@ -56,6 +55,18 @@ int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count);
 // Pushes every car whose body reaches into the round obstacle at the clump's
 // frame sideways away from its centre, harder the faster it goes.
 void PushCarsFromClump(RpClump *clump, float radius);
+
+// The course's clump at index, or null when the course file gave fewer.
+RpClump *ScriptClump(Course *course, int index);
+// At Init: a line for each of the first count clumps that is missing or has
+// no atomic ("<script>: clump N is missing" / "... has no atomic"); the
+// scripts pass over such clumps. The number of lines.
+int ReportMissingClumps(Course *course, const char *script, int count);
+
+// Moves the clump's frame to at (its matrix replaced) and, with turn set,
+// turns it by degrees about y after that; a clump without a frame (or none)
+// stays put. 1, or 0 when nothing was placed.
+int PlaceClump(RpClump *clump, const RwV3d *at, int turn, float degrees);
 
 enum {
     TRIGGER_TAG_1 = 0xff010101u,

@@ -4,6 +4,7 @@
 #include "spiders.h"
 
 #include "scripthelpers.h"
+#include "torches.h"
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "effects/camerakick.h"
@@ -38,7 +39,7 @@ static const SpiderPlace spiderPlaces[SPIDER_COUNT] = {
     {{-75.301f, -5.18f, -121.91f}, {-75.301f, 12.3f, -121.91f}, {38, 38, 56, 0}},
 };
 
-static const float torchPoints[SPIDER_TORCHES][3] = {
+static const RwV3d torchPoints[SPIDER_TORCHES] = {
     {28.6f, 3.9f, -7.4f},     {56.2f, 1.2f, 7.91f},     {96.4f, -13.2f, -38.1f}, {71.9f, -12.0f, -36.3f},
     {27.6f, -13.8f, -68.4f},  {29.5f, -15.0f, -51.4f},  {-27.7f, -12.2f, -86.7f}, {-31.4f, -12.4f, -65.5f},
     {-63.9f, -3.3f, -106.0f}, {-84.0f, 6.8f, -73.6f},   {-78.2f, 7.5f, -23.1f},   {-149.8f, 8.1f, -23.4f},
@@ -116,6 +117,7 @@ void SpidersCourseInit(Course *course)
     spidersOff = !r.spiders;
     if (!spidersOff && !spiders)
         SpidersCourseCreate(course);
+    TorchesCreate(torchPoints, SPIDER_TORCHES, 1.0f);
 }
 
 // ---------------------------------------------------------------- spiders
@@ -187,7 +189,17 @@ void SpidersReleaseCar(int racer)
     car->launched = 1;
 }
 
-void SpidersTorchSounds(void) { EmitterListSoundUpdate(torchPoints, SPIDER_TORCHES); }
+void SpidersTorchSounds(void)
+{
+    // the torch points as the sound helper takes them: three floats each
+    float points[SPIDER_TORCHES][3];
+    for (int i = 0; i < SPIDER_TORCHES; i++) {
+        points[i][0] = torchPoints[i].x;
+        points[i][1] = torchPoints[i].y;
+        points[i][2] = torchPoints[i].z;
+    }
+    EmitterListSoundUpdate(points, SPIDER_TORCHES);
+}
 
 static int Interpolator(const Spider *s) { return s->atomic ? RpMorphAtomicGetCurrentInterpolator(s->atomic) : 0; }
 
@@ -314,6 +326,7 @@ void SpidersSpinHeldCar(Course *course, int racer)
 
 void SpidersCourseUpdate(Course *course, int)
 {
+    TorchesUpdate();
     if (spidersOff || !spiders)
         return;
     for (int i = 0; i < SPIDER_COUNT; i++)
@@ -336,9 +349,10 @@ void SpidersCourseUpdate(Course *course, int)
 
 void SpidersCourseRender(Course *course, RwCamera *camera)
 {
-    if (spidersOff || !spiders || !BeginWorldPass(course->world, camera))
+    if (!BeginWorldPass(course->world, camera))
         return;
-    for (int i = 0; i < SPIDER_COUNT; i++) {
+    TorchesRender();
+    for (int i = 0; spiders && !spidersOff && i < SPIDER_COUNT; i++) {
         if (spiders[i].clump)
             RpClumpRender(spiders[i].clump);
         if (spiders[i].thread)

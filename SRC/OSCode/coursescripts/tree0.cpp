@@ -5,9 +5,11 @@
 
 #include "scripthelpers.h"
 #include "treeshared.h"
+#include "swarms.h"
 #include "course/course.h"
 
 static int32_t *marker;
+static Swarm *swarm;
 
 void Tree0CourseCreate(Course *course)
 {
@@ -22,13 +24,31 @@ void Tree0CourseInit(Course *course)
 {
     if (!marker)
         Tree0CourseCreate(course);
+    if (!swarm) {
+        const RwV3d centre = {72.76f, -0.7f, 59.65f};
+        swarm = SwarmCreate(15, &centre, 2.5f);
+    }
 }
 
-void Tree0CourseUpdate(Course *, int) { TreeMotesStep(); }
-void Tree0CourseRender(Course *, RwCamera *) {}
+void Tree0CourseUpdate(Course *, int)
+{
+    TreeMotesStep();
+    if (swarm)
+        SwarmUpdate(swarm);
+}
+
+void Tree0CourseRender(Course *, RwCamera *camera)
+{
+    if (!swarm || !RwCameraBeginUpdate(camera))
+        return;
+    SwarmRender(camera, swarm);
+    RwCameraEndUpdate(camera);
+}
 
 void Tree0CourseDestroy(Course *)
 {
     RwFree(marker);
     marker = nullptr;
+    SwarmDestroy(swarm);
+    swarm = nullptr;
 }
