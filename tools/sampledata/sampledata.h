@@ -81,6 +81,19 @@ int SampleCourseSkyDomes(int course);
 const char *SampleScriptClumpFile(int course, int clump);
 int SampleScriptMtsFiles(int course, const char **names, int capacity);
 int SampleWriteSlalomCollectContent(const char *root);
+// The hazard courses' models (boxes of 2, 3, 4, 6 and 19 morph targets, a
+// creature with its hierarchy on a child frame) and the open downhill
+// splines "slope00".. (sd_i48.cpp); per hazard course number its clumps and
+// extra worlds (null for the other courses), spline stem and creature
+// animations.
+enum { SAMPLE_SLOPES = 3, SAMPLE_SLOPE_POINTS = 11 };
+#define SAMPLE_SLOPE_LENGTH 20.0f
+#define SAMPLE_SLOPE_DROP 4.0f
+int SampleWriteHazards(const char *root);
+// SAMPLE_TRACK_FOLDER\splines\<name>.spl: a spline of count points of the type.
+int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points);
+const char *SampleHazardSplineStem(int course);
+int SampleHazardCreatureAnims(int course);
 
 // What the water and meadow course scripts ask of their description beyond
 // the common one: their clump files and extra worlds (names under the shared
@@ -96,6 +109,7 @@ struct SampleScriptContent {
     const char *const *extras;
 };
 const SampleScriptContent *SampleScriptContentOf(int number);
+const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
@@ -106,7 +120,8 @@ int SampleWriteScriptContent(const char *root);
 int SampleWriteSounds(const char *root);
 
 // The sound lines of the sample course's description: its sound folder and
-// (name, kind) rows. Kind 1 surfaces, 2 loops, 3 and 4 one-shots; the fourth
+// (name, kind) rows. Kind 1 surfaces, 2 loops, 3, 4 and 5 one-shots (5: the
+// course scripts' sounds 20 and 21); the fourth
 // loop is one too many, the second kind-3 sound is cut short and the first
 // kind-4 sound has no companion, so those rows load nothing.
 struct SampleCourseSound {

@@ -420,6 +420,19 @@ static RpWorld *HopWorld(void)
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
+// The spiders' trigger road: three flat patches across the road tagged 1, 2
+// and 3 (pull point one, pull point two, the pull or upset).
+static RpWorld *TagWorld(void)
+{
+    TriangleSoup soup;
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 0, 1.0f, 40, 42, 255);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 1, 1.0f, 70, 72, 255);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 2, 1.0f, 100, 102, 255);
+    return BuildWorld(soup, OneGroup(soup),
+                      {{{1, 1, 1, 255}, nullptr}, {{2, 2, 2, 255}, nullptr}, {{3, 3, 3, 255}, nullptr}},
+                      rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+}
+
 // A crate in the infield.
 static RpWorld *PropWorld(void)
 {
@@ -598,13 +611,9 @@ static int WriteSplines(const char *root)
             // each spline runs at its own offset across the road and height
             points[i] = Along(p, side, -3.0f + 0.4f * (float)k, 1.5f + 0.25f * (float)k);
         }
-        char name[16], relative[64];
+        char name[16];
         snprintf(name, sizeof(name), "path%02d", k);
-        snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
-        RpSpline *spline = RpSplineCreate(POINTS, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
-        RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
-        ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
-        RpSplineDestroy(spline);
+        ok = SampleWriteSpline(root, name, POINTS, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
     }
     return ok;
 }
@@ -650,6 +659,7 @@ int SampleWriteTrack(const char *root)
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\lowpcbsps\\loop.bsp", MainWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loophop.bsp", HopWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\looptags.bsp", TagWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld());
     for (int r = 0; ok && r < 4; r++) {
         char relative[64];
