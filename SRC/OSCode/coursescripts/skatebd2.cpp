@@ -55,9 +55,9 @@ void Skatebd2CourseCreate(Course *course)
     Skatebd2Record *k = Skatebd2;
     for (int i = 0; i < 2 && i < course->clumpCount; i++)
         course->clumpVisible[i] = 0;
-    k->bodyClump = CourseClumpAt(course, 0);
-    k->tipClump = CourseClumpAt(course, 1);
-    k->stretchClump = CourseClumpAt(course, 2);
+    k->bodyClump = CourseClump(course, 0);
+    k->tipClump = CourseClump(course, 1);
+    k->stretchClump = CourseClump(course, 2);
     k->bodyAtomic = ClumpSetUpMorphChain(k->bodyClump, BodySteps, 6);
     k->tipAtomic = ClumpSetUpMorphChain(k->tipClump, TipSteps, 3);
     k->tipFrame = k->tipClump ? k->tipClump->frame : nullptr;

@@ -43,7 +43,7 @@ void Skatebd3CourseCreate(Course *course)
         return;
     if (course->clumpCount > 0)
         course->clumpVisible[0] = 0;
-    Skatebd3->creature = CourseClumpAt(course, 0);
+    Skatebd3->creature = CourseClump(course, 0);
     Skatebd3->creatureAtomic = ClumpSetUpMorphChain(Skatebd3->creature, CreatureSteps, CREATURE_STEPS);
     Skatebd3->strikePoint = {-45.8f, -0.1f, -2.68f};
 }

@@ -28,29 +28,10 @@ void SkateboardTint(Course *course, int red, int green, int blue)
 
 void SkateboardFlareMode(int mode) { Views[0].sunShown = (uint8_t)mode; }
 
-RpClump *CourseClumpAt(Course *course, int index)
-{
-    if (!course || index < 0 || index >= course->clumpCount || index >= COURSE_MAX_CLUMPS)
-        return nullptr;
-    return course->clumps[index];
-}
-
 RpAtomic *ClumpSetUpMorphChain(RpClump *clump, const MorphStep *steps, int count)
 {
     RpAtomic *atomic = clump ? ClumpGetFirstAtomic(clump) : nullptr;
-    RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
-    if (!geometry || count < 1)
-        return nullptr;
-    for (int i = 0; i < count; i++)
-        if (steps[i].start >= geometry->numMorphTargets || steps[i].end >= geometry->numMorphTargets)
-            return nullptr;
-    if (!RpMorphGeometryCreateInterpolators(geometry, count))
-        return nullptr;
-    for (int i = 0; i < count; i++)
-        if (!RpMorphGeometrySetInterpolator(geometry, i, steps[i].start, steps[i].end, steps[i].seconds,
-                                            (i + 1) % count))
-            return nullptr;
-    return RpMorphAtomicSetCurrentInterpolator(atomic, 0);
+    return AtomicSetMorphChain(atomic, steps, count) ? atomic : nullptr;
 }
 
 float MorphStepSeconds(const RpAtomic *atomic)

@@ -4,6 +4,8 @@
 #ifndef SKATEBOARD_H
 #define SKATEBOARD_H
 
+#include "scripthelpers.h"
+
 struct Course;
 struct RpAtomic;
 struct RpClump;
@@ -15,19 +17,11 @@ void SkateboardAmbientSounds(void);
 void SkateboardTint(Course *course, int red, int green, int blue);
 void SkateboardFlareMode(int mode);
 
-// One blend: start target, end target, seconds.
-struct MorphStep {
-    int start, end;
-    float seconds;
-};
 // Chains count blends on the clump's first atomic (each to the next, the last
 // back to the first) and starts at the first. Null when the clump, its atomic
 // or its geometry is missing or the geometry lacks a target the table names.
 RpAtomic *ClumpSetUpMorphChain(RpClump *clump, const MorphStep *steps, int count);
 // Seconds of the atomic's current blend, 0 without one.
 float MorphStepSeconds(const RpAtomic *atomic);
-
-// The course clump or spline at an index, null when the course has none there.
-RpClump *CourseClumpAt(Course *course, int index);
 
 #endif

@@ -7,7 +7,7 @@
 #include "torches.h"
 #include "course/course.h"
 #include "course/courseframe.h"
-#include "effects/camerakick.h"
+#include "powerups/power.h"
 #include "effects/effects.h"
 #include "racers/vehicleupdate.h"
 #include "base/gamestate.h"
