@@ -171,6 +171,14 @@ RpGeometry *RpGeometryCreate(RwInt32 numVerts, RwInt32 numTriangles, RwUInt32 fo
     return g;
 }
 
+RpGeometry *RpGeometryCreateSpace(RwReal radius)
+{
+    RpGeometry *g = RpGeometryCreate(0, 0, 0);
+    if (g)
+        g->morphTarget[0].boundingSphere = {{0.0f, 0.0f, 0.0f}, radius};
+    return g;
+}
+
 RwBool RpGeometryDestroy(RpGeometry *g)
 {
     if (!g)
@@ -239,9 +247,7 @@ RpGeometry *RpGeometryForAllMaterials(RpGeometry *g, RpMaterialCallBack callback
 {
     if (!g)
         return nullptr;
-    for (RwInt32 i = 0; i < g->matList.numMaterials; i++)
-        if (!callback(g->matList.materials[i], data))
-            break;
+    KitMaterialListForAll(&g->matList, callback, data);
     return g;
 }
 

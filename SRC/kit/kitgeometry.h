@@ -80,6 +80,9 @@ RwBool KitReadTriangles(RwStream *stream, RpTriangle *out, RwInt32 count, RwInt3
 // rpGEOMETRYNORMALS), prelit colours with rpGEOMETRYPRELIT, and the texture
 // coordinate sets the flags name.
 RpGeometry *RpGeometryCreate(RwInt32 numVerts, RwInt32 numTriangles, RwUInt32 format);
+// A geometry with no vertices or triangles whose one morph target bounds a
+// sphere of the radius about the origin: a holder for morph interpolators.
+RpGeometry *RpGeometryCreateSpace(RwReal radius);
 RwBool RpGeometryDestroy(RpGeometry *geometry);   // drops one reference
 RpGeometry *RpGeometryAddRef(RpGeometry *geometry);
 // Rebuilds the meshes from the triangles.
@@ -90,7 +93,6 @@ RpGeometry *RpGeometryLock(RpGeometry *geometry, RwInt32 lockMode);
 RpGeometry *RpGeometryUnlock(RpGeometry *geometry);
 RwUInt32 RpGeometryGetFlags(const RpGeometry *geometry);
 RpGeometry *RpGeometrySetFlags(RpGeometry *geometry, RwUInt32 flags);
-typedef RpMaterial *(*RpMaterialCallBack)(RpMaterial *material, void *data);
 // Visits the material list in order; stops when a callback returns null.
 RpGeometry *RpGeometryForAllMaterials(RpGeometry *geometry, RpMaterialCallBack callback, void *data);
 

@@ -119,6 +119,18 @@ static RpHAnimHierarchy *CopyNodes(const RpHAnimHierarchy *h, RwInt32 first, RwI
     return copy;
 }
 
+RpHAnimHierarchy *RpHAnimHierarchyCreateFromHierarchy(const RpHAnimHierarchy *h, RwInt32 flags, RwInt32 keyFrameSize)
+{
+    if (!h)
+        return nullptr;
+    RpHAnimHierarchy *copy = CopyNodes(h, 0, h->numNodes, flags, keyFrameSize < 0 ? h->keyFrameSize : keyFrameSize);
+    if (!copy)
+        return nullptr;
+    for (RwInt32 i = 0; i < copy->numNodes; i++)
+        copy->nodeInfo[i].frame = nullptr;
+    return copy;
+}
+
 RpHAnimHierarchy *RpHAnimHierarchyClone(const RpHAnimHierarchy *h)
 {
     if (!h)

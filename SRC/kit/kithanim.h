@@ -95,6 +95,12 @@ RpHAnimHierarchy *RpHAnimHierarchyAttach(RpHAnimHierarchy *hierarchy);
 // A copy of the structure and playback state (the animation shared), not
 // attached to any frame.
 RpHAnimHierarchy *RpHAnimHierarchyClone(const RpHAnimHierarchy *hierarchy);
+// A new hierarchy with the same nodes (ids, indices, flags), the given flags
+// and keyframe size (-1 takes the hierarchy's), the keyframe callbacks and the
+// current pose, not attached to any frame and playing nothing: a pose to
+// blend into or out of. Null for a null hierarchy or a failed allocation.
+RpHAnimHierarchy *RpHAnimHierarchyCreateFromHierarchy(const RpHAnimHierarchy *hierarchy, RwInt32 flags,
+                                                      RwInt32 keyFrameSize);
 // A hierarchy of node startNode and the nodes below it, with the frames of
 // the hierarchy's nodes, carried by node startNode's frame (the frame does not
 // own it: the caller destroys it). keyFrameSize -1 takes the hierarchy's.

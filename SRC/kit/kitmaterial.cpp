@@ -110,6 +110,13 @@ RwBool KitMaterialListAppend(RpMaterialList *list, RpMaterial *material)
     return TRUE;
 }
 
+void KitMaterialListForAll(const RpMaterialList *list, RpMaterialCallBack callback, void *data)
+{
+    for (RwInt32 i = 0; list && callback && i < list->numMaterials; i++)
+        if (!callback(list->materials[i], data))
+            break;
+}
+
 void KitMaterialListDeinitialise(RpMaterialList *list)
 {
     for (RwInt32 i = 0; i < list->numMaterials; i++)

@@ -58,6 +58,9 @@ const RpMaterial *RpMaterialStreamWrite(const RpMaterial *material, RwStream *st
 // Material lists own one reference to each entry.
 RwBool KitMaterialListAppend(RpMaterialList *list, RpMaterial *material);
 void KitMaterialListDeinitialise(RpMaterialList *list);
+typedef RpMaterial *(*RpMaterialCallBack)(RpMaterial *material, void *data);
+// Visits the list in order; stops when a callback returns null.
+void KitMaterialListForAll(const RpMaterialList *list, RpMaterialCallBack callback, void *data);
 // Finds the Material list chunk and reads it into an empty list.
 RwBool KitMaterialListStreamRead(RwStream *stream, RpMaterialList *list);
 RwBool KitMaterialListStreamWrite(const RpMaterialList *list, RwStream *stream);

@@ -163,3 +163,16 @@ RwReal RpSplineFindMatrix(const RpSpline *spline, RwInt32 path, RwReal where, co
     *matrix = m;
     return used;
 }
+
+RwInt32 RpSplineGetNumControlPoints(const RpSpline *spline)
+{
+    return spline ? spline->numCtrlPoints : 0;
+}
+
+RwV3d *RpSplineGetControlPoint(const RpSpline *spline, RwInt32 index, RwV3d *point)
+{
+    if (!spline || !point || index < 0 || index >= spline->numCtrlPoints)
+        return nullptr;
+    *point = spline->ctrlPoints[index];
+    return point;
+}

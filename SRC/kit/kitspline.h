@@ -22,6 +22,11 @@ struct RpSpline {
 RpSpline *RpSplineCreate(RwInt32 numCtrlPoints, RwInt32 type, const RwV3d *ctrlPoints);
 RwBool RpSplineDestroy(RpSpline *spline);
 RpSpline *RpSplineSetName(RpSpline *spline, const char *name);
+// The number of control points the spline was made with (0 for null), and
+// control point index copied into point: returns point, or null for an index
+// outside 0..count-1.
+RwInt32 RpSplineGetNumControlPoints(const RpSpline *spline);
+RwV3d *RpSplineGetControlPoint(const RpSpline *spline, RwInt32 index, RwV3d *point);
 // Evaluating a spline along path type 10 (rpSPLINEPATHSMOOTH): a smooth
 // curve through every control point (Catmull-Rom, tangents from the
 // neighbouring points). The parameter where runs from 0 to 1 over the whole

@@ -278,6 +278,14 @@ RpWorld *RpWorldForAllLights(RpWorld *world, RpLightCallBack callback, void *dat
     return ForAllMembers(world, world ? &world->lights : nullptr, callback, data);
 }
 
+RpWorld *RpWorldForAllMaterials(RpWorld *world, RpMaterialCallBack callback, void *data)
+{
+    if (!world)
+        return nullptr;
+    KitMaterialListForAll(&world->matList, callback, data);
+    return world;
+}
+
 RpWorld *RpWorldForAllClumps(RpWorld *world, RpClump *(*callback)(RpClump *clump, void *data), void *data)
 {
     return ForAllMembers(world, world ? &world->clumps : nullptr, callback, data);

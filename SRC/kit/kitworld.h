@@ -119,6 +119,8 @@ RpWorld *RpWorldRemoveClump(RpWorld *world, RpClump *clump);
 // callback may remove or destroy the one it is given.
 typedef RpLight *(*RpLightCallBack)(RpLight *light, void *data);
 RpWorld *RpWorldForAllLights(RpWorld *world, RpLightCallBack callback, void *data);
+// Visits the world's material list in order; stops when a callback returns null.
+RpWorld *RpWorldForAllMaterials(RpWorld *world, RpMaterialCallBack callback, void *data);
 RpWorld *RpWorldForAllClumps(RpWorld *world, RpClump *(*callback)(RpClump *clump, void *data), void *data);
 
 // Reads after the World header.

@@ -223,6 +223,34 @@ TEST(KitHAnim, BlendsOfWholeAndSubHierarchies)
     FreeRig(r);
 }
 
+TEST(KitHAnim, PosesMadeFromAHierarchyMatchItNodeForNodeAndDriveNoFrames)
+{
+    Rig r = MakeRig();
+    EXPECT_EQ(RpHAnimHierarchyCreateFromHierarchy(nullptr, 0, -1), nullptr);
+    RpHAnimHierarchy *end = RpHAnimHierarchyCreateFromHierarchy(r.h, 0, -1);
+    RpHAnimHierarchy *out = RpHAnimHierarchyClone(r.h);
+    ASSERT_TRUE(end && out);
+    EXPECT_EQ(end->flags, 0);
+    EXPECT_EQ(end->keyFrameSize, r.h->keyFrameSize);
+    EXPECT_EQ(end->currentAnim, nullptr);
+    ASSERT_EQ(end->numNodes, r.h->numNodes);
+    for (RwInt32 i = 0; i < end->numNodes; i++) {
+        EXPECT_EQ(end->nodeInfo[i].nodeID, r.h->nodeInfo[i].nodeID);
+        EXPECT_EQ(end->nodeInfo[i].flags, r.h->nodeInfo[i].flags);
+        EXPECT_EQ(end->nodeInfo[i].frame, nullptr);
+    }
+    // the rig's end pose copied in, then blended half way from the start
+    RpHAnimHierarchySetCurrentAnimTime(r.h, 2.0f);
+    ASSERT_TRUE(RpHAnimHierarchyCopy(end, r.h));
+    RpHAnimHierarchySetCurrentAnimTime(r.h, 0.0f);
+    ASSERT_TRUE(RpHAnimHierarchyBlend(out, r.h, end, 0.5f));
+    RpHAnimHierarchyUpdateMatrices(out);
+    ExpectRigMatrices(out, 45, 1);
+    RpHAnimHierarchyDestroy(end);
+    RpHAnimHierarchyDestroy(out);
+    FreeRig(r);
+}
+
 TEST(Frames, FindHierarchyAndFramesById)
 {
     Rig r = MakeRig();
