@@ -5,6 +5,7 @@
 #include "sampledata.h"
 
 #include "kitsample.h"
+#include "kitspline.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -149,7 +150,7 @@ static RpWorld *BoxWorld(RwV3d inf, RwV3d sup)
     int ok = world && material;
     if (ok) {
         material->color = {128, 128, 128, 255};
-        ok = KitMaterialListAppend(&world->matList, material) != nullptr;
+        ok = KitMaterialListAppend(&world->matList, material);
     }
     RpMaterialDestroy(material);
     RpWorldSector *sector = ok ? KitWorldTakeSector(world, 24, 24) : nullptr;

@@ -98,8 +98,10 @@ int SelectSceneComplete(const CharacterSelectScene *scene, int32_t chunks)
 {
     const char *fault = nullptr;
     int slot = -1;
-    if (chunks != SELECT_LUMP_CHUNKS || !scene->backdropWorld)
-        fault = "not every chunk is there";
+    if (chunks != SELECT_LUMP_CHUNKS || !scene->backdropWorld) {
+        DebugPrintf("Character select not built: %d of its %d chunks read\n", (int)chunks, SELECT_LUMP_CHUNKS);
+        return 0;
+    }
     for (int s = 0; !fault && s < SELECT_SLOTS; s++) {
         const SelectSlot &e = scene->slots[s];
         slot = s;
@@ -122,8 +124,9 @@ int SelectSceneComplete(const CharacterSelectScene *scene, int32_t chunks)
 
 static RpHAnimHierarchy *PoseCopy(RpHAnimHierarchy *hierarchy, RpHAnimAnimation *animation)
 {
-    RpHAnimHierarchy *copy = RpHAnimHierarchyCreateFromHierarchy(hierarchy, RpHAnimHierarchyGetFlags(hierarchy),
-                                                                  hierarchy->keyFrameSize);
+    // only the body's own hierarchy writes the body's frames
+    RwInt32 flags = RpHAnimHierarchyGetFlags(hierarchy) & ~(RwInt32)rpHANIMHIERARCHYUPDATEMODELLINGMATRICES;
+    RpHAnimHierarchy *copy = RpHAnimHierarchyCreateFromHierarchy(hierarchy, flags, -1);
     if (copy)
         RpHAnimHierarchySetCurrentAnim(copy, animation);
     return copy;

@@ -41,8 +41,6 @@ int32_t DemoCycle;
 int32_t WinningPlayer;
 int32_t SaveDeviceStatus, SaveDeviceSlot;
 int32_t PlayerSlot[4];
-int8_t MarkerBobPhase[4];
-int32_t MarkerBobDirection[4];
 
 void PresentFrameClearState(void)
 {
