@@ -133,4 +133,54 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
     EXPECT_FALSE(white(5, 300) || white(150, 470) || white(320, 240)) << "the model reaches out of its corner";
 }
 
+// New game to the character select: the menu's choice moves left and back to
+// Pell, then the confirm. Before it the backdrop shows its grey where neither
+// the menu nor a character covers it; two seconds after it the dark green
+// fill has taken the backdrop's place. A later confirm on the challenge page
+// loads the challenge, and while it waits for its button the loading scene
+// shows its sky in the right-hand corners.
+static const char SelectScript[] =
+    "30 key Return 1\n31 key Return 0\n"      // the title page
+    "70 key Return 1\n71 key Return 0\n"      // the main menu's first row
+    "110 key Return 1\n111 key Return 0\n"    // new game
+    "150 key Left 1\n151 key Left 0\n"        // Rilla
+    "180 key Right 1\n181 key Right 0\n"      // back to Pell
+    "240 key Return 1\n241 key Return 0\n"    // Pell chosen
+    "470 key Return 1\n471 key Return 0\n";   // the first challenge
+
+TEST(SceneScreenXvfb, TheSelectSceneShowsItsBackdropThenItsFill)
+{
+    static const int probes[4][2] = {{70, 120}, {80, 150}, {530, 150}, {580, 140}};
+    Shot before, after;
+    if (!TakeShot(&before, "selectshot", SelectScript, 520) || !TakeShot(&after, "selectshot", SelectScript, 700)) {
+        ASSERT_FALSE(HasFailure());
+        GTEST_SKIP() << before.reason << after.reason;
+    }
+    ASSERT_EQ(before.width, 640);
+    ASSERT_EQ(after.width, 640);
+    for (const int *p : probes) {
+        const unsigned char *a = before.rgba + 4 * (p[1] * 640 + p[0]), *b = after.rgba + 4 * (p[1] * 640 + p[0]);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(a[c], 128, 3) << "backdrop at (" << p[0] << ", " << p[1] << ") channel " << c;
+        EXPECT_TRUE(b[0] <= 12 && b[1] <= 45 && b[2] <= 8)
+            << "fill at (" << p[0] << ", " << p[1] << "): " << (int)b[0] << ", " << (int)b[1] << ", " << (int)b[2];
+    }
+}
+
+TEST(SceneScreenXvfb, TheLoadingSceneShowsItsSkyWhileTheChallengeWaits)
+{
+    Shot shot;
+    if (!TakeShot(&shot, "loadingshot", SelectScript, 950)) {
+        ASSERT_FALSE(HasFailure());
+        GTEST_SKIP() << shot.reason;
+    }
+    ASSERT_EQ(shot.width, 640);
+    for (int y : {2, 477}) {
+        const unsigned char *p = shot.rgba + 4 * (y * 640 + 637);
+        const int sky[3] = {165, 220, 245};
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(p[c], sky[c], 8) << "corner (637, " << y << ") channel " << c;
+    }
+}
+
 }  // namespace
