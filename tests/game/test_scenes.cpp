@@ -11,6 +11,7 @@
 #include "frontend/menus.h"
 #include "frontend/present.h"
 #include "base/loaders.h"
+#include "effects/effects.h"
 
 #include "kitsample.h"
 
@@ -48,6 +49,7 @@ struct SceneTest : PlayableViews {
     void SetUp() override
     {
         PlayableViews::SetUp();
+        RegisterAllEffects();   // the scenes start motes
         memset(CharacterLocks, 0, sizeof(CharacterLocks));
         SelectConfirmTime = 0.0f;
         PlayerCount = 1;

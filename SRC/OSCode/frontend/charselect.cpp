@@ -132,29 +132,14 @@ static RpHAnimHierarchy *PoseCopy(RpHAnimHierarchy *hierarchy, RpHAnimAnimation 
     return copy;
 }
 
-// A morphing head part: its own frame back to identity, lit by the scene,
-// count interpolators from the table (start, end, seconds), looping.
-static RpAtomic *SetUpMorphPart(RpClump *clump, const float (*steps)[3], int count)
-{
-    RpAtomic *atomic = ClumpGetFirstAtomic(clump);
-    RwFrameSetIdentity(clump->frame);
-    atomic->geometry->flags &= ~(RwUInt32)rpGEOMETRYPRELIT;
-    RpMorphGeometryCreateInterpolators(atomic->geometry, count);
-    for (int i = 0; i < count; i++)
-        RpMorphGeometrySetInterpolator(atomic->geometry, i, (RwInt32)steps[i][0], (RwInt32)steps[i][1], steps[i][2],
-                                       (i + 1) % count);
-    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
-    return atomic;
-}
-
 static void SelectSetUpCharacters(CharacterSelectScene *scene)
 {
     for (int s = 0; s < SELECT_SLOTS; s++) {
         SelectSlot &e = scene->slots[s];
-        static const float chosenSteps[1][3] = {{0, 1, 0.5f}};
-        e.chosenMorphAtomic = SetUpMorphPart(e.chosenMorph, chosenSteps, 1);
-        const float blinkSteps[3][3] = {{0, 0, RandomFloatRange(2.0f, 3.0f)}, {0, 1, 0.125f}, {1, 0, 0.125f}};
-        e.blinkAtomic = SetUpMorphPart(e.blink, blinkSteps, 3);
+        static const float chosenSteps[1][4] = {{0, 1, 0.5f, 0.5f}};
+        static const float blinkSteps[3][4] = {{0, 0, 2.0f, 3.0f}, {0, 1, 0.125f, 0.125f}, {1, 0, 0.125f, 0.125f}};
+        e.chosenMorphAtomic = ClumpSetUpMorphSteps(e.chosenMorph, chosenSteps, 1);
+        e.blinkAtomic = ClumpSetUpMorphSteps(e.blink, blinkSteps, 3);
 
         e.bodyAtomic = ClumpGetFirstAtomic(e.body);
         e.frame = e.body->frame;
@@ -181,8 +166,6 @@ static void SelectSetUpCharacters(CharacterSelectScene *scene)
         e.highlightWeight = e.chosenWeight = 0.0f;
     }
 }
-
-static RwRGBAReal Grey(float level, float alpha) { return {level, level, level, alpha}; }
 
 static void SelectCreatePlayerMarkers(CharacterSelectScene *scene)
 {
@@ -221,21 +204,9 @@ static void SelectCreatePlayerMarkers(CharacterSelectScene *scene)
 static void SelectCreateLights(CharacterSelectScene *scene)
 {
     for (int i = 0; i < SELECT_LIGHTS; i++) {
-        RpLight *light = RpLightCreate(SceneLights[i].type);
-        if (!light)
-            continue;
-        RwRGBAReal colour = Grey(SceneLights[i].level, 1.0f);
-        RpLightSetColor(light, &colour);
-        if (SceneLights[i].type != rpLIGHTAMBIENT) {
-            RwFrame *frame = RwFrameCreate();
-            if (frame) {
-                RwFrameRotate(frame, &XAxis, SceneLights[i].x, rwCOMBINEREPLACE);
-                RwFrameRotate(frame, &YAxis, SceneLights[i].y, rwCOMBINEPRECONCAT);
-                RpLightSetFrame(light, frame);
-            }
-        }
-        RpWorldAddLight(scene->characterWorld, light);
-        scene->lights[i] = light;
+        scene->lights[i] = LightCreateTurned(SceneLights[i].type, SceneLights[i].level, SceneLights[i].x, SceneLights[i].y);
+        if (scene->lights[i])
+            RpWorldAddLight(scene->characterWorld, scene->lights[i]);
     }
 }
 
@@ -297,37 +268,15 @@ CharacterSelectScene *CharacterSelectReset(CharacterSelectScene *scene)
 
 // ---- teardown ----
 
-// A light out of its world, its frame detached and destroyed, the light destroyed.
-static void DestroyLight(RpLight *light)
-{
-    if (!light)
-        return;
-    if (RpLightGetWorld(light))
-        RpWorldRemoveLight(RpLightGetWorld(light), light);
-    RwFrame *frame = RpLightGetFrame(light);
-    RpLightSetFrame(light, nullptr);
-    RwFrameDestroy(frame);
-    RpLightDestroy(light);
-}
-
-static void DestroyHeadPart(RpClump *clump)
-{
-    if (!clump)
-        return;
-    if (RwFrameGetParent(clump->frame))
-        RwFrameRemoveChild(clump->frame);
-    RpClumpDestroy(clump);
-}
-
 void CharacterSelectDestroy(CharacterSelectScene *scene)
 {
     if (!scene)
         return;
     for (RpLight *light : scene->lights)
-        DestroyLight(light);
+        LightDestroyWithFrame(light);
     for (SelectSlot &e : scene->slots) {
-        DestroyHeadPart(e.chosenMorph);
-        DestroyHeadPart(e.blink);
+        ClumpDestroyDetached(e.chosenMorph);
+        ClumpDestroyDetached(e.blink);
         // the body's hierarchy belongs to its frame and goes with the body
         RpHAnimHierarchy *copies[4] = {e.idlePose, e.highlightPose, e.chosenPose, e.headHierarchy};
         for (RpHAnimHierarchy *copy : copies)
@@ -338,8 +287,8 @@ void CharacterSelectDestroy(CharacterSelectScene *scene)
         RpClumpDestroy(e.body);
     }
     for (SelectPlayer &pl : scene->players) {
-        DestroyLight(pl.lamps[0]);
-        DestroyLight(pl.lamps[1]);
+        LightDestroyWithFrame(pl.lamps[0]);
+        LightDestroyWithFrame(pl.lamps[1]);
         RwFrameDestroy(pl.haloFrame);
         RwFrameDestroy(pl.markerFrame);
     }
@@ -368,6 +317,13 @@ static void BlendPose(SelectSlot &e, RpHAnimHierarchy *from, RpHAnimHierarchy *t
     RpHAnimHierarchyBlend(e.hierarchy, from, to, weight);
 }
 
+// The pose advanced, and the highlight weight up 0.04 or down 0.02 a frame.
+static void StepHighlight(SelectSlot &e, RpHAnimHierarchy *pose, float dt, int up)
+{
+    RpHAnimHierarchyAddAnimTime(pose, dt);
+    e.highlightWeight = up ? fminf(e.highlightWeight + 0.04f, 1.0f) : fmaxf(e.highlightWeight - 0.02f, 0.0f);
+}
+
 static void SelectAnimateOnePlayer(CharacterSelectScene *scene, float dt)
 {
     for (int s = 0; s < SELECT_SLOTS; s++) {
@@ -383,12 +339,10 @@ static void SelectAnimateOnePlayer(CharacterSelectScene *scene, float dt)
         } else if (s == scene->choices[0]) {
             if (scene->previousChoices[0] != scene->choices[0])
                 RpHAnimHierarchySetCurrentAnimTime(e.highlightPose, 0.0f);
-            RpHAnimHierarchyAddAnimTime(e.highlightPose, dt);
-            e.highlightWeight = fminf(e.highlightWeight + 0.04f, 1.0f);
+            StepHighlight(e, e.highlightPose, dt, 1);
             BlendPose(e, e.idlePose, e.highlightPose, e.highlightWeight);
         } else {
-            RpHAnimHierarchyAddAnimTime(e.idlePose, dt);
-            e.highlightWeight = fmaxf(e.highlightWeight - 0.02f, 0.0f);
+            StepHighlight(e, e.idlePose, dt, 0);
             BlendPose(e, e.idlePose, e.highlightPose, e.highlightWeight);
         }
         RpHAnimHierarchyUpdateMatrices(e.hierarchy);
@@ -399,13 +353,8 @@ static void SelectAnimateSeveralPlayers(CharacterSelectScene *scene, float dt)
 {
     for (int s = 0; s < SELECT_SLOTS; s++) {
         SelectSlot &e = scene->slots[s];
-        if (s == scene->latched[0]) {
-            RpHAnimHierarchyAddAnimTime(e.highlightPose, dt);
-            e.highlightWeight = fminf(e.highlightWeight + 0.04f, 1.0f);
-        } else {
-            RpHAnimHierarchyAddAnimTime(e.idlePose, dt);
-            e.highlightWeight = fmaxf(e.highlightWeight - 0.02f, 0.0f);
-        }
+        int chosen = s == scene->latched[0];
+        StepHighlight(e, chosen ? e.highlightPose : e.idlePose, dt, chosen);
         BlendPose(e, e.idlePose, e.highlightPose, e.highlightWeight);
         RpHAnimHierarchyUpdateMatrices(e.hierarchy);
     }

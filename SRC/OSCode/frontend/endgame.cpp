@@ -36,7 +36,7 @@ static RwMatrix billboardMatrix;            // kept while the camera looks strai
 
 enum { BILLBOARD_PROP = 2 };
 static const char CharacterLetters[] = "prdgvh";
-static const RwV3d YAxis = {0, 1, 0}, XAxis = {1, 0, 0};
+static const RwV3d YAxis = {0, 1, 0};
 
 // Placements: x, y, z and the turn about y.
 static const float PartnerPlace[4] = {0.71f, -0.29f, 0.125f, 18.7f};
@@ -155,29 +155,12 @@ static RpAtomic *ClearGeometryFlag(RpAtomic *atomic, void *flag)
     return atomic;
 }
 
-// A head part: identity frame, lit by the scene, count interpolators (start,
-// end, shortest and longest seconds), chained in a loop.
-static RpAtomic *SetUpPart(RpClump *clump, const float (*steps)[4], int count)
-{
-    RpAtomic *atomic = ClumpGetFirstAtomic(clump);
-    RwFrameSetIdentity(clump->frame);
-    atomic->geometry->flags &= ~(RwUInt32)rpGEOMETRYPRELIT;
-    RpMorphGeometryCreateInterpolators(atomic->geometry, count);
-    for (int i = 0; i < count; i++) {
-        float seconds = steps[i][2] == steps[i][3] ? steps[i][2] : RandomFloatRange(steps[i][2], steps[i][3]);
-        RpMorphGeometrySetInterpolator(atomic->geometry, i, (RwInt32)steps[i][0], (RwInt32)steps[i][1], seconds,
-                                       (i + 1) % count);
-    }
-    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
-    return atomic;
-}
-
 static void SetUpCharacter(EndGameCharacter &c, const float *place, int headNode)
 {
     static const float firstSteps[4][4] = {{0, 0, 2, 3}, {0, 1, 0.5f, 0.5f}, {1, 1, 2, 3}, {1, 0, 0.5f, 0.5f}};
     static const float secondSteps[3][4] = {{0, 0, 2, 3}, {0, 1, 0.125f, 0.125f}, {1, 0, 0.125f, 0.125f}};
-    c.firstPartAtomic = SetUpPart(c.firstPart, firstSteps, 4);
-    c.secondPartAtomic = SetUpPart(c.secondPart, secondSteps, 3);
+    c.firstPartAtomic = ClumpSetUpMorphSteps(c.firstPart, firstSteps, 4);
+    c.secondPartAtomic = ClumpSetUpMorphSteps(c.secondPart, secondSteps, 3);
     c.bodyAtomic = ClumpGetFirstAtomic(c.bodyClump);
     c.rootFrame = c.bodyClump->frame;
     c.bodyAtomic->geometry->flags &= ~(RwUInt32)rpGEOMETRYPRELIT;
@@ -207,22 +190,9 @@ static void CreateEndGameLights(void)
                                  {rpLIGHTDIRECTIONAL, 0.75f, -60.0f, 135.0f},
                                  {rpLIGHTDIRECTIONAL, 0.5f, -90.0f, 0.0f}};
     for (int i = 0; i < END_GAME_LIGHTS; i++) {
-        RpLight *light = RpLightCreate(lights[i].type);
-        if (!light)
-            continue;
-        RwRGBAReal colour = {lights[i].level, lights[i].level, lights[i].level, 1.0f};
-        RpLightSetColor(light, &colour);
-        if (lights[i].type != rpLIGHTAMBIENT) {
-            RwFrame *frame = RwFrameCreate();
-            if (frame) {
-                RwFrameRotate(frame, &XAxis, lights[i].x, rwCOMBINEREPLACE);
-                if (lights[i].y != 0.0f)
-                    RwFrameRotate(frame, &YAxis, lights[i].y, rwCOMBINEPRECONCAT);
-                RpLightSetFrame(light, frame);
-            }
-        }
-        RpWorldAddLight(EndGameFirstWorld, light);
-        EndGameLights[i] = light;
+        EndGameLights[i] = LightCreateTurned(lights[i].type, lights[i].level, lights[i].x, lights[i].y);
+        if (EndGameLights[i])
+            RpWorldAddLight(EndGameFirstWorld, EndGameLights[i]);
     }
 }
 
@@ -476,19 +446,10 @@ void RenderEndGame(RwCamera *camera)
 
 // ---- teardown ----
 
-static void DestroyPart(RpClump *clump)
-{
-    if (!clump)
-        return;
-    if (RwFrameGetParent(clump->frame))
-        RwFrameRemoveChild(clump->frame);
-    RpClumpDestroy(clump);
-}
-
 static void DestroyCharacter(EndGameCharacter &c)
 {
-    DestroyPart(c.firstPart);
-    DestroyPart(c.secondPart);
+    ClumpDestroyDetached(c.firstPart);
+    ClumpDestroyDetached(c.secondPart);
     // the hierarchy belongs to the body's frame and goes with the body
     RpHAnimHierarchyDestroy(c.headHierarchy);
     RpHAnimAnimationDestroy(c.animation);
@@ -499,12 +460,7 @@ static void DestroyCharacter(EndGameCharacter &c)
 static void DestroyEndGameLights(void)
 {
     for (RpLight *&light : EndGameLights) {
-        if (!light)
-            continue;
-        RwFrame *frame = RpLightGetFrame(light);
-        RpLightSetFrame(light, nullptr);
-        RwFrameDestroy(frame);
-        RpLightDestroy(light);   // takes it out of its world
+        LightDestroyWithFrame(light);
         light = nullptr;
     }
 }

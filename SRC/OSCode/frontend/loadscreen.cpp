@@ -12,6 +12,7 @@
 #include "racers/vehicle.h"
 #include "racers/vehiclerender.h"
 #include "base/challenge.h"
+#include "base/frames.h"
 #include "base/gamestate.h"
 #include "base/loaders.h"
 #include "base/misc.h"
@@ -42,16 +43,9 @@ void CreateLoadingScreen(void)
         return;
     RwBBox box = {{100, 100, 100}, {-100, -100, -100}};
     LoadingSceneWorld = RpWorldCreate(&box);
-    LoadingSceneLight = RpLightCreate(rpLIGHTDIRECTIONAL);
-    RwFrame *frame = LoadingSceneLight ? RwFrameCreate() : nullptr;
-    if (frame) {
-        RwRGBAReal colour = {0.5f, 0.5f, 0.5f, 1.0f};
-        RpLightSetColor(LoadingSceneLight, &colour);
-        RwFrameRotate(frame, &XAxis, 30.0f, rwCOMBINEREPLACE);
-        RpLightSetFrame(LoadingSceneLight, frame);
-        if (LoadingSceneWorld)
-            RpWorldAddLight(LoadingSceneWorld, LoadingSceneLight);
-    }
+    LoadingSceneLight = LightCreateTurned(rpLIGHTDIRECTIONAL, 0.5f, 30.0f, 0.0f);
+    if (LoadingSceneLight && LoadingSceneWorld)
+        RpWorldAddLight(LoadingSceneWorld, LoadingSceneLight);
     RpClump *model = LoadingScreenModels[0];
     for (RpClump *&clone : LoadingModelClones)
         clone = model ? RpClumpClone(model) : nullptr;
@@ -273,15 +267,8 @@ void DestroyLoadingScreen(void)
         RpClumpDestroy(clone);
         clone = nullptr;
     }
-    if (LoadingSceneLight) {
-        if (RpLightGetWorld(LoadingSceneLight))
-            RpWorldRemoveLight(RpLightGetWorld(LoadingSceneLight), LoadingSceneLight);
-        RwFrame *frame = RpLightGetFrame(LoadingSceneLight);
-        RpLightSetFrame(LoadingSceneLight, nullptr);
-        RwFrameDestroy(frame);
-        RpLightDestroy(LoadingSceneLight);
-        LoadingSceneLight = nullptr;
-    }
+    LightDestroyWithFrame(LoadingSceneLight);
+    LoadingSceneLight = nullptr;
     RpWorldDestroy(LoadingSceneWorld);
     LoadingSceneWorld = nullptr;
     LoadingPosedModel = nullptr;
