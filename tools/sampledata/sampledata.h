@@ -50,6 +50,9 @@ int SampleWriteLanguageTexts(const char *root);
 struct RwImage;
 RwImage *SampleDigitsImage(void);
 
+// select.lmp and the front end's scene texture lists (sd_i41.cpp).
+int SampleWriteScenes(const char *root);
+
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);
 // The track every sample course shares, in its own folder (sd_track.cpp).
