@@ -192,6 +192,8 @@ static std::string Description(const SampleCourse &course, const char *file)
         Line(t, "%s,%d", SampleCourseSounds[i].name, SampleCourseSounds[i].kind);
     Line(t, "%s", "");
     Line(t, "#");
+    if (course.number == 34)
+        SampleFinaleDescription(t);
     return t;
 }
 
@@ -267,5 +269,5 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return WriteTextureLists(root);
+    return WriteTextureLists(root) && SampleWriteFinale(root);
 }
