@@ -72,14 +72,23 @@ TEST(GfinaleTriggers, OnlyVariantsOneThreeFourAndFiveHaveTables)
         {255, {}},
     };
     for (const Case &k : cases) {
-        const float(*table)[7] = GfinaleTriggerTable(k.variant);
+        const int16_t *table = GfinaleTriggerTable(k.variant);
         std::vector<int> pads;
-        for (int row = 0; table && table[row][0] != -1.0f; row++)
-            pads.push_back((int)table[row][0]);
+        for (int row = 0; table && table[row] != -1; row++) {
+            pads.push_back(table[row]);
+            RwV3d a, b;
+            EXPECT_EQ(GfinaleSparkPoints(table[row], &a, &b), 1) << table[row];
+        }
         EXPECT_EQ(pads, k.pads) << k.variant;
     }
-    // pad 6 of variant 5 keeps the positive x of its point A as the course gives it
-    EXPECT_FLOAT_EQ(GfinaleTriggerTable(5)[1][1], 29.9f);
+    // pad 67's points; pad 6 keeps the positive x of its point A as the course gives it
+    RwV3d a, b;
+    ASSERT_EQ(GfinaleSparkPoints(67, &a, &b), 1);
+    EXPECT_FLOAT_EQ(a.z, 17.2f);
+    EXPECT_FLOAT_EQ(b.x, -0.7f);
+    ASSERT_EQ(GfinaleSparkPoints(6, &a, &b), 1);
+    EXPECT_FLOAT_EQ(a.x, 29.9f);
+    EXPECT_EQ(GfinaleSparkPoints(66, &a, &b), 0);
 }
 
 int LiveEffects(int id)

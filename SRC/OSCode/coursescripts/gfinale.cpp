@@ -52,42 +52,41 @@ static RpSpline *CourseSpline(Course *course, int i)
 
 // ---------------------------------------------------------------- speed rules
 
-// The pads whose trigger throws sparks from A towards B, by variant.
-static const float TriggersOne[][7] = {
-    {67, -0.9f, 132.1f, 17.2f, -0.7f, 132.1f, 13.1f},   {68, -1.6f, 132.3f, 16.5f, -1.5f, 132.4f, 13.0f},
-    {94, -14.3f, 139.2f, 0.71f, -11.8f, 139.2f, 0.5f},  {95, -14.5f, 139.4f, 0.0f, -11.4f, 139.4f, 0.1f},
-    {96, -14.5f, 139.7f, -0.8f, -11.1f, 139.6f, -0.4f}, {158, 7.3f, 171.1f, -2.8f, 6.0f, 171.1f, -2.3f},
-    {159, 7.3f, 171.2f, -2.4f, 6.1f, 171.2f, -1.9f},    {160, 7.2f, 171.3f, -1.9f, 6.1f, 171.3f, -1.7f},
-    {-1, 0, 0, 0, 0, 0, 0},
+// The pads that leap when racer 1 steps on them, with the points the sparks
+// run between (from B towards A).
+struct PadSparks {
+    int pad;
+    float a[3], b[3];
 };
-static const float TriggersThree[][7] = {
-    {67, -0.9f, 132.1f, 17.2f, -0.7f, 132.1f, 13.1f},
-    {68, -1.6f, 132.3f, 16.5f, -1.5f, 132.4f, 13.0f},
-    {158, 7.3f, 171.1f, -2.8f, 6.0f, 171.1f, -2.3f},
-    {159, 7.3f, 171.2f, -2.4f, 6.1f, 171.2f, -1.9f},
-    {160, 7.2f, 171.3f, -1.9f, 6.1f, 171.3f, -1.7f},
-    {-1, 0, 0, 0, 0, 0, 0},
-};
-static const float TriggersFour[][7] = {
-    {67, -0.9f, 132.1f, 17.2f, -0.7f, 132.1f, 13.1f},   {68, -1.6f, 132.3f, 16.5f, -1.5f, 132.4f, 13.0f},
-    {71, -4.2f, 133.1f, 16.9f, -3.2f, 133.1f, 12.7f},   {72, -4.8f, 133.3f, 16.0f, -3.6f, 133.3f, 12.1f},
-    {94, -14.3f, 139.2f, 0.71f, -11.8f, 139.2f, 0.5f},  {95, -14.5f, 139.4f, 0.0f, -11.4f, 139.4f, 0.1f},
-    {96, -14.5f, 139.7f, -0.8f, -11.1f, 139.6f, -0.4f}, {158, 7.3f, 171.1f, -2.8f, 6.0f, 171.1f, -2.3f},
-    {159, 7.3f, 171.2f, -2.4f, 6.1f, 171.2f, -1.9f},    {160, 7.2f, 171.3f, -1.9f, 6.1f, 171.3f, -1.7f},
-    {-1, 0, 0, 0, 0, 0, 0},
-};
-// Pad 6's point A keeps its positive x as the course gives it.
-static const float TriggersFive[][7] = {
-    {5, -28.4f, 33.5f, 20.8f, -21.7f, 33.4f, 16.4f}, {6, 29.9f, 34.0f, 19.8f, -22.5f, 34.0f, 15.0f},
-    {8, -32.3f, 35.9f, 13.1f, -24.5f, 35.8f, 10.3f}, {9, -33.5f, 36.4f, 11.6f, -25.2f, 36.3f, 8.9f},
-    {13, 26.2f, 66.7f, -8.2f, 21.1f, 66.6f, -6.7f},  {14, 25.9f, 67.1f, -6.8f, 21.3f, 67.0f, -5.8f},
-    {28, 21.5f, 75.6f, 15.8f, 16.4f, 75.5f, 11.7f},  {29, 20.1f, 76.0f, 16.1f, 15.6f, 76.0f, 12.5f},
-    {30, 19.3f, 76.5f, 17.2f, 15.3f, 76.4f, 13.4f},  {67, -0.9f, 132.1f, 17.2f, -0.7f, 132.1f, 13.1f},
-    {68, -1.6f, 132.3f, 16.5f, -1.5f, 132.4f, 13.0f}, {71, -4.2f, 133.1f, 16.9f, -3.2f, 133.1f, 12.7f},
-    {72, -4.8f, 133.3f, 16.0f, -3.6f, 133.3f, 12.1f}, {-1, 0, 0, 0, 0, 0, 0},
+static const PadSparks PadSparkRows[] = {
+    {5, {-28.4f, 33.5f, 20.8f}, {-21.7f, 33.4f, 16.4f}},
+    {6, {29.9f, 34.0f, 19.8f}, {-22.5f, 34.0f, 15.0f}},   // A's positive x as the course gives it
+    {8, {-32.3f, 35.9f, 13.1f}, {-24.5f, 35.8f, 10.3f}},
+    {9, {-33.5f, 36.4f, 11.6f}, {-25.2f, 36.3f, 8.9f}},
+    {13, {26.2f, 66.7f, -8.2f}, {21.1f, 66.6f, -6.7f}},
+    {14, {25.9f, 67.1f, -6.8f}, {21.3f, 67.0f, -5.8f}},
+    {28, {21.5f, 75.6f, 15.8f}, {16.4f, 75.5f, 11.7f}},
+    {29, {20.1f, 76.0f, 16.1f}, {15.6f, 76.0f, 12.5f}},
+    {30, {19.3f, 76.5f, 17.2f}, {15.3f, 76.4f, 13.4f}},
+    {67, {-0.9f, 132.1f, 17.2f}, {-0.7f, 132.1f, 13.1f}},
+    {68, {-1.6f, 132.3f, 16.5f}, {-1.5f, 132.4f, 13.0f}},
+    {71, {-4.2f, 133.1f, 16.9f}, {-3.2f, 133.1f, 12.7f}},
+    {72, {-4.8f, 133.3f, 16.0f}, {-3.6f, 133.3f, 12.1f}},
+    {94, {-14.3f, 139.2f, 0.71f}, {-11.8f, 139.2f, 0.5f}},
+    {95, {-14.5f, 139.4f, 0.0f}, {-11.4f, 139.4f, 0.1f}},
+    {96, {-14.5f, 139.7f, -0.8f}, {-11.1f, 139.6f, -0.4f}},
+    {158, {7.3f, 171.1f, -2.8f}, {6.0f, 171.1f, -2.3f}},
+    {159, {7.3f, 171.2f, -2.4f}, {6.1f, 171.2f, -1.9f}},
+    {160, {7.2f, 171.3f, -1.9f}, {6.1f, 171.3f, -1.7f}},
 };
 
-const float (*GfinaleTriggerTable(int variant))[7]
+// The trigger pads of variants 1, 3, 4 and 5, each list ended by -1.
+static const int16_t TriggersOne[] = {67, 68, 94, 95, 96, 158, 159, 160, -1};
+static const int16_t TriggersThree[] = {67, 68, 158, 159, 160, -1};
+static const int16_t TriggersFour[] = {67, 68, 71, 72, 94, 95, 96, 158, 159, 160, -1};
+static const int16_t TriggersFive[] = {5, 6, 8, 9, 13, 14, 28, 29, 30, 67, 68, 71, 72, -1};
+
+const int16_t *GfinaleTriggerTable(int variant)
 {
     switch (variant) {
     case 1: return TriggersOne;
@@ -96,6 +95,18 @@ const float (*GfinaleTriggerTable(int variant))[7]
     case 5: return TriggersFive;
     default: return nullptr;
     }
+}
+
+int GfinaleSparkPoints(int pad, RwV3d *a, RwV3d *b)
+{
+    for (const PadSparks &row : PadSparkRows) {
+        if (row.pad != pad)
+            continue;
+        *a = {row.a[0], row.a[1], row.a[2]};
+        *b = {row.b[0], row.b[1], row.b[2]};
+        return 1;
+    }
+    return 0;
 }
 
 float GfinaleSpeedLimit(int variant, float l, float g, int32_t *breakaway)
@@ -200,7 +211,7 @@ void GfinaleSetSpeedLimits(Course *course)
             course->extraWorldVisible[1] = 0;
     }
     float v = GfinaleSpeedLimit(variant, l, g, &GfinaleBreakaway);
-    const float(*table)[7] = GfinaleTriggerTable(variant);
+    const int16_t *table = GfinaleTriggerTable(variant);
     if (table)
         GfinaleCheckTriggers(course, table);
     runner->runForce = runner->baseRunForce = v;
@@ -209,17 +220,17 @@ void GfinaleSetSpeedLimits(Course *course)
 
 // ---------------------------------------------------------------- pads
 
-void GfinaleCheckTriggers(Course *, const float (*table)[7])
+void GfinaleCheckTriggers(Course *, const int16_t *pads)
 {
     if (!GfinaleModule)
         return;
     int n = GfinaleBobberUnder[1];
-    for (int row = 0; table[row][0] != -1.0f; row++) {
-        int p = (int)table[row][0];
-        if (p != n || p < 0 || p >= GFINALE_PADS || GfinaleModule->padTimers[p] != 0)
+    for (int k = 0; pads[k] != -1; k++) {
+        int p = pads[k];
+        RwV3d a, b;
+        if (p != n || p < 0 || p >= GFINALE_PADS || GfinaleModule->padTimers[p] != 0 || !GfinaleSparkPoints(p, &a, &b))
             continue;
         GfinaleModule->padTimers[p] = 1;
-        RwV3d a = {table[row][1], table[row][2], table[row][3]}, b = {table[row][4], table[row][5], table[row][6]};
         GfinaleEmitSparks(&a, &b);
     }
 }

@@ -69,10 +69,12 @@ void GfinaleCourseReset(Course *course);
 // sets *breakaway once the lead passes 8.
 float GfinaleSpeedLimit(int variant, float l, float g, int32_t *breakaway);
 void GfinaleSetSpeedLimits(Course *course);
-// A pad trigger table: rows of pad, point A, point B; ended by pad -1.
-// Null for variants without one.
-const float (*GfinaleTriggerTable(int variant))[7];
-void GfinaleCheckTriggers(Course *course, const float (*table)[7]);
+// The pads that leap under racer 1 in a variant, ended by -1; null for
+// variants without any. Their sparks run from point B towards point A: 1, or
+// 0 for a pad that throws none.
+const int16_t *GfinaleTriggerTable(int variant);
+int GfinaleSparkPoints(int pad, RwV3d *a, RwV3d *b);
+void GfinaleCheckTriggers(Course *course, const int16_t *pads);
 void GfinaleEmitSparks(const RwV3d *a, const RwV3d *b);
 void GfinaleUpdateCrowds(Course *course);
 void GfinaleUpdateBobbers(Course *course);
