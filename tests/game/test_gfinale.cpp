@@ -5,6 +5,7 @@
 
 #include "course_fixture.h"
 #include "testutil.h"
+#include "../kit/scene3d.h"
 
 #include "kit.h"
 
@@ -479,6 +480,53 @@ TEST_F(FinaleCourse, ABoulderKnocksOverTheFirstRunnerInReach)
     Ants[1].resetState = 0;
     GfinaleCheckBoulderHits(clump, 0.5f);
     EXPECT_EQ(Ants[1].resetState, 0);
+}
+
+// A view places and draws the pads near racer 0 at their offsets (not a
+// sunk one, not one across the course) and the three swaying objects
+// nearest racer 0, nearest first.
+TEST_F(FinaleCourse, AViewDrawsTheNearPadsAndTheThreeNearestSwayingObjects)
+{
+    Init();
+    const RwV3d parked = {0.0f, -100.0f, 0.0f};
+    for (RpClump *clone : GfinaleModule->pads)
+        RwFrameTranslate(clone->frame, &parked, rwCOMBINEREPLACE);
+    for (RpClump *clone : GfinaleModule->sways)
+        RwFrameTranslate(clone->frame, &parked, rwCOMBINEREPLACE);
+    const RwMatrix *pads = c->placementMatrices[0], *sways = c->placementMatrices[2];
+    PlaceAnt(0, pads[20].pos);
+    AnimFrameCount = 40;
+    GfinaleUpdateBobbers(c);
+    GfinaleModule->padTimers[21] = GFINALE_SUNK;
+    FinaleBobberOffsets[21] = -5.0f;
+    GfinaleUpdateCrowds(c);
+    RwCamera *camera = MakeCamera(640, 480);
+    SetLens(camera, 0.1f, 600.0f);
+    PlaceCamera(camera, {pads[20].pos.x, pads[20].pos.y + 3.0f, pads[20].pos.z - 6.0f});
+    GfinaleCourseRender(c, camera);
+    EXPECT_FLOAT_EQ(GfinaleModule->pads[20]->frame->modelling.pos.y, pads[20].pos.y + FinaleBobberOffsets[20]);
+    EXPECT_FLOAT_EQ(GfinaleModule->pads[19]->frame->modelling.pos.x, pads[19].pos.x);
+    EXPECT_FLOAT_EQ(GfinaleModule->pads[21]->frame->modelling.pos.y, -100.0f) << "sunk";
+    EXPECT_FLOAT_EQ(GfinaleModule->pads[20 + GFINALE_PADS / 2]->frame->modelling.pos.y, -100.0f) << "far";
+    int drawn = 0;
+    float previous = -1.0f;
+    for (int j = 0; j < 3; j++) {
+        int i = GfinaleModule->nearest[j];
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(GfinaleModule->marks[i], 1);
+        RwV3d d = {sways[i].pos.x - pads[20].pos.x, 0.0f, sways[i].pos.z - pads[20].pos.z};
+        EXPECT_GE(RwV3dLength(&d), previous) << j;
+        previous = RwV3dLength(&d);
+    }
+    for (int i = 0; i < GFINALE_SWAYS; i++) {
+        bool placed = GfinaleModule->sways[i]->frame->modelling.pos.y != -100.0f;
+        EXPECT_EQ(placed, GfinaleModule->marks[i] == 1) << i;
+        drawn += placed;
+    }
+    EXPECT_EQ(drawn, 3);
+    // the crowds stand on the nearest object, which the crowd sound follows
+    EXPECT_LT(fabsf(GfinaleModule->crowdCentres[0][0] - sways[GfinaleModule->nearest[0]].pos.x), 3.0f);
+    DestroyCamera(camera);
 }
 
 // Destroy without a Create (a course that never ran its Init) does nothing.
