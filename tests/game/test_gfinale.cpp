@@ -529,6 +529,32 @@ TEST_F(FinaleCourse, AViewDrawsTheNearPadsAndTheThreeNearestSwayingObjects)
     DestroyCamera(camera);
 }
 
+// Racer 1's lap through variant 4's four launches with a leaping pad on the
+// way: at the busiest frame the boulders' dust and the sparks leave the pool
+// room for the torches' 92 flames, which burn all race.
+TEST_F(FinaleCourse, TheBouldersDustAndSparksLeaveRoomForTheFlames)
+{
+    GrandFinaleVariant = 4;
+    Init();
+    FrameSeconds = 1.0f / 60.0f;
+    int most = 0, dustSeen = 0, sparksSeen = 0;
+    for (int frame = 0; frame < 400; frame++) {
+        Ants[1].trackState.pp = 80.0f + 0.15f * (float)frame;
+        GfinaleBobberUnder[1] = frame == 100 ? 67 : -1;
+        GfinaleCourseUpdate(c, 0);
+        EffectsSetUp();
+        int live = 0;
+        for (const EffectInstance &e : EffectPool)
+            live += e.active;
+        most = live > most ? live : most;
+        dustSeen = LiveEffects(10) > dustSeen ? LiveEffects(10) : dustSeen;
+        sparksSeen = LiveEffects(33) > sparksSeen ? LiveEffects(33) : sparksSeen;
+    }
+    EXPECT_GT(dustSeen, 0);
+    EXPECT_EQ(sparksSeen, 16);
+    EXPECT_LE(most, EFFECT_POOL_SIZE - 2 * GFINALE_TORCHES) << "dust " << dustSeen;
+}
+
 // Destroy without a Create (a course that never ran its Init) does nothing.
 TEST(GfinaleDestroy, WithoutCreateDoesNothing)
 {
