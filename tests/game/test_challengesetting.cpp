@@ -224,10 +224,10 @@ TEST_F(SettingRun, ComputerAntsFinishingAPositionRaceEndIt)
 
 // 34,0,57,2: the grand finale from node 43 of its 240-node route; the
 // player stands while racer 1 runs to the line at node 200, which ends the
-// race (about 2,400 frames).
+// race (about 2,700 frames).
 TEST_F(SettingRun, TheGrandFinaleEndsAtItsLine)
 {
-    ProgramRun run = Run("34,0,57,2", 2600);
+    ProgramRun run = Run("34,0,57,2", 3000);
     ASSERT_EQ(run.status, 0) << run.output;
     std::vector<std::string> lines = StartLines("Loading course number 34\n");
     lines.insert(lines.begin() + 3, {"Initialising course number 34\n",

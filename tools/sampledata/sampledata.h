@@ -60,6 +60,10 @@ enum { SAMPLE_BRANCH_ROUTE = 1, SAMPLE_BRANCH_FROM = 15, SAMPLE_BRANCH_TO = 20, 
 int SampleWriteTrack(const char *root);
 // A route round the loop cut into nodes AI nodes: its AI world and AI data file.
 int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, int nodes);
+struct RwV3d;
+// The shared invisible collision world with a floating pad over each point
+// (red 76, green the pad's number).
+int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count);
 // The grand finale's long route, placement files and splines (sd_i50.cpp).
 int SampleWriteFinale(const char *root);
 struct RwV3d;

@@ -77,9 +77,18 @@ static int WriteFinaleSplines(const char *root)
     return ok;
 }
 
+// The invisible collision with a pad over each pad placement.
+static int WriteFinaleInvisible(const char *root)
+{
+    RwV3d pads[FINALE_PADS];
+    for (int i = 0; i < FINALE_PADS; i++)
+        pads[i] = LoopAt((float)i / (float)FINALE_PADS, 0.0f, 0.0f);
+    return SampleWriteInvisibleWithPads(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\finaleinvisible.bsp", pads, FINALE_PADS);
+}
+
 int SampleWriteFinale(const char *root)
 {
-    return SampleWriteLoopRoute(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\finaleai.bsp", FINALE_FOLDER "\\finale_0.aid",
+    return WriteFinaleInvisible(root) && SampleWriteLoopRoute(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\finaleai.bsp", FINALE_FOLDER "\\finale_0.aid",
                                 FINALE_NODES) &&
            WritePlacementFile(root, FINALE_FOLDER "\\pads.mts", FINALE_PADS, 0.0f, 0.0f) &&
            WritePlacementFile(root, FINALE_FOLDER "\\torches.mts", FINALE_TORCHES, -5.0f, 1.5f) &&
@@ -149,6 +158,7 @@ void SampleFinaleDescription(std::string &text)
     ReplaceSection(text, "Course AID File Names:",
                    "4\n" FINALE_FOLDER "\\finale_0.aid;\n" SAMPLE_TRACK_FOLDER "\\loop_1.aid;\n" SAMPLE_TRACK_FOLDER
                    "\\loop_2.aid;\n" SAMPLE_TRACK_FOLDER "\\loop_3.aid;\n");
+    ReplaceSection(text, "Course Invisible Collisions:", "1\n" SAMPLE_TRACK_FOLDER "\\bsps\\finaleinvisible.bsp;\n");
     // pads 0-2, the swaying object 3, boulders 4-9
     std::string clumps = "10\n";
     for (int i = 0; i < 10; i++)

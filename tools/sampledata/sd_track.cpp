@@ -379,7 +379,7 @@ enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5, INVISIBL
 // the infield verge of both straights, and beyond the outer wall a reset
 // strip all round (whatever lands there is put back on the track), red on
 // the first half of the loop and red with blue 64 on the second.
-static RpWorld *InvisibleWorld(void)
+static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount)
 {
     TriangleSoup soup;
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
@@ -399,15 +399,22 @@ static RpWorld *InvisibleWorld(void)
     AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, 0, 1.0f, from, SEGMENTS, 255);
     AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET, 1.0f, 0, SEGMENTS / 2, 255);
     AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET_B, 1.0f, SEGMENTS / 2, SEGMENTS, 255);
-    return BuildWorld(soup, OneGroup(soup),
-                      {{{255, 255, 0, 255}, nullptr},
-                       {{1, 1, 1, 255}, nullptr},
-                       {{99, 99, 99, 255}, nullptr},
-                       {{0, 64, 0, 255}, nullptr},
-                       {{255, 0, 0, 255}, nullptr},
-                       {{255, 0, 64, 255}, nullptr},
-                       {{0, 0, 255, 255}, nullptr}},
-                      rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+    std::vector<MaterialSpec> materials = {{{255, 255, 0, 255}, nullptr}, {{1, 1, 1, 255}, nullptr},
+                                           {{99, 99, 99, 255}, nullptr},   {{0, 64, 0, 255}, nullptr},
+                                           {{255, 0, 0, 255}, nullptr},    {{255, 0, 64, 255}, nullptr},
+                                           {{0, 0, 255, 255}, nullptr}};
+    // floating pads: a flat square a hair above the road each, red 76 and the
+    // pad's number in green
+    for (int i = 0; i < padCount; i++) {
+        const RwV3d &p = pads[i];
+        RwRGBA shade = Shade(255);
+        const float h = 0.6f, lift = 0.02f;
+        SampleVertex a = {{p.x - h, p.y + lift, p.z - h}, {0, 0}, shade}, b = {{p.x - h, p.y + lift, p.z + h}, {1, 0}, shade};
+        SampleVertex c = {{p.x + h, p.y + lift, p.z - h}, {0, 1}, shade}, d = {{p.x + h, p.y + lift, p.z + h}, {1, 1}, shade};
+        AddQuadFacing(soup, a, b, c, d, (int)materials.size(), {0.0f, 1.0f, 0.0f});
+        materials.push_back({{76, (RwUInt8)i, 0, 255}, nullptr});
+    }
+    return BuildWorld(soup, OneGroup(soup), materials, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
 // A kart hop pad, and further on the patch where computer ants jump.
@@ -652,11 +659,16 @@ int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, i
     return WriteWorld(root, world, AIWorld(0, nodes)) && WriteAIData(root, aid, 0, nodes);
 }
 
+int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count)
+{
+    return WriteWorld(root, relative, InvisibleWorld(pads, count));
+}
+
 int SampleWriteTrack(const char *root)
 {
     int ok = WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loop.bsp", MainWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\lowpcbsps\\loop.bsp", MainWorld()) &&
-             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld(nullptr, 0)) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loophop.bsp", HopWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld());
     for (int r = 0; ok && r < 4; r++) {
