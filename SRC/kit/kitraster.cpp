@@ -5,6 +5,7 @@
 #include "kittexdict.h"
 
 #include <string.h>
+#include <strings.h>
 
 RwRaster *RwRasterCreate(RwInt32 width, RwInt32 height, RwInt32 depth, RwInt32 flags)
 {
@@ -311,7 +312,7 @@ RwTexture *RwTexDictionaryFindNamedTexture(RwTexDictionary *dict, const char *na
     if (!dict || !name)
         return nullptr;
     for (RwTexture *t = dict->first; t; t = t->dictNext)
-        if (strncmp(t->name, name, rwTEXTUREBASENAMELENGTH) == 0)
+        if (strncasecmp(t->name, name, rwTEXTUREBASENAMELENGTH) == 0)
             return t;
     return nullptr;
 }

@@ -139,6 +139,9 @@ RwTexDictionary *RwTexDictionaryCreate(void);
 RwBool RwTexDictionaryDestroy(RwTexDictionary *dict);
 RwTexture *RwTexDictionaryAddTexture(RwTexDictionary *dict, RwTexture *texture);
 RwTexture *RwTexDictionaryRemoveTexture(RwTexture *texture);
+// Names match without regard to letter case (ASCII), over the stored name's
+// length: "caustics.07" finds "Caustics.07". The first match in the
+// dictionary wins.
 RwTexture *RwTexDictionaryFindNamedTexture(RwTexDictionary *dict, const char *name);
 // Walks the textures in order; a callback may remove (or destroy) the texture
 // it is given. The walk stops when a callback returns null.

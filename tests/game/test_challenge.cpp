@@ -104,7 +104,7 @@ TEST(InitiateChallenge, SetsTheRaceUpFromTheRecord)
 // The ants stand on the feet of the race they are set up for, whatever race
 // came before: the simple control (types 70-89) on the longer feet, the
 // others on the short ones; and only the on-foot races proper use the
-// silhouette shadows.
+// silhouette shadows. The flying challenges set their flight values.
 TEST(InitiateChallenge, TheAntsFeetAndTheOnFootModeFollowEachRace)
 {
     const struct {
@@ -126,6 +126,12 @@ TEST(InitiateChallenge, TheAntsFeetAndTheOnFootModeFollowEachRace)
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(OnFootRaceMode, c.onFootMode);
         for (int i = 0; i < 3; i++) {
+            // the flying challenges fly with the flyers' power and half their pitch
+            int flying = c.type >= 30 && c.type <= 49;
+            EXPECT_EQ(Vehicles[i].vehicleClass == 16.0f && Vehicles[i].drivePower == 40000.0f &&
+                          Vehicles[i].flightReserve == 40000.0f && Vehicles[i].pitchPower == 50.0f,
+                      flying)
+                << i;
             EXPECT_FLOAT_EQ(Ants[i].localContactPoints[0][2], c.footZ) << i;
             EXPECT_FLOAT_EQ(Ants[i].localContactPoints[3][2], -c.footZ) << i;
             EXPECT_NEAR(Ants[i].contacts[0].leverLength, c.lever, 1e-4f) << i;

@@ -173,6 +173,7 @@ TEST_F(DemoRace, EveryGameTypeStartsEightRacersOnTheirOwnSlotsOnTheCourse)
     RacersClearState();
     CourseClearState();
     PresentClearState();
+    RegisterAllEffects();   // the flying types make flyers of the karts, whose wings raise dust
     RpRandomSeed(1);
     testing::internal::CaptureStderr();
     ASSERT_EQ(LoadCourse(CurrentCourse, 6), 1);

@@ -13,6 +13,7 @@
 #include "course/courseframe.h"
 #include "course/coursescript.h"
 #include "coursescripts/coursescripts.h"
+#include "coursescripts/slalom.h"
 #include "effects/effects.h"
 #include "powerups/power.h"
 #include "racers/ai.h"
@@ -56,6 +57,7 @@ TEST_F(HookTables, RegistrationFillsEveryTableWithTheGamesModules)
     EXPECT_EQ(CourseHooks.setUpDrivers, &AISetUpCourse);
     EXPECT_EQ(CourseHooks.renderRacers, &RenderRacersInView);
     EXPECT_EQ(CourseHooks.renderPowerUps, &PowerRenderCourseView);
+    EXPECT_EQ(CourseHooks.antEnteredNode, &SlalomSetTouchedGate);
     EXPECT_EQ(EffectsScene.groundWorld, &CurrentCourseGroundWorld);
     EXPECT_EQ(EffectsScene.markerModelPosition, &PowerMarkerModelPosition);
     for (int id = 0; id < COURSE_SCRIPT_IDS; id++)
@@ -76,7 +78,7 @@ TEST_F(HookTables, TheCourseFrameCallsItsHooksWhereItsDrawingAndClearingNeedThem
     course.world = world;
     course.courseId = 1;
     CourseScriptsRegister(recordingScripts, 2);
-    CourseHooks = {RecordReset, RecordDrivers, RecordRacers, RecordPowerUps};
+    CourseHooks = {RecordReset, RecordDrivers, RecordRacers, RecordPowerUps, nullptr};
 
     calls.clear();
     RenderCourse(&course, camera, 2);

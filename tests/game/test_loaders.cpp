@@ -15,6 +15,10 @@
 #include "base/gamestate.h"
 #include "base/loaders.h"
 #include "frontend/menumodel.h"
+#include "frontend/menus.h"
+#include "frontend/present.h"
+#include "frontend/trackpics.h"
+#include "base/challenge.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
 
@@ -551,6 +555,51 @@ TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
         EXPECT_FALSE(inside(0.95f, -0.95f)) << "heading " << c.heading << " timer " << c.timer;
         EXPECT_FALSE(inside(-0.95f, 0.95f)) << "heading " << c.heading << " timer " << c.timer;
     }
+}
+
+// The card wears the selected challenge's picture: dark while locked to the
+// player's rank, white when open or beaten; with no picture it stays white.
+TEST(MenuModel, WearsTheSelectedPictureInTheLookOfItsLock)
+{
+    const struct {
+        int32_t rank, rankToEnter, beaten, preset, grey;
+    } cases[] = {
+        {500, 400, 0, 0, 1}, {500, 400, 1, 0, 1},   // rank numbers fall as the player climbs
+        {400, 400, 0, 1, 0}, {300, 400, 1, 2, 0}, {10000000, 10000000, 0, 1, 0},
+    };
+    ChallengeRecord table[CHALLENGE_TABLE_SIZE] = {};
+    ChallengeRecord *savedTable = CurrentChallengeTable;
+    float savedTarget = ChallengeBrowserTarget;
+    int32_t savedRank = PlayerRank;
+    CurrentChallengeTable = table;
+    ChallengeBrowserTarget = 3.6f;   // the picture of challenge 3
+    RwTexture *picture = KitSampleChecker("pic3", 8, {255, 0, 0, 255}, {0, 0, 255, 255});
+    ASSERT_NE(picture, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rank * 10 + c.beaten);
+        table[3].rankToEnter = c.rankToEnter;
+        table[3].beaten = (uint8_t)c.beaten;
+        EXPECT_EQ(MenuModelPreset(&table[3], c.rank), c.preset);
+        PlayerRank = c.rank;
+        for (RwTexture *t : {(RwTexture *)nullptr, picture}) {
+            RpClump *card = KitSampleClump();
+            ASSERT_NE(card, nullptr);
+            TrackPicTextures[3] = t;
+            MenuModelDress(card);
+            RpMaterial *m = card->atomics->geometry->matList.materials[0];
+            int dark = t && c.grey;
+            EXPECT_EQ(m->color.red, dark ? 48 : 255);
+            EXPECT_EQ(m->color.alpha, 255);
+            if (t && !m->texture)
+                ADD_FAILURE() << "the picture was not put on an untextured material";
+            RpClumpDestroy(card);
+        }
+    }
+    TrackPicTextures[3] = nullptr;
+    RwTextureDestroy(picture);
+    CurrentChallengeTable = savedTable;
+    ChallengeBrowserTarget = savedTarget;
+    PlayerRank = savedRank;
 }
 
 TEST(MenuModel, TurnIsClampedToAQuarter)

@@ -135,11 +135,11 @@ TEST(ScoreChallenge, ScoresEachKindOfRace)
         {"position race timed out",
          [&] { RaceOf(11, 3, 1000, 0); Finish(0, TIME_NOT_FINISHED); Finish(1, 100); }, 0, 0, 0},
         {"one racer alone", [&] { RaceOf(11, 1, 1000, 0); Finish(0, 100); }, 0, 0, 0},
-        {"collect, all taken", [&] { RaceOf(36, 1, 30000, 0, 120 * S); Finish(0, 100 * S); CollectCount = 150; CollectTotal = 200;
+        {"collect, all taken", [&] { RaceOf(36, 1, 30000, 0, 120 * S); Finish(0, 100 * S); CollectCollected = 150; CollectTotalPickups = 200;
                                       CurrentChallengeTable[2].targetCount = 150; }, 22500, 1, 1},
-        {"collect, too few", [&] { RaceOf(36, 1, 30000, 0, 120 * S); Finish(0, 100 * S); CollectCount = 10; CollectTotal = 200;
+        {"collect, too few", [&] { RaceOf(36, 1, 30000, 0, 120 * S); Finish(0, 100 * S); CollectCollected = 10; CollectTotalPickups = 200;
                                     CurrentChallengeTable[2].targetCount = 150; }, 0, 0, 0},
-        {"collect, no pick-ups placed", [&] { RaceOf(36, 1, 30000, 0, 120 * S); Finish(0, 100 * S); CollectCount = 0; CollectTotal = 0; },
+        {"collect, no pick-ups placed", [&] { RaceOf(36, 1, 30000, 0, 120 * S); Finish(0, 100 * S); CollectCollected = 0; CollectTotalPickups = 0; },
          0, 1, 1},
         {"finale won", [&] { RaceOf(57, 2, 100000, 0); Finish(0, 100); }, 100000, 1, 1},
         {"finale with racer 0 unfinished", [&] { RaceOf(57, 2, 100000, 0); Finish(1, 100); }, 0, 0, 0},

@@ -265,3 +265,27 @@ TEST(TextureReference, WrittenSizeAndRoundTrip)
     ASSERT_EQ(RwStreamRead(r.stream, &word, 4), 4u);
     EXPECT_EQ(word, 0x5555u);
 }
+
+// A name lookup ignores letter case; the first texture of the dictionary that
+// matches wins, and a name that differs in more than case finds nothing.
+TEST(TexDictionary, NamesMatchWithoutRegardToLetterCase)
+{
+    RwTexDictionary *dict = RwTexDictionaryCreate();
+    RwTexture *upper = KitSampleTexture("Caustics.07", 0x0500, 0, 2, 2, 1);
+    RwTexture *shadow = KitSampleTexture("ShadowNut", 0x0500, 0, 2, 2, 1);
+    RwTexture *later = KitSampleTexture("shadownut", 0x0500, 0, 2, 2, 1);
+    RwTexDictionaryAddTexture(dict, upper);
+    RwTexDictionaryAddTexture(dict, shadow);
+    RwTexDictionaryAddTexture(dict, later);
+    struct Case {
+        const char *name;
+        RwTexture *found;
+    } cases[] = {{"caustics.07", upper}, {"CAUSTICS.07", upper}, {"Caustics.07", upper},
+                 {"caustics.08", nullptr}, {"caustics.0", nullptr}, {"caustics.070", nullptr},
+                 {"shadownut", shadow}, {"SHADOWNUT", shadow}, {"ShadowNut", shadow}, {"", nullptr}};
+    for (const Case &c : cases) {
+        RwTexture *t = RwTexDictionaryFindNamedTexture(dict, c.name);
+        EXPECT_EQ(t, c.found) << c.name;
+    }
+    RwTexDictionaryDestroy(dict);
+}

@@ -22,12 +22,14 @@ enum { COURSE_MAP_TEXTURES = 4 };
 // emptying the power-ups (with the effects, as a race is set up and as the
 // course is cleared), setting the computer drivers up for the route, drawing
 // the racers in a view (after the course script's objects) and drawing the
-// power-ups (first in the late pass). A null hook does nothing.
+// power-ups (first in the late pass), and telling the slalom which AI polygon
+// racer 0's ant has just entered. A null hook does nothing.
 struct CourseRaceHooks {
     void (*resetPowerUps)(void);
     void (*setUpDrivers)(Course *course);
     void (*renderRacers)(RwCamera *camera, int view);
     void (*renderPowerUps)(RwCamera *camera, int view);
+    void (*antEnteredNode)(int node);
 };
 extern CourseRaceHooks CourseHooks;
 

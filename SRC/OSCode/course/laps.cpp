@@ -4,6 +4,7 @@
 #include "laps.h"
 
 #include "course.h"
+#include "courseframe.h"
 #include "kitintersect.h"
 #include "base/racers.h"
 #include "base/gamestate.h"
@@ -608,6 +609,41 @@ static int32_t MainLineSteps(void)
     return steps;
 }
 
+// The nodes one ground query reaches, each once.
+struct ReachedNodes {
+    int32_t nodes[8];
+    int32_t count;
+};
+
+static RpCollisionTriangle *NoteReachedNode(RpIntersection *, RpWorldSector *sector, RpCollisionTriangle *triangle,
+                                            RwReal, void *data)
+{
+    ReachedNodes *reached = (ReachedNodes *)data;
+    int32_t node = TriangleNode(triangle, sector);
+    if (node < 0)
+        return triangle;
+    for (int i = 0; i < reached->count; i++)
+        if (reached->nodes[i] == node)
+            return triangle;
+    if (reached->count < (int32_t)(sizeof(reached->nodes) / sizeof(reached->nodes[0])))
+        reached->nodes[reached->count++] = node;
+    return triangle;
+}
+
+// Tells the slalom of every node the ant's sphere reaches, on every update:
+// the sphere reaches over a node's edge, which of two nodes the ground query
+// keeps depends on the order the world reports them in, and the lap position
+// may name the node before the query finds it (a runner landing from a jump),
+// so the slalom hears of a node whenever the ant reaches it and keeps what is
+// new to it.
+static void TellReachedNodes(RpWorld *aiWorld, const RwV3d &at)
+{
+    ReachedNodes reached = {};
+    FindGroundPolygon(aiWorld, at, NoteReachedNode, &reached);
+    for (int i = 0; i < reached.count; i++)
+        CourseHooks.antEnteredNode(reached.nodes[i]);
+}
+
 void UpdateAntTrackPosition(Ant *ant, RpWorld *aiWorld)
 {
     TrackState *t = &ant->trackState;
@@ -615,6 +651,9 @@ void UpdateAntTrackPosition(Ant *ant, RpWorld *aiWorld)
     t->previousPolygon = t->currentPolygon;
     const RwV3d &at = AntCurrentPose(ant)->pos;
     FindGroundPolygon(aiWorld, at, AntGroundPolyCallback, ant);
+    // the slalom follows racer 0 alone: its misses are racer 0's
+    if (ant == &Ants[0] && CourseHooks.antEnteredNode)
+        TellReachedNodes(aiWorld, at);
     UpdateLists(t);
     float position[3] = {at.x, at.y, at.z};
     LapLocation use = t->branchNode != -1 ? LocateOnLapPath(t->branchNode, t->branchListPos, position, 0.4f)

@@ -20,6 +20,7 @@ int32_t EmitterCount;
 ParticleEmitter CarEmitters[PARTICLE_CAR_EMITTERS];
 ParticleEmitter GlobalEmitter;
 float ParticleTime;
+uint32_t ParticlesResetCount;
 int32_t ParticleBatchCount;
 RwRaster *ParticleRaster;
 
@@ -137,6 +138,7 @@ void ParticlesInitCarEmitter(int racer)
 
 void ParticlesReset(void)
 {
+    ParticlesResetCount += 1;
     EmitterCount = 0;
     ParticleBatchCount = 0;
     ParticleTime = 0.0f;

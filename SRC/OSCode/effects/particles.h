@@ -62,6 +62,9 @@ extern int32_t EmitterCount;
 extern ParticleEmitter CarEmitters[PARTICLE_CAR_EMITTERS];
 extern ParticleEmitter GlobalEmitter;
 extern float ParticleTime;
+// Counts ParticlesReset calls: a holder of created emitters compares it with
+// the count it saw when it created them, which the reset has since reused.
+extern uint32_t ParticlesResetCount;
 extern int32_t ParticleBatchCount;
 extern RwRaster *ParticleRaster;
 

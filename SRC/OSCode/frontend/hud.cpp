@@ -421,7 +421,7 @@ void DrawCollectHud(void)
         Set2DState(rwRENDERSTATEZTESTENABLE, 0);
         Set2DState(rwRENDERSTATEZWRITEENABLE, 0);
     }
-    PrintNumberAt(CollectCount, 86.0f, 108.0f, TEXT_ALIGN_CENTRE, HudYellow, 2.5f, -1);
+    PrintNumberAt(CollectCount(), 86.0f, 108.0f, TEXT_ALIGN_CENTRE, HudYellow, 2.5f, -1);
 }
 
 // ---------------------------------------------------------------- warnings, prompt, scores

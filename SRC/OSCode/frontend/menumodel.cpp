@@ -1,11 +1,16 @@
 // menumodel.cpp -- the challenge-select menu's model in front of the camera.
 #include "menumodel.h"
 
+#include "menus.h"
 #include "present.h"
+#include "trackpics.h"
 
 #include "base/gamestate.h"
 #include "base/loaders.h"
 #include "base/misc.h"
+#include "base/rendertools.h"
+#include "course/course.h"
+#include "course/courseframe.h"
 
 #include "kit.h"
 
@@ -38,18 +43,45 @@ void MenuModelPlace(RwFrame *frame, const RwMatrix *camera, float selected, floa
     RwFrameTranslate(frame, &camera->pos, rwCOMBINEPOSTCONCAT);
 }
 
+// The colour preset of the challenge shown: dark while the player's rank is
+// not good enough to enter it, else the beaten or the open look.
+int MenuModelPreset(const ChallengeRecord *record, int32_t playerRank)
+{
+    if (playerRank > record->rankToEnter)
+        return 0;
+    return record->beaten ? 2 : 1;
+}
+
+void MenuModelDress(RpClump *model)
+{
+    RwRGBA white = {255, 255, 255, 255};
+    ClumpSetMaterialColour(model, nullptr, &white);
+    int index = (int)ChallengeBrowserTarget;
+    if (index < 0 || index >= TRACK_PIC_TEXTURES || index >= CHALLENGE_TABLE_SIZE || !TrackPicTextures[index] ||
+        !CurrentChallengeTable)
+        return;
+    SetClumpColourPreset(model, TrackPicTextures[index], MenuModelPreset(&CurrentChallengeTable[index], PlayerRank));
+}
+
 void RenderMenuModel(RwCamera *camera)
 {
     if (!ChallengeMenuShown || !ChallengeMenuModel || !ChallengeMenuModel->frame || !camera || !camera->frame)
         return;
     MenuModelPlace(ChallengeMenuModel->frame, RwFrameGetLTM(camera->frame), ChallengeBrowserTarget,
                    ChallengeBrowserPosition, FrameCount, ChallengeMenuTimer);
+    MenuModelDress(ChallengeMenuModel);
     RwRGBA black = {0, 0, 0, 0};
     RwCameraClear(camera, &black, rwCAMERACLEARZ);
-    if (RwCameraBeginUpdate(camera)) {
-        RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)1);
-        RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)1);
-        RpClumpRender(ChallengeMenuModel);
+    // lit by the course's lights when there is a course to take them from
+    RpWorld *lights = CurrentCourse ? CurrentCourse->lightWorld : nullptr;
+    int begun = lights ? BeginWorldPass(lights, camera) : RwCameraBeginUpdate(camera) != nullptr;
+    if (!begun)
+        return;
+    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)1);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)1);
+    RpClumpRender(ChallengeMenuModel);
+    if (lights)
+        EndWorldPass(lights, camera);
+    else
         RwCameraEndUpdate(camera);
-    }
 }

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+struct ChallengeRecord;
+struct RpClump;
 struct RwCamera;
 struct RwFrame;
 struct RwMatrix;
@@ -18,6 +20,14 @@ extern int32_t ChallengeMenuTimer;
 // and displayed are the browser's positions, timer the transition timer.
 void MenuModelPlace(RwFrame *frame, const RwMatrix *camera, float selected, float displayed, int32_t frameCount,
                     int32_t timer);
+// The colour preset the model's track picture takes: 0 (dark) while the
+// player's rank is above the one the challenge asks for entry, 2 once beaten,
+// else 1.
+int MenuModelPreset(const ChallengeRecord *record, int32_t playerRank);
+// Every material of the model white, then the track picture of the selected
+// challenge (when it has one) in the challenge's preset.
+void MenuModelDress(RpClump *model);
+// Draws the model in white with the selected challenge's track picture.
 void RenderMenuModel(RwCamera *camera);
 
 #endif

@@ -260,6 +260,8 @@ void InitiateChallenge(void)
             RacerAttachToVehicle(i);
             ClearTrackState(&Vehicles[i].trackState);
             AIResetVehicle(i, CurrentChallengeIndex);
+            if (type >= 30 && type <= 49)
+                VehicleSetChallengeFlight(&Vehicles[i]);
             if (type < 30)
                 AIResetAnt(i, CurrentChallengeIndex);
             if (i >= PlayerCount)

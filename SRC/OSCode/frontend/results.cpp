@@ -212,7 +212,7 @@ void DrawCollectResults(void)
 {
     const ChallengeRecord *record = CurrentChallengeTable ? &CurrentChallengeTable[CurrentChallengeIndex] : nullptr;
     DrawTextId(429 + RacerCharacter(0), 48.0f, 239.0f, TEXT_ALIGN_LEFT, white, 1.0f, -1.0f);
-    PrintNumberAt(CollectCount, 228.0f, 239.0f, TEXT_ALIGN_CENTRE, white, 1.5f, -1);
+    PrintNumberAt(CollectCount(), 228.0f, 239.0f, TEXT_ALIGN_CENTRE, white, 1.5f, -1);
     DrawTextId(502, 48.0f, 263.0f, TEXT_ALIGN_LEFT, white, 1.0f, -1.0f);
     PrintNumberAt(record ? record->targetCount : 0, 228.0f, 263.0f, TEXT_ALIGN_CENTRE, white, 1.5f, -1);
 }

@@ -163,16 +163,16 @@ static void ScoreCollect(ChallengeRecord *record, int32_t range)
 {
     // the collect race ends by the time limit on either track state
     const TrackState *track = Vehicles[0].trackState.finished ? &Vehicles[0].trackState : &Ants[0].trackState;
-    if (!track->finished || track->finishTime > (uint32_t)record->targetTime || CollectCount < record->targetCount)
+    if (!track->finished || track->finishTime > (uint32_t)record->targetTime || CollectCount() < record->targetCount)
         return;
     RaceResultMedal = 1;
     record->beaten = 1;
-    if (CollectTotal <= 0)
+    if (CollectTotal() <= 0)
         return;
-    int32_t points = (int32_t)((int64_t)CollectCount * range / CollectTotal);
+    int32_t points = (int32_t)((int64_t)CollectCount() * range / CollectTotal());
     PointsAwarded = points;
     if (RaisePoints(record, points))
-        record->bestCount = CollectCount;
+        record->bestCount = CollectCount();
 }
 
 // The first win of a character's grand finale opens the next character.

@@ -486,6 +486,14 @@ static const HandlingGroup handlingGroups[] = {
     {'E', -1, -1, {0}, 16, 40000, 40000, 100, {2, 2, 1, 1}, 0.4f, 90},
 };
 
+void VehicleSetChallengeFlight(Vehicle *vehicle)
+{
+    vehicle->vehicleClass = 16.0f;
+    vehicle->drivePower = 40000.0f;
+    vehicle->flightReserve = 40000.0f;
+    vehicle->pitchPower = 50.0f;
+}
+
 static const float nearCamera[6] = {1.5f, 3.4f, 21.8f, 33.7f, 0.0f, 15.0f};
 static const float farCamera[6] = {1.88f, 3.4f, 24.18f, 33.7f, 3.0f, 15.0f};
 

@@ -71,6 +71,9 @@ void VehicleInitFromModel(Vehicle *vehicle, int racer);
 int VehicleApplyFileHeader(const VehicleFileHeader *header, Vehicle *model, int racer);
 // The fixed handling values of the vehicle's type, and its chase camera.
 void VehicleSetTypeHandling(Vehicle *vehicle);
+// A flying challenge's flight values: the flyer class with the flyers' drive
+// power and reserve, and half their pitch power (a gentler climb and dive).
+void VehicleSetChallengeFlight(Vehicle *vehicle);
 // Puts the kart on grid slot (of the course's current route).
 void VehiclePlaceAtStart(Vehicle *vehicle, int slot);
 // Seats the racer's ant in its kart, or takes it out (raised 0.1 above its seat).

@@ -5,6 +5,7 @@
 #include "course/courseframe.h"
 #include "course/coursescript.h"
 #include "coursescripts/coursescripts.h"
+#include "coursescripts/slalom.h"
 #include "effects/effects.h"
 #include "powerups/power.h"
 #include "racers/ai.h"
@@ -49,6 +50,7 @@ void RegisterGameHooks(void)
     CourseHooks.setUpDrivers = AISetUpCourse;
     CourseHooks.renderRacers = RenderRacersInView;
     CourseHooks.renderPowerUps = PowerRenderCourseView;
+    CourseHooks.antEnteredNode = SlalomSetTouchedGate;
 
     EffectsScene.groundWorld = CurrentCourseGroundWorld;
     EffectsScene.markerModelPosition = PowerMarkerModelPosition;

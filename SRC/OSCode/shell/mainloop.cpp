@@ -168,7 +168,7 @@ static void UpdateRunningMode(void)
             } else if (AnyPlayerPressed(PlayerCount, 1)) {
                 ChallengeRecord *record = CurrentChallenge();
                 if (GameType == 36) {
-                    if (CollectCount >= record->targetCount)
+                    if (CollectCount() >= record->targetCount)
                         InitiateNextChallengeMenu();
                     else
                         InitiateRetryMenu();
