@@ -12,6 +12,7 @@
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "coursescripts/gfinale.h"
+#include "coursescripts/torches.h"
 #include "effects/effects.h"
 #include "racers/antphysics.h"
 #include "base/debughud.h"
@@ -167,7 +168,12 @@ TEST_F(FinaleCourse, CreatePreparesTheRouteOnceAndBuildsTheScene)
         EXPECT_EQ(c->clumpVisible[i], 0) << i;
     for (int i = 0; i < GFINALE_BOULDERS; i++)
         EXPECT_EQ(GfinaleBoulders[i].clump, c->clumps[4 + i]) << i;
-    EXPECT_FLOAT_EQ(GfinaleTorchPoints[5][0], c->placementMatrices[1][5].pos.x);
+    EXPECT_FLOAT_EQ(GfinaleTorchPoints[5].x, c->placementMatrices[1][5].pos.x);
+    // the torches: two endless flames and an emitter each
+    EXPECT_EQ(TorchCount, GFINALE_TORCHES);
+    EXPECT_EQ(LiveEffects(TORCH_FLAME_EFFECT), 2 * GFINALE_TORCHES);
+    for (int i = 0; i < GFINALE_TORCHES; i++)
+        EXPECT_NE(Torches[i].emitter, nullptr) << i;
 
     // a restart: no AI data, no second module, the scene stays loaded
     GfinaleModuleRecord *module = GfinaleModule;
@@ -530,8 +536,8 @@ TEST_F(FinaleCourse, AViewDrawsTheNearPadsAndTheThreeNearestSwayingObjects)
 }
 
 // Racer 1's lap through variant 4's four launches with a leaping pad on the
-// way: at the busiest frame the boulders' dust and the sparks leave the pool
-// room for the torches' 92 flames, which burn all race.
+// way: with the torches' 92 endless flames the boulders' dust and the sparks
+// never fill the pool (a full pool drops effects), and no flame goes out.
 TEST_F(FinaleCourse, TheBouldersDustAndSparksLeaveRoomForTheFlames)
 {
     GrandFinaleVariant = 4;
@@ -552,7 +558,8 @@ TEST_F(FinaleCourse, TheBouldersDustAndSparksLeaveRoomForTheFlames)
     }
     EXPECT_GT(dustSeen, 0);
     EXPECT_EQ(sparksSeen, 16);
-    EXPECT_LE(most, EFFECT_POOL_SIZE - 2 * GFINALE_TORCHES) << "dust " << dustSeen;
+    EXPECT_LT(most, EFFECT_POOL_SIZE) << "dust " << dustSeen;
+    EXPECT_EQ(LiveEffects(TORCH_FLAME_EFFECT), 2 * GFINALE_TORCHES);
 }
 
 // Destroy without a Create (a course that never ran its Init) does nothing.

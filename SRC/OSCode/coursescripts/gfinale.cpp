@@ -4,6 +4,7 @@
 #include "gfinale.h"
 
 #include "scripthelpers.h"
+#include "torches.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -25,7 +26,7 @@ GfinaleBoulder *GfinaleBoulders;
 int32_t GfinaleBobberUnder[2] = {-1, -1};
 int32_t GfinaleBoulderLatch;
 int32_t GfinaleBreakaway;
-float GfinaleTorchPoints[GFINALE_TORCHES][3];
+RwV3d GfinaleTorchPoints[GFINALE_TORCHES];
 static EffectInstance GfinaleDustTemplate;
 
 enum { PAD_MTS = 0, TORCH_MTS = 1, SWAY_MTS = 2, SWAY_CLUMP = 3, FIRST_BOULDER_CLUMP = 4, FIRST_BOULDER_SPLINE = 9 };
@@ -526,10 +527,7 @@ int GfinaleCourseCreate(Course *course)
     for (int i = 0; i < GFINALE_SWAYS; i++)
         GfinaleModule->sways[i] = sway ? RpClumpClone(sway) : nullptr;
     for (int i = 0; i < GFINALE_TORCHES; i++) {
-        const RwV3d &p = course->placementMatrices[TORCH_MTS][i].pos;
-        GfinaleTorchPoints[i][0] = p.x;
-        GfinaleTorchPoints[i][1] = p.y;
-        GfinaleTorchPoints[i][2] = p.z;
+        GfinaleTorchPoints[i] = course->placementMatrices[TORCH_MTS][i].pos;
     }
     GfinaleDustTemplate = EffectInstance{};
     GfinaleDustTemplate.red = 112;
@@ -567,6 +565,7 @@ void GfinaleCourseReset(Course *course)
     GfinaleBoulderLatch = 0;
     course->finaleFlag = 1;
     GfinaleBreakaway = 0;
+    TorchesCreate(GfinaleTorchPoints, GFINALE_TORCHES, 0.3f);
 }
 
 void GfinaleCourseInit(Course *course)
@@ -604,9 +603,10 @@ void GfinaleCourseUpdate(Course *course, int)
     course->extraWorldLate[0] = 1;
     GfinaleSetSpeedLimits(course);
     GfinaleUpdateCrowds(course);
+    TorchesUpdate();
     GfinaleUpdateBobbers(course);
     GfinaleUpdateBoulders(course);
-    EmitterListSoundUpdate(GfinaleTorchPoints, GFINALE_TORCHES);
+    EmitterListSoundUpdate(reinterpret_cast<const float(*)[3]>(GfinaleTorchPoints), GFINALE_TORCHES);
     for (int i = 0; i < 4; i++) {
         const GfinaleBoulder *b = GfinaleBoulders ? &GfinaleBoulders[i] : nullptr;
         float p[3] = {1000.0f, 1000.0f, 1000.0f};
@@ -659,6 +659,7 @@ void GfinaleCourseRender(Course *course, RwCamera *camera)
     if (BeginWorldPass(course->world, camera)) {
         RenderBobbers(course);
         RenderSways(course);
+        TorchesRender();
         EndWorldPass(course->world, camera);
     }
     if (GfinaleBoulders && BeginWorldPass(course->lightWorld, camera)) {

@@ -55,7 +55,7 @@ extern GfinaleBoulder *GfinaleBoulders;
 extern int32_t GfinaleBobberUnder[2];   // the pad under racers 0 and 1, -1 none
 extern int32_t GfinaleBoulderLatch;
 extern int32_t GfinaleBreakaway;
-extern float GfinaleTorchPoints[GFINALE_TORCHES][3];
+extern RwV3d GfinaleTorchPoints[GFINALE_TORCHES];
 
 void GfinaleCourseInit(Course *course);
 void GfinaleCourseUpdate(Course *course, int ticks);
