@@ -201,6 +201,27 @@ TEST_F(SettingRun, ComputerAntsFinishingAPositionRaceEndIt)
     EXPECT_EQ(run.output.find("time out"), std::string::npos) << run.output;
 }
 
+// 34,0,57,2: the grand finale from node 43 of its 240-node route; the
+// player stands while racer 1 runs to the line at node 200, which ends the
+// race (about 2,700 frames).
+TEST_F(SettingRun, TheGrandFinaleEndsAtItsLine)
+{
+    ProgramRun run = Run("34,0,57,2", 3000);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines = StartLines("Loading course number 34\n");
+    lines.insert(lines.begin() + 3, {"Initialising course number 34\n",
+                                     "Loading AI data file [kivo_art\\tracks\\shared\\finale\\finale_0.aid]\n",
+                                     "Number of AI polygons is 240\n"});
+    lines.insert(lines.end(), {"initiating end of race actions\n", "Scoring challenge 0 of game type 57 for racer 0\n"});
+    lines.insert(lines.end(), std::begin(shutdownLines), std::end(shutdownLines));
+    EXPECT_EQ(FirstOutOfOrder(run.output, lines), -1) << run.output;
+    // the restart for the race prepares no AI data again
+    size_t first = run.output.find("finale_0.aid]");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(run.output.find("finale_0.aid]", first + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("time out"), std::string::npos) << run.output;
+}
+
 // A bad value ends the program before anything starts.
 TEST(ChallengeSettingRun, ABadValueEndsTheProgramWithStatus2)
 {

@@ -2,6 +2,8 @@
 #ifndef SAMPLEDATA_H
 #define SAMPLEDATA_H
 
+#include <string>
+
 struct SampleWriter {
     const char *name;
     int (*write)(const char *root);   // 1 or 0
@@ -63,6 +65,14 @@ enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };
 // the rest of the road, joining again at node BRANCH_TO.
 enum { SAMPLE_BRANCH_ROUTE = 1, SAMPLE_BRANCH_FROM = 15, SAMPLE_BRANCH_TO = 20, SAMPLE_BRANCH_NODES = 4 };
 int SampleWriteTrack(const char *root);
+// A route round the loop cut into nodes AI nodes: its AI world and AI data file.
+int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, int nodes);
+struct RwV3d;
+// The shared invisible collision world with a floating pad over each point
+// (red 76, green the pad's number).
+int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count);
+// The grand finale's long route, placement files and splines (sd_i50.cpp).
+int SampleWriteFinale(const char *root);
 struct RwV3d;
 float SampleLoopLength(void);
 // The centre line at a distance along the loop, and the direction of travel there.
@@ -116,6 +126,9 @@ const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
+// The grand finale's own lines in its description: the long route 0, its
+// clumps, placement files and splines (sd_i50.cpp).
+void SampleFinaleDescription(std::string &text);
 
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact

@@ -237,6 +237,8 @@ static std::string Description(const SampleCourse &course, const char *file)
         Line(t, "%s,%d", SampleCourseSounds[i].name, SampleCourseSounds[i].kind);
     Line(t, "%s", "");
     Line(t, "#");
+    if (course.number == 34)
+        SampleFinaleDescription(t);
     return t;
 }
 
@@ -315,5 +317,5 @@ int SampleWriteCourses(const char *root)
         }
     }
     return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root) &&
-           SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root);
+           SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root);
 }
