@@ -41,16 +41,6 @@ static RwV3d Sub(RwV3d a, RwV3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 // Racer r's ant position: the position row of its first pose matrix.
 static RwV3d AntPosition(int r) { return Ants[r].poses[0].pos; }
 
-static RpClump *CourseClump(Course *course, int i)
-{
-    return i >= 0 && i < course->clumpCount && i < COURSE_MAX_CLUMPS ? course->clumps[i] : nullptr;
-}
-
-static RpSpline *CourseSpline(Course *course, int i)
-{
-    return i >= 0 && i < course->splineCount && i < COURSE_MAX_SPLINES ? course->splines[i] : nullptr;
-}
-
 // ---------------------------------------------------------------- speed rules
 
 // The pads that leap when racer 1 steps on them, with the points the sparks
@@ -321,7 +311,7 @@ void GfinaleUpdateCrowds(Course *course)
         const RwMatrix *place = &course->placementMatrices[SWAY_MTS][which[j]];
         for (int i = 0; i < 3; i++) {
             int k = 3 * j + i;
-            RpSpline *spline = CourseSpline(course, k);
+            RpSpline *spline = ScriptSpline(course, k);
             int count = spline ? RpSplineGetNumControlPoints(spline) : 0;
             RwV3d sum = {0, 0, 0};
             for (int p = 0; p < count; p++) {
@@ -382,7 +372,7 @@ void GfinaleLaunchBoulder(Course *course, int n, float length)
 {
     if (!GfinaleBoulders)
         return;
-    RpSpline *spline = CourseSpline(course, n + FIRST_BOULDER_SPLINE);
+    RpSpline *spline = ScriptSpline(course, n + FIRST_BOULDER_SPLINE);
     if (!spline) {
         DebugPrintf("Grand finale: no boulder spline %d\n", n + FIRST_BOULDER_SPLINE);
         return;
@@ -513,7 +503,7 @@ int GfinaleCourseCreate(Course *course)
     if (GfinaleScene.initEndGame)
         GfinaleScene.initEndGame();
     for (int k = 0; k < GFINALE_CROWDS; k++)
-        if (!CourseSpline(course, k))
+        if (!ScriptSpline(course, k))
             DebugPrintf("Grand finale: no crowd spline %d\n", k);
     RpClump *pads[3];
     for (int k = 0; k < 3; k++)
