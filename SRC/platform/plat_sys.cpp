@@ -151,9 +151,14 @@ uint64_t PlatCounterFrequency(void)
     return SDL_GetPerformanceFrequency();
 }
 
+static int debugQuiet;
+
+void PlatDebugQuiet(int quiet) { debugQuiet = quiet; }
+
 void PlatDebugOutput(const char *text)
 {
-    fputs(text, stderr);
+    if (!debugQuiet)
+        fputs(text, stderr);
 }
 
 void PlatDebugVPrintf(const char *format, va_list args)
