@@ -2,8 +2,8 @@
 // renderer at 640 x 480: a generated world of about 100,000 triangles and
 // eight creatures (spheres of about 2,000 triangles that morph and bend on
 // two bones). Needs a display (run it under xvfb-run); it skips without one.
-// Reports milliseconds per frame and the static bytes sent per frame after
-// the first.
+// Reports milliseconds per frame after an untimed first frame and the
+// static bytes sent per frame after the first.
 #include <benchmark/benchmark.h>
 
 #include "../tests/kit/scene3d.h"
@@ -102,7 +102,7 @@ static void BM_CourseFrame(benchmark::State &state)
     int frame = 0;
     RwUInt32 staticAfterFirst = 0;
     RwInt32 triangles = 0;
-    for (auto _ : state) {
+    auto drawFrame = [&] {
         KitRenderStatsReset();
         RwCameraClear(camera, &sky, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
         RwCameraBeginUpdate(camera);
@@ -113,9 +113,14 @@ static void BM_CourseFrame(benchmark::State &state)
         }
         RwCameraEndUpdate(camera);
         RwCameraShowRaster(camera, nullptr, 0);
-        if (frame++ > 0)
-            staticAfterFirst += KitRenderStatsGet()->staticBytes;
+        frame++;
         triangles = KitRenderStatsGet()->triangles;
+    };
+    // the first frame uploads the world and compiles the driver's state: not timed
+    drawFrame();
+    for (auto _ : state) {
+        drawFrame();
+        staticAfterFirst += KitRenderStatsGet()->staticBytes;
     }
     state.counters["triangles"] = triangles;
     state.counters["static_bytes_per_frame"] = frame > 1 ? (double)staticAfterFirst / (frame - 1) : 0.0;

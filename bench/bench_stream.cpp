@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "kitsample.h"
+#include "plat.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -210,6 +211,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    PlatDebugQuiet(1);   // the game's debug lines stay out of the report
     MakeDataSets();
     for (DataSet &set : dataSets) {
         benchmark::RegisterBenchmark((std::string(set.name) + "/memcpy").c_str(), BM_Memcpy, &set)

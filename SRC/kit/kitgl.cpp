@@ -131,6 +131,81 @@ static void LoadEntryPoints(void)
         glGenFramebuffersP = nullptr;   // no camera textures
 }
 
+// What the 3D path last set, so a draw of many small parts skips the GL calls
+// that would change nothing. Texture parameters belong to the texture object:
+// kept by texture name (names past the table are always set). Units 1 and 2
+// are touched only by the 3D path; -1 is "not known", which sets again.
+enum { kTexParamNames = 4096 };
+struct TexParams {
+    GLint minFilter, magFilter, wrapS, wrapT;   // 0: not known
+};
+static TexParams glTexParams[kTexParamNames];
+
+enum { kUnitModulate = 0, kUnitColour = 1, kUnitOther = 2 };
+struct UnitState {
+    int texture2D;   // GL_TEXTURE_2D enabled
+    int texGen;      // S, T and R generation enabled
+    int env;         // kUnit* or -1
+    int identity;    // texture matrix is the identity
+    GLfloat constant[4];
+    int constantKnown;
+};
+static UnitState glUnits[3];
+
+static void ForgetTexParams(GLuint name)
+{
+    if (name < kTexParamNames)
+        glTexParams[name] = TexParams{0, 0, 0, 0};
+}
+
+static void ForgetUnits(void)
+{
+    for (UnitState &u : glUnits) {
+        u.texture2D = u.texGen = u.env = u.identity = -1;
+        u.constantKnown = 0;
+    }
+}
+
+static void SetUnitTexture2D(int unit, int on)
+{
+    if (glUnits[unit].texture2D == on)
+        return;
+    if (on)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    glUnits[unit].texture2D = on;
+}
+
+static void SetUnitConstant(int unit, const GLfloat constant[4])
+{
+    UnitState &u = glUnits[unit];
+    if (u.constantKnown && memcmp(u.constant, constant, sizeof(u.constant)) == 0)
+        return;
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+    memcpy(u.constant, constant, sizeof(u.constant));
+    u.constantKnown = 1;
+}
+
+// The active unit without generated coordinates and with the identity
+// texture matrix.
+static void PlainUnitCoordinates(int unit)
+{
+    UnitState &u = glUnits[unit];
+    if (u.texGen != 0) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        u.texGen = 0;
+    }
+    if (u.identity != 1) {
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        u.identity = 1;
+    }
+}
+
 static int GLOpen(void)
 {
     if (!PlatGLCreate(0))
@@ -160,6 +235,8 @@ static int GLOpen(void)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glGeneration++;
+    memset(glTexParams, 0, sizeof(glTexParams));
+    ForgetUnits();
     glWhiteTexture = 0;
     if (glHas3D) {
         const GLubyte white[4] = {255, 255, 255, 255};
@@ -427,6 +504,7 @@ static void GLRasterRelease(RwRaster *raster)
     if (raster->backendHandle && glOpen) {
         GLuint name = raster->backendHandle;
         glDeleteTextures(1, &name);
+        ForgetTexParams(name);
     }
     raster->backendHandle = 0;
     raster->backendTarget = 0;
@@ -484,6 +562,7 @@ static int UploadStoredLevels(RwRaster *raster)
     GLuint name = raster->backendHandle;
     if (!name) {
         glGenTextures(1, &name);
+        ForgetTexParams(name);
         raster->backendHandle = name;
     }
     glBindTexture(GL_TEXTURE_2D, name);
@@ -533,6 +612,7 @@ static int UploadRaster(RwRaster *raster)
     GLuint name = raster->backendHandle;
     if (!name) {
         glGenTextures(1, &name);
+        ForgetTexParams(name);
         raster->backendHandle = name;
     }
     glBindTexture(GL_TEXTURE_2D, name);
@@ -583,10 +663,18 @@ static int BindRaster(RwRaster *raster, RwInt32 filter, RwInt32 addressU, RwInt3
         filter = rwFILTERLINEAR;
     GLint mag = (filter == rwFILTERNEAREST || filter == rwFILTERMIPNEAREST || filter == rwFILTERLINEARMIPNEAREST)
                     ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilters[filter]);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(addressU));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(addressV));
+    GLint wrapS = AddressMode(addressU), wrapT = AddressMode(addressV);
+    TexParams spare = {0, 0, 0, 0};
+    TexParams *known = top->backendHandle < kTexParamNames ? &glTexParams[top->backendHandle] : &spare;
+    if (known->minFilter != minFilters[filter])
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilters[filter]);
+    if (known->magFilter != mag)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    if (known->wrapS != wrapS)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+    if (known->wrapT != wrapT)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    *known = TexParams{minFilters[filter], mag, wrapS, wrapT};
     if (addressU == rwTEXTUREADDRESSBORDER || addressV == rwTEXTUREADDRESSBORDER) {
         GLfloat colour[4];
         ColourFromArgb(border, colour);
@@ -931,6 +1019,7 @@ static void SetLights(const KitDraw3D *d)
 
 static void SetCombine(GLenum rgb, GLenum src0, GLenum src1, GLenum src2, GLenum operand2)
 {
+    glUnits[2].env = kUnitOther;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, rgb);
     glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, src0);
@@ -951,13 +1040,14 @@ static int SetEnvironmentMap(const KitDrawPart *p, const RwMatrix *camera)
 {
     if (!BindRaster(p->envTexture, rwFILTERLINEAR, rwTEXTUREADDRESSCLAMP, rwTEXTUREADDRESSCLAMP, 0))
         return 0;
-    glEnable(GL_TEXTURE_2D);
+    SetUnitTexture2D(2, 1);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
     glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_GEN_R);
+    glUnits[2].texGen = 1;
     RwV3d fr, fu;
     RwV3dNormalize(&fr, &p->envFrame.right);
     RwV3dNormalize(&fu, &p->envFrame.up);
@@ -973,9 +1063,10 @@ static int SetEnvironmentMap(const KitDrawPart *p, const RwMatrix *camera)
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(m);
     glMatrixMode(GL_MODELVIEW);
+    glUnits[2].identity = 0;
     GLfloat c = p->envCoefficient < 0.0f ? 0.0f : p->envCoefficient > 1.0f ? 1.0f : p->envCoefficient;
     GLfloat constant[4] = {c, c, c, c};
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+    SetUnitConstant(2, constant);
     if (glHasCombineAdd)   // previous + map x coefficient
         SetCombine(GL_MODULATE_ADD_ATI, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_SRC_COLOR);
     else                   // between the two by the coefficient
@@ -989,7 +1080,8 @@ static int SetDualTexture(const KitDrawPart *p)
 {
     if (!BindRaster(p->dualTexture, p->dualFilter, p->dualAddressU, p->dualAddressV, 0))
         return 0;
-    glEnable(GL_TEXTURE_2D);
+    SetUnitTexture2D(2, 1);
+    PlainUnitCoordinates(2);
     RwInt32 src = p->dualSrcBlend, dest = p->dualDestBlend;
     if (src == rwBLENDONE && dest == rwBLENDONE)
         SetCombine(GL_ADD, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT, GL_SRC_COLOR);
@@ -1002,18 +1094,18 @@ static int SetDualTexture(const KitDrawPart *p)
     return 1;
 }
 
+// Unit 1 or 2 off. What else it holds (its combiner, generated coordinates,
+// texture matrix) does nothing while it is off, and whoever turns it on sets
+// those. Changes the active unit only when there is something to turn off:
+// callers choose the unit after.
 static void DisableUnit(int unit)
 {
+    if (glUnits[unit].texture2D == 0)
+        return;
     glActiveTex(GL_TEXTURE0 + unit);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDisable(GL_TEXTURE_GEN_R);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
+    SetUnitTexture2D(unit, 0);
 }
+
 
 // The arrays from the cache, with this frame's positions and normals over them.
 static void SetArrays(const KitDraw3D *d, int dualFromSecondSet)
@@ -1121,7 +1213,10 @@ static int GLDraw3D(const KitDraw3D *d)
         int textured = p->texture && BindRaster(p->texture, p->filter, p->addressU, p->addressV, 0);
         if (textured) {
             glEnable(GL_TEXTURE_2D);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            if (glUnits[0].env != kUnitModulate) {
+                glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                glUnits[0].env = kUnitModulate;
+            }
         } else {
             glDisable(GL_TEXTURE_2D);
         }
@@ -1130,9 +1225,13 @@ static int GLDraw3D(const KitDraw3D *d)
         const RwRGBAReal &c = p->colour;
         if (c.red != 1.0f || c.green != 1.0f || c.blue != 1.0f || c.alpha != 1.0f) {
             glBindTexture(GL_TEXTURE_2D, glWhiteTexture);
-            glEnable(GL_TEXTURE_2D);
+            SetUnitTexture2D(1, 1);
+            PlainUnitCoordinates(1);
             GLfloat constant[4] = {c.red, c.green, c.blue, c.alpha};
-            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+            SetUnitConstant(1, constant);
+        }
+        if (glUnits[1].texture2D == 1 && glUnits[1].env != kUnitColour) {
+            glUnits[1].env = kUnitColour;
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
             glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
             glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
@@ -1144,9 +1243,9 @@ static int GLDraw3D(const KitDraw3D *d)
             glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
             glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_CONSTANT);
             glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
-        } else {
-            glDisable(GL_TEXTURE_2D);
         }
+        if (c.red == 1.0f && c.green == 1.0f && c.blue == 1.0f && c.alpha == 1.0f)
+            SetUnitTexture2D(1, 0);
         // unit 2: the environment map or the dual texture
         glActiveTex(GL_TEXTURE2);
         int second = 0;

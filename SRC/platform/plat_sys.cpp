@@ -4,6 +4,7 @@
 #include "plat_image.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -68,10 +69,30 @@ static void FollowClockSetting(void)
     }
 }
 
+// The software GL driver allocates its frame buffers and tile bins afresh
+// each frame and frees them at the frame's end. With glibc's default
+// thresholds those big blocks are mmap'd and unmapped (or trimmed off the
+// heap top) every frame, so the next frame faults every page back in
+// (some 300 faults a frame, a sixth of the demo race's time in the
+// kernel). Keeping blocks up
+// to 32 MB on the heap and trimming only past 64 MB of free top costs a
+// couple of megabytes held and takes the faults away. Done once, before
+// the first big allocation.
+static void KeepFrameMemory(void)
+{
+    static int done;
+    if (done)
+        return;
+    done = 1;
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
 int PlatInit(void)
 {
     if (sysStarted)
         return 1;
+    KeepFrameMemory();
     if (PlatHeadless())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -130,9 +151,14 @@ uint64_t PlatCounterFrequency(void)
     return SDL_GetPerformanceFrequency();
 }
 
+static int debugQuiet;
+
+void PlatDebugQuiet(int quiet) { debugQuiet = quiet; }
+
 void PlatDebugOutput(const char *text)
 {
-    fputs(text, stderr);
+    if (!debugQuiet)
+        fputs(text, stderr);
 }
 
 void PlatDebugVPrintf(const char *format, va_list args)

@@ -34,8 +34,10 @@ int PlatClockFixed(void);
 // Lets a test put the counter where it wants (any mode).
 void PlatCounterOverride(int enabled, uint64_t value, uint64_t frequency);
 
-// One line of debug text to standard error.
+// One line of debug text to standard error (nowhere while quiet).
 void PlatDebugOutput(const char *text);
+// Debug text on (0) or dropped (1), for programs whose output is a report.
+void PlatDebugQuiet(int quiet);
 // Formats one debug line (at most 255 characters; longer output is cut) and writes it.
 void PlatDebugVPrintf(const char *format, va_list args);
 // A line to standard output.

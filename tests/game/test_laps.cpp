@@ -284,6 +284,40 @@ TEST_F(TrackFixture, MoreThanHalfTheNodesVisitedMakeALap)
     EXPECT_EQ(t->lapTimes[0], (uint32_t)(2.0f * 3000000.0f));
 }
 
+// The visited count the race positions read stays the number of marked nodes
+// through forward marks, a backwards unmark, a lap's clearing (which keeps
+// marks past the route) and the reset.
+TEST_F(TrackFixture, TheVisitedCountFollowsTheMarks)
+{
+    TrackState *t = &v->trackState;
+    auto marked = [&] {
+        int c = 0;
+        for (uint8_t m : t->visited)
+            c += m != 0;
+        return c;
+    };
+    for (float x : {2.0f, 30.0f, 60.0f, 60.0f, 90.0f}) {
+        At(x);
+        EXPECT_EQ(t->visitedCount, marked()) << x;
+    }
+    EXPECT_GE(t->visitedCount, 3);
+    v->speed = 5.0f;
+    v->velocity[0] = -5.0f;   // backwards through a marked node unmarks it
+    At(60.0f);
+    EXPECT_EQ(t->visited[t->currentPolygon], 0);
+    EXPECT_EQ(t->visitedCount, marked());
+    v->speed = 0.0f;
+    v->velocity[0] = 0.0f;
+    t->visited[TRACK_NODES - 1] = 1;   // left over from a longer route
+    t->mainNode = t->currentPolygon = 0;
+    ClockSeconds += 1.0f;
+    At(2.0f);                          // the start node clears the route's marks
+    EXPECT_EQ(t->visitedCount, marked());
+    EXPECT_EQ(t->visitedCount, 1);     // the leftover alone
+    ClearTrackState(t);
+    EXPECT_EQ(t->visitedCount, 0);
+}
+
 TEST_F(TrackFixture, RaceTimeLapsAndTheFinish)
 {
     TrackState *t = &v->trackState;

@@ -39,6 +39,7 @@ struct TrackState {
     float sideDistance2;
     float sideDistance0;
     uint8_t visited[TRACK_NODES];
+    int32_t visitedCount;    // nonzero entries of visited, kept with it by the lap code
 };
 
 // One of the four wheels' physical state.

@@ -441,6 +441,7 @@ void ClearTrackState(TrackState *t)
     t->laps = -1;
     memset(t->lapTimes, 0, sizeof(t->lapTimes));
     memset(t->visited, 0, sizeof(t->visited));
+    t->visitedCount = 0;
 }
 
 // Clock ticks since the start less the paused ticks, in single precision as
@@ -538,9 +539,12 @@ static void MarkVisit(TrackState *t, float speed, const float velocity[3], int b
 {
     if (!ValidNode(t->currentPolygon))
         return;
-    t->visited[t->currentPolygon] = 1;
+    uint8_t *mark = &t->visited[t->currentPolygon];
+    t->visitedCount -= *mark != 0;
+    *mark = 1;
     if (backwardsCheck && speed != 0.0f && Dot3(CurrentCourse->aiNormals[t->currentPolygon], velocity) < 0.0f)
-        t->visited[t->currentPolygon] = 0;
+        *mark = 0;
+    t->visitedCount += *mark != 0;
 }
 
 // The start-node check: a lap when more than half the route was visited going forwards.
@@ -551,6 +555,9 @@ static void StartNodeCheck(TrackState *t, int32_t denominator, AIDriverState *dr
         c += t->visited[i] != 0;
         t->visited[i] = 0;
     }
+    t->visitedCount = 0;   // what is left past the route (a longer course's marks)
+    for (int i = count > 0 ? count : 0; i < TRACK_NODES; i++)
+        t->visitedCount += t->visited[i] != 0;
     if (!(denominator > 0 && c * 100 / denominator > 50) && t->laps != -1)
         return;
     if (t->laps < TRACK_LAP_TIMES)

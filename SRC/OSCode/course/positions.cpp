@@ -10,15 +10,15 @@
 static int32_t FinishPositions[RACER_COUNT_MAX];
 
 // laps x 100 + the lap share, less a lap while the share is past half but at
-// most 49 % of the lap's nodes were passed (the start line not yet crossed)
-static float RaceScore(const TrackState *t)
+// most 49 % of the lap's nodes were passed (the start line not yet crossed).
+// *nodes is the lap's node count, counted on first need (-1 until then).
+static float RaceScore(const TrackState *t, int *nodes)
 {
     float share = t->lapPercent;
     if (share > 50.0f && CurrentCourse) {
-        int nodes = CountLapNodes(0), passed = 0;
-        for (uint8_t v : t->visited)
-            passed += v != 0;
-        if (nodes > 0 && passed * 100 / nodes <= 49)
+        if (*nodes < 0)
+            *nodes = CountLapNodes(0);
+        if (*nodes > 0 && t->visitedCount * 100 / *nodes <= 49)
             share -= 100.0f;
     }
     return (float)t->laps * 100.0f + share;
@@ -33,12 +33,13 @@ static int PositionAmong(int racer, const TrackState *tracks, size_t stride, int
     if (trial && count > 2)
         count = 2;
     auto track = [&](int i) { return (const TrackState *)((const char *)tracks + stride * (size_t)i); };
-    float own = RaceScore(track(racer));
+    int nodes = -1;
+    float own = RaceScore(track(racer), &nodes);
     int position = 0;
     for (int i = 0; i < count; i++) {
         if (i == racer)
             continue;
-        float other = RaceScore(track(i));
+        float other = RaceScore(track(i), &nodes);
         position += onFoot && GameType == 71 ? other != 0.0f : other > own;
     }
     if (PlayerCount >= 2) {
