@@ -568,6 +568,7 @@ void RenderFrame(void)
     }
     RwRGBA black = {0, 0, 0, 255};
     RwCameraClear(MainCamera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+    ClearViewsToFogColour();
     DebugTuningValues[17] = (float)MainState;
     if (MainState == MAIN_FIRST_LOAD) {
         DrawLogoScreen();
