@@ -3,8 +3,7 @@
 // one nearer than the fog distance keeps its own; with fog off neither changes.
 #include <gtest/gtest.h>
 
-#include "glrender_fixture.h"
-#include "scene3d.h"
+#include "glrender_world.h"
 
 #include "base/gamestate.h"
 #include "base/viewdata.h"
@@ -14,38 +13,7 @@
 
 namespace {
 
-struct GLRenderFog : GLRender {
-    RpWorld *world = nullptr;
-
-    void SetUp() override
-    {
-        GLRender::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        SetLens(camera, 0.5f, 100.0f);
-        PlaceCamera(camera, {0, 0, 0});
-        world = KitWorldCreate(0, 1, 0, 0, 0);
-        RpWorldAddCamera(world, camera);
-        SetState(rwRENDERSTATEZTESTENABLE, 1);
-        SetState(rwRENDERSTATEZWRITEENABLE, 1);
-    }
-
-    void TearDown() override
-    {
-        if (world)
-            RpWorldDestroy(world);
-        if (camera && camera->frame)
-            RwFrameDestroy(camera->frame);
-        GLRender::TearDown();
-    }
-
-    const RwUInt8 *At(RwV3d p)
-    {
-        float x, y;
-        ScreenOf(camera, p, &x, &y);
-        return Pixel((int)x, (int)y);
-    }
-};
+struct GLRenderFog : GLRenderWorld {};
 
 TEST_F(GLRenderFog, TheViewAndTheFarBoxTakeTheFogColourAndTheNearBoxKeepsItsOwn)
 {
