@@ -33,6 +33,16 @@ struct SampleCourseRoot : ::testing::Test {
         ASSERT_NE(ReadCourseDescription((dir + relative).c_str(), &CurrentCourseDescription), nullptr);
         ASSERT_EQ(LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription), 1);
     }
+    // Loads the description of the course number as the current course, on
+    // the route (as built); null when it does not load.
+    Course *LoadCourseNumber(int number, int route)
+    {
+        if (!ReadCourseDescription((dir + CourseDescriptionFile(number, 0)).c_str(), &CurrentCourseDescription) ||
+            !LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription))
+            return nullptr;
+        CurrentCourse->route = CurrentCourse->builtRoute = route;
+        return CurrentCourse;
+    }
     void TearDown() override
     {
         DestroyCourse(CurrentCourse);

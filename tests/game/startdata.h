@@ -21,5 +21,11 @@ bool WriteSampleData(const std::string &root);
 // A data root a game can play on: the sample data in root, its dictionaries
 // built into target, then the start-up dictionaries above over them.
 bool WritePlayableRoot(const std::string &root, const std::string &target);
+struct ProgramRun;
+// A headless fixed-clock run of the game on such a root racing the challenge
+// (a TARNWICK_CHALLENGE value) for the frames, its settings in root's
+// registry.reg, with more settings added.
+ProgramRun RunChallenge(const std::string &root, const std::string &target, const std::string &challenge, int frames,
+                        const std::vector<std::string> &more = {});
 
 #endif

@@ -8,6 +8,7 @@
 #include "frontend/present.h"
 #include "shell/gamemain.h"
 
+#include "challengerun_fixture.h"
 #include "startdata.h"
 #include "testutil.h"
 
@@ -134,24 +135,7 @@ TEST(ChallengeSetting, ReadFromTheEnvironmentIntoTheTestTable)
 
 // ---- real runs of the game ----
 
-struct SettingRun : ::testing::Test {
-    std::string root, target;
-    void SetUp() override
-    {
-        root = MakeScratchFolder("challenge");
-        target = root + "/generated";
-        ASSERT_TRUE(WritePlayableRoot(root, target));
-    }
-    void TearDown() override { RemoveFolder(root); }
-    ProgramRun Run(const char *challenge, int frames)
-    {
-        std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
-                                        "TARNWICK_FRAMES=" + std::to_string(frames),
-                                        "TARNWICK_REGISTRY=" + root + "/registry.reg",
-                                        std::string("TARNWICK_CHALLENGE=") + challenge};
-        return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
-    }
-};
+using SettingRun = ChallengeRunRoot;
 
 const char *const shutdownLines[] = {"QUITTING KIVO RACING\n", "Game has finshed. Goodbye.\n"};
 
@@ -200,12 +184,7 @@ TEST_F(SettingRun, TheAntsOfTheDemoRowRunTheirLapsOnFoot)
     EXPECT_NE(first.output.find("Opening VCL file vehicles/empty.vcl"), std::string::npos) << "on foot: no karts";
     EXPECT_EQ(first.output.find("time out"), std::string::npos) << first.output;
     ProgramRun second = Run("12,0,68", 34000);
-    const std::string written = "controller.ini not found: writing the defaults\n";
-    std::string firstOutput = first.output;
-    size_t at = firstOutput.find(written);
-    if (at != std::string::npos)
-        firstOutput.erase(at, written.size());
-    EXPECT_EQ(second.output, firstOutput);
+    EXPECT_EQ(second.output, AsLaterRun(first.output));
 }
 
 // 12,0,51, an on-foot position race: the player stands on the grid while
@@ -219,6 +198,27 @@ TEST_F(SettingRun, ComputerAntsFinishingAPositionRaceEndIt)
     lines.insert(lines.end(), {"initiating end of race actions\n", "Scoring challenge 0 of game type 51 for racer 0\n"});
     lines.insert(lines.end(), std::begin(shutdownLines), std::end(shutdownLines));
     EXPECT_EQ(FirstOutOfOrder(run.output, lines), -1) << run.output;
+    EXPECT_EQ(run.output.find("time out"), std::string::npos) << run.output;
+}
+
+// 34,0,57,2: the grand finale from node 43 of its 240-node route; the
+// player stands while racer 1 runs to the line at node 200, which ends the
+// race (about 2,700 frames).
+TEST_F(SettingRun, TheGrandFinaleEndsAtItsLine)
+{
+    ProgramRun run = Run("34,0,57,2", 3000);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines = StartLines("Loading course number 34\n");
+    lines.insert(lines.begin() + 3, {"Initialising course number 34\n",
+                                     "Loading AI data file [kivo_art\\tracks\\shared\\finale\\finale_0.aid]\n",
+                                     "Number of AI polygons is 240\n"});
+    lines.insert(lines.end(), {"initiating end of race actions\n", "Scoring challenge 0 of game type 57 for racer 0\n"});
+    lines.insert(lines.end(), std::begin(shutdownLines), std::end(shutdownLines));
+    EXPECT_EQ(FirstOutOfOrder(run.output, lines), -1) << run.output;
+    // the restart for the race prepares no AI data again
+    size_t first = run.output.find("finale_0.aid]");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(run.output.find("finale_0.aid]", first + 1), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("time out"), std::string::npos) << run.output;
 }
 

@@ -318,7 +318,7 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
     EXPECT_EQ(d.courseId, 6);
     EXPECT_EQ(d.routeCount, 4);
     EXPECT_EQ(d.splineCount, 13);
-    EXPECT_EQ(d.soundCount, 12);   // the sample course bank's rows
+    EXPECT_EQ(d.soundCount, 14);   // the sample course bank's rows, the scripts' two one-shots among them
     EXPECT_STREQ(d.soundBankName, "skatebrd");
     for (int r = 0; r < 4; r++) {
         EXPECT_EQ(CurrentCourse->lapListCounts[r], r == 1 ? 2 : 1) << r;   // route 1 has a branch

@@ -46,14 +46,7 @@ struct SampleScriptCourse : SampleCourseRoot {
         SampleCourseRoot::TearDown();
         RacerCount = 0;
     }
-    Course *Load(int number, int route)
-    {
-        if (!ReadCourseDescription((dir + CourseDescriptionFile(number, 0)).c_str(), &CurrentCourseDescription) ||
-            !LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription))
-            return nullptr;
-        CurrentCourse->route = CurrentCourse->builtRoute = route;
-        return CurrentCourse;
-    }
+    Course *Load(int number, int route) { return LoadCourseNumber(number, route); }
     // A 640 x 480 camera with its depth raster, drawing through the null
     // renderer with draw3d in its place.
     RwCamera *DrawingCamera(int (*draw3d)(const KitDraw3D *), RwV3d at)

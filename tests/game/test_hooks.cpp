@@ -13,8 +13,10 @@
 #include "course/courseframe.h"
 #include "course/coursescript.h"
 #include "coursescripts/coursescripts.h"
+#include "coursescripts/gfinale.h"
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
+#include "frontend/endgame.h"
 #include "powerups/power.h"
 #include "racers/ai.h"
 #include "racers/vehiclerender.h"
@@ -52,6 +54,7 @@ TEST_F(HookTables, RegistrationFillsEveryTableWithTheGamesModules)
     CourseScriptsRegister(nullptr, 0);
     CourseHooks = CourseRaceHooks();
     EffectsScene = EffectsSceneHooks();
+    GfinaleScene = GfinaleSceneHooks();
     RegisterGameHooks();
     EXPECT_EQ(CourseHooks.resetPowerUps, &PowerReset);
     EXPECT_EQ(CourseHooks.setUpDrivers, &AISetUpCourse);
@@ -60,6 +63,8 @@ TEST_F(HookTables, RegistrationFillsEveryTableWithTheGamesModules)
     EXPECT_EQ(CourseHooks.antEnteredNode, &SlalomSetTouchedGate);
     EXPECT_EQ(EffectsScene.groundWorld, &CurrentCourseGroundWorld);
     EXPECT_EQ(EffectsScene.markerModelPosition, &PowerMarkerModelPosition);
+    EXPECT_EQ(GfinaleScene.initEndGame, &InitEndGame);
+    EXPECT_EQ(GfinaleScene.destroyEndGame, &DestroyEndGame);
     for (int id = 0; id < COURSE_SCRIPT_IDS; id++)
         EXPECT_EQ(CourseScriptOf(id), CourseScripts[id].init ? &CourseScripts[id] : nullptr) << id;
     EXPECT_EQ(CourseScriptOf(COURSE_SCRIPT_IDS), nullptr);

@@ -344,7 +344,7 @@ TEST_F(Loaders, PowerModelSets)
     for (int r = 0; r < LEAF_BORDER_LEAVES; r++)   // models 10, 11, 12: one small card each
         EXPECT_EQ(Triangles(LeafBorderLeaves[r]), 2) << r;
     EXPECT_EQ(Triangles(PowerModelsJ[7]), 12);       // model 20
-    EXPECT_EQ(Triangles(LoadingScreenModels[0]), 2); // model 21
+    EXPECT_EQ(Triangles(LoadingScreenModels[0]), 12); // model 21, the loading screen's closed box
     EXPECT_EQ(Triangles(LoadingScreenModels[1]), 4);
 
     testing::internal::CaptureStderr();

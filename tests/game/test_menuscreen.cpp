@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -21,17 +22,19 @@ namespace {
 // up to its last shown frame: false (with the reason) when it cannot be had.
 struct Shot {
     std::string root, reason, output;
+    bool ownsRoot = false;
     unsigned char *rgba = nullptr;
     int width = 0, height = 0;
     ~Shot()
     {
         free(rgba);
-        if (!root.empty())
+        if (ownsRoot)
             RemoveFolder(root);
     }
 };
 
-static bool TakeShot(Shot *shot, const char *name, const char *script, int frames)
+// A shot given the data root of an earlier one (from) plays on it.
+static bool TakeShot(Shot *shot, const char *name, const char *script, int frames, const Shot *from = nullptr)
 {
     const char *display = getenv("DISPLAY");
     const char *video = getenv("TARNWICK_VIDEO");
@@ -39,12 +42,17 @@ static bool TakeShot(Shot *shot, const char *name, const char *script, int frame
         shot->reason = "no display";
         return false;
     }
-    shot->root = MakeScratchFolder(name);
+    shot->root = from ? from->root : MakeScratchFolder(name);
+    shot->ownsRoot = !from;
     std::string root = shot->root, target = root + "/t";
-    EXPECT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
-    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
-                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + target + "/b.reg"});
-    EXPECT_EQ(build.status, 0) << build.output;
+    if (!from) {
+        EXPECT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+        ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
+                                      {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy",
+                                       "TARNWICK_REGISTRY=" + target + "/b.reg"});
+        EXPECT_EQ(build.status, 0) << build.output;
+    }
+    unlink((target + "/r.reg").c_str());   // each run starts from the same settings
     std::string input = root + "/input.txt", file = target + "/shot.png";
     FILE *f = fopen(input.c_str(), "w");
     EXPECT_NE(f, nullptr);
@@ -131,6 +139,50 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
             EXPECT_NEAR(at(p.x, p.y)[c], p.rgb[c], 8) << "frame at (" << p.x << ", " << p.y << ") channel " << c;
     EXPECT_TRUE(white(8, 470) && white(30, 460) && white(5, 380)) << "no model in the bottom-left corner";
     EXPECT_FALSE(white(5, 300) || white(150, 470) || white(320, 240)) << "the model reaches out of its corner";
+}
+
+// New game to the character select: the menu's choice moves left and back to
+// Pell, then the confirm. Before it the backdrop shows its grey where neither
+// the menu nor a character covers it; two seconds after it the dark green
+// fill has taken the backdrop's place. A later confirm on the challenge page
+// loads the challenge, and while it waits for its button the loading scene
+// shows its sky in the right-hand corners.
+static const char SelectScript[] =
+    "30 key Return 1\n31 key Return 0\n"      // the title page
+    "70 key Return 1\n71 key Return 0\n"      // the main menu's first row
+    "110 key Return 1\n111 key Return 0\n"    // new game
+    "150 key Left 1\n151 key Left 0\n"        // Rilla
+    "180 key Right 1\n181 key Right 0\n"      // back to Pell
+    "240 key Return 1\n241 key Return 0\n"    // Pell chosen
+    "470 key Return 1\n471 key Return 0\n";   // the first challenge
+
+TEST(SceneScreenXvfb, TheSelectSceneShowsItsBackdropThenItsFillAndTheLoadingSceneItsSky)
+{
+    static const int probes[4][2] = {{70, 120}, {80, 150}, {530, 150}, {580, 140}};
+    Shot before, after, waiting;
+    if (!TakeShot(&before, "selectshot", SelectScript, 520) ||
+        !TakeShot(&after, "selectshot", SelectScript, 700, &before) ||
+        !TakeShot(&waiting, "selectshot", SelectScript, 950, &before)) {
+        ASSERT_FALSE(HasFailure());
+        GTEST_SKIP() << before.reason << after.reason << waiting.reason;
+    }
+    ASSERT_EQ(before.width, 640);
+    ASSERT_EQ(after.width, 640);
+    for (const int *p : probes) {
+        const unsigned char *a = before.rgba + 4 * (p[1] * 640 + p[0]), *b = after.rgba + 4 * (p[1] * 640 + p[0]);
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(a[c], 128, 3) << "backdrop at (" << p[0] << ", " << p[1] << ") channel " << c;
+        EXPECT_TRUE(b[0] <= 12 && b[1] <= 45 && b[2] <= 8)
+            << "fill at (" << p[0] << ", " << p[1] << "): " << (int)b[0] << ", " << (int)b[1] << ", " << (int)b[2];
+    }
+    // the loading scene's sky in the right-hand corners while the challenge waits
+    ASSERT_EQ(waiting.width, 640);
+    for (int y : {2, 477}) {
+        const unsigned char *p = waiting.rgba + 4 * (y * 640 + 637);
+        const int sky[3] = {165, 220, 245};
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(p[c], sky[c], 8) << "corner (637, " << y << ") channel " << c;
+    }
 }
 
 }  // namespace

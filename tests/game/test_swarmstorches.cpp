@@ -1,7 +1,9 @@
 // Swarms and torches on the effects stage: the swarm slot table, the spread
 // near and away from a car, the shared sounds of two swarms, the markers in
-// and out of view range, and the torch table with its flames and emitters.
+// and out of view range, and the torch table with its flames and emitters;
+// under OpenGL, a swarm and a torch flame side by side on screen.
 #include "effects_fixture.h"
+#include "glrender_fixture.h"
 
 #include "coursescripts/swarms.h"
 #include "coursescripts/torches.h"
@@ -357,4 +359,96 @@ TEST_F(SwarmsTest, TheTorchWalkStaysInsideTheLiveTable)
     TorchesRender();
     for (int i = 0; i < PARTICLE_EMITTERS_MAX; i++)
         EXPECT_EQ(ParticleEmitters[i].maxParticles, 0);
+}
+
+// ---------------------------------------------------------------- on screen
+
+// White opaque textures: "power" in the permanent dictionary (the markers)
+// and the effects texture (the flames' particles).
+struct GLRenderSwarmTorch : GLRender {
+    RwTexture *effects = nullptr;
+    RwTexDictionary *savedPerm = nullptr;
+    RwTexture *savedEffects = nullptr;
+    static RwTexture *WhiteTexture(const char *name)
+    {
+        RwRaster *raster = RwRasterCreate(64, 64, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
+        if (!raster)
+            return nullptr;
+        memset(raster->cpuPixels, 255, 64 * 64 * 4);
+        RwTexture *texture = RwTextureCreate(raster);
+        RwTextureSetName(texture, name);
+        return texture;
+    }
+    void SetUp() override
+    {
+        GLRender::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        EffectsStageOpen(camera);
+        savedPerm = PermTexDictionary;
+        savedEffects = EffectsTexture;
+        PermTexDictionary = RwTexDictionaryCreate();
+        RwTexture *power = WhiteTexture("power");
+        ASSERT_NE(power, nullptr);
+        RwTexDictionaryAddTexture(PermTexDictionary, power);
+        effects = WhiteTexture("effects0");
+        ASSERT_NE(effects, nullptr);
+        EffectsTexture = effects;
+        SwarmsClearState();
+        RacersClearState();
+        LowDetail = 0;
+        GlowQuadCount = 0;
+        CurrentViewIndex = 0;
+        ParticlesReset();
+    }
+    void TearDown() override
+    {
+        if (camera) {
+            SwarmsClearState();
+            ParticlesReset();
+            TorchCount = 0;
+            RwTexDictionaryDestroy(PermTexDictionary);
+            PermTexDictionary = savedPerm;
+            EffectsTexture = savedEffects;
+            RwTextureDestroy(effects);
+            EffectsStageClose(camera);
+        }
+        GLRender::TearDown();
+    }
+    // Pixels of the window's half (0 left, 1 right) that differ from the clear colour.
+    int Lit(int half) const
+    {
+        int n = 0;
+        for (int y = 0; y < GL_TEST_HEIGHT; y++)
+            for (int x = half * GL_TEST_WIDTH / 2; x < (half + 1) * GL_TEST_WIDTH / 2; x++)
+                n += !PixelIs(Pixel(x, y), 0, 0, 0, 8);
+        return n;
+    }
+};
+
+TEST_F(GLRenderSwarmTorch, ASwarmAndATorchFlameShowSideBySide)
+{
+    // the view spans x / z from 0.5 to -0.5: +x is on the left of the window
+    const RwV3d swarmAt = {2.0f, -1.0f, 12.0f}, torchAt = {-2.0f, -1.0f, 12.0f};
+    Swarm *s = SwarmCreate(10, &swarmAt, 1.0f);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(TorchesCreate(&torchAt, 1, 1.0f), 1);
+    ASSERT_NE(Torches[0].emitter, nullptr);
+    for (int i = 0; i < 20; i++) {
+        SwarmUpdate(s);
+        TorchesUpdate();
+        ParticlesAdvanceTime();
+    }
+    ClearAll(0, 0, 0);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SwarmRender(camera, s);
+    PowerDrawGlows();
+    TorchesRender();
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_GT(Lit(0), 50);   // the insects
+    EXPECT_GT(Lit(1), 50);   // the flame's particles
+    // nothing outside the two: the bottom rows stay clear
+    for (int x = 0; x < GL_TEST_WIDTH; x += 16)
+        EXPECT_TRUE(PixelIs(Pixel(x, GL_TEST_HEIGHT - 2), 0, 0, 0, 8)) << x;
 }

@@ -20,6 +20,7 @@ static const SampleWriter sampleWriters[] = {
     {"texture lists", SampleWriteTextureLists},
     {"vehicles", SampleWriteVehicles},
     {"ants", SampleWriteAnts},
+    {"scenes", SampleWriteScenes},
     {"track", SampleWriteTrack},
     {"courses", SampleWriteCourses},
     {"sounds", SampleWriteSounds},

@@ -2,6 +2,8 @@
 #ifndef SAMPLEDATA_H
 #define SAMPLEDATA_H
 
+#include <string>
+
 struct SampleWriter {
     const char *name;
     int (*write)(const char *root);   // 1 or 0
@@ -50,6 +52,9 @@ int SampleWriteLanguageTexts(const char *root);
 struct RwImage;
 RwImage *SampleDigitsImage(void);
 
+// select.lmp and the front end's scene texture lists (sd_i41.cpp).
+int SampleWriteScenes(const char *root);
+
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);
 // The track every sample course shares, in its own folder (sd_track.cpp).
@@ -60,6 +65,14 @@ enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };
 // the rest of the road, joining again at node BRANCH_TO.
 enum { SAMPLE_BRANCH_ROUTE = 1, SAMPLE_BRANCH_FROM = 15, SAMPLE_BRANCH_TO = 20, SAMPLE_BRANCH_NODES = 4 };
 int SampleWriteTrack(const char *root);
+// A route round the loop cut into nodes AI nodes: its AI world and AI data file.
+int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, int nodes);
+struct RwV3d;
+// The shared invisible collision world with a floating pad over each point
+// (red 76, green the pad's number).
+int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count);
+// The grand finale's long route, placement files and splines (sd_i50.cpp).
+int SampleWriteFinale(const char *root);
 struct RwV3d;
 float SampleLoopLength(void);
 // The centre line at a distance along the loop, and the direction of travel there.
@@ -74,6 +87,26 @@ int SampleWriteCreatureModels(const char *root);
 const char *SampleCourseClumpModel(int course, int clump);
 int SampleCourseCreatureAnims(int course);
 int SampleCourseSkyDomes(int course);
+// The slalom and collect courses' own content (sd_i45.cpp): the model file
+// (in the shared track's models folder, without ".dff") of a course's clump,
+// or null for the shared ones; the placement files of a course (their number,
+// 0 for the shared one); and the writer of those models and placement files.
+const char *SampleScriptClumpFile(int course, int clump);
+int SampleScriptMtsFiles(int course, const char **names, int capacity);
+int SampleWriteSlalomCollectContent(const char *root);
+// The hazard courses' models (boxes of 2, 3, 4, 6 and 19 morph targets, a
+// creature with its hierarchy on a child frame) and the open downhill
+// splines "slope00".. (sd_i48.cpp); per hazard course number its clumps and
+// extra worlds (null for the other courses), spline stem and creature
+// animations.
+enum { SAMPLE_SLOPES = 3, SAMPLE_SLOPE_POINTS = 11 };
+#define SAMPLE_SLOPE_LENGTH 20.0f
+#define SAMPLE_SLOPE_DROP 4.0f
+int SampleWriteHazards(const char *root);
+// SAMPLE_TRACK_FOLDER\splines\<name>.spl: a spline of count points of the type.
+int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points);
+const char *SampleHazardSplineStem(int course);
+int SampleHazardCreatureAnims(int course);
 
 // What the water and meadow course scripts ask of their description beyond
 // the common one: their clump files and extra worlds (names under the shared
@@ -89,9 +122,13 @@ struct SampleScriptContent {
     const char *const *extras;
 };
 const SampleScriptContent *SampleScriptContentOf(int number);
+const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
+// The grand finale's own lines in its description: the long route 0, its
+// clumps, placement files and splines (sd_i50.cpp).
+void SampleFinaleDescription(std::string &text);
 
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every
 // effect a 22,050 Hz mono tone of its own (its "_s" companion the exact
@@ -99,7 +136,8 @@ int SampleWriteScriptContent(const char *root);
 int SampleWriteSounds(const char *root);
 
 // The sound lines of the sample course's description: its sound folder and
-// (name, kind) rows. Kind 1 surfaces, 2 loops, 3 and 4 one-shots; the fourth
+// (name, kind) rows. Kind 1 surfaces, 2 loops, 3, 4 and 5 one-shots (5: the
+// course scripts' sounds 20 and 21); the fourth
 // loop is one too many, the second kind-3 sound is cut short and the first
 // kind-4 sound has no companion, so those rows load nothing.
 struct SampleCourseSound {

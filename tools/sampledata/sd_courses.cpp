@@ -34,22 +34,22 @@ static const SampleCourse sampleCourses[] = {
     {12, 7, 4},
     {13, 2, 1},
     {14, 3, 1},
-    {15, 2, 1},
+    {15, 2, 3},
     {16, 2, 1},
     {17, 2, 1},
     {18, 2, 1},
-    {19, 2, 1},
-    {20, 2, 1},
+    {19, 2, 6},
+    {20, 2, 5},
     {21, 2, 1},
     {22, 2, 13},
     {23, 2, 13},
     {24, 2, 13},
     {25, 2, 13},
     {26, 2, 13},
-    {27, 2, 1},
+    {27, 10, 1},
     {28, 2, 1},
-    {29, 2, 1},
-    {31, 2, 1},
+    {29, 8, 1},
+    {31, 4, 1},
     {33, 2, 1},
     {34, 2, 1},
 };
@@ -60,11 +60,15 @@ struct SampleFolderTextures {
     const char *lines;
 };
 static const SampleFolderTextures sampleFolderTextures[] = {
-    {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\n"},
-    {"tree", "trunk\r\nleaves\r\nleaves_A\r\n"},
+    {"skatebrd", "deck\r\nGrassPlx2\r\nGrassPlx2_A\r\nafternoon1\r\n"},
+    {"tree", "trunk\r\nleaves\r\nleaves_A\r\nShadowNut\r\n"},
     {"gorge", "lightfx2\r\ngnathalo\r\nArrows\r\nArrowsNight\r\n"},
     {"bowl", "shadownut\r\n"},
+    {"dung", "ShadowNut\r\n"},
+    {"outcrop", "reftex\r\ngnathalo\r\n"},
+    {"spiders", "midnight\r\n"},
     {"treetops", "bark\r\nTwig03\r\nTwig03_A\r\nTreeleaf\r\nTreeleaf_A\r\ndot\r\n"},
+    {"anthill", "sky\r\n"},
 };
 
 static const char *const trackTextures = "road\r\nverge\r\nwall\r\nskydome\r\nprop\r\ngantry\r\nShadow\r\n";
@@ -122,8 +126,13 @@ static std::string Description(const SampleCourse &course, const char *file)
         for (int g = 0; g < 8; g++)
             Line(t, "%.1f,0.3,%.1f,90.0", -4.0f - 3.0f * (float)g, -25.0f + ((g & 1) ? 2.0f : -2.0f));
     NameList(t, "Course Invisible Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopinvisible.bsp", Same);
-    NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
+    if (course.number == 13)   // the spiders' tagged road on every route
+        NameList(t, "Course Hoppy Collisions:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\bsps\\looptags.bsp", Same);
+    else
+        NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
     const SampleScriptContent *script = SampleScriptContentOf(course.number);
+    if (!script)
+        script = SampleHazardContentOf(course.number);
     if (script) {
         Line(t, "Course Extra Objects:");
         Line(t, "%d", script->extraCount);
@@ -138,17 +147,39 @@ static std::string Description(const SampleCourse &course, const char *file)
     Line(t, "%d", clumpCount);
     for (int i = 0; i < clumpCount; i++) {
         const char *model = script ? script->clumps[i] : SampleCourseClumpModel(course.number, i);
+        if (!model && !script)
+            model = SampleScriptClumpFile(course.number, i);
         Line(t, "%s\\models\\%s.dff;", track, model ? model : clumpFiles[i % 2]);
     }
     Line(t, "%s", "");
     NameList(t, "Course Sky Dome:", SampleCourseSkyDomes(course.number), 0, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", Same);
-    NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
-    NameList(t, "Course Splines:", course.splines, 1, SAMPLE_TRACK_FOLDER "\\splines\\path%02d.spl", Same);
+    const char *placements[4];
+    if (int n = SampleScriptMtsFiles(course.number, placements, 4)) {
+        Line(t, "MTS files:");
+        Line(t, "%d", n);
+        for (int i = 0; i <= n; i++)   // the long lists take one more line
+            Line(t, "%s;", placements[i < n ? i : n - 1]);
+        Line(t, "%s", "");
+    } else {
+        NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
+    }
+    char splines[96];
+    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl", SampleHazardSplineStem(course.number));
+    NameList(t, "Course Splines:", course.splines, 1, splines, Same);
+    // the hazard courses' scripts move their clumps themselves
+    int paths = SampleHazardContentOf(course.number) == nullptr;
     Line(t, "Course Object Paths:");
-    Line(t, "1");
-    Line(t, "0,1,0.0,0.05,0.0");   // the marker (clump 1) once round spline 0 in 20 s
+    Line(t, "%d", paths);
+    if (paths)
+        Line(t, "0,1,0.0,0.05,0.0");   // the marker (clump 1) once round spline 0 in 20 s
+    else
+        Line(t, "%s", "");             // the reader takes one entry line even for none
     Line(t, "%s", "");
-    NameList(t, "Course Creature Anims:", SampleCourseCreatureAnims(course.number), 1, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
+    // the creature courses' and the hazard courses' own counts (1 elsewhere)
+    int anims = SampleCourseCreatureAnims(course.number);
+    if (SampleHazardCreatureAnims(course.number) > anims)
+        anims = SampleHazardCreatureAnims(course.number);
+    NameList(t, "Course Creature Anims:", anims, 1, SAMPLE_TRACK_FOLDER "\\anims\\creature.anm", Zero);
     Line(t, "Course Lights:");
     Line(t, "1");
     Line(t, "128:0,5,0:0,-1,0:1,0.9,0.8,1:20:0:1;");
@@ -206,6 +237,8 @@ static std::string Description(const SampleCourse &course, const char *file)
         Line(t, "%s,%d", SampleCourseSounds[i].name, SampleCourseSounds[i].kind);
     Line(t, "%s", "");
     Line(t, "#");
+    if (course.number == 34)
+        SampleFinaleDescription(t);
     return t;
 }
 
@@ -283,5 +316,6 @@ int SampleWriteCourses(const char *root)
             }
         }
     }
-    return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root);
+    return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root) &&
+           SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root);
 }

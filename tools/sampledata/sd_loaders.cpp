@@ -74,6 +74,17 @@ static const PanelRect leafRects[] = {{0, -40, -28, 40, 28}};
 static const PanelRect menuCardRects[] = {{0, -1600, -1600, 1600, 1600}};
 static const RwSphere menuCardSphere = {{0.0f, 0.0f, 0.0f}, 14.2f};
 
+// The loading screen's model (power model 21): a closed box half a unit
+// wide standing on its origin.
+static RpClump *LoadingBoxClump(void)
+{
+    RwV3d half = {0.25f, 0.25f, 0.25f}, centre = {0.0f, 0.25f, 0.0f};
+    RpGeometry *box = KitSampleBox(&half, &centre, "refmap", 0.0f);
+    RpClump *clump = box ? KitSampleSingleAtomicClump(box) : nullptr;
+    RpGeometryDestroy(box);
+    return clump;
+}
+
 static int WritePowerLump(const char *root)
 {
     RwStream *stream = SampleOpenForWriting(root, "power.lmp");
@@ -86,6 +97,7 @@ static int WritePowerLump(const char *root)
         if (!clump)
             clump = i == 9                 ? RectPanelClump(menuCardRects, 1, &menuCardSphere)
                     : i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1)
+                    : i == 21            ? LoadingBoxClump()
                                          : PanelClump(1 + i % 3);
         ok = clump && RpClumpStreamWrite(clump, stream);
         RpClumpDestroy(clump);

@@ -20,7 +20,7 @@ const char SampleCourseSoundBank[] = "skatebrd";
 const SampleCourseSound SampleCourseSounds[] = {
     {"surf_dirt", 1},  {"surf_grass", 1}, {"surf_wood", 1},  {"skate_roll", 2}, {"crowd_hum", 2},
     {"wind_loop", 2},  {"extra_loop", 2}, {"bump", 3},       {"clang", 3},      {"crash", 3},
-    {"splash", 4},     {"ramp", 4},
+    {"splash", 4},     {"ramp", 4},        {"snap", 5},       {"thud", 5},
 };
 const int SampleCourseSoundCount = (int)(sizeof(SampleCourseSounds) / sizeof(SampleCourseSounds[0]));
 

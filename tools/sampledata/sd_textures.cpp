@@ -333,6 +333,8 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return MakeInGameImage();
     if (strcmp(name, "crowdants4bit") == 0)
         return SampleCrowdImage();
+    if (strcmp(name, "gnathalo_A") == 0)
+        return MakeShadowImage(0.5f);   // the marker halo's mask: a soft disc
     if (strncmp(name, "shadow", 6) == 0 || strncmp(name, "c_shad", 6) == 0)
         return MakeShadowImage(strstr(folder, "/vehicles/") ? 0.7f : 0.5f);
     int width, height;

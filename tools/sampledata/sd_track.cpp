@@ -143,7 +143,7 @@ static void AddBox(TriangleSoup &soup, RwV3d lo, RwV3d hi, int material, RwRGBA 
     }
 }
 
-enum { SEGMENTS = 160, AI_NODES = SAMPLE_TRACK_AI_NODES, SEGMENTS_PER_NODE = SEGMENTS / AI_NODES };
+enum { SEGMENTS = 160, AI_NODES = SAMPLE_TRACK_AI_NODES };
 enum { MATERIAL_ROAD, MATERIAL_VERGE, MATERIAL_WALL, MATERIAL_INFIELD, MAIN_MATERIALS };
 
 // The track ribbon between two offsets from the centre line, from segment first to last.
@@ -379,7 +379,7 @@ enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5, INVISIBL
 // the infield verge of both straights, and beyond the outer wall a reset
 // strip all round (whatever lands there is put back on the track), red on
 // the first half of the loop and red with blue 64 on the second.
-static RpWorld *InvisibleWorld(void)
+static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount)
 {
     TriangleSoup soup;
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
@@ -399,15 +399,22 @@ static RpWorld *InvisibleWorld(void)
     AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, 0, 1.0f, from, SEGMENTS, 255);
     AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET, 1.0f, 0, SEGMENTS / 2, 255);
     AddRibbon(soup, -VERGE_OUT - 6.0f, -VERGE_OUT, 0.0f, INVISIBLE_RESET_B, 1.0f, SEGMENTS / 2, SEGMENTS, 255);
-    return BuildWorld(soup, OneGroup(soup),
-                      {{{255, 255, 0, 255}, nullptr},
-                       {{1, 1, 1, 255}, nullptr},
-                       {{99, 99, 99, 255}, nullptr},
-                       {{0, 64, 0, 255}, nullptr},
-                       {{255, 0, 0, 255}, nullptr},
-                       {{255, 0, 64, 255}, nullptr},
-                       {{0, 0, 255, 255}, nullptr}},
-                      rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+    std::vector<MaterialSpec> materials = {{{255, 255, 0, 255}, nullptr}, {{1, 1, 1, 255}, nullptr},
+                                           {{99, 99, 99, 255}, nullptr},   {{0, 64, 0, 255}, nullptr},
+                                           {{255, 0, 0, 255}, nullptr},    {{255, 0, 64, 255}, nullptr},
+                                           {{0, 0, 255, 255}, nullptr}};
+    // floating pads: a flat square a hair above the road each, red 76 and the
+    // pad's number in green
+    for (int i = 0; i < padCount; i++) {
+        const RwV3d &p = pads[i];
+        RwRGBA shade = Shade(255);
+        const float h = 0.6f, lift = 0.02f;
+        SampleVertex a = {{p.x - h, p.y + lift, p.z - h}, {0, 0}, shade}, b = {{p.x - h, p.y + lift, p.z + h}, {1, 0}, shade};
+        SampleVertex c = {{p.x + h, p.y + lift, p.z - h}, {0, 1}, shade}, d = {{p.x + h, p.y + lift, p.z + h}, {1, 1}, shade};
+        AddQuadFacing(soup, a, b, c, d, (int)materials.size(), {0.0f, 1.0f, 0.0f});
+        materials.push_back({{76, (RwUInt8)i, 0, 255}, nullptr});
+    }
+    return BuildWorld(soup, OneGroup(soup), materials, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
 // A kart hop pad, and further on the patch where computer ants jump.
@@ -417,6 +424,19 @@ static RpWorld *HopWorld(void)
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 0, 1.0f, 60, 61, 255);
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 1, 1.0f, 90, 91, 255);
     return BuildWorld(soup, OneGroup(soup), {{{255, 255, 128, 255}, nullptr}, {{204, 204, 0, 255}, nullptr}},
+                      rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+}
+
+// The spiders' trigger road: three flat patches across the road tagged 1, 2
+// and 3 (pull point one, pull point two, the pull or upset).
+static RpWorld *TagWorld(void)
+{
+    TriangleSoup soup;
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 0, 1.0f, 40, 42, 255);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 1, 1.0f, 70, 72, 255);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 2, 1.0f, 100, 102, 255);
+    return BuildWorld(soup, OneGroup(soup),
+                      {{{1, 1, 1, 255}, nullptr}, {{2, 2, 2, 255}, nullptr}, {{3, 3, 3, 255}, nullptr}},
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
@@ -439,33 +459,36 @@ struct NodeShape {
 };
 static const float BRANCH_SPLIT = 1.5f;   // from the centre line toward the infield
 
-static int NodeCount(int branch) { return AI_NODES + (branch ? SAMPLE_BRANCH_NODES : 0); }
+static int NodeCount(int branch, int nodes) { return nodes + (branch ? SAMPLE_BRANCH_NODES : 0); }
 
-static NodeShape NodeShapeOf(int n, int branch)
+static NodeShape NodeShapeOf(int n, int branch, int nodes)
 {
-    if (n >= AI_NODES)
+    if (n >= nodes)
         return {SAMPLE_BRANCH_FROM + 1 + (n - AI_NODES), -ROAD_HALF, BRANCH_SPLIT};
     if (branch && n > SAMPLE_BRANCH_FROM && n < SAMPLE_BRANCH_TO)
         return {n, BRANCH_SPLIT, ROAD_HALF};
     return {n, -ROAD_HALF, ROAD_HALF};
 }
 
-// One quad over the road per AI node, lifted so a kart's sphere touches it;
-// node n's material colour holds n, and two spare materials end the list.
-static RpWorld *AIWorld(int branch)
+// One quad over the road per AI node (the loop cut into nodes pieces),
+// lifted so a kart's sphere touches it; node n's material colour holds n,
+// and two spare materials end the list.
+static RpWorld *AIWorld(int branch, int nodes)
 {
     TriangleSoup quads;
-    for (int n = 0; n < NodeCount(branch); n++) {
-        NodeShape shape = NodeShapeOf(n, branch);
-        TriangleSoup soup;
-        AddRibbon(soup, shape.lo, shape.hi, 0.35f, n, 1.0f, shape.piece * SEGMENTS_PER_NODE,
-                  (shape.piece + 1) * SEGMENTS_PER_NODE, 255);
-        // one quad a node: the first segment's start edge and the last segment's end edge
-        const SampleTriangle &first = soup.front(), &last = soup.back();
-        AddQuad(quads, first.v[0], first.v[1], last.v[0], last.v[2], n);
+    for (int n = 0; n < NodeCount(branch, nodes); n++) {
+        NodeShape shape = NodeShapeOf(n, branch, nodes);
+        LoopSpan span = Span(shape.piece, nodes);
+        RwRGBA shade = Shade(255);
+        // across the start of the node (lo to hi), then across its end: facing up
+        SampleVertex a = {Along(span.p0, span.s0, shape.lo, 0.35f), {0.0f, 0.0f}, shade};
+        SampleVertex b = {Along(span.p0, span.s0, shape.hi, 0.35f), {1.0f, 0.0f}, shade};
+        SampleVertex c = {Along(span.p1, span.s1, shape.lo, 0.35f), {0.0f, 1.0f}, shade};
+        SampleVertex d = {Along(span.p1, span.s1, shape.hi, 0.35f), {1.0f, 1.0f}, shade};
+        AddQuad(quads, a, b, c, d, n);
     }
     std::vector<MaterialSpec> materials;
-    for (int n = 0; n < NodeCount(branch) + 2; n++)
+    for (int n = 0; n < NodeCount(branch, nodes) + 2; n++)
         materials.push_back({{(RwUInt8)(n & 255), (RwUInt8)(n >> 8), 0, 255}, nullptr});
     return BuildWorld(quads, OneGroup(quads), materials, rpGEOMETRYNORMALS);
 }
@@ -473,12 +496,12 @@ static RpWorld *AIWorld(int branch)
 // ---------------------------------------------------------------- AI data
 
 // 4 + 72 x N bytes: N, the normals, the plane points, then four corners a node.
-static int WriteAIData(const char *root, const char *relative, int branch)
+static int WriteAIData(const char *root, const char *relative, int branch, int nodes)
 {
     std::vector<float> normals, points, corners;
-    for (int n = 0; n < NodeCount(branch); n++) {
-        NodeShape shape = NodeShapeOf(n, branch);
-        LoopSpan span = Span(shape.piece, AI_NODES);
+    for (int n = 0; n < NodeCount(branch, nodes); n++) {
+        NodeShape shape = NodeShapeOf(n, branch, nodes);
+        LoopSpan span = Span(shape.piece, nodes);
         const RwV3d &p0 = span.p0, &p1 = span.p1, &s0 = span.s0, &s1 = span.s1, &d0 = span.d0;
         // corners 0 and 1 on the travel x up side, 2 and 3 across from them; the
         // node lies above a kart's centre, so a kart on the road reads as on the track
@@ -499,7 +522,7 @@ static int WriteAIData(const char *root, const char *relative, int branch)
     RwStream *stream = SampleOpenForWriting(root, relative);
     if (!stream)
         return 0;
-    RwInt32 count = NodeCount(branch);
+    RwInt32 count = NodeCount(branch, nodes);
     int ok = RwStreamWrite(stream, &count, 4) && RwStreamWrite(stream, normals.data(), 4 * (RwUInt32)normals.size()) &&
              RwStreamWrite(stream, points.data(), 4 * (RwUInt32)points.size()) &&
              RwStreamWrite(stream, corners.data(), 4 * (RwUInt32)corners.size());
@@ -598,13 +621,9 @@ static int WriteSplines(const char *root)
             // each spline runs at its own offset across the road and height
             points[i] = Along(p, side, -3.0f + 0.4f * (float)k, 1.5f + 0.25f * (float)k);
         }
-        char name[16], relative[64];
+        char name[16];
         snprintf(name, sizeof(name), "path%02d", k);
-        snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
-        RpSpline *spline = RpSplineCreate(POINTS, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
-        RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
-        ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
-        RpSplineDestroy(spline);
+        ok = SampleWriteSpline(root, name, POINTS, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
     }
     return ok;
 }
@@ -644,19 +663,30 @@ static int WriteCreatureAnimation(const char *root)
     return ok;
 }
 
+int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, int nodes)
+{
+    return WriteWorld(root, world, AIWorld(0, nodes)) && WriteAIData(root, aid, 0, nodes);
+}
+
+int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count)
+{
+    return WriteWorld(root, relative, InvisibleWorld(pads, count));
+}
+
 int SampleWriteTrack(const char *root)
 {
     int ok = WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loop.bsp", MainWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\lowpcbsps\\loop.bsp", MainWorld()) &&
-             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld(nullptr, 0)) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loophop.bsp", HopWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\looptags.bsp", TagWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld());
     for (int r = 0; ok && r < 4; r++) {
         char relative[64];
         snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\pcbsps\\loopai%d.bsp", r);
-        ok = WriteWorld(root, relative, AIWorld(r == SAMPLE_BRANCH_ROUTE));
+        ok = WriteWorld(root, relative, AIWorld(r == SAMPLE_BRANCH_ROUTE, AI_NODES));
         snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\loop_%d.aid", r);
-        ok = ok && WriteAIData(root, relative, r == SAMPLE_BRANCH_ROUTE);
+        ok = ok && WriteAIData(root, relative, r == SAMPLE_BRANCH_ROUTE, AI_NODES);
     }
     return ok && WriteClump(root, SAMPLE_TRACK_FOLDER "\\models\\skydome.dff", SkyDome(250.0f), "skydome") &&
            WriteClump(root, SAMPLE_TRACK_FOLDER "\\models\\gantry.dff", Gantry(), "gantry") &&

@@ -4,6 +4,7 @@
 
 #include "gamestate.h"
 #include "misc.h"
+#include "rendertools.h"
 
 #include "kit.h"
 
@@ -183,6 +184,62 @@ RpHAnimHierarchy *HierarchyCreateSubAtNode(RpHAnimHierarchy *hierarchy, int32_t 
         RpHAnimHierarchySetKeyFrameCallBacks(sub, RpHAnimStdKeyFrameToMatrix, RpHAnimStdKeyFrameBlend,
                                              RpHAnimStdKeyFrameInterpolate);
     return sub;
+}
+
+// ---- scene parts ----
+
+RpAtomic *ClumpSetUpMorphSteps(RpClump *clump, const float (*steps)[4], int count)
+{
+    RpAtomic *atomic = ClumpGetFirstAtomic(clump);
+    if (!atomic || !atomic->geometry)
+        return nullptr;
+    RwFrameSetIdentity(clump->frame);
+    atomic->geometry->flags &= ~(RwUInt32)rpGEOMETRYPRELIT;
+    RpMorphGeometryCreateInterpolators(atomic->geometry, count);
+    for (int i = 0; i < count; i++) {
+        float seconds = steps[i][2] == steps[i][3] ? steps[i][2] : RandomFloatRange(steps[i][2], steps[i][3]);
+        RpMorphGeometrySetInterpolator(atomic->geometry, i, (RwInt32)steps[i][0], (RwInt32)steps[i][1], seconds,
+                                       (i + 1) % count);
+    }
+    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
+    return atomic;
+}
+
+void ClumpDestroyDetached(RpClump *clump)
+{
+    if (!clump)
+        return;
+    if (RwFrameGetParent(clump->frame))
+        RwFrameRemoveChild(clump->frame);
+    RpClumpDestroy(clump);
+}
+
+RpLight *LightCreateTurned(int32_t type, float level, float xTurn, float yTurn)
+{
+    static const RwV3d xAxis = {1, 0, 0}, yAxis = {0, 1, 0};
+    RpLight *light = RpLightCreate(type);
+    if (!light)
+        return nullptr;
+    RwRGBAReal colour = {level, level, level, 1.0f};
+    RpLightSetColor(light, &colour);
+    RwFrame *frame = type != rpLIGHTAMBIENT ? RwFrameCreate() : nullptr;
+    if (frame) {
+        RwFrameRotate(frame, &xAxis, xTurn, rwCOMBINEREPLACE);
+        if (yTurn != 0.0f)
+            RwFrameRotate(frame, &yAxis, yTurn, rwCOMBINEPRECONCAT);
+        RpLightSetFrame(light, frame);
+    }
+    return light;
+}
+
+void LightDestroyWithFrame(RpLight *light)
+{
+    if (!light)
+        return;
+    RwFrame *frame = RpLightGetFrame(light);
+    RpLightSetFrame(light, nullptr);
+    RwFrameDestroy(frame);
+    RpLightDestroy(light);   // takes it out of its world
 }
 
 // ---- conversions ----

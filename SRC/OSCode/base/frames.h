@@ -10,6 +10,7 @@
 
 struct RpAtomic;
 struct RpClump;
+struct RpLight;
 struct RpHAnimAnimation;
 struct RpHAnimHierarchy;
 struct RwFrame;
@@ -26,6 +27,21 @@ RpClump *ClumpSetupMorphLoop(RpClump *clump, float duration);
 RpAtomic *AtomicSetupMorphLoopCB(RpAtomic *atomic, void *duration);   // data: float *
 // Moves every atomic of the clump on through its morph loop.
 RpClump *ClumpAddMorphTime(RpClump *clump, float delta);
+
+// A morphing part's steps, one row an interpolator: start target, end
+// target, and its seconds drawn between the two times (once, here). The
+// clump's frame back to identity, its first atomic's geometry lit by the
+// scene (not prelit), the steps chained in a loop, the first one current.
+// The first atomic, or null when the clump has none.
+RpAtomic *ClumpSetUpMorphSteps(RpClump *clump, const float (*steps)[4], int count);
+// A clump hung on another's frame taken down and destroyed (null: nothing).
+void ClumpDestroyDetached(RpClump *clump);
+// A light of a kind in grey at level; all but an ambient one on a frame of
+// its own turned xTurn degrees about x, then yTurn about y (pre-concatenated,
+// when not 0). Null when it cannot be made.
+RpLight *LightCreateTurned(int32_t type, float level, float xTurn, float yTurn);
+// A light out of its world, its frame detached and destroyed, the light destroyed.
+void LightDestroyWithFrame(RpLight *light);
 
 // Hierarchies: the first found below the clump's frame (depth first; a find at
 // an outer level replaces a deeper one), the frame below the hierarchy's

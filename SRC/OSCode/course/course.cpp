@@ -138,6 +138,8 @@ void ClearCourse(Course *course)
     course->creatureAnimCount = 0;
     course->clumpCount = 0;
     course->mtsFileCount = 0;
+    memset(course->placementMatrices, 0, sizeof(course->placementMatrices));
+    memset(course->placementMatrixCounts, 0, sizeof(course->placementMatrixCounts));
     memset(course->worldOrigin, 0, sizeof(course->worldOrigin));
     memset(course->shadowColour, 0, sizeof(course->shadowColour));
     course->world = nullptr;
@@ -260,7 +262,8 @@ int LoadCourseFromDescription(Course *course, CourseDescription *desc)
     }
 
     for (int i = 0; i < course->mtsFileCount; i++)
-        LoadMatrixList(desc->mtsFileNames[i], course->placementMatrices[i], COURSE_MTS_MATRICES);
+        course->placementMatrixCounts[i] =
+            LoadMatrixList(desc->mtsFileNames[i], course->placementMatrices[i], COURSE_MTS_MATRICES);
 
     for (int i = 0; i < COURSE_MAX_SKY_DOMES; i++) {
         if (!desc->skyDomeNames[i][0])

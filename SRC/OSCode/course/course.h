@@ -52,6 +52,7 @@ struct Course {
     int32_t clumpCount;
     int32_t mtsFileCount;
     RwMatrix placementMatrices[COURSE_MAX_MTS_FILES][COURSE_MTS_MATRICES];
+    int32_t placementMatrixCounts[COURSE_MAX_MTS_FILES];   // matrices each file gave; the rest are zero
     RpClump *clumps[COURSE_MAX_CLUMPS];
     int32_t clumpVisible[COURSE_MAX_CLUMPS];
     union {

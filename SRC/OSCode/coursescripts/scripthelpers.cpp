@@ -15,16 +15,20 @@
 // ---------------------------------------------------------------- AI data
 
 // The progress lines by wording: the usual three, the gorge's (its length
-// line also closes the sequence), none.
-static const char *const prepareLines[3][4] = {
+// line also closes the sequence), none, the lap-length opening.
+static const char *const prepareLines[4][4] = {
     {"setting up course length\n", "reseting car lap data \n", "creating lap path data\n", nullptr},
     {"set up gorge course length\n", "reset car lap data\n", nullptr, "set up gorge course length\n"},
     {nullptr, nullptr, nullptr, nullptr},
+    {"setting up lap length data\n", "reseting car lap data \n", "creating lap path data\n", nullptr},
 };
 
 static void PrepareLine(int options, int step)
 {
-    int wording = (options & PREPARE_QUIET) ? 2 : (options & PREPARE_GORGE_WORDS) ? 1 : 0;
+    int wording = (options & PREPARE_QUIET)                ? 2
+                  : (options & PREPARE_GORGE_WORDS)        ? 1
+                  : (options & PREPARE_LAP_LENGTH_WORDING) ? 3
+                                                           : 0;
     if (prepareLines[wording][step])
         DebugPrintf("%s", prepareLines[wording][step]);
 }
@@ -55,6 +59,24 @@ RpClump *CourseClump(Course *course, int index)
     return index >= 0 && index < course->clumpCount && index < COURSE_MAX_CLUMPS ? course->clumps[index] : nullptr;
 }
 
+// ---------------------------------------------------------------- course objects
+
+RpSpline *ScriptSpline(Course *course, int index)
+{
+    return index >= 0 && index < course->splineCount && index < COURSE_MAX_SPLINES ? course->splines[index] : nullptr;
+}
+
+RwTexture *ScriptShadowNut(Course *course)
+{
+    RwTexture *texture =
+        course->textureDictionary ? RwTexDictionaryFindNamedTexture(course->textureDictionary, "ShadowNut") : nullptr;
+    if (texture) {
+        RwTextureSetFilterMode(texture, rwFILTERLINEAR);
+        RwTextureSetAddressing(texture, rwTEXTUREADDRESSCLAMP);
+    }
+    return texture;
+}
+
 // ---------------------------------------------------------------- morph loops
 
 RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *)
@@ -76,6 +98,23 @@ void ClumpAdvanceMorph(RpClump *clump, float time)
     float scaled = time * 10.0f;
     if (clump)
         RpClumpForAllAtomics(clump, MorphAtomicAdvanceCallback, &scaled);
+}
+
+int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count)
+{
+    RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
+    if (!geometry || count <= 0)
+        return 0;
+    for (int i = 0; i < count; i++)
+        if (steps[i].from < 0 || steps[i].to < 0 || steps[i].from >= geometry->numMorphTargets ||
+            steps[i].to >= geometry->numMorphTargets)
+            return 0;
+    if (!RpMorphGeometryCreateInterpolators(geometry, count))
+        return 0;
+    for (int i = 0; i < count; i++)
+        RpMorphGeometrySetInterpolator(geometry, i, steps[i].from, steps[i].to, steps[i].seconds, (i + 1) % count);
+    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
+    return 1;
 }
 
 // ---------------------------------------------------------------- cars

@@ -15,7 +15,8 @@ struct RwV3d;
 // PrepareRouteAIData options: skip everything when the route has no AI world
 // (without it such a route ends the program), clear the ants' track states
 // as well as the vehicles', read AI data file 0 instead of the route's, log
-// none of the three progress lines, or the gorge's own lines in their place.
+// none of the three progress lines, the gorge's own lines in their place, or
+// open with "setting up lap length data" instead of "setting up course length".
 // A route outside 0..3 has no AI world to prepare: nothing is done.
 enum {
     PREPARE_TEST_AI_WORLD = 1,
@@ -23,6 +24,7 @@ enum {
     PREPARE_ROUTE_ZERO = 4,
     PREPARE_QUIET = 8,
     PREPARE_GORGE_WORDS = 16,
+    PREPARE_LAP_LENGTH_WORDING = 32,
 };
 void PrepareRouteAIData(Course *course, int options);
 
@@ -36,6 +38,24 @@ RpAtomic *MorphAtomicSetUpLoop(RpAtomic *atomic, void *data);
 RpAtomic *MorphAtomicAdvanceCallback(RpAtomic *atomic, void *data);
 // Advances every atomic of the clump by ten times the time.
 void ClumpAdvanceMorph(RpClump *clump, float time);
+
+// The course's spline of that index, null past the loaded ones.
+struct RpSpline;
+RpSpline *ScriptSpline(Course *course, int index);
+// The course dictionary's "ShadowNut" made ready for shadows (linear
+// filtering, clamped both ways), or null.
+struct RwTexture;
+RwTexture *ScriptShadowNut(Course *course);
+
+// A morph chain: step i blends target from into target to in seconds and
+// hands on to step i + 1, the last back to step 0; the atomic starts at step
+// 0. 0 (and nothing changed) for a null atomic or a target the geometry
+// lacks.
+struct MorphStep {
+    int from, to;
+    float seconds;
+};
+int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count);
 
 // Pushes every car whose body reaches into the round obstacle at the clump's
 // frame sideways away from its centre, harder the faster it goes.

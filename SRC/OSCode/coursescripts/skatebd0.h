@@ -9,5 +9,9 @@ void Skatebd0CourseInit(Course *course);
 void Skatebd0CourseUpdate(Course *course, int ticks);
 void Skatebd0CourseRender(Course *course, RwCamera *camera);
 void Skatebd0CourseDestroy(Course *course);
+// Builds the course's record (once per course load or route change) and
+// readies it for a race.
+void Skatebd0CourseCreate(Course *course);
+void Skatebd0CourseReset(Course *course);
 
 #endif

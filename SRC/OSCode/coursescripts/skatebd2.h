@@ -9,5 +9,15 @@ void Skatebd2CourseInit(Course *course);
 void Skatebd2CourseUpdate(Course *course, int ticks);
 void Skatebd2CourseRender(Course *course, RwCamera *camera);
 void Skatebd2CourseDestroy(Course *course);
+// Builds the course's record (once per course load or route change) and
+// readies it for a race.
+void Skatebd2CourseCreate(Course *course);
+void Skatebd2CourseReset(Course *course);
+// Slows every car near the tongue's far end; while the creature waits the
+// first such car is caught. The cars in reach.
+int Skatebd2CatchCars(void);
+// The tongue's state (0 waiting, 1 shooting out, 2 grabbing, 3 pulling
+// back), -1 without a record.
+int Skatebd2State(void);
 
 #endif

@@ -9,5 +9,11 @@ void Skatebd4CourseInit(Course *course);
 void Skatebd4CourseUpdate(Course *course, int ticks);
 void Skatebd4CourseRender(Course *course, RwCamera *camera);
 void Skatebd4CourseDestroy(Course *course);
+// Builds the course's record (once per course load or route change) and
+// readies it for a race.
+void Skatebd4CourseCreate(Course *course);
+void Skatebd4CourseReset(Course *course);
+// Slows each car standing in a puddle (the first one it is in); the cars slowed.
+int Skatebd4SlowInPuddles(void);
 
 #endif

@@ -268,6 +268,9 @@ static void PutOnTop(int menu)
     }
     MenuSetUpRow(0);
     Transition(1);
+    // a select scene reopened starts from its reset state, not from old latches
+    if (menu == MENU_CHARACTER || menu == MENU_MULTI_CHARACTER)
+        CharacterSelectReset(&SelectScene);
 }
 
 // Step 1 of an opening and the two special numbers; 0 when nothing more is to be done.

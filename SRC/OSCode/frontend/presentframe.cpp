@@ -41,8 +41,6 @@ int32_t DemoCycle;
 int32_t WinningPlayer;
 int32_t SaveDeviceStatus, SaveDeviceSlot;
 int32_t PlayerSlot[4];
-int8_t MarkerBobPhase[4];
-int32_t MarkerBobDirection[4];
 
 void PresentFrameClearState(void)
 {
@@ -532,6 +530,8 @@ static void CharacterChoiceScene(MenuRow *top, int menu)
         int character = position >= 0 && position < 6 ? MenuCharacterOrder[position] : 0;
         text[0] = CharacterLocks[character] ? 507u : (uint32_t)(429 + character);
     }
+    for (int p = 0; p < SELECT_PLAYERS; p++)
+        SelectScene.choices[p] = top->dataoptionhighlighted[p];
     CharacterSelectSetActive(&SelectScene, PlayerCount);
     CharacterSelectUpdate(&SelectScene);
     if (SelectConfirmTime != 0.0f) {

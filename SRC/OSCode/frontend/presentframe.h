@@ -22,8 +22,6 @@ extern int32_t DemoCycle;                        // the attract demo last starte
 extern int32_t WinningPlayer;                    // the human player who won the last multiplayer race
 extern int32_t SaveDeviceStatus, SaveDeviceSlot;
 extern int32_t PlayerSlot[4];
-extern int8_t MarkerBobPhase[4];
-extern int32_t MarkerBobDirection[4];
 
 void PresentFrameClearState(void);
 // The frame's entry, in the overlay pass of the main camera.

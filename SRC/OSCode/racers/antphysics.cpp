@@ -102,14 +102,18 @@ static int InsideEdges(RwV3d p, RwV3d a, RwV3d b, RwV3d c, RwV3d n)
            Dot(Sub(p, c), Cross(n, Sub(a, c))) >= 0.0f;
 }
 
+int FinaleBobberIndex(int32_t materialIndex)
+{
+    RpMaterial *material = materialIndex == -1 ? nullptr : GroundMaterial(materialIndex);
+    if (!material || material->color.red != 76 || material->color.green >= FINALE_BOBBERS)
+        return -1;
+    return material->color.green;
+}
+
 int FinaleBobberIsGround(int32_t materialIndex)
 {
-    if (materialIndex == -1)
-        return 1;
-    RpMaterial *material = GroundMaterial(materialIndex);
-    if (!material || material->color.red != 76 || material->color.green >= FINALE_BOBBERS)
-        return 1;
-    return FinaleBobberOffsets[material->color.green] < -0.1f ? 0 : 1;
+    int pad = FinaleBobberIndex(materialIndex);
+    return pad >= 0 && FinaleBobberOffsets[pad] < -0.1f ? 0 : 1;
 }
 
 int FinaleGroundCheck(int32_t materialIndex)

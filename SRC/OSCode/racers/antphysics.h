@@ -41,6 +41,9 @@ enum { FINALE_BOBBERS = 194 };
 extern float FinaleBobberOffsets[FINALE_BOBBERS];
 // Whether a material of the current ground world may be stood on (course 34's sunk floats may not).
 int FinaleGroundCheck(int32_t materialIndex);
+// The float a material of the current ground world belongs to: the green of
+// a red-76 colour below FINALE_BOBBERS, else -1 (as for an index outside the list).
+int FinaleBobberIndex(int32_t materialIndex);
 int FinaleBobberIsGround(int32_t materialIndex);
 // The unit normal of (a - b) x (a - c); out is left alone for points on a line.
 void TrianglePlaneNormal(const float a[3], const float b[3], const float c[3], float out[3]);

@@ -5,8 +5,10 @@
 #include "course/courseframe.h"
 #include "course/coursescript.h"
 #include "coursescripts/coursescripts.h"
+#include "coursescripts/gfinale.h"
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
+#include "frontend/endgame.h"
 #include "powerups/power.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
@@ -58,4 +60,7 @@ void RegisterGameHooks(void)
     EffectsScene.antFootPoint = AntFootPoint;
     EffectsScene.occluderWorld = SunOccluderWorld;
     EffectsScene.screenPulse = CourseScreenPulse;
+
+    GfinaleScene.initEndGame = InitEndGame;
+    GfinaleScene.destroyEndGame = DestroyEndGame;
 }

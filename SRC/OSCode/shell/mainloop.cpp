@@ -546,7 +546,7 @@ void UpdateGameFrame(void)
     if (SimulationRunning)
         RunSimulationSteps();
     if (PostLoadMenuRequest) {
-        if (!SelectScene.built || !SelectScene.active) {
+        if (!SelectScene.backdropWorld) {
             CharacterSelectSetUp(&SelectScene);
             CharacterSelectSetActive(&SelectScene, 1);
         }
