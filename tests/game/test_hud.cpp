@@ -536,39 +536,73 @@ TEST_F(GLRenderHud, TheTwoPlayerBorderFillsBesideTheViewsAndFadesIntoThem)
     PlayerCount = 1;
 }
 
+// A whole run of the game on the sample data under the display, with an
+// input script, ending in the game's own screenshot at 640 x 480. Returns the
+// RGBA pixels (freed by the caller), or null with a failure recorded or, when
+// nothing can be shown here, the reason in *skip.
+unsigned char *ShotOfRun(const std::string &root, const char *script, const char *frames,
+                         std::vector<std::string> settings, std::string *log, std::string *skip)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+        *skip = "no display";
+        return nullptr;
+    }
+    EXPECT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
+    std::string target = root + "/gen", keys = root + "/keys.txt", file = target + "/shot.png";
+    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
+                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + target + "/b.reg"});
+    EXPECT_EQ(build.status, 0) << build.output;
+    FILE *out = fopen(keys.c_str(), "w");
+    if (!out) {
+        ADD_FAILURE() << "cannot write " << keys;
+        return nullptr;
+    }
+    fputs(script, out);
+    fclose(out);
+    for (const char *s : {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy"})
+        settings.push_back(s);
+    settings.push_back(std::string("TARNWICK_FRAMES=") + frames);
+    settings.push_back("TARNWICK_INPUT=" + keys);
+    settings.push_back("TARNWICK_REGISTRY=" + target + "/r.reg");
+    settings.push_back("TARNWICK_SCREENSHOT=" + file);
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, settings);
+    EXPECT_EQ(run.status, 0) << run.output;
+    if (log)
+        *log = run.output;
+    std::string bytes = ReadWholeFile(file);
+    if (bytes.empty()) {
+        *skip = "no frame was shown (no OpenGL here?)";
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
+    EXPECT_NE(rgba, nullptr);
+    if (rgba && (width != 640 || height != 480)) {
+        ADD_FAILURE() << "screenshot is " << width << " x " << height;
+        free(rgba);
+        return nullptr;
+    }
+    return rgba;
+}
+
 // The game's own screenshot of a time trial on the sample data, 2 s
 // after the countdown (an A press skips the line-up): the time panel's three
 // rows and the place badge show the "ingame" regions, greyed by the panel's
 // 204, where they stand at 640 x 480.
 TEST(HudScreenXvfb, TheTimeTrialShowsItsTimePanelAndBadge)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
-        GTEST_SKIP() << "no display";
-    std::string root = MakeScratchFolder("hudshot");
-    ASSERT_EQ(RunProgram(SAMPLEDATA_BIN, {root}).status, 0);
-    std::string target = root + "/gen", script = root + "/keys.txt", file = target + "/shot.png";
-    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
-                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + target + "/b.reg"});
-    ASSERT_EQ(build.status, 0) << build.output;
-    FILE *keys = fopen(script.c_str(), "w");
-    ASSERT_NE(keys, nullptr);
-    fputs("10 key A 1\n11 key A 0\n", keys);
-    fclose(keys);
-    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
-                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=640",
-                                 "TARNWICK_CHALLENGE=2,0,10", "TARNWICK_INPUT=" + script,
-                                 "TARNWICK_REGISTRY=" + target + "/r.reg", "TARNWICK_SCREENSHOT=" + file});
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::string bytes = ReadWholeFile(file);
-    if (bytes.empty())
-        GTEST_SKIP() << "no frame was shown (no OpenGL here?)";
-    int width = 0, height = 0;
-    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
-    ASSERT_NE(rgba, nullptr);
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
+    std::string root = MakeScratchFolder("hudshot"), skip;
+    unsigned char *rgba =
+        ShotOfRun(root, "10 key A 1\n11 key A 0\n", "640", {"TARNWICK_CHALLENGE=2,0,10"}, nullptr, &skip);
+    if (!rgba) {
+        RemoveFolder(root);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        return;
+    }
+    const int width = 640;
     // left of the digits in each row, and the badge's top corner: the sample
     // "ingame" regions are blue rows, darker from the top down, and an amber
     // badge (the screen's own light and fade scale them all alike)
@@ -590,6 +624,62 @@ TEST(HudScreenXvfb, TheTimeTrialShowsItsTimePanelAndBadge)
         for (int x = 529; x < 600; x++)
             bright += rgba[4 * (y * width + x)] > 150;
     EXPECT_GT(bright, 20);
+    free(rgba);
+    RemoveFolder(root);
+}
+
+// Two players through the menus (keyboard, and the mouse as player 2 under
+// the default controller file) into a split-screen race on course 6: each
+// view shows its own side panel in the border's colour and its player's
+// portrait, Velkor's (reddish) top right, Hanrik's (greenish) bottom left.
+TEST(HudScreenXvfb, TwoPlayersSeeTheirOwnViewsPanelsAndPortraits)
+{
+    static const char script[] = "30 key Return 1\n31 key Return 0\n"      // title -> main menu
+                                 "60 key Down 1\n61 key Down 0\n"          // the two-player item
+                                 "70 key Return 1\n71 key Return 0\n"
+                                 "100 key Return 1\n101 key Return 0\n"    // start with two players
+                                 "130 key Return 1\n131 key Return 0\n"    // player 1 ready
+                                 "140 mouse button0 1\n141 mouse button0 0\n"   // player 2 ready
+                                 "170 key Return 1\n171 key Return 0\n"    // the first race
+                                 "200 key Return 1\n201 key Return 0\n";   // start it
+    std::string root = MakeScratchFolder("twoshot"), skip, log;
+    unsigned char *rgba = ShotOfRun(root, script, "700", {}, &log, &skip);
+    if (!rgba) {
+        RemoveFolder(root);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        return;
+    }
+    EXPECT_NE(log.find("starting multiplayer next menu is 15 dataoptionhighlighted[0] is 0, 0"), std::string::npos);
+    EXPECT_NE(log.find("(MENUINITIATECHALLENGE) selectedAnt = 4"), std::string::npos);
+    EXPECT_NE(log.find("(MENUINITIATECHALLENGE) selectedAnt = 5"), std::string::npos);
+    auto at = [&](int x, int y) { return rgba + 4 * (y * 640 + x); };
+    // the border's (32, 0, 8) times the sample "ifouter" texel
+    auto border = [](const unsigned char *p) { return p[0] > 8 && p[0] <= 32 && p[1] == 0 && p[2] <= 8; };
+    // the border beside each view; the strip left of the bottom one stays black
+    const int borders[4][2] = {{635, 5}, {500, 200}, {150, 470}, {20, 300}};
+    for (const auto &spot : borders)
+        EXPECT_TRUE(border(at(spot[0], spot[1]))) << spot[0] << ", " << spot[1];
+    EXPECT_TRUE(PixelIs(at(2, 470), 0, 0, 0));
+    // each portrait fills its 96-pixel square and no more
+    struct Mug {
+        int x, y;
+        bool reddish;
+    };
+    for (const Mug &mug : {Mug{512, 40, true}, Mug{32, 260, false}}) {
+        const unsigned char *c = at(mug.x + 48, mug.y + 48);
+        for (int corner = 0; corner < 4; corner++)
+            EXPECT_TRUE(PixelIs(at(mug.x + 95 * (corner & 1), mug.y + 95 * (corner >> 1)), c[0], c[1], c[2]))
+                << mug.x << " corner " << corner;
+        EXPECT_TRUE(border(at(mug.x - 1, mug.y + 48))) << mug.x;
+        EXPECT_TRUE(border(at(mug.x + 96, mug.y + 48))) << mug.x;
+        EXPECT_EQ(c[0] > c[1] + 40, mug.reddish) << mug.x;
+        EXPECT_EQ(c[1] > c[0] + 40, !mug.reddish) << mug.x;
+    }
+    // the two views show the course, not the border
+    const int views[2][2] = {{300, 120}, {400, 360}};
+    for (const auto &spot : views)
+        EXPECT_FALSE(border(at(spot[0], spot[1]))) << spot[0] << ", " << spot[1];
     free(rgba);
     RemoveFolder(root);
 }

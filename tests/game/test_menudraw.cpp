@@ -26,6 +26,8 @@
 
 #include "kitsample.h"
 
+#include <math.h>
+
 #include <string>
 
 namespace {
@@ -476,6 +478,39 @@ TEST_F(MinimapTest, TheMapSitsBottomLeftAndEachRacerGetsAMarker)
     RwRGBA beyond = PlayerColour(5);
     EXPECT_EQ(beyond.red + beyond.green + beyond.blue, 3 * 255);
     EXPECT_EQ(PlayerColour(2).alpha, 255);
+}
+
+// One player's map turns by 270 less the heading; an ant on foot on a dark
+// course (its mode word set) whose mode blend is exactly 0 turns it half round.
+TEST_F(MinimapTest, TheMapTurnsWithThePlayerAndHalfRoundForADarkCourseAntAtRest)
+{
+    struct Row {
+        int riding, mode;
+        float blend, angle;
+    };
+    const Row rows[] = {
+        {1, 1, 0.0f, 90.0f},    // riding: the vehicle's heading only
+        {0, 0, 0.0f, 90.0f},    // on foot in daylight
+        {0, 1, 0.0f, 270.0f},   // on foot in the dark, at rest
+        {0, 1, 0.5f, 90.0f},    // on foot in the dark, moving
+        {0, 1, 1.0f, 90.0f},
+    };
+    GameType = 11;
+    const RwV3d back = {0.0f, 0.0f, -1.0f};   // heading 180
+    for (const Row &row : rows) {
+        Ants[0].inVehicle = row.riding;
+        Ants[0].mode = row.mode;
+        Ants[0].forwardBlend = row.blend;
+        AntCurrentPose(&Ants[0])->at = back;
+        VehicleCurrentPose(&Vehicles[0])->at = back;
+        Markers();
+        const float radians = row.angle * 3.14159265f / 180.0f;
+        EXPECT_NEAR(MinimapMatrix.right.x, cosf(radians), 1e-4f) << row.riding << row.mode << row.blend;
+        EXPECT_NEAR(MinimapMatrix.right.y, sinf(radians), 1e-4f) << row.riding << row.mode << row.blend;
+        EXPECT_FLOAT_EQ(MinimapMatrix.pos.x, 100.0f);
+    }
+    Ants[0].mode = 0;
+    Ants[0].forwardBlend = 0.0f;
 }
 
 }   // namespace

@@ -508,6 +508,26 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
     RwTexture *effects0 = RwTexDictionaryFindNamedTexture(dict, "effects0");
     ASSERT_NE(effects0, nullptr);
     EXPECT_TRUE(effects0->raster->format & rwRASTERFORMATPAL8);
+    // the minimap marker's cell (u 0.5..0.75, v 0.125..0.25) and the smoke's
+    // (u 0.25..0.5, v 0..0.125) hold a blob: opaque white in the middle, clear
+    // at the cell's corners
+    {
+        RwRaster *r = effects0->raster;
+        ASSERT_NE(KitRasterPixels(r), nullptr);
+        ASSERT_NE(r->paletteIndices, nullptr);
+        const float cells[2][2] = {{0.5f, 0.125f}, {0.25f, 0.0f}};
+        for (const auto &cell : cells) {
+            int x0 = (int)(cell[0] * r->width), y0 = (int)(cell[1] * r->height);
+            int w = r->width / 4, h = r->height / 8;
+            auto index = [r](int x, int y) { return r->paletteIndices[(size_t)y * r->width + x]; };
+            EXPECT_EQ(index(x0 + w / 2, y0 + h / 2), 255) << cell[0] << ", " << cell[1];
+            const RwUInt8 *middle = r->cpuPixels + (size_t)(y0 + h / 2) * r->stride + (x0 + w / 2) * 4;
+            EXPECT_EQ(middle[0] + middle[1] + middle[2], 3 * 255) << cell[0] << ", " << cell[1];
+            for (int corner = 0; corner < 4; corner++)
+                EXPECT_EQ(index(x0 + (corner & 1) * (w - 1), y0 + (corner >> 1) * (h - 1)), 0)
+                    << cell[0] << ", " << cell[1] << " corner " << corner;
+        }
+    }
     RwTexture *power = RwTexDictionaryFindNamedTexture(dict, "power");
     ASSERT_NE(power, nullptr);
     EXPECT_STREQ(power->mask, "power_A");

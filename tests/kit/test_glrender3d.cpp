@@ -3,7 +3,7 @@
 // skinned limb, an environment map, immediate 3D, a camera texture read back
 // and two split-screen views. Every expected pixel comes from the kit's own
 // projection (RwCameraGetViewMatrix), the one the 2D sprites use.
-#include "glrender_fixture.h"
+#include "glrender_world.h"
 #include "kitsample.h"
 #include "scene3d.h"
 
@@ -11,40 +11,7 @@
 
 namespace {
 
-struct GLRender3D : GLRender {
-    RpWorld *world = nullptr;
-
-    void SetUp() override
-    {
-        GLRender::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        SetLens(camera);
-        PlaceCamera(camera, {0, 0, 0});
-        world = KitWorldCreate(0, 1, 0, 0, 0);
-        RpWorldAddCamera(world, camera);
-        SetState(rwRENDERSTATEZTESTENABLE, 1);
-        SetState(rwRENDERSTATEZWRITEENABLE, 1);
-        KitRenderStatsReset();
-    }
-
-    void TearDown() override
-    {
-        if (world) {
-            RpWorldDestroy(world);
-        }
-        if (camera && camera->frame)
-            RwFrameDestroy(camera->frame);
-        GLRender::TearDown();
-    }
-
-    const RwUInt8 *At(RwV3d p)
-    {
-        float x, y;
-        ScreenOf(camera, p, &x, &y);
-        return Pixel((int)x, (int)y);
-    }
-};
+struct GLRender3D : GLRenderWorld {};
 
 RwTexture *FourTexels(RwInt32 filter = rwFILTERNEAREST)
 {

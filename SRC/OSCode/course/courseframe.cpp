@@ -340,6 +340,16 @@ static void RenderExtraWorlds(Course *course, RwCamera *camera, int late)
             RenderExtraWorld(course->extraWorlds[i], camera);
 }
 
+void ClearViewsToFogColour(void)
+{
+    if (!FogEnabled)
+        return;
+    RwRGBA colour = {FogColour[0], FogColour[1], FogColour[2], FogColour[3]};
+    for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++)
+        if (Views[v].camera)
+            RwCameraClear(Views[v].camera, &colour, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+}
+
 void SetCourseFogStates(RwCamera *camera)
 {
     if (!FogEnabled) {

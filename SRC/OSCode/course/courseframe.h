@@ -60,6 +60,9 @@ void SetDepthStates(void);
 void FogTuning(void);
 // The fog render states and the camera's far and fog distances while fog is on.
 void SetCourseFogStates(RwCamera *camera);
+// While fog is on, clears each view's camera (image and depth) to the fog
+// colour, so what lies past the far clip plane is fog, not black.
+void ClearViewsToFogColour(void);
 // Places a camera frame above the middle of the world, looking straight down on all of it.
 void PlaceNewCourseCamera(RwFrame *frame, const RpWorld *world);
 void PositionSkyDomes(RwCamera *camera, Course *course);

@@ -132,6 +132,9 @@ void DrawMinimap(void)
     if (OnePlayer()) {
         const RwMatrix *pose = Ants[0].inVehicle ? VehicleCurrentPose(&Vehicles[0]) : AntCurrentPose(&Ants[0]);
         angle = (float)(int)(270.0f - HeadingDegrees(pose->at.x, pose->at.z));
+        // on the dark courses an ant standing at rest turns the map round
+        if (!Ants[0].inVehicle && Ants[0].mode != 0 && Ants[0].forwardBlend == 0.0f)
+            angle = (float)(int)(angle + 180.0f);
     }
     RwMatrixSetIdentity(&MinimapMatrix);
     static const RwV3d axis = {0.0f, 0.0f, 1.0f};

@@ -559,6 +559,32 @@ void UpdateGameFrame(void)
     UpdateUnlocks();
 }
 
+void RenderViewEffects(int v)
+{
+    RwCamera *camera = v >= 0 && v < VIEW_COUNT_MAX ? Views[v].camera : nullptr;
+    if (!camera || !RwCameraBeginUpdate(camera))
+        return;
+    if (!LowDetail) {
+        for (int f = 0; f < 17; f++)
+            UpdateSunFlare(v, f);
+        for (int f = 0; f < 17; f++)
+            RenderSunFlare(v, f);
+    }
+    BatchEffectSprites(v, Views[v].zoom);
+    if (!LowDetail) {
+        VehicleParticlesUpdateAndRender(0.5f, v);
+        VehicleParticlesRenderBatch();
+    }
+    for (int r = RacerCount - 1; r >= 0; r--) {
+        ParticlesUpdateCar(r);
+        ParticlesRenderCar(r, v);
+    }
+    if (!LowDetail && Views[v].sunShown == 1)
+        RenderSunGlare(v);
+    DrawScreenPulse(camera);
+    RwCameraEndUpdate(camera);
+}
+
 void RenderFrame(void)
 {
     PumpMessages();
@@ -568,6 +594,7 @@ void RenderFrame(void)
     }
     RwRGBA black = {0, 0, 0, 255};
     RwCameraClear(MainCamera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
+    ClearViewsToFogColour();
     DebugTuningValues[17] = (float)MainState;
     if (MainState == MAIN_FIRST_LOAD) {
         DrawLogoScreen();
@@ -593,27 +620,7 @@ void RenderFrame(void)
             } else {
                 RenderCourse(CurrentCourse, camera, v);
             }
-            if (!RwCameraBeginUpdate(camera))
-                continue;
-            if (!LowDetail) {
-                for (int f = 0; f < 17; f++)
-                    UpdateSunFlare(v, f);
-                for (int f = 0; f < 17; f++)
-                    RenderSunFlare(v, f);
-            }
-            BatchEffectSprites(v, Views[v].zoom);
-            if (!LowDetail) {
-                VehicleParticlesUpdateAndRender(0.5f, v);
-                VehicleParticlesRenderBatch();
-            }
-            for (int r = RacerCount - 1; r >= 0; r--) {
-                ParticlesUpdateCar(r);
-                ParticlesRenderCar(r, v);
-            }
-            if (!LowDetail && Views[v].sunShown == 1)
-                RenderSunGlare(v);
-            DrawScreenPulse(camera);
-            RwCameraEndUpdate(camera);
+            RenderViewEffects(v);
         }
     }
     ReloadChangedAssets();

@@ -12,6 +12,10 @@ void MainLoopInit(void);
 void UpdateGameMode(void);
 void ReadPlayerInput(void);
 void UpdateGameFrame(void);
+// The effects of view v after its course pass, inside its camera update: sun
+// flares, effect sprites, vehicle particles (none in low detail), the cars'
+// particles, the glare and the screen pulse.
+void RenderViewEffects(int v);
 void RenderFrame(void);
 void RenderOverlayAndMenus(RwCamera *camera);
 void StartDemoChallenge(int n);
