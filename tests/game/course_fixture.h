@@ -10,6 +10,7 @@
 #include "testutil.h"
 
 #include "course/course.h"
+#include "course/courseframe.h"
 #include "base/gamestate.h"
 
 #include <stdio.h>
@@ -42,6 +43,21 @@ struct SampleCourseRoot : ::testing::Test {
             return nullptr;
         CurrentCourse->route = CurrentCourse->builtRoute = route;
         return CurrentCourse;
+    }
+    // The same, as the course the game asked for (the scripts read it).
+    Course *LoadRequestedCourse(int number, int route)
+    {
+        Course *course = LoadCourseNumber(number, route);
+        if (course)
+            RequestedCourseNumber = number;
+        return course;
+    }
+    // Runs the course's Init and gives back what it logged.
+    static std::string InitCourseLog(Course *course)
+    {
+        testing::internal::CaptureStderr();
+        InitCourse(course);
+        return testing::internal::GetCapturedStderr();
     }
     void TearDown() override
     {

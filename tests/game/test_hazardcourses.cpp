@@ -148,21 +148,8 @@ struct HazardCourse : SampleCourseRoot {
         ViewCount = 0;
         RequestedCourseNumber = 0;
     }
-    Course *Load(int number, int route)
-    {
-        if (!ReadCourseDescription((dir + CourseDescriptionFile(number, 0)).c_str(), &CurrentCourseDescription) ||
-            !LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription))
-            return nullptr;
-        CurrentCourse->route = CurrentCourse->builtRoute = route;
-        RequestedCourseNumber = number;
-        return CurrentCourse;
-    }
-    static std::string Init(Course *course)
-    {
-        testing::internal::CaptureStderr();
-        InitCourse(course);
-        return testing::internal::GetCapturedStderr();
-    }
+    Course *Load(int number, int route) { return LoadRequestedCourse(number, route); }
+    static std::string Init(Course *course) { return InitCourseLog(course); }
     static void Park(int racer, RwV3d at) { VehicleCurrentPose(&Vehicles[racer])->pos = at; }
     static void Update(Course *course, int times)
     {

@@ -55,21 +55,8 @@ struct WaterCourse : SampleCourseRoot {
         PlayerCount = ViewCount = 0;
         FrameSeconds = savedSeconds;
     }
-    Course *Load(int number, int route)
-    {
-        if (!ReadCourseDescription((dir + CourseDescriptionFile(number, 0)).c_str(), &CurrentCourseDescription) ||
-            !LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription))
-            return nullptr;
-        CurrentCourse->route = CurrentCourse->builtRoute = route;
-        RequestedCourseNumber = number;
-        return CurrentCourse;
-    }
-    static std::string Init(Course *course)
-    {
-        testing::internal::CaptureStderr();
-        InitCourse(course);
-        return testing::internal::GetCapturedStderr();
-    }
+    Course *Load(int number, int route) { return LoadRequestedCourse(number, route); }
+    static std::string Init(Course *course) { return InitCourseLog(course); }
     float savedSeconds;
 };
 
