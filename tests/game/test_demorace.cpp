@@ -18,6 +18,7 @@
 #include "effects/glow.h"
 #include "powerups/power.h"
 #include "shell/mainloop.h"
+#include "shell/raceend.h"
 #include "shell/racersounds.h"
 
 #include "playable_fixture.h"
@@ -58,6 +59,8 @@ struct RaceResult {
     // burst on a racer before their time, and racers thrown up in the frame of such a burst
     std::map<int, int> uses;
     int bursts = 0, thrown = 0;
+    int raceOverFrame = 0;        // the frame the race's end was declared on, 0 never
+    std::vector<float> flightClass;   // each racer's vehicleClass as the race ran
 };
 
 // Counts the power-ups used in one frame from the records before and after it.
@@ -104,7 +107,9 @@ static void WatchAfter(const UseWatch &w, RaceResult *result)
 
 enum { RACE_FRAME_LIMIT = 60 * 150 };   // 150 s of the fixed clock
 
-RaceResult RunDemoRace(int course = 6, int route = 0, int drawPowerUps = 0)
+// gameType 0 keeps the demo's own type; another type races the demo's grid
+// under that type's rules with racer 0 driven by the computer too.
+RaceResult RunDemoRace(int course = 6, int route = 0, int drawPowerUps = 0, int gameType = 0)
 {
     RaceResult result;
     ClearGameStateKeepingCameras();
@@ -134,7 +139,15 @@ RaceResult RunDemoRace(int course = 6, int route = 0, int drawPowerUps = 0)
         VehicleLoad(i, demo->slotVehicles[i]);
     }
     PlayerCount = 1;
+    uint8_t demoType = demo->gameType;
+    if (gameType)
+        demo->gameType = (uint8_t)gameType;
     InitiateChallenge();
+    demo->gameType = demoType;
+    if (gameType)
+        Vehicles[0].aiDriver.enabled = 1;
+    for (int i = 0; i < RACER_COUNT_MAX; i++)
+        result.flightClass.push_back(Vehicles[i].vehicleClass);
     // the race clock starts from the frame clock, as the countdown it skips would start it
     for (int i = 0; i < RACER_COUNT_MAX; i++)
         Vehicles[i].trackState.startTime = Ants[i].trackState.startTime = LastFrameTick;
@@ -179,6 +192,10 @@ RaceResult RunDemoRace(int course = 6, int route = 0, int drawPowerUps = 0)
                 result.pickups.push_back(std::to_string(f) + " " + std::to_string(i) + " " +
                                          std::to_string(Vehicles[i].powerWord) + " " +
                                          std::to_string(Vehicles[i].powerHeld));
+        if (gameType)   // as the main loop does after the frame: that type's end rules
+            CheckRaceEnd();
+        if (RaceOver == 1 && !result.raceOverFrame)
+            result.raceOverFrame = f + 1;
         if (finished == RACER_COUNT_MAX)
             break;
     }
@@ -285,6 +302,23 @@ TEST_F(DemoRace, EveryGameTypeStartsEightRacersOnTheirOwnSlotsOnTheCourse)
     InitCarDefaults();
     GameType = 0;
     OnFootRaceMode = 0;
+}
+
+// A flying position race on the first-load demo's course: every kart is made
+// a flyer, and the flyers, which never have a wheel down, still fly their
+// laps along the course under the computer drivers' throttle and the race
+// is declared over.
+TEST_F(DemoRace, FlyersOfAFlyingRaceFlyTheirLapsAndTheRaceEnds)
+{
+    RaceResult race = RunDemoRace(6, 0, 0, 31);
+    for (int i = 0; i < RACER_COUNT_MAX; i++) {
+        EXPECT_EQ(race.flightClass[i], 16.0f) << i;
+        EXPECT_NE(race.frames[i], 0) << "flyer " << i << " did not finish, laps " << race.laps[i];
+        EXPECT_EQ(race.laps[i], (int)DemoChallengeTable[0].laps) << i;
+    }
+    EXPECT_NE(race.raceOverFrame, 0) << "racer 0 finished on frame " << race.frames[0];
+    EXPECT_NE(race.log.find("initiating end of race actions"), std::string::npos);
+    GameType = 0;
 }
 
 // Course 3's boxes on the sample loop: the drivers go for them and collect
