@@ -12,6 +12,7 @@
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "coursescripts/gfinale.h"
+#include "frontend/endgame.h"
 #include "coursescripts/torches.h"
 #include "effects/effects.h"
 #include "racers/antphysics.h"
@@ -206,6 +207,25 @@ TEST_F(FinaleCourse, CreatePreparesTheRouteOnceAndBuildsTheScene)
     EXPECT_EQ(destroys, 1);
     GfinaleCourseDestroy(c);
     EXPECT_EQ(destroys, 1);
+}
+
+// The program's own hooks: the end-game sequence loads with the course and
+// goes with it, once (the sanitizer build checks for leaks and double frees).
+TEST_F(FinaleCourse, TheEndGameSequenceLoadsWithTheCourseAndGoesWithIt)
+{
+    GfinaleScene = {InitEndGame, DestroyEndGame};
+    std::string out = Init();
+    EXPECT_EQ(EndGameReady, 1) << out;
+    EXPECT_EQ(FirstOutOfOrder(out, {"Initialising EndGame\n", "Initialised EndGame\n"}), -1) << out;
+    Init();   // a restart keeps the loaded sequence
+    EXPECT_EQ(EndGameReady, 1);
+    testing::internal::CaptureStderr();
+    GfinaleCourseDestroy(c);
+    out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(EndGameReady, 0);
+    EXPECT_EQ(FirstOutOfOrder(out, {"Destroying EndGame\n", "Destroyed EndGame\n"}), -1) << out;
+    GfinaleCourseDestroy(c);
+    EXPECT_EQ(EndGameReady, 0);
 }
 
 TEST_F(FinaleCourse, VariantsHideTheirExtraWorldsAndRaiseRacerOnesPolygon)
