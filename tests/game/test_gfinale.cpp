@@ -199,6 +199,14 @@ TEST_F(FinaleCourse, CreatePreparesTheRouteOnceAndBuildsTheScene)
     EXPECT_FLOAT_EQ(Ants[1].baseRunForce, 7000.0f);
     EXPECT_FLOAT_EQ(DebugTuningValues[6], 7000.0f);
     EXPECT_GE(Ants[1].trackState.currentPolygon, 110);
+    // nine crowds, one a crowd spline, standing where the update put their centres
+    for (int k = 0; k < GFINALE_CROWDS; k++) {
+        const Crowd &crowd = GfinaleModule->crowds[k];
+        int points = RpSplineGetNumControlPoints(c->splines[k]);
+        EXPECT_EQ(crowd.count, points < CROWD_MEMBERS ? points : CROWD_MEMBERS) << k;
+        if (GfinaleModule->nearest[k / 3] >= 0)
+            EXPECT_EQ(memcmp(crowd.centre, GfinaleModule->crowdCentres[k], sizeof(crowd.centre)), 0) << k;
+    }
 
     // unloading frees it all once; a Destroy without a module does nothing
     GfinaleCourseDestroy(c);

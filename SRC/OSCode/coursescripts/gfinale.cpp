@@ -313,11 +313,17 @@ void GfinaleUpdateCrowds(Course *course)
             int k = 3 * j + i;
             RpSpline *spline = ScriptSpline(course, k);
             int count = spline ? RpSplineGetNumControlPoints(spline) : 0;
+            Crowd *crowd = &m->crowds[k];
             RwV3d sum = {0, 0, 0};
             for (int p = 0; p < count; p++) {
                 RwV3d point;
                 RpSplineGetControlPoint(spline, p, &point);
                 RwV3dTransformPoints(&point, &point, 1, place);
+                if (p < crowd->count) {
+                    crowd->members[p].position[0] = point.x + s.x;
+                    crowd->members[p].position[1] = point.y + s.y;
+                    crowd->members[p].position[2] = point.z + s.z;
+                }
                 sum.x += point.x + s.x;
                 sum.y += point.y + s.y;
                 sum.z += point.z + s.z;
@@ -326,9 +332,12 @@ void GfinaleUpdateCrowds(Course *course)
                 m->crowdCentres[k][0] = sum.x / (float)count;
                 m->crowdCentres[k][1] = sum.y / (float)count;
                 m->crowdCentres[k][2] = sum.z / (float)count;
+                memcpy(crowd->centre, m->crowdCentres[k], sizeof(crowd->centre));
             }
         }
     }
+    for (Crowd &crowd : m->crowds)
+        CrowdUpdate(&crowd);
     EmitterArraySoundUpdate(m->crowdCentres, GFINALE_CROWDS);
 }
 
@@ -502,9 +511,11 @@ int GfinaleCourseCreate(Course *course)
     memset(GfinaleBoulders, 0, sizeof(GfinaleBoulder) * GFINALE_BOULDERS);
     if (GfinaleScene.initEndGame)
         GfinaleScene.initEndGame();
-    for (int k = 0; k < GFINALE_CROWDS; k++)
+    for (int k = 0; k < GFINALE_CROWDS; k++) {
         if (!ScriptSpline(course, k))
             DebugPrintf("Grand finale: no crowd spline %d\n", k);
+        CrowdCreateDefault(&GfinaleModule->crowds[k], ScriptSpline(course, k));   // none: an empty crowd
+    }
     RpClump *pads[3];
     for (int k = 0; k < 3; k++)
         pads[k] = HiddenClump(course, k);
@@ -568,6 +579,8 @@ void GfinaleCourseInit(Course *course)
 void GfinaleCourseDestroy(Course *)
 {
     if (GfinaleModule) {
+        for (Crowd &crowd : GfinaleModule->crowds)
+            CrowdClear(&crowd);
         for (RpClump *&clone : GfinaleModule->pads)
             if (clone)
                 RpClumpDestroy(clone);
@@ -647,6 +660,8 @@ void GfinaleCourseRender(Course *course, RwCamera *camera)
     if (!GfinaleModule)
         return;
     if (BeginWorldPass(course->world, camera)) {
+        for (Crowd &crowd : GfinaleModule->crowds)
+            CrowdRender(&crowd, camera);
         RenderBobbers(course);
         RenderSways(course);
         TorchesRender();

@@ -10,6 +10,8 @@
 
 #include "kit.h"
 
+#include "crowds.h"
+
 struct Course;
 struct RwCamera;
 
@@ -31,6 +33,7 @@ struct GfinaleSceneHooks {
 extern GfinaleSceneHooks GfinaleScene;
 
 struct GfinaleModuleRecord {
+    Crowd crowds[GFINALE_CROWDS];      // three on each of the three swaying objects nearest racer 0
     float crowdCentres[GFINALE_CROWDS][3];
     int32_t marks[GFINALE_SWAYS];      // 1: among the three nearest racer 0 this update
     int32_t nearest[3];                // those three, nearest first; -1 none
