@@ -195,14 +195,31 @@ RpAtomic *ClumpSetUpMorphSteps(RpClump *clump, const float (*steps)[4], int coun
         return nullptr;
     RwFrameSetIdentity(clump->frame);
     atomic->geometry->flags &= ~(RwUInt32)rpGEOMETRYPRELIT;
-    RpMorphGeometryCreateInterpolators(atomic->geometry, count);
+    MorphStep chain[MORPH_CHAIN_STEPS];
+    count = count < MORPH_CHAIN_STEPS ? count : MORPH_CHAIN_STEPS;
     for (int i = 0; i < count; i++) {
         float seconds = steps[i][2] == steps[i][3] ? steps[i][2] : RandomFloatRange(steps[i][2], steps[i][3]);
-        RpMorphGeometrySetInterpolator(atomic->geometry, i, (RwInt32)steps[i][0], (RwInt32)steps[i][1], seconds,
-                                       (i + 1) % count);
+        chain[i] = {(int)steps[i][0], (int)steps[i][1], seconds};
     }
-    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
+    AtomicSetMorphChain(atomic, chain, count);
     return atomic;
+}
+
+int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count)
+{
+    RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
+    if (!geometry || count <= 0)
+        return 0;
+    for (int i = 0; i < count; i++)
+        if (steps[i].from < 0 || steps[i].to < 0 || steps[i].from >= geometry->numMorphTargets ||
+            steps[i].to >= geometry->numMorphTargets)
+            return 0;
+    if (!RpMorphGeometryCreateInterpolators(geometry, count))
+        return 0;
+    for (int i = 0; i < count; i++)
+        RpMorphGeometrySetInterpolator(geometry, i, steps[i].from, steps[i].to, steps[i].seconds, (i + 1) % count);
+    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
+    return 1;
 }
 
 void ClumpDestroyDetached(RpClump *clump)

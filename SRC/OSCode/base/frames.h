@@ -28,12 +28,25 @@ RpAtomic *AtomicSetupMorphLoopCB(RpAtomic *atomic, void *duration);   // data: f
 // Moves every atomic of the clump on through its morph loop.
 RpClump *ClumpAddMorphTime(RpClump *clump, float delta);
 
-// A morphing part's steps, one row an interpolator: start target, end
+enum { MORPH_CHAIN_STEPS = 16 };   // the longest chain a scene sets up
+
+// A morphing part's steps (at most 16), one row an interpolator: start target, end
 // target, and its seconds drawn between the two times (once, here). The
 // clump's frame back to identity, its first atomic's geometry lit by the
 // scene (not prelit), the steps chained in a loop, the first one current.
 // The first atomic, or null when the clump has none.
 RpAtomic *ClumpSetUpMorphSteps(RpClump *clump, const float (*steps)[4], int count);
+
+// A morph chain: step i blends target from into target to in seconds and
+// hands on to step i + 1, the last back to step 0; the atomic starts at step
+// 0. 0 (and nothing changed) for a null atomic or a target the geometry
+// lacks.
+struct MorphStep {
+    int from, to;
+    float seconds;
+};
+int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count);
+
 // A clump hung on another's frame taken down and destroyed (null: nothing).
 void ClumpDestroyDetached(RpClump *clump);
 // A light of a kind in grey at level; all but an ambient one on a frame of

@@ -100,23 +100,6 @@ void ClumpAdvanceMorph(RpClump *clump, float time)
         RpClumpForAllAtomics(clump, MorphAtomicAdvanceCallback, &scaled);
 }
 
-int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count)
-{
-    RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
-    if (!geometry || count <= 0)
-        return 0;
-    for (int i = 0; i < count; i++)
-        if (steps[i].from < 0 || steps[i].to < 0 || steps[i].from >= geometry->numMorphTargets ||
-            steps[i].to >= geometry->numMorphTargets)
-            return 0;
-    if (!RpMorphGeometryCreateInterpolators(geometry, count))
-        return 0;
-    for (int i = 0; i < count; i++)
-        RpMorphGeometrySetInterpolator(geometry, i, steps[i].from, steps[i].to, steps[i].seconds, (i + 1) % count);
-    RpMorphAtomicSetCurrentInterpolator(atomic, 0);
-    return 1;
-}
-
 // ---------------------------------------------------------------- cars
 
 void PushCarsFromClump(RpClump *clump, float radius)

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "base/frames.h"   // the morph chains the scripts set up
+
 struct Course;
 struct RpAtomic;
 struct RpClump;
@@ -47,15 +49,6 @@ RpSpline *ScriptSpline(Course *course, int index);
 struct RwTexture;
 RwTexture *ScriptShadowNut(Course *course);
 
-// A morph chain: step i blends target from into target to in seconds and
-// hands on to step i + 1, the last back to step 0; the atomic starts at step
-// 0. 0 (and nothing changed) for a null atomic or a target the geometry
-// lacks.
-struct MorphStep {
-    int from, to;
-    float seconds;
-};
-int AtomicSetMorphChain(RpAtomic *atomic, const MorphStep *steps, int count);
 
 // Pushes every car whose body reaches into the round obstacle at the clump's
 // frame sideways away from its centre, harder the faster it goes.
