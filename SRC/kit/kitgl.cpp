@@ -464,6 +464,7 @@ static void CaptureFrame(void)
     }
     for (size_t i = 3; i < row * h; i += 4)
         pixels[i] = 255;
+    PlatFrameFilled();
 }
 
 static void GLShowRaster(RwCamera *, RwUInt32 flags)

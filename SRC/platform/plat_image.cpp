@@ -3,6 +3,7 @@
 #include "plat_image.h"
 #include "plat_files.h"
 #include "plat_sys.h"
+#include "plat_window.h"
 
 #include <png.h>
 #include <stdio.h>
@@ -138,18 +139,65 @@ int PlatFrameGet(const unsigned char **rgba, int *width, int *height)
     return 1;
 }
 
-int PlatScreenshotWanted(void) { return PlatSetting("SCREENSHOT") != nullptr; }
+// TARNWICK_SCREENSHOT_AT: 1 when pump is one of its numbers.
+static int PumpListed(const char *list, int pump)
+{
+    for (const char *at = list; *at;) {
+        char *end = nullptr;
+        long n = strtol(at, &end, 10);
+        if (end == at)
+            return 0;
+        if (n == pump)
+            return 1;
+        at = *end == ',' ? end + 1 : end;
+        if (*end && *end != ',')
+            return 0;
+    }
+    return 0;
+}
+
+int PlatScreenshotWanted(void)
+{
+    if (!PlatSetting("SCREENSHOT"))
+        return 0;
+    const char *list = PlatSetting("SCREENSHOT_AT");
+    return !list || PumpListed(list, PlatPumpCount());
+}
+
+// The screenshot file's full name: a relative one is taken from where the
+// program started, not from the data folder it changed into; pump > 0 puts
+// "-PUMP" before its ".png".
+static int ScreenshotPath(char *full, size_t size, int pump)
+{
+    const char *path = PlatSetting("SCREENSHOT");
+    char named[1024];
+    if (pump > 0) {
+        size_t length = strlen(path);
+        if (length > 4 && strcmp(path + length - 4, ".png") == 0)
+            length -= 4;
+        if (snprintf(named, sizeof(named), "%.*s-%d.png", (int)length, path, pump) >= (int)sizeof(named))
+            return 0;
+        path = named;
+    }
+    if (path[0] != '/')
+        return PlatPathJoin(full, size, PlatStartDirectory(), path);
+    return snprintf(full, size, "%s", path) < (int)size;
+}
+
+void PlatFrameFilled(void)
+{
+    char full[2048];
+    if (frameKept && PlatSetting("SCREENSHOT_AT") && PlatScreenshotWanted() &&
+        ScreenshotPath(full, sizeof(full), PlatPumpCount()))
+        PlatWritePng(full, framePixels, frameWidth, frameHeight);
+}
 
 void PlatScreenshotWrite(void)
 {
-    const char *path = PlatSetting("SCREENSHOT");
-    if (!path || !frameKept || shotWritten)
+    char full[2048];
+    if (!PlatSetting("SCREENSHOT") || PlatSetting("SCREENSHOT_AT") || !frameKept || shotWritten)
         return;
     shotWritten = 1;
-    // a relative name is taken from where the program started, not from the
-    // data folder it changed into
-    char full[2048];
-    if (path[0] != '/' && PlatPathJoin(full, sizeof(full), PlatStartDirectory(), path))
-        path = full;
-    PlatWritePng(path, framePixels, frameWidth, frameHeight);
+    if (ScreenshotPath(full, sizeof(full), 0))
+        PlatWritePng(full, framePixels, frameWidth, frameHeight);
 }

@@ -1,7 +1,8 @@
 // plat_image.h -- PNG files and the kept copy of the last shown frame.
 // The renderer hands each shown frame here when frames are kept (always when
 // TARNWICK_SCREENSHOT=FILE.png is set); the frame is written to that file
-// when the program ends, by PlatExit or by the normal return from main.
+// when the program ends, by PlatExit or by the normal return from main, or
+// the frames of a list of message pumps as they are shown.
 #ifndef PLAT_IMAGE_H
 #define PLAT_IMAGE_H
 
@@ -20,9 +21,15 @@ unsigned char *PlatReadPng(const unsigned char *data, long size, int maxSide, in
 unsigned char *PlatFrameStore(int width, int height);
 // The last kept frame. Returns 1 with the pointer and size filled, 0 when none.
 int PlatFrameGet(const unsigned char **rgba, int *width, int *height);
-// 1 when a screenshot file was asked for (TARNWICK_SCREENSHOT).
+// 1 when the frame being shown is to be kept for a screenshot file
+// (TARNWICK_SCREENSHOT; with TARNWICK_SCREENSHOT_AT=N,M,... only the frames
+// shown at those message pumps).
 int PlatScreenshotWanted(void);
-// Writes the kept frame to the screenshot file, once. Called at exit.
+// The kept frame is filled: a frame of TARNWICK_SCREENSHOT_AT's list is
+// written now, to the screenshot file's name with "-N" before its ".png".
+void PlatFrameFilled(void);
+// Writes the kept frame to the screenshot file, once, when no list is set.
+// Called at exit.
 void PlatScreenshotWrite(void);
 
 #endif

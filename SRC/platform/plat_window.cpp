@@ -102,6 +102,8 @@ int PlatCountFrame(void)
     return past;
 }
 
+int PlatPumpCount(void) { return pumpCount; }
+
 int PlatPumpBegin(void)
 {
     PlatCounterStep();

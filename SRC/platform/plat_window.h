@@ -50,6 +50,8 @@ void *PlatWindowHandle(void);
 // mixer runs here and the TARNWICK_FRAMES count runs here. Returns the number
 // of pumps so far.
 int PlatPumpBegin(void);
+// The number of message pumps so far.
+int PlatPumpCount(void);
 // The TARNWICK_FRAMES count alone (a dialog's frames count, the clock stays):
 // past N frames each frame posts a close. Returns how many frames past N this
 // one is (0 before, or without the setting).

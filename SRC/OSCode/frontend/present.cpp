@@ -35,6 +35,10 @@
 #include <string.h>
 
 ChallengeRecord SettingChallengeTable[CHALLENGE_TABLE_SIZE];
+// The setting's challenges in order (a list separated by ';'), and the next
+// one to race once the current race is over.
+static ChallengeRecord settingList[SETTING_CHALLENGES_MAX];
+static int32_t settingCount, settingNext;
 int32_t PostLoadMenuRequest;
 float ChallengeBrowserPosition, ChallengeBrowserTarget;
 int32_t SavedCharacterHighlight;
@@ -52,6 +56,7 @@ void PresentClearState(void)
 {
     ChallengeTablesFill();
     memset(SettingChallengeTable, 0, sizeof(SettingChallengeTable));
+    settingCount = settingNext = 0;
     CurrentChallengeTable = DemoChallengeTable;
     CurrentChallengeIndex = 0;
     RaceResultMedal = 0;
@@ -173,12 +178,66 @@ int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, 
     return 1;
 }
 
+int ChallengeListFromSetting(const char *value, ChallengeRecord *records, int most, char *why, int whyBytes)
+{
+    char empty[1];
+    if (!why || whyBytes < 1) {
+        why = empty;
+        whyBytes = 1;
+    }
+    if (!value || !strchr(value, ';'))   // the single form, as it always was
+        return ChallengeFromSetting(value, &records[0], why, whyBytes) ? 1 : 0;
+    int count = 0;
+    for (const char *entry = value;; count++) {
+        const char *end = strchr(entry, ';');
+        size_t length = end ? (size_t)(end - entry) : strlen(entry);
+        char one[256];
+        if (count == most) {
+            snprintf(why, (size_t)whyBytes, "a list holds at most %d challenges", most);
+            return 0;
+        }
+        char reason[160] = "";
+        if (length >= sizeof(one)) {
+            ChallengeFromSetting(nullptr, &records[count], reason, sizeof(reason));
+        } else {
+            memcpy(one, entry, length);
+            one[length] = 0;
+            if (ChallengeFromSetting(one, &records[count], reason, sizeof(reason)))
+                reason[0] = 0;
+        }
+        if (reason[0]) {
+            snprintf(why, (size_t)whyBytes, "challenge %d of the list: %s", count + 1, reason);
+            return 0;
+        }
+        if (!end)
+            return count + 1;
+        entry = end + 1;
+    }
+}
+
 int ReadChallengeSetting(char *why, int whyBytes)
 {
+    settingCount = settingNext = 0;
     const char *value = PlatSetting("CHALLENGE");
     if (!value)
         return 0;
-    return ChallengeFromSetting(value, &SettingChallengeTable[0], why, whyBytes) ? 1 : -1;
+    int count = ChallengeListFromSetting(value, settingList, SETTING_CHALLENGES_MAX, why, whyBytes);
+    if (!count)
+        return -1;
+    settingCount = count;
+    settingNext = 1;
+    SettingChallengeTable[0] = settingList[0];
+    return 1;
+}
+
+int NextSettingChallenge(void)
+{
+    if (settingNext <= 0 || settingNext >= settingCount)
+        return 0;
+    SettingChallengeTable[0] = settingList[settingNext];
+    DebugPrintf("racing challenge %d of %d of the test setting\n", settingNext + 1, (int)settingCount);
+    settingNext++;
+    return 1;
 }
 
 static ChallengeRecord *CurrentRecord(void)

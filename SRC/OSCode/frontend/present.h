@@ -35,9 +35,18 @@ void PresentClearState(void);
 // in the dark), whose vehicles are the defaults. 1, or 0 with the fault
 // written into why.
 int ChallengeFromSetting(const char *value, ChallengeRecord *record, char *why, int whyBytes);
-// TARNWICK_CHALLENGE into record 0 of SettingChallengeTable: 1 when it is set
-// and good, 0 when it is not set, -1 when it is bad (the fault in why).
+// Such values separated by ';' into records (at most most of them): their
+// count, or 0 with the fault (and which challenge of the list) in why. A
+// value without ';' is the single form.
+enum { SETTING_CHALLENGES_MAX = 64 };
+int ChallengeListFromSetting(const char *value, ChallengeRecord *records, int most, char *why, int whyBytes);
+// TARNWICK_CHALLENGE, one challenge or a list, read afresh: the first into
+// record 0 of SettingChallengeTable. 1 when it is set and good, 0 when it is
+// not set, -1 when it is bad (the fault in why).
 int ReadChallengeSetting(char *why, int whyBytes);
+// The list's next challenge into record 0 of SettingChallengeTable: 1, or 0
+// when the list has no more (or there is none).
+int NextSettingChallenge(void);
 // 1 for the game types the game knows: 10, 11, 12, 14, 15, 16, 28, 29, 30,
 // 31, 36, 48, 49, 50, 51, 57, 68, 69, 70, 71, 76, 88 and 89.
 int GameTypeKnown(int type);

@@ -120,6 +120,8 @@ int MainLoop(void)
     return 1;
 }
 
+static void StartSettingChallenge(void);
+
 static void StartPendingChallenge(void)
 {
     MenuSoundCue = 7;
@@ -149,6 +151,7 @@ static void UpdateRunningMode(void)
             EndGameSeconds = 99999.0f;
         RaceSoundState = 0;
         if (EndGameSeconds >= 90.0f) {
+            DebugPrintf("the end game sequence is over\n");
             PostLoadMenuRequest = 10;
             EndGameFinished = 1;
             ChallengeBrowserPosition = ChallengeBrowserTarget = 0.0f;
@@ -165,6 +168,9 @@ static void UpdateRunningMode(void)
             if (GameType == 255) {
                 ChallengePending = 0x100;
                 StartFadeOutOverMenus();
+            } else if (CurrentChallengeTable == SettingChallengeTable && NextSettingChallenge()) {
+                // a test setting's list: its next race once the results have shown
+                StartSettingChallenge();
             } else if (AnyPlayerPressed(PlayerCount, 1)) {
                 ChallengeRecord *record = CurrentChallenge();
                 if (GameType == 36) {
@@ -176,6 +182,7 @@ static void UpdateRunningMode(void)
                     if (GameType == 57) {
                         EffectsReset();
                         EndGameActive = 1;
+                        DebugPrintf("the end game sequence starts\n");
                     } else {
                         InitiateNextChallengeMenu();
                     }
@@ -417,8 +424,6 @@ int WaitForFirstLoadScreen(void)
     }
     return !QuitRequested;
 }
-
-static void StartSettingChallenge(void);
 
 static void RunLoadPath(void)
 {
