@@ -94,3 +94,12 @@ ProgramRun RunChallenge(const std::string &root, const std::string &target, cons
     env.insert(env.end(), more.begin(), more.end());
     return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
 }
+
+std::string KeyPresses(std::initializer_list<std::pair<int, const char *>> keys)
+{
+    std::string script;
+    for (const auto &k : keys)
+        script += std::to_string(k.first) + " key " + k.second + " 1\n" + std::to_string(k.first + 1) + " key " +
+                  k.second + " 0\n";
+    return script;
+}

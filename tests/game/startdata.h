@@ -5,7 +5,9 @@
 
 #include "kit.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writes a texture dictionary of the given textures (taking them).
@@ -21,6 +23,8 @@ bool WriteSampleData(const std::string &root);
 // A data root a game can play on: the sample data in root, its dictionaries
 // built into target, then the start-up dictionaries above over them.
 bool WritePlayableRoot(const std::string &root, const std::string &target);
+// Input script lines that press each key at its frame and let it go at the next.
+std::string KeyPresses(std::initializer_list<std::pair<int, const char *>> keys);
 struct ProgramRun;
 // A headless fixed-clock run of the game on such a root racing the challenge
 // (a TARNWICK_CHALLENGE value) for the frames, its settings in root's

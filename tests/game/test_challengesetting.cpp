@@ -115,6 +115,63 @@ TEST(ChallengeSetting, RefusesWhatTheGameDoesNotKnow)
     EXPECT_EQ(ChallengeFromSetting(longValue.c_str(), &r, nullptr, 0), 0);
 }
 
+// A list separated by ';': each value as the single form reads it, in
+// order; a bad one refused with its place in the list.
+TEST(ChallengeSetting, AListIsReadInOrderAndABadEntryIsNamed)
+{
+    InitGameTables();
+    const struct {
+        const char *value;
+        int count;
+        const char *why;
+        uint8_t courses[3], types[3];
+    } cases[] = {
+        {"2,0,10;34,0,57,2,5;12,1,51,2", 3, "", {2, 34, 12}, {10, 57, 51}},
+        {"6,0,11;6,0,11", 2, "", {6, 6, 0}, {11, 11, 0}},
+        {"2,0,10;", 0, "challenge 2 of the list: expected COURSE,ROUTE,GAMETYPE[,RACERS[,TYPE0,...,TYPE7]]", {}, {}},
+        {";2,0,10", 0, "challenge 1 of the list: expected COURSE,ROUTE,GAMETYPE[,RACERS[,TYPE0,...,TYPE7]]", {}, {}},
+        {"2,0,10;8,3,52", 0, "challenge 2 of the list: there is no game type 52", {}, {}},
+        {"2,0,10;2,0,10;2,0,10;2,0,10", 0, "a list holds at most 3 challenges", {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        ChallengeRecord records[3];
+        char why[160] = "";
+        ASSERT_EQ(ChallengeListFromSetting(c.value, records, 3, why, sizeof(why)), c.count);
+        EXPECT_STREQ(why, c.why);
+        for (int k = 0; k < c.count; k++) {
+            EXPECT_EQ(records[k].course, c.courses[k]) << k;
+            EXPECT_EQ(records[k].gameType, c.types[k]) << k;
+        }
+    }
+}
+
+// The setting's list is handed out one challenge at a time into the test
+// table, and a fresh read starts it again.
+TEST(ChallengeSetting, TheNextChallengeOfTheListTakesRecordZero)
+{
+    InitGameTables();
+    char why[160];
+    setenv("TARNWICK_CHALLENGE", "2,0,10;12,1,51,2;31,1,36,1", 1);
+    for (int pass = 0; pass < 2; pass++) {
+        ASSERT_EQ(ReadChallengeSetting(why, sizeof(why)), 1);
+        EXPECT_EQ(SettingChallengeTable[0].course, 2);
+        ASSERT_EQ(NextSettingChallenge(), 1);
+        EXPECT_EQ(SettingChallengeTable[0].course, 12);
+        EXPECT_EQ(SettingChallengeTable[0].opponents, 1);
+        ASSERT_EQ(NextSettingChallenge(), 1);
+        EXPECT_EQ(SettingChallengeTable[0].gameType, 36);
+        EXPECT_EQ(NextSettingChallenge(), 0);
+        EXPECT_EQ(SettingChallengeTable[0].gameType, 36) << "the last stays";
+    }
+    setenv("TARNWICK_CHALLENGE", "2,0,10", 1);   // the single form has no next
+    ASSERT_EQ(ReadChallengeSetting(why, sizeof(why)), 1);
+    EXPECT_EQ(NextSettingChallenge(), 0);
+    unsetenv("TARNWICK_CHALLENGE");
+    EXPECT_EQ(ReadChallengeSetting(why, sizeof(why)), 0);
+    EXPECT_EQ(NextSettingChallenge(), 0);
+}
+
 TEST(ChallengeSetting, ReadFromTheEnvironmentIntoTheTestTable)
 {
     InitGameTables();

@@ -374,16 +374,6 @@ TEST(SaveGameRun, TheLoadPagesReadTheFileOrSayItIsNotThere)
 
 namespace {
 
-// One key pressed at a frame and let go at the next, as script lines.
-std::string Presses(std::initializer_list<std::pair<int, const char *>> keys)
-{
-    std::string script;
-    for (const auto &k : keys)
-        script += std::to_string(k.first) + " key " + k.second + " 1\n" + std::to_string(k.first + 1) + " key " +
-                  k.second + " 0\n";
-    return script;
-}
-
 // A whole game from the title to a saved file, then a second run that loads
 // it. First run: title, single player, new game, the first character, its
 // first challenge (a kart position race on course 6 that the three computer
@@ -402,11 +392,11 @@ TEST(SaveGameRunRace, ARaceSavedFromTheMenusLoadsInTheNextRun)
                            "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_REGISTRY=" + root + "/registry.reg",
                            "TARNWICK_INPUT=" + root + "/keys.txt"});
     };
-    ProgramRun save = run(Presses({{30, "Return"}, {60, "Return"}, {90, "Return"}, {120, "Return"},
-                                   {150, "Return"}, {180, "Return"}, {300, "Return"}, {400, "Return"},
-                                   {6000, "Return"}, {6040, "Down"}, {6080, "Return"}, {6120, "Down"},
-                                   {6160, "Return"}, {6200, "Return"}, {6240, "Return"}, {6280, "Left"},
-                                   {6320, "Return"}}),
+    ProgramRun save = run(KeyPresses({{30, "Return"}, {60, "Return"}, {90, "Return"}, {120, "Return"},
+                                      {150, "Return"}, {180, "Return"}, {300, "Return"}, {400, "Return"},
+                                      {6000, "Return"}, {6040, "Down"}, {6080, "Return"}, {6120, "Down"},
+                                      {6160, "Return"}, {6200, "Return"}, {6240, "Return"}, {6280, "Left"},
+                                      {6320, "Return"}}),
                           7000);
     EXPECT_EQ(save.status, 0);
     EXPECT_EQ(FirstOutOfOrder(save.output, {"(MENUINITIATECHALLENGE) selectedAnt = 0\n",
@@ -431,8 +421,8 @@ TEST(SaveGameRunRace, ARaceSavedFromTheMenusLoadsInTheNextRun)
         EXPECT_EQ(image.blocks[b].name[0], 0) << b;
 
     // title, single player, Down to "load", load, the first slot
-    ProgramRun load = run(Presses({{30, "Return"}, {60, "Return"}, {90, "Down"}, {120, "Return"},
-                                   {150, "Return"}, {180, "Return"}}),
+    ProgramRun load = run(KeyPresses({{30, "Return"}, {60, "Return"}, {90, "Down"}, {120, "Return"},
+                                      {150, "Return"}, {180, "Return"}}),
                           900);
     EXPECT_EQ(load.status, 0);
     EXPECT_EQ(FirstOutOfOrder(load.output, {"loaded\n", "game load successful\n", "Setting up game from block 0\n",

@@ -1,0 +1,454 @@
+// The whole game played through by a scripted player, headless on the fixed
+// clock, each run twice and the same byte for byte: a new game from the title
+// through the character select, the first challenge's race to its end, the
+// results, a save into a slot and the quit, then a run that loads the slot
+// and finds the progress; a race of every kind each course offers, raced one
+// after another in a few program runs (TARNWICK_CHALLENGE's list); the grand
+// finale won on foot, the end game sequence after it and the menus again.
+// Under a display, each kind of screen in a screenshot of these runs.
+#include <gtest/gtest.h>
+
+#include "frontend/savegame.h"
+
+#include "challengerun_fixture.h"
+#include "plat_image.h"
+#include "startdata.h"
+#include "testutil.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+size_t Count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+ProgramRun RunScript(const std::string &root, const std::string &script, int frames,
+                     const std::vector<std::string> &more = {})
+{
+    EXPECT_TRUE(WriteTextFile(root + "/keys.txt", script));
+    std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
+                                    "TARNWICK_FRAMES=" + std::to_string(frames),
+                                    "TARNWICK_REGISTRY=" + root + "/registry.reg",
+                                    "TARNWICK_INPUT=" + root + "/keys.txt"};
+    env.insert(env.end(), more.begin(), more.end());
+    return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/generated", "-C2"}, env);
+}
+
+// ---- a new game, saved, and loaded again ----
+
+// Title, single player, new game; on the character select Left to Rilla and
+// the confirm; her first challenge (an on-foot time trial on course 8) from
+// the challenge page and its start page. The player stands, so the race rules
+// time the race out at 539 s. After the results: the retry page's "no", the
+// next page's "save", "yes", the first slot and, on the name keyboard, Left
+// to "done" and Return: the slot's own name. Then the window is closed.
+const std::string SaveScript =
+    KeyPresses({{30, "Return"}, {60, "Return"}, {90, "Return"}, {120, "Left"}, {150, "Return"}, {360, "Return"},
+                {400, "Return"}, {33800, "Return"}, {33840, "Down"}, {33880, "Return"}, {33920, "Down"},
+                {33960, "Return"}, {34000, "Return"}, {34040, "Return"}, {34080, "Left"}, {34120, "Return"}});
+// Title, single player, Down to "load", "yes", the first slot; the character
+// select opens on the saved game's character, and Return takes it.
+const std::string LoadScript =
+    KeyPresses({{30, "Return"}, {60, "Return"}, {90, "Down"}, {120, "Return"}, {150, "Return"}, {180, "Return"},
+                {210, "Return"}});
+
+struct SavedGame {
+    ProgramRun save, load;
+    std::string fileAfterSave, fileAfterLoad;
+};
+
+SavedGame PlaySaveAndLoad(const std::string &root)
+{
+    SavedGame game;
+    EXPECT_TRUE(WritePlayableRoot(root, root + "/generated"));
+    game.save = RunScript(root, SaveScript, 35000);
+    game.fileAfterSave = ReadWholeFile(root + "/generated/kivo.sav");
+    game.load = RunScript(root, LoadScript, 900);
+    game.fileAfterLoad = ReadWholeFile(root + "/generated/kivo.sav");
+    return game;
+}
+
+TEST(PlaythroughRun, ANewGameIsRacedSavedAndFoundAgainByTheNextRun)
+{
+    std::string root = MakeScratchFolder("playthrough");
+    SavedGame first = PlaySaveAndLoad(root);
+    ASSERT_EQ(first.save.status, 0) << first.save.output;
+    EXPECT_EQ(FirstOutOfOrder(first.save.output,
+                              {"initiating singlemultioptionsmenu\n", "setting challenge data slected ant is 1\n",
+                               "CHALLENGE 0 RANK TO ENTER IS 10000000, PLAYERS RANK IS 10000000\n",
+                               "(MENUINITIATECHALLENGE) selectedAnt = 1\n", "Loading course number 8\n",
+                               "Initiating a challenge from challenge data\n", "Challenge initialised\n",
+                               "Ending Race due to ant 0 time out (", "initiating end of race actions\n",
+                               "Scoring challenge 0 of game type 50 for racer 0\n", "setting save name letter 0 as S\n",
+                               "setting up block 0 for saving\n", "\tGame Data saved\n", "QUITTING KIVO RACING\n",
+                               "Game has finshed. Goodbye.\n"}),
+              -1)
+        << first.save.output;
+    EXPECT_EQ(Count(first.save.output, "initiating end of race actions\n"), 1u);
+    EXPECT_EQ(Count(first.save.output, "\tGame Data saved\n"), 1u);
+
+    // the file: one chunk of eight games, the first named by its slot with
+    // Rilla last chosen and her first challenge raced and lost
+    const std::string &file = first.fileAfterSave;
+    ASSERT_EQ(file.size(), 19216u);
+    EXPECT_EQ(file.substr(0, 12), std::string("\x08\x99\x26\x13\x04\x4B\x00\x00\xFF\xFF\x02\x0C", 12));
+    SaveFileImage image;
+    int whole = 0;
+    ASSERT_TRUE(SaveImageFromBytes((const uint8_t *)file.data(), (long)file.size(), &image, &whole));
+    EXPECT_EQ(whole, 1);
+    const SaveBlock &block = image.blocks[0];
+    EXPECT_EQ(std::string(block.name, 8), "SLOT ONE");
+    EXPECT_EQ(block.lastHighlighted, 1);
+    const int locks[SAVE_CHARACTERS] = {0, 0, 1, 1, 1, 1};
+    for (int c = 0; c < SAVE_CHARACTERS; c++) {
+        EXPECT_EQ(block.locks[c], locks[c]) << c;
+        EXPECT_EQ(block.characters[c].points, 0) << c;
+    }
+    const SaveChallengeResult &raced = block.characters[1].results[0];
+    EXPECT_EQ(raced.beaten, 0);
+    EXPECT_EQ(raced.pointsWon, 0);
+    for (int b = 1; b < SAVE_BLOCKS; b++)
+        EXPECT_EQ(image.blocks[b].name[0], 0) << b;
+
+    // the next run loads it: the character select opens on Rilla, taken
+    // without a move; loading writes nothing
+    ASSERT_EQ(first.load.status, 0) << first.load.output;
+    EXPECT_EQ(FirstOutOfOrder(first.load.output,
+                              {"loaded\n", "game load successful\n", "Setting up game from block 0\n",
+                               "setting up challenge data from file 0 for ant 1\n", "last highlighted ant was 1\n",
+                               "setting challenge data slected ant is 1\n", "QUITTING KIVO RACING\n"}),
+              -1)
+        << first.load.output;
+    EXPECT_EQ(first.fileAfterLoad, file);
+
+    // the whole play again on a fresh root in the same place: the same logs and files
+    ASSERT_TRUE(RemoveFolder(root));
+    SavedGame second = PlaySaveAndLoad(root);
+    EXPECT_EQ(second.save.output, first.save.output);
+    EXPECT_EQ(second.load.output, first.load.output);
+    EXPECT_EQ(second.fileAfterSave, first.fileAfterSave);
+    EXPECT_EQ(second.fileAfterLoad, first.fileAfterLoad);
+    RemoveFolder(root);
+}
+
+// ---- a race of every kind on every course ----
+
+// How a race of the list ends: its finish rules (a kart, flyer or ant of
+// the player's opponent finishing), the time-out of the player's kart or ant
+// (the player stands through a time trial and a slalom), or a collect race's
+// time running out.
+enum RaceEnd { BY_FINISH, CAR_TIME_OUT, ANT_TIME_OUT, COLLECT_TIME };
+
+struct ListedRace {
+    const char *value;
+    RaceEnd end;
+    int frames;   // enough for its load, line-up, race and results
+};
+
+struct CourseList {
+    const char *name;
+    std::vector<ListedRace> races;
+};
+
+// Every course number of the characters' tables with each game type it has
+// there: the kart time trial (10) and race (11), the flying time trial (30)
+// and race (31), the collect race (36), the on-foot time trial (50) and race
+// (51), the on-foot race in the dark (71) and slalom (76); the grand finale
+// (57) has its own test below. The position races have one computer
+// opponent; in the dark (71) the player races alone and is timed out at once
+// as the opponents are all home -- on the sample's flat loops a computer ant
+// in the dark never gets round. Course 13's kart race is on route 1: on route
+// 0 the spiders' road holds a computer kart at node 25 for good.
+const CourseList courseLists[] = {
+    {"Courses2To7",
+     {{"2,0,10,1", CAR_TIME_OUT, 33500}, {"2,1,11,2", BY_FINISH, 5500}, {"2,2,31,2", BY_FINISH, 3000},
+      {"3,0,11,2", BY_FINISH, 5500}, {"4,1,10,1", CAR_TIME_OUT, 33500}, {"4,0,11,2", BY_FINISH, 5500},
+      {"5,0,11,2", BY_FINISH, 5500}, {"6,0,11,2", BY_FINISH, 5500}, {"7,3,30,1", CAR_TIME_OUT, 33500}}},
+    {"Courses8To12",
+     {{"8,2,50,1", ANT_TIME_OUT, 33500}, {"8,2,51,2", BY_FINISH, 11500}, {"9,1,11,2", BY_FINISH, 5500},
+      {"11,0,50,1", ANT_TIME_OUT, 33500}, {"11,0,51,2", BY_FINISH, 11500}, {"12,0,51,2", BY_FINISH, 11500}}},
+    {"Courses13To19",
+     {{"13,2,10,1", CAR_TIME_OUT, 33500}, {"13,1,11,2", BY_FINISH, 7000}, {"14,0,51,2", BY_FINISH, 11500},
+      {"15,1,10,1", CAR_TIME_OUT, 33500}, {"15,0,11,2", BY_FINISH, 5500}, {"15,2,31,2", BY_FINISH, 3000},
+      {"17,0,51,2", BY_FINISH, 11500}, {"19,0,11,2", BY_FINISH, 5500}}},
+    {"Courses22To27",
+     {{"22,0,10,1", CAR_TIME_OUT, 33500}, {"24,0,11,2", BY_FINISH, 5500}, {"26,0,11,2", BY_FINISH, 5500},
+      {"27,2,71,1", BY_FINISH, 1500}, {"27,0,76,1", ANT_TIME_OUT, 33500}}},
+    {"Courses28To33",
+     {{"28,1,71,1", BY_FINISH, 1500}, {"28,0,76,1", ANT_TIME_OUT, 33500}, {"29,0,71,1", BY_FINISH, 1500},
+      {"29,2,76,1", ANT_TIME_OUT, 33500}, {"31,1,36,1", COLLECT_TIME, 8500}, {"33,0,10,1", CAR_TIME_OUT, 33500},
+      {"33,2,11,2", BY_FINISH, 5500}}},
+};
+
+void PrintTo(const CourseList &list, std::ostream *out) { *out << list.name; }
+
+struct PlaythroughCourses : ChallengeRunRoot, ::testing::WithParamInterface<CourseList> {};
+
+TEST_P(PlaythroughCourses, EachRaceEndsByItsRulesAndTheListRunsTheSameTwice)
+{
+    const std::vector<ListedRace> &races = GetParam().races;
+    std::string list;
+    int frames = 2000;   // the first load
+    for (const ListedRace &r : races) {
+        list += (list.empty() ? "" : ";") + std::string(r.value);
+        frames += r.frames;
+    }
+    ProgramRun first = Run(list.c_str(), frames);
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string &log = first.output;
+    // the log cut at each race's start: "racing challenge K of N" from the second on
+    std::vector<size_t> starts = {0};
+    for (size_t k = 2; k <= races.size(); k++) {
+        std::string marker = "racing challenge " + std::to_string(k) + " of " + std::to_string(races.size()) +
+                             " of the test setting\n";
+        size_t at = log.find(marker, starts.back());
+        ASSERT_NE(at, std::string::npos) << marker << log;
+        starts.push_back(at);
+    }
+    starts.push_back(log.size());
+    int loaded = 6;   // the first load's course
+    for (size_t k = 0; k < races.size(); k++) {
+        const ListedRace &r = races[k];
+        SCOPED_TRACE(r.value);
+        std::string part = log.substr(starts[k], starts[k + 1] - starts[k]);
+        int course = 0, route = 0, type = 0;
+        ASSERT_EQ(sscanf(r.value, "%d,%d,%d", &course, &route, &type), 3);
+        // a course is loaded when it changes; the race's end line comes before its end
+        std::vector<std::string> lines = {"Initiating a challenge from challenge data\n", "Challenge initialised\n",
+                                          "initiating end of race actions\n",
+                                          "Scoring challenge 0 of game type " + std::to_string(type) + " for racer 0\n"};
+        if (course != loaded)
+            lines.insert(lines.begin(), "Loading course number " + std::to_string(course) + "\n");
+        loaded = course;
+        const char *endLines[] = {"", "Ending Race due to car 0 time out (", "Ending Race due to ant 0 time out (",
+                                  "collect em up timing out\n"};
+        if (r.end != BY_FINISH)
+            lines.insert(lines.end() - 2, endLines[r.end]);
+        EXPECT_EQ(FirstOutOfOrder(part, lines), -1) << part;
+        EXPECT_EQ(Count(part, "initiating end of race actions\n"), 1u) << part;
+        if (r.end == BY_FINISH) {
+            EXPECT_EQ(Count(part, "time out") + Count(part, "timing out"), 0u) << part;
+        }
+    }
+    EXPECT_EQ(FirstOutOfOrder(log.substr(starts[races.size() - 1]),
+                              {"QUITTING KIVO RACING\n", "Game has finshed. Goodbye.\n"}),
+              -1);
+    ProgramRun second = Run(list.c_str(), frames);
+    EXPECT_EQ(second.output, AsLaterRun(first.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlaythroughCourses, ::testing::ValuesIn(courseLists),
+                         [](const ::testing::TestParamInfo<CourseList> &info) { return std::string(info.param.name); });
+
+// ---- the grand finale won, and the end game ----
+
+// Racer 0 alone on the finale's first variant, from node 110 of 240: Up
+// held runs it along the far straight, and Right tapped for two frames in
+// every twenty takes it round the bend to the line at node 200 (about frame
+// 1,630), first of one. Return on the results starts the end game sequence;
+// Return three seconds into it ends it, and the menus follow ("save?").
+std::string FinaleScript()
+{
+    std::string script = "600 key Up 1\n";
+    for (int frame = 1100; frame < 1640; frame += 20)
+        script += std::to_string(frame) + " key Right 1\n" + std::to_string(frame + 2) + " key Right 0\n";
+    return script + "1700 key Up 0\n" + KeyPresses({{1800, "Return"}, {2100, "Return"}});
+}
+
+TEST(PlaythroughRun, TheGrandFinaleWonOnFootEndsInTheEndGameAndTheMenus)
+{
+    std::string root = MakeScratchFolder("finale");
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
+    ProgramRun first = RunScript(root, FinaleScript(), 2600, {"TARNWICK_CHALLENGE=34,0,57,1"});
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(FirstOutOfOrder(first.output,
+                              {"Loading course number 34\n", "Initialised EndGame\n",
+                               "Initiating a challenge from challenge data\n", "initiating end of race actions\n",
+                               "Scoring challenge 0 of game type 57 for racer 0\n", "the end game sequence starts\n",
+                               "the end game sequence is over\n", "Loading 37 chunks from lump file [select.lmp]\n",
+                               "QUITTING KIVO RACING\n", "Destroying EndGame\n", "Game has finshed. Goodbye.\n"}),
+              -1)
+        << first.output;
+    EXPECT_EQ(first.output.find("time out"), std::string::npos) << "the player ran to the line";
+    ProgramRun second = RunScript(root, FinaleScript(), 2600, {"TARNWICK_CHALLENGE=34,0,57,1"});
+    EXPECT_EQ(second.output, ChallengeRunRoot::AsLaterRun(first.output));
+    RemoveFolder(root);
+}
+
+// ---- each kind of screen under a display ----
+
+struct Frame {
+    int pump;
+    unsigned char *rgba;
+    int width, height;
+    const unsigned char *At(int x, int y) const { return rgba + 4 * (y * width + x); }
+    bool Near(int x, int y, int r, int g, int b, int by) const
+    {
+        const unsigned char *p = At(x, y);
+        return abs(p[0] - r) <= by && abs(p[1] - g) <= by && abs(p[2] - b) <= by;
+    }
+    // Pixels along the top and bottom edges with some colour: the leaf border.
+    int ColouredEdge() const
+    {
+        int n = 0;
+        for (int x = 0; x < width; x += 4)
+            for (int y : {4, height - 5}) {
+                const unsigned char *p = At(x, y);
+                int high = p[0] > p[1] ? (p[0] > p[2] ? p[0] : p[2]) : (p[1] > p[2] ? p[1] : p[2]);
+                int low = p[0] < p[1] ? (p[0] < p[2] ? p[0] : p[2]) : (p[1] < p[2] ? p[1] : p[2]);
+                n += high - low > 30;
+            }
+        return n;
+    }
+    // The share of pixels (every other one both ways) of exactly one grey.
+    double GreyShare(int level) const
+    {
+        int n = 0, all = 0;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2, all++)
+                n += Near(x, y, level, level, level, 2);
+        return (double)n / all;
+    }
+};
+
+struct ScreenRun {
+    std::vector<Frame> frames;
+    std::string reason, output;
+    ~ScreenRun()
+    {
+        for (Frame &f : frames)
+            free(f.rgba);
+    }
+};
+
+// A run under the display on root, with the frames shown at the pumps kept
+// (those a frame was shown at): false with the reason when none can be had.
+bool RunWithShots(ScreenRun *run, const std::string &root, const std::string &script, int frames,
+                  const std::vector<int> &pumps, const std::vector<std::string> &more = {})
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+        run->reason = "no display";
+        return false;
+    }
+    std::string list;
+    for (int p : pumps)
+        list += (list.empty() ? "" : ",") + std::to_string(p);
+    EXPECT_TRUE(WriteTextFile(root + "/shots.txt", script));
+    std::vector<std::string> env = {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy",
+                                    "TARNWICK_FRAMES=" + std::to_string(frames),
+                                    "TARNWICK_REGISTRY=" + root + "/shots.reg", "TARNWICK_INPUT=" + root + "/shots.txt",
+                                    "TARNWICK_SCREENSHOT=" + root + "/shot.png", "TARNWICK_SCREENSHOT_AT=" + list};
+    env.insert(env.end(), more.begin(), more.end());
+    ProgramRun program = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/t", "-C2"}, env);
+    EXPECT_EQ(program.status, 0) << program.output;
+    run->output = program.output;
+    if (program.output.find("SCREEN 640 480") == std::string::npos) {
+        run->reason = "not a 640 x 480 screen";
+        return false;
+    }
+    for (int p : pumps) {
+        std::string bytes = ReadWholeFile(root + "/shot-" + std::to_string(p) + ".png");
+        Frame f = {p, nullptr, 0, 0};
+        if (!bytes.empty())
+            f.rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &f.width, &f.height);
+        if (f.rgba && f.width == 640 && f.height == 480)
+            run->frames.push_back(f);
+        else
+            free(f.rgba);
+    }
+    if (run->frames.empty()) {
+        run->reason = "no frame was shown (no OpenGL here?)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<int> Pumps(int from, int to, int step)
+{
+    std::vector<int> pumps;
+    for (int p = from; p <= to; p += step)
+        pumps.push_back(p);
+    return pumps;
+}
+
+// The first pump whose frame fits, or -1.
+template <typename Test> int FirstShowing(const ScreenRun &run, Test fits)
+{
+    for (const Frame &f : run.frames)
+        if (fits(f))
+            return f.pump;
+    return -1;
+}
+
+// The sample data and its dictionaries as the game builds them (the start-up
+// dictionaries of the headless tests would grey the pictures out).
+TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
+{
+    std::string root = MakeScratchFolder("playshots");
+    ASSERT_TRUE(WriteSampleData(root));
+    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/t", "-C1"},
+                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + root + "/b.reg"});
+    ASSERT_EQ(build.status, 0) << build.output;
+
+    // the new game of the save run up to the loading scene of its race
+    ScreenRun menus;
+    if (!RunWithShots(&menus, root, SaveScript, 720, Pumps(300, 720, 25))) {
+        ASSERT_FALSE(HasFailure());
+        GTEST_SKIP() << menus.reason;
+    }
+    // the title's menus: the leaf border and a bar in its cycle colour
+    EXPECT_NE(FirstShowing(menus, [](const Frame &f) { return f.ColouredEdge() > 100 && f.Near(60, 165, 127, 190, 0, 8); }), -1)
+        << "no menu";
+    // the character select: the leaf border over the backdrop's grey
+    EXPECT_NE(FirstShowing(menus, [](const Frame &f) { return f.ColouredEdge() > 100 && f.Near(630, 5, 128, 128, 128, 3); }),
+              -1)
+        << "no character select";
+    // the loading scene: its sky in the four corners
+    EXPECT_NE(FirstShowing(menus,
+                           [](const Frame &f) {
+                               return f.Near(5, 5, 165, 220, 245, 8) && f.Near(634, 5, 165, 220, 245, 8) &&
+                                      f.Near(5, 474, 165, 220, 245, 8) && f.Near(634, 474, 165, 220, 245, 8);
+                           }),
+              -1)
+        << "no loading scene";
+
+    // the finale won: the race, its results and the end game sequence
+    ScreenRun finale;
+    ASSERT_TRUE(RunWithShots(&finale, root, FinaleScript(), 2600, Pumps(1500, 2600, 50),
+                             {"TARNWICK_CHALLENGE=34,0,57,1"}))
+        << finale.reason;
+    // the race: the place badge top left and the time panel top right
+    EXPECT_NE(FirstShowing(finale,
+                           [](const Frame &f) {
+                               return f.Near(60, 60, 218, 225, 137, 12) && f.Near(560, 50, 39, 84, 135, 12);
+                           }),
+              -1)
+        << "no race";
+    // the results: the won challenge's orange top left and the rank panel top right
+    EXPECT_NE(FirstShowing(finale,
+                           [](const Frame &f) {
+                               return (f.Near(20, 20, 255, 98, 0, 6) || f.Near(60, 60, 255, 98, 0, 6)) &&
+                                      f.Near(560, 50, 180, 141, 47, 10);
+                           }),
+              -1)
+        << "no results";
+    // the end game: its grey fills most of the screen, no leaf border about it
+    EXPECT_NE(FirstShowing(finale, [](const Frame &f) { return f.GreyShare(128) > 0.6 && f.ColouredEdge() < 20; }), -1)
+        << "no end game";
+    RemoveFolder(root);
+}
+
+}  // namespace
