@@ -1,8 +1,12 @@
 // startdata.cpp -- the generated files a run of the game needs to start playing.
 #include "startdata.h"
 
+#include "frontend/savegame.h"
+
 #include "kitsample.h"
 #include "testutil.h"
+
+#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -102,4 +106,14 @@ std::string KeyPresses(std::initializer_list<std::pair<int, const char *>> keys)
         script += std::to_string(k.first) + " key " + k.second + " 1\n" + std::to_string(k.first + 1) + " key " +
                   k.second + " 0\n";
     return script;
+}
+
+bool ReadWrittenSaveFile(const std::string &file, SaveFileImage *image)
+{
+    EXPECT_EQ(file.size(), 19216u);
+    EXPECT_EQ(file.substr(0, 12), std::string("\x08\x99\x26\x13\x04\x4B\x00\x00\xFF\xFF\x02\x0C", 12));
+    int whole = 0;
+    EXPECT_TRUE(SaveImageFromBytes((const uint8_t *)file.data(), (long)file.size(), image, &whole));
+    EXPECT_EQ(whole, 1);
+    return file.size() == 19216u && whole == 1;
 }

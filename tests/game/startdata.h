@@ -25,6 +25,11 @@ bool WriteSampleData(const std::string &root);
 bool WritePlayableRoot(const std::string &root, const std::string &target);
 // Input script lines that press each key at its frame and let it go at the next.
 std::string KeyPresses(std::initializer_list<std::pair<int, const char *>> keys);
+struct SaveFileImage;
+// The save file a run of the game wrote (its bytes): checks that it is one
+// whole chunk of the eight saved games with the file's header, and reads it
+// into image. false (with the failures reported) when it is not.
+bool ReadWrittenSaveFile(const std::string &file, SaveFileImage *image);
 struct ProgramRun;
 // A headless fixed-clock run of the game on such a root racing the challenge
 // (a TARNWICK_CHALLENGE value) for the frames, its settings in root's

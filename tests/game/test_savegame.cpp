@@ -408,12 +408,8 @@ TEST(SaveGameRunRace, ARaceSavedFromTheMenusLoadsInTheNextRun)
         << save.output;
 
     std::string file = ReadWholeFile(target + "/kivo.sav");
-    ASSERT_EQ(file.size(), 19216u);
-    EXPECT_EQ(file.substr(0, 12), std::string("\x08\x99\x26\x13\x04\x4B\x00\x00\xFF\xFF\x02\x0C", 12));
     SaveFileImage image;
-    int whole = 0;
-    ASSERT_TRUE(SaveImageFromBytes((const uint8_t *)file.data(), (long)file.size(), &image, &whole));
-    EXPECT_EQ(whole, 1);
+    ASSERT_TRUE(ReadWrittenSaveFile(file, &image));
     EXPECT_EQ(std::string(image.blocks[0].name, 8), "SLOT ONE");
     // the race's place is kept; the other blocks were never used
     EXPECT_LT(image.blocks[0].characters[0].results[0].bestPosition, BEST_POSITION_RESET);
