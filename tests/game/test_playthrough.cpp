@@ -101,12 +101,8 @@ TEST(PlaythroughRun, ANewGameIsRacedSavedAndFoundAgainByTheNextRun)
     // the file: one chunk of eight games, the first named by its slot with
     // Rilla last chosen and her first challenge raced and lost
     const std::string &file = first.fileAfterSave;
-    ASSERT_EQ(file.size(), 19216u);
-    EXPECT_EQ(file.substr(0, 12), std::string("\x08\x99\x26\x13\x04\x4B\x00\x00\xFF\xFF\x02\x0C", 12));
     SaveFileImage image;
-    int whole = 0;
-    ASSERT_TRUE(SaveImageFromBytes((const uint8_t *)file.data(), (long)file.size(), &image, &whole));
-    EXPECT_EQ(whole, 1);
+    ASSERT_TRUE(ReadWrittenSaveFile(file, &image));
     const SaveBlock &block = image.blocks[0];
     EXPECT_EQ(std::string(block.name, 8), "SLOT ONE");
     EXPECT_EQ(block.lastHighlighted, 1);
@@ -168,8 +164,8 @@ struct CourseList {
 // (57) has its own test below. The position races have one computer
 // opponent; in the dark (71) the player races alone and is timed out at once
 // as the opponents are all home -- on the sample's flat loops a computer ant
-// in the dark never gets round. Course 13's kart race is on route 1: on route
-// 0 the spiders' road holds a computer kart at node 25 for good.
+// in the dark never gets round. Course 13's kart race is on route 0, where
+// the spiders' road upsets the cars that stray onto its tagged edge.
 const CourseList courseLists[] = {
     {"Courses2To7",
      {{"2,0,10,1", CAR_TIME_OUT, 33500}, {"2,1,11,2", BY_FINISH, 5500}, {"2,2,31,2", BY_FINISH, 3000},
@@ -179,7 +175,7 @@ const CourseList courseLists[] = {
      {{"8,2,50,1", ANT_TIME_OUT, 33500}, {"8,2,51,2", BY_FINISH, 11500}, {"9,1,11,2", BY_FINISH, 5500},
       {"11,0,50,1", ANT_TIME_OUT, 33500}, {"11,0,51,2", BY_FINISH, 11500}, {"12,0,51,2", BY_FINISH, 11500}}},
     {"Courses13To19",
-     {{"13,2,10,1", CAR_TIME_OUT, 33500}, {"13,1,11,2", BY_FINISH, 7000}, {"14,0,51,2", BY_FINISH, 11500},
+     {{"13,2,10,1", CAR_TIME_OUT, 33500}, {"13,0,11,2", BY_FINISH, 7000}, {"14,0,51,2", BY_FINISH, 11500},
       {"15,1,10,1", CAR_TIME_OUT, 33500}, {"15,0,11,2", BY_FINISH, 5500}, {"15,2,31,2", BY_FINISH, 3000},
       {"17,0,51,2", BY_FINISH, 11500}, {"19,0,11,2", BY_FINISH, 5500}}},
     {"Courses22To27",
