@@ -3,7 +3,6 @@
 #include "sunflare.h"
 
 #include "effects.h"
-#include "particles.h"
 #include "spritestore.h"
 
 #include "base/gamestate.h"
@@ -215,13 +214,13 @@ void UpdateSunFlare(int view, int f)
 
 void AddFlareQuad(EffectInstance *e, int view, float zoom)
 {
-    ParticleView sv;
-    if (SpriteBatchCount >= SPRITE_STORE_QUADS || !SpriteViewOpen(&sv, SpriteViewCamera(view), zoom))
+    SpriteView sv;
+    if (SpriteBatchCount >= SPRITE_STORE_QUADS || !SpriteViewSetUp(&sv, SpriteViewCamera(view), zoom, 0))
         return;
     RwV3d p;
     RwV3dTransformPoints(&p, &e->position, 1, sv.viewMatrix);
     const float cell[4] = {e->uLeft, e->uRight, e->vTop, e->vBottom};
-    RwUInt32 colour = (RwUInt32)e->alpha << 24 | (RwUInt32)e->red << 16 | (RwUInt32)e->green << 8 | e->blue;
+    RwUInt32 colour = SpriteColourArgb(RwRGBA{e->red, e->green, e->blue, e->alpha});
     if (SpriteViewQuad(&sv, &p, e->size, e->size, cell, e->depthTested, 0, colour,
                        &SpriteVertexBuffer[4 * SpriteBatchCount]))
         SpriteBatchCount += 1;
