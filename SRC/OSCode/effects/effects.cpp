@@ -201,8 +201,13 @@ void EffectsClear(void)
 {
     for (int i = 0; i < EFFECT_POOL_SIZE; i++)
         EffectPool[i].active = 0;
-    SpriteBatchRaster = EffectsTexture ? RwTextureGetRaster(EffectsTexture) : nullptr;
+    SpriteBatchUseEffectsTexture();
     ResetFreeEffects();
+}
+
+void SpriteBatchUseEffectsTexture(void)
+{
+    SpriteBatchRaster = EffectsTexture ? RwTextureGetRaster(EffectsTexture) : nullptr;
 }
 
 void MoveEffectInstance(EffectInstance *e)

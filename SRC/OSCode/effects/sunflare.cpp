@@ -102,7 +102,10 @@ void SunFlareInit(SunFlare *flare, const float offset[3], float sunSize, const u
     disc->size = sunSize;
     SetCell(disc, 0.25f, 0.5f, 0.0f, 0.125f);
     disc->depthTested = 1;
-    EffectsClear();
+    // the flare's quads go into the effects' batch: take its texture again, but
+    // leave the effects running (a course that starts torches and then sets its
+    // time of day keeps their flames)
+    SpriteBatchUseEffectsTexture();
 }
 
 void InitSunFlare(int view, RwCamera *, const float position[3], float size, const uint8_t colour[4])
