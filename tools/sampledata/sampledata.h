@@ -54,6 +54,8 @@ RwImage *SampleDigitsImage(void);
 
 // select.lmp and the front end's scene texture lists (sd_i41.cpp).
 int SampleWriteScenes(const char *root);
+// The end sequence's crowd row 0..22 as a spline chunk (sd_ifx.cpp).
+int SampleWriteEndGameCrowdRow(RwStream *stream, int row);
 
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);
