@@ -12,6 +12,7 @@
 #include "course/coursedesc.h"
 #include "coursescripts/citysnow.h"
 #include "coursescripts/coursescripts.h"
+#include "coursescripts/skatebd0.h"
 #include "coursescripts/skatebd2.h"
 #include "coursescripts/skatebd3.h"
 #include "coursescripts/skatebd4.h"
@@ -139,6 +140,48 @@ TEST_F(SkateboardCourse, AmbientLoopsAndFlareModesHoldEveryRace)
             }
         }
     }
+}
+
+// A crowd stands on each of the first 13 splines; a course file with fewer
+// leaves the rest empty, and the cheering comes from the nearest peopled one.
+TEST_F(SkateboardCourse, CrowdsStandOnTheSplinesTheCourseHas)
+{
+    const int splines[] = {13, 5, 0};
+    for (int n : splines) {
+        Course *c = Load(6, 0);
+        ASSERT_NE(c, nullptr);
+        ASSERT_GE(c->splineCount, 13);
+        int kept = c->splineCount;
+        c->splineCount = n;
+        Init(c);
+        EXPECT_EQ(Skatebd0PeopledCrowds(), n);
+        RaceSoundState = 2;
+        // the listener at the middle of spline 0's crowd
+        const int points = RpSplineGetNumControlPoints(c->splines[0]) < 16 ? RpSplineGetNumControlPoints(c->splines[0]) : 16;
+        ASSERT_GT(points, 0);
+        float mid[3] = {0, 0, 0};
+        for (int i = 0; i < points; i++) {
+            RwV3d p;
+            ASSERT_TRUE(RpSplineGetControlPoint(c->splines[0], i, &p));
+            mid[0] += p.x / points;
+            mid[1] += p.y / points;
+            mid[2] += p.z / points;
+        }
+        memcpy(ListenerPositions[0], mid, sizeof(mid));
+        PlayerCount = 1;
+        CourseScriptOf(6)->update(c, 50);
+        CourseScriptOf(6)->render(c, nullptr);
+        const SpotEffectSlot &cheer = GlobalSpotEffects[25];
+        EXPECT_EQ(cheer.mode, SPOT_LOOP);
+        if (n > 0) {
+            EXPECT_GT(cheer.pitchCode, 42) << n;
+            EXPECT_NEAR(cheer.position[0], mid[0], 1.0f) << n;
+        } else {
+            EXPECT_EQ(cheer.position[0], 1000.0f);
+        }
+        c->splineCount = kept;
+    }
+    PlayerCount = 0;
 }
 
 // The creature takes the first car at the tongue's end, holds the first
