@@ -123,6 +123,8 @@ struct SampleScriptContent {
 };
 const SampleScriptContent *SampleScriptContentOf(int number);
 const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
+// The tongue and striking skateboard creatures' and the snow city's rows (sd_i47.cpp).
+const SampleScriptContent *SampleSkateSnowContentOf(int number);
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
