@@ -204,6 +204,13 @@ TEST_F(SkateboardCourse, TheTongueCatchesOneCarAndARestartGivesTheCameraBack)
     Init(c);
     RwV3d end;
     RpSplineFindPosition(c->splines[0], rpSPLINEPATHSMOOTH, 1.0f, &end, nullptr);
+    // the sample's tongue reaches from the infield to the near straight's
+    // road (z -29..-21), low enough for a car there to be in reach
+    RwV3d base;
+    RpSplineFindPosition(c->splines[0], rpSPLINEPATHSMOOTH, 0.0f, &base, nullptr);
+    EXPECT_GT(base.z, -21.0f);
+    EXPECT_NEAR(end.z, -25.0f, 4.0f);
+    EXPECT_LT(end.y, 1.0f);
     Views[0].mode = CAMERA_FAR_CHASE;
     PutCar(3, end);
     PutCar(5, {end.x + 1.0f, end.y, end.z});   // squared 1: in reach too

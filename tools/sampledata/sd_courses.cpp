@@ -166,7 +166,9 @@ static std::string Description(const SampleCourse &course, const char *file)
         NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
     }
     char splines[96];
-    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl", SampleHazardSplineStem(course.number));
+    const char *stem = SampleTongueSplineStem(course.number);
+    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl",
+             stem ? stem : SampleHazardSplineStem(course.number));
     NameList(t, "Course Splines:", course.splines, 1, splines, Same);
     // the hazard, skateboard creature and snow city scripts move their clumps themselves
     int paths = SampleHazardContentOf(course.number) == nullptr && SampleSkateSnowContentOf(course.number) == nullptr;
@@ -319,5 +321,6 @@ int SampleWriteCourses(const char *root)
         }
     }
     return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root) &&
-           SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root);
+           SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root) &&
+           SampleWriteSkateSnowContent(root);
 }
