@@ -125,6 +125,12 @@ struct SampleScriptContent {
 };
 const SampleScriptContent *SampleScriptContentOf(int number);
 const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
+// The tongue and striking skateboard creatures' and the snow city's rows,
+// the tongue course's spline stem (null for the others) and the writer of
+// its splines (sd_i47.cpp).
+const SampleScriptContent *SampleSkateSnowContentOf(int number);
+const char *SampleTongueSplineStem(int course);
+int SampleWriteSkateSnowContent(const char *root);
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
