@@ -126,6 +126,9 @@ const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
+// The sky textures (CRLF lines) a course folder's scripts put on the sky
+// dome, "" for none (sd_iscripts.cpp).
+const char *SampleSkyTextures(const char *folder);
 // The grand finale's own lines in its description: the long route 0, its
 // clumps, placement files and splines (sd_i50.cpp).
 void SampleFinaleDescription(std::string &text);

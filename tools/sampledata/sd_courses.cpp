@@ -286,6 +286,7 @@ static int WriteTextureLists(const char *root)
                 if (folder == extra.folder)
                     lists[count] += extra.lines;
             lists[count] += SampleScriptTextures(folder.c_str());
+            lists[count] += SampleSkyTextures(folder.c_str());
             count++;
         }
         for (int r = 0; r < SAMPLE_ROUTES; r++)
@@ -301,7 +302,7 @@ static int WriteTextureLists(const char *root)
     return SampleWriteTextureList(root, "/kivo_art/tracks/oval/textures/pcbmps/texturesPC.lst",
                                   "/kivo_art/tracks/oval/textures/pcbmps", (std::string(trackTextures) +
                                   "map2_0\r\nmap2_1\r\nmap2_2\r\nmap2_3\r\n" +
-                                  SampleScriptTextures("oval")).c_str());
+                                  SampleScriptTextures("oval") + SampleSkyTextures("oval")).c_str());
 }
 
 int SampleWriteCourses(const char *root)
