@@ -188,6 +188,7 @@ void SpidersReleaseCar(int racer)
     for (WheelRecord &w : car->wheels)
         w.contactState = 0;
     car->launched = 1;
+    HitSoundDone[racer] = 1;   // this throw makes no hit sound
 }
 
 void SpidersTorchSounds(void)
