@@ -16,6 +16,7 @@
 #include "coursescripts/grassy.h"
 #include "coursescripts/monolith.h"
 #include "coursescripts/oval.h"
+#include "coursescripts/slalom.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/racers.h"
@@ -355,6 +356,40 @@ TEST_F(WaterCourse, GrassyWindows)
     EXPECT_EQ(ScrollGeometryUV(nullptr, 0.1f, 0.0f), 0);
     EXPECT_EQ(ScrollGeometryUV(c->clumps[0], 0.0f, 0.0f), 1);
     RpClumpDestroy(clump);
+}
+
+// The slalom is built from the route's AI polygons once a load or route
+// change, on every route; only route 0 counts the gates racer 0's ant runs
+// past; Destroy tears it down.
+TEST_F(WaterCourse, GrassySlalomCountsOnRouteZero)
+{
+    struct Case {
+        int route;
+        int missed;   // after the ant runs past gate 10 without entering it
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const Case &k : cases) {
+        Course *c = Load(28, k.route);
+        ASSERT_NE(c, nullptr);
+        std::string first = Init(c);
+        std::string restart = Init(c);
+        const std::vector<std::string> lines = {"Setting up slalom course\n", "INITIALISED SLALOM\n",
+                                                "Finished Setting up slalom coures\n"};
+        EXPECT_EQ(FirstOutOfOrder(first, lines), -1) << k.route << first;
+        EXPECT_EQ(restart.find("INITIALISED SLALOM"), std::string::npos) << k.route << restart;
+        EXPECT_EQ(SlalomInitialised, 1) << k.route;
+        EXPECT_EQ(SlalomGateCount, c->aiPolygonCount) << k.route;
+        SlalomReset();
+        Ants[0].trackState.currentPolygon = 11;
+        Ants[0].trackState.pp = 11.5f;
+        GrassyCourseUpdate(c, 50);
+        EXPECT_EQ(SlalomGetGatesMissed(), k.missed) << k.route;
+        GrassyCourseDestroy(c);
+        EXPECT_EQ(SlalomInitialised, 0) << k.route;
+        EXPECT_EQ(c->persistentFlags[GRASSY_WORD_SET_UP].i, 0) << k.route;
+        GrassyCourseDestroy(c);   // nothing left to tear down
+        RequestedCourseNumber = 0;
+        DestroyCourse(c);
+    }
 }
 
 } // namespace
