@@ -76,8 +76,8 @@ TEST_F(WaterCourse, InitStepsAndAIData)
                     "Course initialisation complete\n"}},
         {8, 2, 40, {"Initialising course number 8\n", "inistialising Monolith course\n", "Loading AI data file [",
                     "Monolith course initialisiation finished\n", "Setting up ai data for course 8\n"}},
-        {17, 0, 40, {"Initialising course number 17\n", "Loading AI data file [", "Setting up ai data for course 17\n"}},
-        {28, 0, 40, {"Initialising course number 28\n", "Loading AI data file [", "Setting up slalom course\n",
+        {17, 0, 91, {"Initialising course number 17\n", "Loading AI data file [", "Setting up ai data for course 17\n"}},
+        {28, 0, 70, {"Initialising course number 28\n", "Loading AI data file [", "Setting up slalom course\n",
                      "Finished Setting up slalom coures\n", "Finished initialising grassy course\n",
                      "Setting up ai data for course 28\n"}},
     };

@@ -1,6 +1,7 @@
-// The skies: a course texture put on sky dome 0 by name, the times of day
-// that swap it, and the course scripts whose Init sets their sky, each
-// finding its texture in the sample data.
+// What the course scripts find in the sample data: a course texture put on
+// sky dome 0 by name, the times of day that swap it and the scripts whose
+// Init sets their sky, each finding its texture; and the longer routes the
+// scripts' stretches of the lap lie on.
 #include <gtest/gtest.h>
 
 #include "course_fixture.h"
@@ -106,7 +107,7 @@ TEST(Skies, TimeOfDaySwapsTheSkyTheCourseHas)
         v.sunShown = 0;
 }
 
-struct SkyScripts : SampleCourseRoot {
+struct ScriptContent : SampleCourseRoot {
     void SetUp() override
     {
         SampleCourseRoot::SetUp();
@@ -149,7 +150,7 @@ struct SkyScripts : SampleCourseRoot {
 };
 
 // Every script that sets a sky finds it in its course's textures.
-TEST_F(SkyScripts, EachScriptFindsItsSky)
+TEST_F(ScriptContent, EachScriptFindsItsSky)
 {
     struct Case {
         int number, route;
@@ -172,6 +173,40 @@ TEST_F(SkyScripts, EachScriptFindsItsSky)
         std::string textures = MaterialTextures(c->skyDomes[0]);
         EXPECT_EQ(textures.substr(0, strlen(k.sky) + 1), std::string(k.sky) + " ")
             << k.number << " route " << k.route << ": " << textures;
+        RequestedCourseNumber = 0;
+        DestroyCourse(c);
+    }
+}
+
+// The scripts whose stretches lie past the shared loop's 40 nodes race on
+// longer routes; the lap line runs over every node and the reset ranges
+// reach the last. Other routes keep the loop (route 1 with its branch).
+TEST_F(ScriptContent, LongStretchesHaveTheirRoutes)
+{
+    struct Case {
+        int number, route;
+        int polygons;   // AI polygons after Init
+        int lapNodes;   // the main lap line's nodes (0 for the branch route's two lines)
+    } cases[] = {
+        {17, 0, 91, 91}, {28, 0, 70, 70}, {28, 1, 43, 43}, {7, 1, 111, 111}, {9, 0, 56, 56},
+        {13, 2, 86, 86}, {15, 1, 111, 111}, {15, 3, 59, 59}, {4, 0, 58, 58}, {29, 0, 114, 114},
+        {13, 0, 40, 40}, {28, 2, 40, 40}, {17, 1, 44, 0},
+    };
+    for (const Case &k : cases) {
+        Course *c = LoadRequestedCourse(k.number, k.route);
+        ASSERT_NE(c, nullptr) << k.number;
+        std::string out = InitCourseLog(c);
+        EXPECT_EQ(c->aiPolygonCount, k.polygons) << k.number << " route " << k.route << out;
+        EXPECT_NE(c->aiCorners[0][k.polygons - 1][0] + c->aiCorners[0][k.polygons - 1][2], 0.0f) << k.number;
+        if (k.lapNodes) {
+            EXPECT_EQ(c->lapLists[0], 0) << k.number;
+            EXPECT_EQ(c->lapLists[1], k.lapNodes - 1) << k.number << " route " << k.route;
+            EXPECT_EQ(c->lapLists[2], -1) << k.number;
+        }
+        int lastReset = -1;
+        for (int e = 0; e + 2 < COURSE_RESET_ENTRIES && c->ResetInfo[k.route][e] != -1; e += 3)
+            lastReset = c->ResetInfo[k.route][e + 1];
+        EXPECT_EQ(lastReset, k.polygons - (k.lapNodes ? 1 : 5)) << k.number << " route " << k.route;
         RequestedCourseNumber = 0;
         DestroyCourse(c);
     }
