@@ -44,6 +44,7 @@ static const struct {
     {15, 3, 59},   // the dung drivers aiming at polygon 58
     {4, 0, 58},    // the bird letting its target go past polygon 56
     {29, 0, 114},  // the anthill's far vents from polygon 113
+    {31, 0, 250},  // the flying city's shaking stretches and rising floor up to lap position 245
 };
 
 int SampleRouteNodes(int course, int route)
