@@ -4,8 +4,7 @@
 // scripts' stretches of the lap lie on.
 #include <gtest/gtest.h>
 
-#include "course_fixture.h"
-#include "effects_fixture.h"
+#include "scriptcourse_fixture.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -107,19 +106,7 @@ TEST(Skies, TimeOfDaySwapsTheSkyTheCourseHas)
         v.sunShown = 0;
 }
 
-struct ScriptContent : SampleCourseRoot {
-    void SetUp() override
-    {
-        SampleCourseRoot::SetUp();
-        InitGameTables();
-        RegisterAllEffects();
-        EffectsClearPool();
-        RacersClearState();
-        RacerCount = 8;
-        PlayerCount = ViewCount = 1;
-        memset(Views, 0, sizeof Views);
-        LowDetail = 0;
-    }
+struct ScriptContent : ScriptCourseRoot {
     // Builds the course dictionary "/<stem>textures.txd" from its sample list, as start-up does.
     int BuildDictionary(const char *stem)
     {
@@ -138,14 +125,6 @@ struct ScriptContent : SampleCourseRoot {
             return built;
         }
         return 0;
-    }
-    void TearDown() override
-    {
-        RequestedCourseNumber = 0;
-        SampleCourseRoot::TearDown();
-        RacerCount = 0;
-        PlayerCount = ViewCount = 0;
-        memset(Views, 0, sizeof Views);
     }
 };
 

@@ -4,8 +4,7 @@
 // grassy windows, and missing content passed over with a line.
 #include <gtest/gtest.h>
 
-#include "course_fixture.h"
-#include "effects_fixture.h"
+#include "scriptcourse_fixture.h"
 #include "testutil.h"
 
 #include "course/course.h"
@@ -32,34 +31,7 @@
 
 namespace {
 
-struct WaterCourse : SampleCourseRoot {
-    void SetUp() override
-    {
-        SampleCourseRoot::SetUp();
-        InitGameTables();
-        RegisterAllEffects();
-        EffectsClearPool();
-        RacersClearState();
-        RacerCount = 8;
-        PlayerCount = ViewCount = 1;
-        memset(Views, 0, sizeof Views);
-        LowDetail = 0;
-        savedSeconds = FrameSeconds;
-        FrameSeconds = 1.0f / 60.0f;
-    }
-    void TearDown() override
-    {
-        // the whole course goes: every clone and crowd with it
-        RequestedCourseNumber = 0;
-        SampleCourseRoot::TearDown();
-        RacerCount = 0;
-        PlayerCount = ViewCount = 0;
-        FrameSeconds = savedSeconds;
-    }
-    Course *Load(int number, int route) { return LoadRequestedCourse(number, route); }
-    static std::string Init(Course *course) { return InitCourseLog(course); }
-    float savedSeconds;
-};
+struct WaterCourse : ScriptCourseRoot {};
 
 // Each Init prepares its route's AI data between the course's first and last
 // lines, in its own order.
