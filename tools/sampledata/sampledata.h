@@ -56,6 +56,8 @@ RwImage *SampleDigitsImage(void);
 
 // select.lmp and the front end's scene texture lists (sd_i41.cpp).
 int SampleWriteScenes(const char *root);
+// The end sequence's crowd row 0..22 as a spline chunk (sd_ifx.cpp).
+int SampleWriteEndGameCrowdRow(RwStream *stream, int row);
 
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);
@@ -125,6 +127,12 @@ struct SampleScriptContent {
 };
 const SampleScriptContent *SampleScriptContentOf(int number);
 const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
+// The tongue and striking skateboard creatures' and the snow city's rows,
+// the tongue course's spline stem (null for the others) and the writer of
+// its splines (sd_i47.cpp).
+const SampleScriptContent *SampleSkateSnowContentOf(int number);
+const char *SampleTongueSplineStem(int course);
+int SampleWriteSkateSnowContent(const char *root);
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);

@@ -141,6 +141,8 @@ static std::string Description(const SampleCourse &course, const char *file)
     const SampleScriptContent *script = SampleScriptContentOf(course.number);
     if (!script)
         script = SampleHazardContentOf(course.number);
+    if (!script)
+        script = SampleSkateSnowContentOf(course.number);
     if (script) {
         Line(t, "Course Extra Objects:");
         Line(t, "%d", script->extraCount);
@@ -172,10 +174,12 @@ static std::string Description(const SampleCourse &course, const char *file)
         NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
     }
     char splines[96];
-    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl", SampleHazardSplineStem(course.number));
+    const char *stem = SampleTongueSplineStem(course.number);
+    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl",
+             stem ? stem : SampleHazardSplineStem(course.number));
     NameList(t, "Course Splines:", course.splines, 1, splines, Same);
-    // the hazard courses' scripts move their clumps themselves
-    int paths = SampleHazardContentOf(course.number) == nullptr;
+    // the hazard, skateboard creature and snow city scripts move their clumps themselves
+    int paths = SampleHazardContentOf(course.number) == nullptr && SampleSkateSnowContentOf(course.number) == nullptr;
     Line(t, "Course Object Paths:");
     Line(t, "%d", paths);
     if (paths)
@@ -330,5 +334,5 @@ int SampleWriteCourses(const char *root)
     }
     return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root) &&
            SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root) &&
-           SampleWriteLongRoutes(root);
+           SampleWriteSkateSnowContent(root) && SampleWriteLongRoutes(root);
 }
