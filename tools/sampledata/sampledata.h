@@ -2,6 +2,8 @@
 #ifndef SAMPLEDATA_H
 #define SAMPLEDATA_H
 
+#include <stddef.h>
+
 #include <string>
 
 struct SampleWriter {
@@ -134,6 +136,15 @@ int SampleWriteSkateSnowContent(const char *root);
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
+// The sky textures (CRLF lines) a course folder's scripts put on the sky
+// dome, "" for none (sd_iscripts.cpp).
+const char *SampleSkyTextures(const char *folder);
+// The AI nodes of a course's route (SAMPLE_TRACK_AI_NODES but for the
+// scripts that want a longer one), the names of its AI world and data file
+// in the description, and the writer of the longer routes (sd_iscripts.cpp).
+int SampleRouteNodes(int course, int route);
+void SampleRouteFiles(int course, int route, char *world, char *aid, size_t size);
+int SampleWriteLongRoutes(const char *root);
 // The grand finale's own lines in its description: the long route 0, its
 // clumps, placement files and splines (sd_i50.cpp).
 void SampleFinaleDescription(std::string &text);
