@@ -78,8 +78,9 @@ TEST_F(CausticsScene, PerUpdateFramesMoveEveryThirdUpdate)
 }
 
 // The variants' handling of a missing frame: the logging ones (oval, grassy)
-// say so, the others (city, snow city) stay quiet; every one applies nothing,
-// and the timed form's entry is null.
+// say so, the others (city, snow city) stay quiet; every one applies nothing
+// (the water keeps its last frame and takes the next one found), and the
+// timed form's entry is null.
 TEST_F(CausticsScene, AMissingFrameAppliesNothing)
 {
     RwTextureDestroy(RwTexDictionaryRemoveTexture(RwTexDictionaryFindNamedTexture(dict, "caustics.00")));
@@ -97,7 +98,15 @@ TEST_F(CausticsScene, AMissingFrameAppliesNothing)
         EXPECT_EQ(out, c.line);
         CausticsApplyToClump(clump, t);
         EXPECT_EQ(clump->atomics->geometry->matList.materials[0]->texture, nullptr);
+        // the water keeps the frame it shows, so the next frame found still
+        // matches its caustic name
+        CausticsApplyToWorld(world, t);
+        EXPECT_STREQ(MaterialTexture(0), "Caustics.17");
     }
+    course->persistentFlags[0].i = 1;
+    course->persistentFlags[1].i = 0;
+    CausticsApplyToWorld(world, CausticsAnimator(course.get(), 0));
+    EXPECT_STREQ(MaterialTexture(0), "Caustics.01");
     CausticsCycle cycle = {};
     CausticsCycleLookUp(&cycle, dict);
     EXPECT_EQ(cycle.textures[0], nullptr);

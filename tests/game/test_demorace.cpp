@@ -51,6 +51,7 @@ struct RaceResult {
     std::vector<int> order;       // racers by finishing time
     std::vector<int> frames;      // the frame each racer finished on, 0 unfinished
     std::vector<int> laps;
+    std::vector<int> finishLaps;  // each racer's laps on the frame it finished (a finisher laps on)
     std::vector<int> branched;    // 1 for a racer whose driver chose the branch's list
     std::vector<int> onBranch;    // 1 for a racer seen on the branch's nodes
     std::vector<std::string> pickups;   // "frame racer word charges" at each collection
@@ -153,6 +154,7 @@ RaceResult RunDemoRace(int course = 6, int route = 0, int drawPowerUps = 0, int 
         Vehicles[i].trackState.startTime = Ants[i].trackState.startTime = LastFrameTick;
     MainState = MAIN_RUNNING;
     result.frames.assign(RACER_COUNT_MAX, 0);
+    result.finishLaps.assign(RACER_COUNT_MAX, 0);
     result.branched.assign(RACER_COUNT_MAX, 0);
     result.onBranch.assign(RACER_COUNT_MAX, 0);
     result.seekers.assign(RACER_COUNT_MAX, 0);
@@ -177,8 +179,10 @@ RaceResult RunDemoRace(int course = 6, int route = 0, int drawPowerUps = 0, int 
         }
         int finished = 0;
         for (int i = 0; i < RACER_COUNT_MAX; i++) {
-            if (Vehicles[i].trackState.finished && !result.frames[i])
+            if (Vehicles[i].trackState.finished && !result.frames[i]) {
                 result.frames[i] = f + 1;
+                result.finishLaps[i] = Vehicles[i].trackState.laps;
+            }
             finished += Vehicles[i].trackState.finished != 0;
             result.branched[i] |= Vehicles[i].aiDriver.lapList == 1;
             result.onBranch[i] |= Vehicles[i].trackState.currentPolygon >= 40;
@@ -217,7 +221,8 @@ TEST_F(DemoRace, EightComputerDriversFinishTheirLapsAndTheRaceRepeats)
     for (int i = 0; i < RACER_COUNT_MAX; i++) {
         EXPECT_EQ(Vehicles[i].aiDriver.enabled, 1) << i;
         EXPECT_NE(first.frames[i], 0) << "racer " << i << " did not finish: " << first.laps[i] << " laps";
-        EXPECT_EQ(first.laps[i], (int)DemoChallengeTable[0].laps) << i;
+        EXPECT_EQ(first.finishLaps[i], (int)DemoChallengeTable[0].laps) << i;
+        EXPECT_GE(first.laps[i], (int)DemoChallengeTable[0].laps) << i;
     }
     for (int i = 0; i < RACER_COUNT_MAX; i++)
         VehicleDestroy(i);
@@ -314,7 +319,8 @@ TEST_F(DemoRace, FlyersOfAFlyingRaceFlyTheirLapsAndTheRaceEnds)
     for (int i = 0; i < RACER_COUNT_MAX; i++) {
         EXPECT_EQ(race.flightClass[i], 16.0f) << i;
         EXPECT_NE(race.frames[i], 0) << "flyer " << i << " did not finish, laps " << race.laps[i];
-        EXPECT_EQ(race.laps[i], (int)DemoChallengeTable[0].laps) << i;
+        EXPECT_EQ(race.finishLaps[i], (int)DemoChallengeTable[0].laps) << i;
+        EXPECT_GE(race.laps[i], (int)DemoChallengeTable[0].laps) << i;
     }
     EXPECT_NE(race.raceOverFrame, 0) << "racer 0 finished on frame " << race.frames[0];
     EXPECT_NE(race.log.find("initiating end of race actions"), std::string::npos);

@@ -27,6 +27,8 @@
 #include "base/misc.h"
 #include "base/racers.h"
 #include "base/viewdata.h"
+#include "base/soundcontrol.h"
+#include "shell/racersounds.h"
 
 #include <math.h>
 #include <string.h>
@@ -645,6 +647,45 @@ TEST_F(HazardCourse, ASpiderDropsFlingsTheCarAndClimbsBack)
     EXPECT_EQ(s->state, SPIDER_WAITING);
     EXPECT_EQ(s->d, 0.0f);
     EXPECT_EQ(s->caught, 0);
+}
+
+// A kart the spiders throw comes down without the hit sound; a kart thrown
+// by anything else sounds it once a throw, also after a spider's throw.
+TEST(SpiderThrow, KeepsTheHitSoundQuiet)
+{
+    RacersClearState();
+    RacerSoundsClearState();
+    SoundControlClearState();
+    RacerCount = 8;
+    GameType = 10;
+    struct Case {
+        const char *what;
+        bool spider;
+        int sound;   // the hit sound's request after the throw
+    } cases[] = {
+        {"a spider's throw", true, SPOT_IDLE},
+        {"a projectile's throw", false, SPOT_ONCE},
+        {"a spider's throw again", true, SPOT_IDLE},
+        {"a projectile's throw again", false, SPOT_ONCE},
+    };
+    for (const Case &k : cases) {
+        Vehicles[2].launched = 0;   // landed: the next throw is a new one
+        RacerHitSounds();
+        GlobalSpotEffects[8].mode = SPOT_IDLE;
+        if (k.spider)
+            SpidersReleaseCar(2);
+        else
+            Vehicles[2].launched = 1;
+        ASSERT_EQ(Vehicles[2].launched, 1) << k.what;
+        RacerHitSounds();
+        EXPECT_EQ(GlobalSpotEffects[8].mode, k.sound) << k.what;
+        GlobalSpotEffects[8].mode = SPOT_IDLE;
+        RacerHitSounds();   // once a throw, however long it lasts
+        EXPECT_EQ(GlobalSpotEffects[8].mode, SPOT_IDLE) << k.what;
+    }
+    GameType = 0;
+    RacerCount = 0;
+    RacersClearState();
 }
 
 // The road's tags, read through the ground colour under the wheels: 1 and 2

@@ -1,6 +1,6 @@
 // The front end's three scenes over the sample data: the character select
 // (its build from select.lmp, its blends, markers, colours and camera, its
-// teardown), the end sequence (its lumps, timers and per-frame advance) and
+// teardown), the end sequence (its lumps, timers, crowds and per-frame advance) and
 // the loading screen (its scroll, pulse and camera restore); cut and damaged
 // lumps leave the scenes unbuilt.
 #include "playable_fixture.h"
@@ -12,7 +12,9 @@
 #include "frontend/present.h"
 #include "base/loaders.h"
 #include "effects/effects.h"
+#include "coursescripts/crowds.h"
 
+#include "kitbackend.h"
 #include "kitsample.h"
 
 #include <math.h>
@@ -357,6 +359,80 @@ TEST_F(SceneTest, EndGameAdvancesOnceAFrameAndLoopsItsCameraPath)
     RwInt32 zTest = 0;
     RwRenderStateGet(rwRENDERSTATEZTESTENABLE, &zTest);
     EXPECT_EQ(zTest, 1);
+}
+
+// The crowds' draws: their size and the world the camera is in at the time.
+struct CrowdDraw {
+    RwInt32 vertices;
+    RpWorld *world;
+};
+static std::vector<CrowdDraw> crowdDraws;
+static RwCamera *crowdCamera;
+static int NoteCrowdDraw(RwInt32 primType, const RwIm3DVertex *vertices, RwInt32 numVertices, const RwMatrix *matrix,
+                         RwUInt32 flags, const RwUInt16 *indices, RwInt32 numIndices)
+{
+    crowdDraws.push_back({numVertices, RwCameraGetWorld(crowdCamera)});
+    return KitNullBackend.im3d(primType, vertices, numVertices, matrix, flags, indices, numIndices);
+}
+
+// Each of the 23 splines gets a crowd of small dark spectators standing on
+// its points, which cheer once a frame, are drawn in the first world's pass
+// and go with the scene.
+TEST_F(SceneTest, EndGameCrowdsStandOnTheirSplinesCheerAndAreDrawnInTheFirstPass)
+{
+    SetUpCrowdAnims();
+    PlayerCharacters[0] = 3;
+    InitEndGame();
+    ASSERT_EQ(EndGameReady, 1);
+    for (int i = 0; i < END_GAME_SPLINES; i++) {
+        const Crowd &crowd = EndGameCrowds[i];
+        int points = RpSplineGetNumControlPoints(EndGameSplines[i]);
+        ASSERT_EQ(crowd.count, points < CROWD_MEMBERS ? points : CROWD_MEMBERS) << i;
+        ASSERT_GT(crowd.count, 1) << i;
+        for (int k = 0; k < crowd.count; k++) {
+            const CrowdMember &m = crowd.members[k];
+            RwV3d at;
+            RpSplineGetControlPoint(EndGameSplines[i], k, &at);
+            EXPECT_EQ(m.position[0], at.x);
+            EXPECT_EQ(m.position[2], at.z);
+            EXPECT_TRUE(m.width >= 0.2f && m.width <= 0.25f && m.height >= 0.4f && m.height <= 0.5f) << i << " " << k;
+            EXPECT_TRUE(m.colour[0] >= 80 && m.colour[0] <= 100 && m.colour[1] >= 30 && m.colour[1] <= 50 &&
+                        m.colour[2] <= 5 && m.colour[3] == 255)
+                << i << " " << k;
+        }
+    }
+    Crowd before[END_GAME_SPLINES];
+    memcpy(before, EndGameCrowds, sizeof(before));
+    KitBackend noting = KitNullBackend;
+    noting.im3d = NoteCrowdDraw;
+    KitBackendSelect(&noting);
+    crowdCamera = Views[0].camera;
+    crowdDraws.clear();
+    ViewCount = 2;
+    NextFrame();
+    for (int v = 0; v < 2; v++) {
+        UpdateEndGame(Views[v].camera);
+        if (v == 0)
+            RenderEndGame(Views[v].camera);
+    }
+    KitBackendSelect(nullptr);
+    // every member a frame further on, once however many views draw
+    for (int i = 0; i < END_GAME_SPLINES; i++)
+        for (int k = 0; k < EndGameCrowds[i].count; k++) {
+            const CrowdMember &was = before[i].members[k], &now = EndGameCrowds[i].members[k];
+            EXPECT_TRUE(now.frame != was.frame || fabsf(now.timer - was.timer - FrameSeconds) < 1e-6f) << i << " " << k;
+        }
+    // the rows before the camera are drawn whole, in the first world
+    int drawn = 0;
+    for (const CrowdDraw &d : crowdDraws)
+        if (d.vertices == 4 * EndGameCrowds[0].count) {
+            drawn += 1;
+            EXPECT_EQ(d.world, EndGameFirstWorld);
+        }
+    EXPECT_GT(drawn, 0);
+    DestroyEndGame();
+    for (const Crowd &crowd : EndGameCrowds)
+        EXPECT_EQ(crowd.count, 0);
 }
 
 TEST_F(SceneTest, CutOrDamagedEndGameLumpsLeaveTheSequenceUnloaded)

@@ -1,17 +1,20 @@
 // The skateboard courses and the snow city on the sample data. Skateboards:
 // records built once per course load with route 0's AI data, the ambient
-// loops, the swarm, the flare mode kept over restarts, the tongue creature's
-// catch and the camera it gives back, the striking creature's victims and the
-// puddles. Snow city: its torches and emitters each race, the route's AI
-// data and the guarded texture scroll.
+// loops, the swarm, the crowds, the flare mode kept over restarts, the tongue
+// creature's catch, its morph chains and the camera it gives back, the
+// striking creature's beat and victims and the puddles. Snow city: its
+// torches and emitters each race, the route's AI data, the caustic water
+// worlds and the guarded texture scroll.
 #include "course_fixture.h"
 
 #include "course/aidata.h"
 #include "course/course.h"
 #include "course/courseframe.h"
 #include "course/coursedesc.h"
+#include "coursescripts/caustics.h"
 #include "coursescripts/citysnow.h"
 #include "coursescripts/coursescripts.h"
+#include "coursescripts/skatebd0.h"
 #include "coursescripts/skatebd2.h"
 #include "coursescripts/skatebd3.h"
 #include "coursescripts/skatebd4.h"
@@ -20,15 +23,22 @@
 #include "effects/effects.h"
 #include "effects/particles.h"
 #include "base/misc.h"
+#include "base/rendertools.h"
 #include "base/racers.h"
 #include "base/sound.h"
 #include "base/soundcontrol.h"
 #include "base/viewdata.h"
 #include "racers/cameramodes.h"
+#include "shell/texbuild.h"
+#include "base/gamestate.h"
+#include "plat_files.h"
 
 #include "kit.h"
+#include "kitimagefile.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -141,6 +151,48 @@ TEST_F(SkateboardCourse, AmbientLoopsAndFlareModesHoldEveryRace)
     }
 }
 
+// A crowd stands on each of the first 13 splines; a course file with fewer
+// leaves the rest empty, and the cheering comes from the nearest peopled one.
+TEST_F(SkateboardCourse, CrowdsStandOnTheSplinesTheCourseHas)
+{
+    const int splines[] = {13, 5, 0};
+    for (int n : splines) {
+        Course *c = Load(6, 0);
+        ASSERT_NE(c, nullptr);
+        ASSERT_GE(c->splineCount, 13);
+        int kept = c->splineCount;
+        c->splineCount = n;
+        Init(c);
+        EXPECT_EQ(Skatebd0PeopledCrowds(), n);
+        RaceSoundState = 2;
+        // the listener at the middle of spline 0's crowd
+        const int points = RpSplineGetNumControlPoints(c->splines[0]) < 16 ? RpSplineGetNumControlPoints(c->splines[0]) : 16;
+        ASSERT_GT(points, 0);
+        float mid[3] = {0, 0, 0};
+        for (int i = 0; i < points; i++) {
+            RwV3d p;
+            ASSERT_TRUE(RpSplineGetControlPoint(c->splines[0], i, &p));
+            mid[0] += p.x / points;
+            mid[1] += p.y / points;
+            mid[2] += p.z / points;
+        }
+        memcpy(ListenerPositions[0], mid, sizeof(mid));
+        PlayerCount = 1;
+        CourseScriptOf(6)->update(c, 50);
+        CourseScriptOf(6)->render(c, nullptr);
+        const SpotEffectSlot &cheer = GlobalSpotEffects[25];
+        EXPECT_EQ(cheer.mode, SPOT_LOOP);
+        if (n > 0) {
+            EXPECT_GT(cheer.pitchCode, 42) << n;
+            EXPECT_NEAR(cheer.position[0], mid[0], 1.0f) << n;
+        } else {
+            EXPECT_EQ(cheer.position[0], 1000.0f);
+        }
+        c->splineCount = kept;
+    }
+    PlayerCount = 0;
+}
+
 // The creature takes the first car at the tongue's end, holds the first
 // view in the TV camera while it pulls, and a restart during the capture
 // gives the view its camera back.
@@ -152,6 +204,13 @@ TEST_F(SkateboardCourse, TheTongueCatchesOneCarAndARestartGivesTheCameraBack)
     Init(c);
     RwV3d end;
     RpSplineFindPosition(c->splines[0], rpSPLINEPATHSMOOTH, 1.0f, &end, nullptr);
+    // the sample's tongue reaches from the infield to the near straight's
+    // road (z -29..-21), low enough for a car there to be in reach
+    RwV3d base;
+    RpSplineFindPosition(c->splines[0], rpSPLINEPATHSMOOTH, 0.0f, &base, nullptr);
+    EXPECT_GT(base.z, -21.0f);
+    EXPECT_NEAR(end.z, -25.0f, 4.0f);
+    EXPECT_LT(end.y, 1.0f);
     Views[0].mode = CAMERA_FAR_CHASE;
     PutCar(3, end);
     PutCar(5, {end.x + 1.0f, end.y, end.z});   // squared 1: in reach too
@@ -175,13 +234,29 @@ TEST_F(SkateboardCourse, TheTongueCatchesOneCarAndARestartGivesTheCameraBack)
     PutCar(3, end);
     CourseScriptOf(23)->update(c, 50);
     PutCar(3, {900, 0, 800});
-    std::vector<int> states;
+    // the sample's body and tip have the targets their chains name: the body
+    // plays its six blends once, the tip grabs for its three quarter seconds
+    RpAtomic *body = ClumpGetFirstAtomic(c->clumps[0]), *tip = ClumpGetFirstAtomic(c->clumps[1]);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(body->geometry->numInterpolators, 6);
+    ASSERT_EQ(tip->geometry->numInterpolators, 3);
+    std::vector<int> states, bodySteps = {RpMorphAtomicGetCurrentInterpolator(body)}, tipSteps = {0};
+    int grabbing = 0;
     for (int i = 0; i < 60 * 8 && Skatebd2State() != 0; i++) {
         CourseScriptOf(23)->update(c, 50);
         if (states.empty() || states.back() != Skatebd2State())
             states.push_back(Skatebd2State());
+        grabbing += Skatebd2State() == 2;
+        if (bodySteps.back() != RpMorphAtomicGetCurrentInterpolator(body))
+            bodySteps.push_back(RpMorphAtomicGetCurrentInterpolator(body));
+        if (tipSteps.back() != RpMorphAtomicGetCurrentInterpolator(tip))
+            tipSteps.push_back(RpMorphAtomicGetCurrentInterpolator(tip));
     }
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(bodySteps, (std::vector<int>{0, 1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(tipSteps, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_NEAR(grabbing, 45, 1);
     EXPECT_EQ(Views[0].mode, CAMERA_FAR_CHASE);
     EXPECT_EQ(Vehicles[3].resetState, 1);   // put back on the track when let go
 }
@@ -211,6 +286,36 @@ TEST_F(SkateboardCourse, AStrikeTakesTheFirstCarInReach)
         EXPECT_EQ(Vehicles[0].resetState, k.after0);
         EXPECT_EQ(Vehicles[1].resetState, k.after1);
     }
+}
+
+// The striking creature of the sample loops its nine blends without a
+// pause; it calls once in the sixth and strikes during the quarter second
+// hold of the eighth, taking a car on the spot.
+TEST_F(SkateboardCourse, TheCreatureCallsThenStrikesOnItsChainsBeat)
+{
+    Course *c = Load(24, 0);
+    ASSERT_NE(c, nullptr);
+    Init(c);
+    RpAtomic *creature = ClumpGetFirstAtomic(c->clumps[0]);
+    ASSERT_NE(creature, nullptr);
+    ASSERT_EQ(creature->geometry->numInterpolators, 9);
+    PutCar(0, {-45.8f, -0.1f, -2.68f});
+    RaceSoundState = 2;
+    std::vector<int> steps = {RpMorphAtomicGetCurrentInterpolator(creature)};
+    int struckAt = -1, calledAt = -1;
+    for (int u = 1; u <= 60 * 7; u++) {
+        CourseSpotEffects[20].mode = SPOT_IDLE;
+        CourseScriptOf(24)->update(c, 50);
+        if (steps.back() != RpMorphAtomicGetCurrentInterpolator(creature))
+            steps.push_back(RpMorphAtomicGetCurrentInterpolator(creature));
+        if (calledAt < 0 && CourseSpotEffects[20].mode == SPOT_ONCE)
+            calledAt = u;
+        if (struckAt < 0 && Vehicles[0].resetState == 10)
+            struckAt = u;
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0}));
+    EXPECT_NEAR(calledAt, 6 * 60, 2);            // the sixth blend's first update
+    EXPECT_NEAR(struckAt, 6.125f * 60.0f, 2);    // the hold after the quick snap
 }
 
 TEST_F(SkateboardCourse, PuddlesSlowACarOnce)
@@ -297,6 +402,58 @@ TEST_F(SkateboardCourse, TheSnowCitySlalomIsBuiltOncePerRoute)
         CourseScriptOf(27)->destroy(c);
         EXPECT_EQ(c->persistentFlags[10].i, 0);
     }
+}
+
+// The sample snow city's extra worlds 4 and 5 are caustic water: with the
+// dictionary built from the course's texture list, every update the current
+// frame lands on their caustic materials, and the other worlds are left alone.
+TEST_F(SkateboardCourse, TheSnowCitysWaterWorldsTakeTheCausticsFrames)
+{
+    const TextureListEntry *entry = nullptr;
+    for (const TextureListEntry &e : TextureListTable)
+        if (strstr(e.list, "/citysnow/"))
+            entry = &e;
+    ASSERT_NE(entry, nullptr);
+    snprintf(DataRoot, sizeof(DataRoot), "%s", dir.c_str());
+    RwImageRegisterImageFormat("bmp", RtBMPImageRead, RtBMPImageWrite);
+    RwImageRegisterImageFormat("png", RtPNGImageRead, RtPNGImageWrite);
+    PlatMakeDirectory(TargetFolder);
+    TextureListBuffer = ReadFileToBuffer((dir + entry->list).c_str(), "rb", TEXTURE_LIST_MAX_BYTES, &TextureListSize);
+    ASSERT_NE(TextureListBuffer, nullptr);
+    testing::internal::CaptureStderr();
+    int built = BuildTextureDictionary((dir + entry->folder).c_str(), entry);
+    testing::internal::GetCapturedStderr();
+    RwFree(TextureListBuffer);
+    TextureListBuffer = nullptr;
+    ASSERT_TRUE(built);
+
+    Course *c = Load(27, 2);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->extraWorldCount, 6);
+    ASSERT_NE(c->textureDictionary, nullptr);
+    Init(c);
+    c->persistentFlags[0].i = 31;
+    c->persistentFlags[1].i = 0;
+    CourseScriptOf(27)->update(c, 50);
+    RwTexture *last = RwTexDictionaryFindNamedTexture(c->textureDictionary, "caustics.31");
+    ASSERT_NE(last, nullptr);
+    for (int w = 0; w < 6; w++) {
+        int caustic = 0, others = 0;
+        RpWorld *world = c->extraWorlds[w];
+        ASSERT_NE(world, nullptr);
+        for (int m = 0; m < world->matList.numMaterials; m++) {
+            RwTexture *t = world->matList.materials[m]->texture;
+            caustic += t == last;
+            others += t && t != last;
+        }
+        if (w >= 4) {
+            EXPECT_EQ(caustic, world->matList.numMaterials) << w;
+        } else {
+            EXPECT_EQ(caustic, 0) << w;
+            EXPECT_GT(others, 0) << w;
+        }
+    }
+    KitImageFormatsClear();
 }
 
 // Clumps 0 and 1 scroll one way and 2 and 3 the other, jumping back by 1 on

@@ -112,6 +112,28 @@ TEST_F(SunFlareTest, SetUpGivesTheElementsTheirLooks)
     EXPECT_EQ(LiveCount(), 0);
 }
 
+// A course that starts effects and then sets its time of day keeps them: the
+// set-up takes the effects texture again for the batch and nothing more.
+TEST_F(SunFlareTest, SetUpKeepsRunningEffectsAndTakesTheEffectsTexture)
+{
+    EffectsTriggerEffect(14, At(0, 0, 5), 1.0f, nullptr);   // a torch flame: it never ends
+    EffectsTriggerEffect(5, At(1, 0, 5), 1.0f, nullptr);
+    RwTexture *saved = EffectsTexture;
+    RwRaster *raster = RwRasterCreate(64, 64, 0, rwRASTERTYPETEXTURE);
+    EffectsTexture = RwTextureCreate(raster);
+    SpriteBatchRaster = nullptr;
+    ShowSun(aheadOffset);
+    EXPECT_EQ(SpriteBatchRaster, raster);
+    EXPECT_EQ(LiveCount(), 2);
+    EXPECT_EQ(EffectPool[511].effectId, 14);
+    // the two keep their slots: the next start takes a third, and the flame burns on
+    EXPECT_EQ(PopFreeEffect(), 509);
+    EffectsSetUp();
+    EXPECT_TRUE(EffectPool[511].active);
+    RwTextureDestroy(EffectsTexture);
+    EffectsTexture = saved;
+}
+
 // Straight at the sun: a clear sky fades the flare in; a square between sun
 // and camera, whichever way it faces, fades it out.
 TEST_F(SunFlareTest, TheFlareFadesInThenOutBehindASquareOfEitherWinding)

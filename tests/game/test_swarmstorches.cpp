@@ -1,9 +1,17 @@
 // Swarms and torches on the effects stage: the swarm slot table, the spread
 // near and away from a car, the shared sounds of two swarms, the markers in
 // and out of view range, and the torch table with its flames and emitters;
-// under OpenGL, a swarm and a torch flame side by side on screen.
+// under OpenGL, a swarm and a torch flame side by side on screen, and on the
+// first skateboard course of the sample data, its own swarm beside a torch.
 #include "effects_fixture.h"
 #include "glrender_fixture.h"
+#include "startdata.h"
+#include "testutil.h"
+
+#include "course/course.h"
+#include "course/coursedesc.h"
+#include "course/courseframe.h"
+#include "coursescripts/coursescripts.h"
 
 #include "coursescripts/swarms.h"
 #include "coursescripts/torches.h"
@@ -14,6 +22,8 @@
 #include "base/sound.h"
 
 #include <math.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -451,4 +461,66 @@ TEST_F(GLRenderSwarmTorch, ASwarmAndATorchFlameShowSideBySide)
     // nothing outside the two: the bottom rows stay clear
     for (int x = 0; x < GL_TEST_WIDTH; x += 16)
         EXPECT_TRUE(PixelIs(Pixel(x, GL_TEST_HEIGHT - 2), 0, 0, 0, 8)) << x;
+}
+
+// The first skateboard course from the sample data, its Init making its
+// swarm over the infield and a torch stood 3 units to its side: drawn over
+// the course and its crowds, the insects show on the right of the view and
+// the flame on the left, each where the picture without them differs.
+TEST_F(GLRenderSwarmTorch, TheSkateboardSwarmAndATorchShowOnTheCourse)
+{
+    std::string root = MakeScratchFolder("skateswarm");
+    ASSERT_TRUE(WriteSampleData(root));
+    char folder[1024];
+    ASSERT_NE(getcwd(folder, sizeof(folder)), nullptr);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    CourseClearState();
+    testing::internal::CaptureStderr();
+    int loaded = ReadCourseDescription((root + CourseDescriptionFile(6, 0)).c_str(), &CurrentCourseDescription) &&
+                 LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription);
+    Course *c = CurrentCourse;
+    if (loaded)
+        InitCourse(c);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded);
+    // the swarm stands at (-30, 2.2, -18); the torch 3 units along +x, on the view's left
+    const RwV3d torchAt = {-27.0f, 1.2f, -18.0f};
+    ASSERT_EQ(TorchesCreate(&torchAt, 1, 1.0f), 1);
+    for (int i = 0; i < 20; i++) {
+        CourseScriptOf(6)->update(c, 50);
+        TorchesUpdate();
+        ParticlesAdvanceTime();
+    }
+    const RwV3d eye = {-28.5f, 2.2f, -26.0f};
+    RwFrameTranslate(RwCameraGetFrame(camera), &eye, rwCOMBINEREPLACE);
+    static RwUInt8 without[GL_TEST_WIDTH * GL_TEST_HEIGHT * 4];
+    for (int pass = 0; pass < 2; pass++) {
+        ClearAll(0, 0, 0);
+        RenderExtraWorld(c->world, camera);
+        CourseScriptOf(6)->render(c, camera);   // the crowds, and the insects' markers queued
+        if (pass == 0)
+            GlowQuadCount = 0;
+        ASSERT_TRUE(RwCameraBeginUpdate(camera));
+        if (pass == 1) {
+            PowerDrawGlows();
+            TorchesRender();
+        }
+        RwCameraEndUpdate(camera);
+        Show();
+        if (pass == 0)
+            memcpy(without, frame, sizeof(frame));
+    }
+    int changed[2] = {0, 0};
+    for (int y = 0; y < GL_TEST_HEIGHT; y++)
+        for (int x = 0; x < GL_TEST_WIDTH; x++) {
+            const RwUInt8 *a = frame + (y * GL_TEST_WIDTH + x) * 4, *b = without + (y * GL_TEST_WIDTH + x) * 4;
+            changed[x >= GL_TEST_WIDTH / 2] += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2]) > 30;
+        }
+    EXPECT_GT(changed[0], 500);   // the flame's particles
+    EXPECT_GT(changed[1], 200);   // the insects
+    CourseScriptOf(6)->destroy(c);
+    DestroyCourse(c);
+    CourseClearState();
+    EXPECT_EQ(chdir(folder), 0);
+    RemoveFolder(root);
 }

@@ -4,8 +4,7 @@
 // grassy windows, and missing content passed over with a line.
 #include <gtest/gtest.h>
 
-#include "course_fixture.h"
-#include "effects_fixture.h"
+#include "scriptcourse_fixture.h"
 #include "testutil.h"
 
 #include "course/course.h"
@@ -16,6 +15,7 @@
 #include "coursescripts/grassy.h"
 #include "coursescripts/monolith.h"
 #include "coursescripts/oval.h"
+#include "coursescripts/slalom.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/racers.h"
@@ -31,34 +31,7 @@
 
 namespace {
 
-struct WaterCourse : SampleCourseRoot {
-    void SetUp() override
-    {
-        SampleCourseRoot::SetUp();
-        InitGameTables();
-        RegisterAllEffects();
-        EffectsClearPool();
-        RacersClearState();
-        RacerCount = 8;
-        PlayerCount = ViewCount = 1;
-        memset(Views, 0, sizeof Views);
-        LowDetail = 0;
-        savedSeconds = FrameSeconds;
-        FrameSeconds = 1.0f / 60.0f;
-    }
-    void TearDown() override
-    {
-        // the whole course goes: every clone and crowd with it
-        RequestedCourseNumber = 0;
-        SampleCourseRoot::TearDown();
-        RacerCount = 0;
-        PlayerCount = ViewCount = 0;
-        FrameSeconds = savedSeconds;
-    }
-    Course *Load(int number, int route) { return LoadRequestedCourse(number, route); }
-    static std::string Init(Course *course) { return InitCourseLog(course); }
-    float savedSeconds;
-};
+struct WaterCourse : ScriptCourseRoot {};
 
 // Each Init prepares its route's AI data between the course's first and last
 // lines, in its own order.
@@ -75,8 +48,8 @@ TEST_F(WaterCourse, InitStepsAndAIData)
                     "Course initialisation complete\n"}},
         {8, 2, 40, {"Initialising course number 8\n", "inistialising Monolith course\n", "Loading AI data file [",
                     "Monolith course initialisiation finished\n", "Setting up ai data for course 8\n"}},
-        {17, 0, 40, {"Initialising course number 17\n", "Loading AI data file [", "Setting up ai data for course 17\n"}},
-        {28, 0, 40, {"Initialising course number 28\n", "Loading AI data file [", "Setting up slalom course\n",
+        {17, 0, 91, {"Initialising course number 17\n", "Loading AI data file [", "Setting up ai data for course 17\n"}},
+        {28, 0, 70, {"Initialising course number 28\n", "Loading AI data file [", "Setting up slalom course\n",
                      "Finished Setting up slalom coures\n", "Finished initialising grassy course\n",
                      "Setting up ai data for course 28\n"}},
     };
@@ -355,6 +328,40 @@ TEST_F(WaterCourse, GrassyWindows)
     EXPECT_EQ(ScrollGeometryUV(nullptr, 0.1f, 0.0f), 0);
     EXPECT_EQ(ScrollGeometryUV(c->clumps[0], 0.0f, 0.0f), 1);
     RpClumpDestroy(clump);
+}
+
+// The slalom is built from the route's AI polygons once a load or route
+// change, on every route; only route 0 counts the gates racer 0's ant runs
+// past; Destroy tears it down.
+TEST_F(WaterCourse, GrassySlalomCountsOnRouteZero)
+{
+    struct Case {
+        int route;
+        int missed;   // after the ant runs past gate 10 without entering it
+    } cases[] = {{0, 1}, {1, 0}};
+    for (const Case &k : cases) {
+        Course *c = Load(28, k.route);
+        ASSERT_NE(c, nullptr);
+        std::string first = Init(c);
+        std::string restart = Init(c);
+        const std::vector<std::string> lines = {"Setting up slalom course\n", "INITIALISED SLALOM\n",
+                                                "Finished Setting up slalom coures\n"};
+        EXPECT_EQ(FirstOutOfOrder(first, lines), -1) << k.route << first;
+        EXPECT_EQ(restart.find("INITIALISED SLALOM"), std::string::npos) << k.route << restart;
+        EXPECT_EQ(SlalomInitialised, 1) << k.route;
+        EXPECT_EQ(SlalomGateCount, c->aiPolygonCount) << k.route;
+        SlalomReset();
+        Ants[0].trackState.currentPolygon = 11;
+        Ants[0].trackState.pp = 11.5f;
+        GrassyCourseUpdate(c, 50);
+        EXPECT_EQ(SlalomGetGatesMissed(), k.missed) << k.route;
+        GrassyCourseDestroy(c);
+        EXPECT_EQ(SlalomInitialised, 0) << k.route;
+        EXPECT_EQ(c->persistentFlags[GRASSY_WORD_SET_UP].i, 0) << k.route;
+        GrassyCourseDestroy(c);   // nothing left to tear down
+        RequestedCourseNumber = 0;
+        DestroyCourse(c);
+    }
 }
 
 } // namespace

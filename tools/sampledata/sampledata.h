@@ -2,6 +2,8 @@
 #ifndef SAMPLEDATA_H
 #define SAMPLEDATA_H
 
+#include <stddef.h>
+
 #include <string>
 
 struct SampleWriter {
@@ -54,6 +56,8 @@ RwImage *SampleDigitsImage(void);
 
 // select.lmp and the front end's scene texture lists (sd_i41.cpp).
 int SampleWriteScenes(const char *root);
+// The end sequence's crowd row 0..22 as a spline chunk (sd_ifx.cpp).
+int SampleWriteEndGameCrowdRow(RwStream *stream, int row);
 
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);
@@ -123,9 +127,24 @@ struct SampleScriptContent {
 };
 const SampleScriptContent *SampleScriptContentOf(int number);
 const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
+// The tongue and striking skateboard creatures' and the snow city's rows,
+// the tongue course's spline stem (null for the others) and the writer of
+// its splines (sd_i47.cpp).
+const SampleScriptContent *SampleSkateSnowContentOf(int number);
+const char *SampleTongueSplineStem(int course);
+int SampleWriteSkateSnowContent(const char *root);
 const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
+// The sky textures (CRLF lines) a course folder's scripts put on the sky
+// dome, "" for none (sd_iscripts.cpp).
+const char *SampleSkyTextures(const char *folder);
+// The AI nodes of a course's route (SAMPLE_TRACK_AI_NODES but for the
+// scripts that want a longer one), the names of its AI world and data file
+// in the description, and the writer of the longer routes (sd_iscripts.cpp).
+int SampleRouteNodes(int course, int route);
+void SampleRouteFiles(int course, int route, char *world, char *aid, size_t size);
+int SampleWriteLongRoutes(const char *root);
 // The grand finale's own lines in its description: the long route 0, its
 // clumps, placement files and splines (sd_i50.cpp).
 void SampleFinaleDescription(std::string &text);

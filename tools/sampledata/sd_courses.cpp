@@ -119,8 +119,16 @@ static std::string Description(const SampleCourse &course, const char *file)
     std::string full = strrchr(CourseDescriptionFile(course.number, 0), '/') + 1;
     Line(t, "%stextures.txd;", full.substr(0, full.rfind('.')).c_str());   // the reader makes its own
     // the routes come before the grid, which is read per route
-    NameList(t, "Course AI Data:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopai%d.bsp", Same);
-    NameList(t, "Course AID File Names:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\loop_%d.aid", Same);
+    char worlds[SAMPLE_ROUTES][96], aids[SAMPLE_ROUTES][96];
+    for (int r = 0; r < SAMPLE_ROUTES; r++)
+        SampleRouteFiles(course.number, r, worlds[r], aids[r], sizeof(worlds[r]));
+    for (int list = 0; list < 2; list++) {
+        Line(t, "%s", list ? "Course AID File Names:" : "Course AI Data:");
+        Line(t, "%d", SAMPLE_ROUTES);
+        for (int r = 0; r < SAMPLE_ROUTES; r++)
+            Line(t, "%s;", list ? aids[r] : worlds[r]);
+        Line(t, "%s", "");
+    }
     Line(t, "Course Grid Positions:");
     for (int r = 0; r < SAMPLE_ROUTES; r++)
         for (int g = 0; g < 8; g++)
@@ -133,6 +141,8 @@ static std::string Description(const SampleCourse &course, const char *file)
     const SampleScriptContent *script = SampleScriptContentOf(course.number);
     if (!script)
         script = SampleHazardContentOf(course.number);
+    if (!script)
+        script = SampleSkateSnowContentOf(course.number);
     if (script) {
         Line(t, "Course Extra Objects:");
         Line(t, "%d", script->extraCount);
@@ -164,10 +174,12 @@ static std::string Description(const SampleCourse &course, const char *file)
         NameList(t, "MTS files:", 1, 1, SAMPLE_TRACK_FOLDER "\\props.mts", Zero);
     }
     char splines[96];
-    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl", SampleHazardSplineStem(course.number));
+    const char *stem = SampleTongueSplineStem(course.number);
+    snprintf(splines, sizeof(splines), SAMPLE_TRACK_FOLDER "\\splines\\%s%%02d.spl",
+             stem ? stem : SampleHazardSplineStem(course.number));
     NameList(t, "Course Splines:", course.splines, 1, splines, Same);
-    // the hazard courses' scripts move their clumps themselves
-    int paths = SampleHazardContentOf(course.number) == nullptr;
+    // the hazard, skateboard creature and snow city scripts move their clumps themselves
+    int paths = SampleHazardContentOf(course.number) == nullptr && SampleSkateSnowContentOf(course.number) == nullptr;
     Line(t, "Course Object Paths:");
     Line(t, "%d", paths);
     if (paths)
@@ -198,13 +210,15 @@ static std::string Description(const SampleCourse &course, const char *file)
     for (int r = 0; r < SAMPLE_ROUTES - 1; r++)
         Line(t, "12.0,255,236,180,255");
     Line(t, "%s", "");
-    // one closed main line of every node per route; the branch route also has
-    // a whole lap by the branch, and the junction where it leaves
+    // one closed main line of every node per route; the branch route (when
+    // it is the shared loop's) also has a whole lap by the branch, and the
+    // junction where it leaves
     for (int r = 0; r < SAMPLE_ROUTES; r++) {
-        int branch = r == SAMPLE_BRANCH_ROUTE;
+        int nodes = SampleRouteNodes(course.number, r);
+        int branch = r == SAMPLE_BRANCH_ROUTE && nodes == SAMPLE_TRACK_AI_NODES;
         Line(t, "Course Lap Lines:");
         Line(t, "%d", branch ? 2 : 1);
-        Line(t, "0,%d,-1;", SAMPLE_TRACK_AI_NODES - 1);
+        Line(t, "0,%d,-1;", nodes - 1);
         if (branch)
             Line(t, "0,%d,256,%d,%d,256,%d,%d,-1;", SAMPLE_BRANCH_FROM, SAMPLE_TRACK_AI_NODES,
                  SAMPLE_TRACK_AI_NODES + SAMPLE_BRANCH_NODES - 1, SAMPLE_BRANCH_TO, SAMPLE_TRACK_AI_NODES - 1);
@@ -214,14 +228,15 @@ static std::string Description(const SampleCourse &course, const char *file)
             Line(t, "%d,0,0,0;", SAMPLE_BRANCH_FROM);
     }
     // a racer put back on the track goes to the first node of its eighth of
-    // the loop (at most four nodes back)
+    // the route (at most four nodes back on the shared loop's 40)
     Line(t, "Course reset info:");
     Line(t, "%d", SAMPLE_ROUTES);
     for (int r = 0; r < SAMPLE_ROUTES; r++) {
         char ranges[256] = "";
         size_t used = 0;
+        int nodes = SampleRouteNodes(course.number, r);
         for (int k = 0; k < 8; k++) {
-            int first = k * SAMPLE_TRACK_AI_NODES / 8, last = (k + 1) * SAMPLE_TRACK_AI_NODES / 8 - 1;
+            int first = k * nodes / 8, last = (k + 1) * nodes / 8 - 1;
             used += (size_t)snprintf(ranges + used, sizeof(ranges) - used, "%s%d,%d,%d", k ? "," : "", first, last,
                                      first);
         }
@@ -286,6 +301,7 @@ static int WriteTextureLists(const char *root)
                 if (folder == extra.folder)
                     lists[count] += extra.lines;
             lists[count] += SampleScriptTextures(folder.c_str());
+            lists[count] += SampleSkyTextures(folder.c_str());
             count++;
         }
         for (int r = 0; r < SAMPLE_ROUTES; r++)
@@ -301,7 +317,7 @@ static int WriteTextureLists(const char *root)
     return SampleWriteTextureList(root, "/kivo_art/tracks/oval/textures/pcbmps/texturesPC.lst",
                                   "/kivo_art/tracks/oval/textures/pcbmps", (std::string(trackTextures) +
                                   "map2_0\r\nmap2_1\r\nmap2_2\r\nmap2_3\r\n" +
-                                  SampleScriptTextures("oval")).c_str());
+                                  SampleScriptTextures("oval") + SampleSkyTextures("oval")).c_str());
 }
 
 int SampleWriteCourses(const char *root)
@@ -317,5 +333,6 @@ int SampleWriteCourses(const char *root)
         }
     }
     return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root) &&
-           SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root);
+           SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root) &&
+           SampleWriteSkateSnowContent(root) && SampleWriteLongRoutes(root);
 }

@@ -5,7 +5,6 @@
 #include "sampledata.h"
 
 #include "kitsample.h"
-#include "kitspline.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -248,15 +247,6 @@ static RpClump *Prop(RwReal size, const char *texture)
     return clump;
 }
 
-static int WriteSpline(RwStream *stream, int i)
-{
-    RwV3d points[2] = {{-3.0f + 0.25f * (RwReal)i, 0.0f, -3.0f}, {-3.0f + 0.25f * (RwReal)i, 0.0f, 3.0f}};
-    RpSpline *spline = RpSplineCreate(2, rpSPLINETYPEOPENLOOPBSPLINE, points);
-    int ok = spline && RpSplineStreamWrite(spline, stream);
-    RpSplineDestroy(spline);
-    return ok;
-}
-
 // A character's three clumps and its animation.
 static int WriteEndGameCharacter(RwStream *stream, const char *skin, int seed)
 {
@@ -276,7 +266,7 @@ static int WriteEndGameLumps(const char *root)
     for (int p = 0; ok && p < 4; p++)
         ok = WriteClump(stream, Prop(0.1f + 0.05f * (RwReal)p, "endgameskin"));
     for (int i = 0; ok && i < 23; i++)
-        ok = WriteSpline(stream, i);
+        ok = SampleWriteEndGameCrowdRow(stream, i);
     if (!SampleFinish(stream, ok))
         return 0;
     static const char letters[] = "prdgvh";

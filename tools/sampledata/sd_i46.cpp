@@ -43,7 +43,7 @@ const SampleScriptContent *SampleScriptContentOf(int number)
 const char *SampleScriptTextures(const char *folder)
 {
     static char lines[16 * 40];
-    static const char *const folders[] = {"oval", "monolith", "city", "grassy", "cityfly"};
+    static const char *const folders[] = {"oval", "monolith", "city", "grassy", "cityfly", "citysnow"};
     for (const char *own : folders)
         if (strcmp(folder, own) == 0) {
             size_t used = 0;

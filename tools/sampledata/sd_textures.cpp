@@ -234,6 +234,11 @@ static const SampleTextureStyle sampleTextureStyles[] = {
     {"road", {{96, 96, 104}, {80, 80, 88}}},      {"verge", {{70, 150, 55}, {55, 125, 45}}},
     {"wall", {{170, 90, 60}, {140, 70, 50}}},     {"skydome", {{130, 180, 235}, {150, 195, 240}}},
     {"prop", {{150, 110, 60}, {125, 90, 50}}},    {"gantry", {{230, 210, 60}, {40, 40, 40}}},
+    // the skies of the times of day
+    {"midnight", {{20, 24, 60}, {30, 34, 80}}},   {"dawn", {{235, 170, 150}, {245, 190, 160}}},
+    {"Midday", {{110, 170, 240}, {130, 185, 245}}}, {"afternoon", {{140, 185, 235}, {160, 200, 240}}},
+    {"evening", {{150, 100, 120}, {170, 115, 130}}}, {"AfternoonGrass_04", {{150, 200, 225}, {170, 210, 230}}},
+    {"afternoon1", {{145, 190, 240}, {165, 205, 245}}}, {"sky", {{90, 120, 170}, {105, 135, 180}}},
 };
 
 // A shadow: a round blob fading out towards the edge, in the colour and in

@@ -31,6 +31,7 @@ int32_t MusicFade;
 int32_t MenuSwooshState;
 int32_t AmbienceFirstCall = 1;
 int32_t CollisionSoundArmed[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+int32_t HitSoundDone[8];
 
 const char MusicTracks[MUSIC_TRACK_COUNT][MUSIC_TRACK_NAME_BYTES] = {
     "CDAUDIO\\PRES1.WAV",  "CDAUDIO\\PRES2.WAV",  "CDAUDIO\\GAMEOVER.WAV", "CDAUDIO\\CHASE2.WAV",

@@ -41,6 +41,10 @@ extern int32_t MusicFade;          // 0 none, 2 rise to MusicVolume, 3 fall to a
 extern int32_t MenuSwooshState;
 extern int32_t AmbienceFirstCall;
 extern int32_t CollisionSoundArmed[8];
+// Per racer: the kart's hit sound has played for its current throw; the
+// racers' sounds set and clear it, and a course script that throws a kart
+// sets it to keep that throw quiet.
+extern int32_t HitSoundDone[8];
 extern const char MusicTracks[MUSIC_TRACK_COUNT][MUSIC_TRACK_NAME_BYTES];
 
 void SoundListenerUpdate(void);

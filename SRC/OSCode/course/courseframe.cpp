@@ -445,3 +445,14 @@ void CourseSetMaterialColours(Course *course, RwRGBA *colour)
         if (world->matList.materials[i])
             MaterialSetColourCallback(world->matList.materials[i], colour);
 }
+
+int ClumpSetTextureByName(Course *course, const char *name)
+{
+    if (!course || !course->skyDomes[0] || !course->textureDictionary || !name)
+        return 0;
+    RwTexture *texture = RwTexDictionaryFindNamedTexture(course->textureDictionary, name);
+    if (!texture)
+        return 0;
+    ClumpSetTexture(course->skyDomes[0], texture);
+    return 1;
+}

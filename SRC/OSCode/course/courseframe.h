@@ -80,6 +80,10 @@ void EndWorldPass(RpWorld *world, RwCamera *camera);
 void GetWorldBoxCentre(const RpWorld *world, RwV3d *centre);
 // Gives every material of the course's main world the colour.
 void CourseSetMaterialColours(Course *course, RwRGBA *colour);
+// Puts the course texture of that name on every material of sky dome 0: 1,
+// or 0 with nothing changed when the course, its dome 0, its dictionary or
+// the texture is missing.
+int ClumpSetTextureByName(Course *course, const char *name);
 
 // Clears the globals above.
 void CourseFrameClearState(void);

@@ -38,6 +38,7 @@ void SetTimeOfDay(Course *course, int preset)
         const TimeOfDayPreset &p = TimeOfDayPresets[preset];
         for (int v = 0; v < VIEW_COUNT_MAX; v++)
             Views[v].sunShown = (uint8_t)p.sunShown;
+        ClumpSetTextureByName(course, p.skyTexture);   // the preset's sky, where the course has it
         memcpy(TimeOfDayColour, p.colour, 4);
         if (p.hasSun)
             for (int v = 0; v < VIEW_COUNT_MAX; v++)

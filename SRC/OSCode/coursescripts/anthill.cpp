@@ -47,15 +47,6 @@ static RwV3d VentPosition(int vent)
     return {p[0], p[1], p[2]};
 }
 
-// The course texture "sky" on sky dome 0; nothing without either.
-static void AnthillSkyTexture(Course *course)
-{
-    RwTexture *sky = course->textureDictionary ? RwTexDictionaryFindNamedTexture(course->textureDictionary, "sky")
-                                               : nullptr;
-    if (sky && course->skyDomes[0])
-        ClumpSetTexture(course->skyDomes[0], sky);
-}
-
 void AnthillCourseInit(Course *course)
 {
     PrepareRouteAIData(course, PREPARE_TEST_AI_WORLD | PREPARE_CLEAR_ANTS);
@@ -63,7 +54,7 @@ void AnthillCourseInit(Course *course)
     if (course->route == ANTHILL_SLALOM_ROUTE && course->persistentFlags[ANTHILL_SLALOM_WORD].i == 0 &&
         SlalomInit(course->clumps[ANTHILL_POST_A], course->clumps[ANTHILL_POST_B]))
         course->persistentFlags[ANTHILL_SLALOM_WORD].i = 1;
-    AnthillSkyTexture(course);
+    ClumpSetTextureByName(course, "sky");
 
     memset(&AnthillSparkTemplate, 0, sizeof(AnthillSparkTemplate));
     AnthillSparkTemplate.uRight = 0.75f;

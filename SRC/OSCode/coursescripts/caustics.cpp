@@ -21,10 +21,13 @@ void CausticsFrameName(int frame, char *out)
     snprintf(out, 12, "caustics.%02d", k);
 }
 
+// A missing frame (null) leaves the material as it is: setting null would
+// drop the "Causti" name the next frame is matched by, and the water would
+// stay bare for the rest of the race.
 RpMaterial *CausticMaterialCallback(RpMaterial *material, void *texture)
 {
     RwTexture *own = material ? material->texture : nullptr;
-    if (own && strncmp(own->name, "Causti", 6) == 0)
+    if (texture && own && strncmp(own->name, "Causti", 6) == 0)
         RpMaterialSetTexture(material, (RwTexture *)texture);
     return material;
 }

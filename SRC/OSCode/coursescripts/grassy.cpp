@@ -1,10 +1,12 @@
-// grassy.cpp -- the grassy course's script: a scrolling texture and two
-// morphing creatures that wake while racer 0's ant is in their stretch of
-// the lap, caustics on two extra worlds and fireflies around the ant.
+// grassy.cpp -- the grassy course's script: a slalom on route 0, a scrolling
+// texture and two morphing creatures that wake while racer 0's ant is in
+// their stretch of the lap, caustics on two extra worlds and fireflies
+// around the ant.
 #include "grassy.h"
 
 #include "caustics.h"
 #include "scripthelpers.h"
+#include "slalom.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -63,6 +65,7 @@ void GrassyCourseInit(Course *course)
             if (RpClump *creature = CourseClump(course, i))
                 RpClumpForAllAtomics(creature, SetUpLoop, nullptr);
         DebugPrintf("Setting up slalom course\n");
+        SlalomInit(CourseClump(course, 4), CourseClump(course, 5));
         DebugPrintf("Finished Setting up slalom coures\n");
         course->persistentFlags[GRASSY_WORD_SET_UP].i = 1;
     }
@@ -96,6 +99,8 @@ void GrassyCourseUpdate(Course *course, int)
 {
     int p = Ants[0].trackState.currentPolygon;
     DebugTuningValues[1] = (float)p;
+    if (course->route == 0)
+        SlalomUpdate();
     course->clumpVisible[0] = 0;
     if (!LowDetail) {
         if (InWindow(course, 0, p) && CourseClump(course, 0)) {
@@ -141,9 +146,20 @@ void GrassyCourseUpdate(Course *course, int)
     }
 }
 
-void GrassyCourseRender(Course *, RwCamera *) {}
+void GrassyCourseRender(Course *course, RwCamera *camera)
+{
+    if (course->route != 0 || !BeginWorldPass(course->world, camera))
+        return;
+    SlalomRender(camera);
+    EndWorldPass(course->world, camera);
+}
 
+// The slalom and the morph loops go with every route change and are built
+// again by the next Init.
 void GrassyCourseDestroy(Course *course)
 {
-    course->persistentFlags[GRASSY_WORD_SET_UP].i = 0;
+    if (course->persistentFlags[GRASSY_WORD_SET_UP].i == 1) {
+        SlalomDestroy();
+        course->persistentFlags[GRASSY_WORD_SET_UP].i = 0;
+    }
 }

@@ -1,6 +1,7 @@
-// grassy.h -- the grassy course's script hooks: a meadow whose two morphing
-// creatures wake (and shake the camera) while racer 0's ant is in a stretch
-// of the lap, a scrolling texture, caustics and fireflies.
+// grassy.h -- the grassy course's script hooks: a meadow with a slalom on
+// route 0, whose two morphing creatures wake (and shake the camera) while
+// racer 0's ant is in a stretch of the lap, a scrolling texture, caustics
+// and fireflies.
 #ifndef COURSESCRIPT_GRASSY_H
 #define COURSESCRIPT_GRASSY_H
 
@@ -8,7 +9,7 @@ struct Course;
 struct RpClump;
 struct RwCamera;
 
-enum { GRASSY_WORD_SET_UP = 10 };   // persistent word: morph loops set up this load
+enum { GRASSY_WORD_SET_UP = 10 };   // persistent word: the slalom and the morph loops set up this load
 
 extern const float GrassyPlace0[3], GrassyPlace1[3];
 extern const float GrassySpots[4][3];

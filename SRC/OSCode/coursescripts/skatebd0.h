@@ -13,5 +13,7 @@ void Skatebd0CourseDestroy(Course *course);
 // readies it for a race.
 void Skatebd0CourseCreate(Course *course);
 void Skatebd0CourseReset(Course *course);
+// The crowds with spectators (a course with fewer than 13 splines has empty ones).
+int Skatebd0PeopledCrowds(void);
 
 #endif

@@ -105,6 +105,7 @@ void SpidersCourseInit(Course *course)
         FatalExit(-2222);
     }
     PrepareRouteAIData(course, PREPARE_QUIET);
+    ClumpSetTextureByName(course, "midnight");
     for (int i = 2; i <= 13 && i < course->clumpCount; i++)
         course->clumpVisible[i] = 0;
     const SpiderRoute &r = spiderRoutes[route];
@@ -187,6 +188,7 @@ void SpidersReleaseCar(int racer)
     for (WheelRecord &w : car->wheels)
         w.contactState = 0;
     car->launched = 1;
+    HitSoundDone[racer] = 1;   // this throw makes no hit sound
 }
 
 void SpidersTorchSounds(void)

@@ -201,8 +201,13 @@ void EffectsClear(void)
 {
     for (int i = 0; i < EFFECT_POOL_SIZE; i++)
         EffectPool[i].active = 0;
-    SpriteBatchRaster = EffectsTexture ? RwTextureGetRaster(EffectsTexture) : nullptr;
+    SpriteBatchUseEffectsTexture();
     ResetFreeEffects();
+}
+
+void SpriteBatchUseEffectsTexture(void)
+{
+    SpriteBatchRaster = EffectsTexture ? RwTextureGetRaster(EffectsTexture) : nullptr;
 }
 
 void MoveEffectInstance(EffectInstance *e)
@@ -219,36 +224,24 @@ void MoveEffectInstance(EffectInstance *e)
 
 void ResetSpriteBatch(void) { SpriteBatchCount = 0; }
 
-static RwCamera *ViewCamera(int view)
-{
-    if (view == -1)
-        return MainCamera;
-    if (view >= 0 && view < VIEW_COUNT_MAX)
-        return Views[view].camera;
-    return nullptr;
-}
-
 void BatchEffectSprites(int view, float zoom)
 {
     SpriteView sv;
-    if (!SpriteViewSetUp(&sv, ViewCamera(view), zoom, 0)) {
+    if (!SpriteViewSetUp(&sv, SpriteViewCamera(view), zoom, 0)) {
         FlushSpriteBatch();
         return;
     }
     for (int i = EFFECT_POOL_SIZE - 1; i >= 0 && SpriteBatchCount < SPRITE_STORE_QUADS; i--) {
         const EffectInstance *e = &EffectPool[i];
-        SpriteSpot at;
-        if (!e->active || !SpriteProject(&sv, &e->position, e->size, e->depthTested, &at))
+        if (!e->active)
             continue;
-        SpriteQuad q = {at.sx - at.hw, at.sx + at.hw, at.sy - at.hh, at.sy + at.hh,
-                        e->uLeft,      e->uRight,     e->vTop,       e->vBottom};
-        SpriteClipQuad(&q, sv.w, sv.h, at.hw, at.hh);
-        if (SpriteQuadCoversScreen(&q, (float)ScreenWidth, (float)ScreenHeight))
-            continue;
-        SpriteStoreQuad(&SpriteVertexBuffer[4 * SpriteBatchCount], q.left, q.top, q.right, q.bottom, at.z, at.rhw,
-                        SpriteColourDoubled(e->red, e->green, e->blue, e->alpha), q.uLeft, q.vTop, q.uRight,
-                        q.vBottom);
-        SpriteBatchCount += 1;
+        RwV3d p;
+        RwV3dTransformPoints(&p, &e->position, 1, sv.viewMatrix);
+        const float cell[4] = {e->uLeft, e->uRight, e->vTop, e->vBottom};
+        if (SpriteViewQuad(&sv, &p, e->size, e->size, cell, e->depthTested, 1,
+                           SpriteColourDoubled(e->red, e->green, e->blue, e->alpha),
+                           &SpriteVertexBuffer[4 * SpriteBatchCount]))
+            SpriteBatchCount += 1;
     }
     FlushSpriteBatch();
 }

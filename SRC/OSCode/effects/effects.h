@@ -72,7 +72,8 @@ extern EffectInstance EffectPool[EFFECT_POOL_SIZE];
 extern EffectFreeStackRecord EffectFreeStack;
 extern EffectTypeTableRecord EffectTypeTable;
 // The texture "effects0" of the permanent dictionary; start-up sets it after
-// loading the dictionary, and EffectsClear takes its raster for the batch.
+// loading the dictionary, and EffectsClear and every sun flare set-up take its
+// raster for the batch.
 extern RwTexture *EffectsTexture;
 extern int32_t SpriteBatchCount;
 extern RwRaster *SpriteBatchRaster;
@@ -91,6 +92,8 @@ void EffectsSetUp(void);
 void EffectsReset(void);
 // Marks every instance inactive, takes the effects texture for the batch, refills the free stack.
 void EffectsClear(void);
+// Takes the effects texture's raster for the batch again; live effects stay.
+void SpriteBatchUseEffectsTexture(void);
 // The standard motion step: alpha += signed low byte of alphaStep, size += growth, position += drift.
 void MoveEffectInstance(EffectInstance *instance);
 

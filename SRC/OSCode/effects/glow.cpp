@@ -84,30 +84,28 @@ void PowerUpdateEffects(void)
 // ---------------------------------------------------------------- the batch
 
 // The glow batch writes from the store's start; it stops where the store ends.
-static RwIm2DVertex *NextGlowQuad(void)
+// The next quad's place, or null when the store is full.
+static RwIm2DVertex *GlowQuadSlot(void)
 {
     if (GlowQuadCount < 0)
         GlowQuadCount = 0;
     if (GlowQuadCount >= SPRITE_STORE_QUADS)
         return nullptr;
-    return &SpriteVertexBuffer[4 * GlowQuadCount++];
+    return &SpriteVertexBuffer[4 * GlowQuadCount];
 }
 
 void PowerBatchEffectQuad(const PowerEffect *sprite, RwCamera *camera, float zoom)
 {
     SpriteView sv;
-    SpriteSpot at;
-    if (!SpriteViewSetUp(&sv, camera, zoom, 1) ||
-        !SpriteProject(&sv, &sprite->position, sprite->size, sprite->depthTested, &at))
+    RwIm2DVertex *v = GlowQuadSlot();
+    if (!v || !SpriteViewSetUp(&sv, camera, zoom, 1))
         return;
-    SpriteQuad q = {at.sx - at.hw,   at.sx + at.hw,    at.sy - at.hh, at.sy + at.hh,
-                    sprite->uLeft, sprite->uRight, sprite->vTop,  sprite->vBottom};
-    SpriteClipQuad(&q, sv.w, sv.h, at.hw, at.hh);
-    RwIm2DVertex *v = NextGlowQuad();
-    if (v)
-        SpriteStoreQuad(v, q.left, q.top, q.right, q.bottom, at.z, at.rhw,
-                        SpriteColourDoubled(sprite->red, sprite->green, sprite->blue, sprite->alpha), q.uLeft, q.vTop,
-                        q.uRight, q.vBottom);
+    RwV3d p;
+    RwV3dTransformPoints(&p, &sprite->position, 1, sv.viewMatrix);
+    const float cell[4] = {sprite->uLeft, sprite->uRight, sprite->vTop, sprite->vBottom};
+    if (SpriteViewQuad(&sv, &p, sprite->size, sprite->size, cell, sprite->depthTested, 0,
+                       SpriteColourDoubled(sprite->red, sprite->green, sprite->blue, sprite->alpha), v))
+        GlowQuadCount += 1;
 }
 
 void PowerBatchEffects(RwCamera *camera, float zoom)
@@ -165,9 +163,10 @@ void BatchMarkerQuad(RwCamera *camera, float zoom, float rotation)
         uLeft = m->uRight - (1.0f - f) * (m->uRight - m->uLeft);
         tl.x = bl.x = 0.0f;
     }
-    RwIm2DVertex *v = NextGlowQuad();
+    RwIm2DVertex *v = GlowQuadSlot();
     if (!v)
         return;
+    GlowQuadCount += 1;
     RwUInt32 colour = SpriteColourDoubled(m->red, m->green, m->blue, m->alpha);
     SetCorner(&v[0], tl, at.z, at.rhw, colour, uLeft, vTop);
     SetCorner(&v[1], tr, at.z, at.rhw, colour, uRight, vTop);

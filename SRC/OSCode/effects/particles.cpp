@@ -1,6 +1,5 @@
 // particles.cpp -- the particle emitters: spawning, motion, colour ramp and
-// floor, the per-view batch and its draw; the screen-quad helpers the
-// particle batches share.
+// floor, the per-view batch and its draw.
 #include "particles.h"
 #include "effects.h"
 #include "spritestore.h"
@@ -287,116 +286,12 @@ void ParticlesEmitAndUpdate(ParticleEmitter *e, float dt)
 }
 
 // ---------------------------------------------------------------------------
-// Screen quads
-
-RwCamera *SpriteViewCamera(int view)
-{
-    if (view == -1)
-        return MainCamera;
-    return view >= 0 && view < VIEW_COUNT_MAX ? Views[view].camera : nullptr;
-}
-
-float SpriteViewZoom(int view)
-{
-    if (view < 0 || view >= VIEW_COUNT_MAX || !(Views[view].zoom > 0.0f))
-        return 1.0f;
-    return Views[view].zoom;
-}
-
-int SpriteViewOpen(ParticleView *sv, RwCamera *camera, float zoom)
-{
-    RwRaster *raster = camera ? RwCameraGetRaster(camera) : nullptr;
-    if (!raster)
-        return 0;
-    if (!(zoom > 0.0f))
-        zoom = 1.0f;
-    sv->camera = camera;
-    sv->width = (float)RwRasterGetWidth(raster);
-    sv->height = (float)RwRasterGetHeight(raster);
-    sv->nearPlane = camera->nearPlane;
-    sv->farPlane = camera->farPlane;
-    sv->nearZ = RwIm2DGetNearScreenZ();
-    sv->farZ = RwIm2DGetFarScreenZ();
-    sv->scaleX = (sv->width / 2.0f) * 1.6f / zoom;
-    sv->scaleY = (sv->height / 2.0f) * 1.6f / zoom;
-    sv->aspect = sv->width / sv->height;
-    sv->viewMatrix = RwCameraGetViewMatrix(camera);
-    return 1;
-}
-
-int SpriteViewQuad(const ParticleView *sv, const RwV3d *p, float sizeX, float sizeY, const float cell[4],
-                   int depthTested, int dropCovering, RwUInt32 colour, RwIm2DVertex *out)
-{
-    if (!(p->z > sv->nearPlane && p->z < sv->farPlane))
-        return 0;
-    float w = sv->width, h = sv->height;
-    float r = 1.0f / p->z;
-    float sx = r * w * p->x, sy = r * h * p->y;
-    float hw = r * fabsf(sizeX) * sv->scaleX * sv->aspect;
-    float hh = r * fabsf(sizeY) * sv->scaleY;
-    if (!(hw > 0.0f && hh > 0.0f))
-        return 0;
-    if (!(-hw < sx && sx < w + hw && -hh < sy && sy < h + hh))
-        return 0;
-    float left = sx - hw, right = sx + hw, top = sy - hh, bottom = sy + hh;
-    float uLeft = cell[0], uRight = cell[1], vTop = cell[2], vBottom = cell[3];
-    if (top < 0.0f) {
-        vTop = cell[3] - (1.0f - (0.0f - top) / (2.0f * hh)) * (cell[3] - cell[2]);
-        top = 0.0f;
-    }
-    if (bottom > h) {
-        vBottom = cell[3] - (bottom - h) / (2.0f * hh) * (cell[3] - cell[2]);
-        bottom = h;
-    }
-    if (right > w) {
-        uRight = cell[1] - (right - w) / (2.0f * hw) * (cell[1] - cell[0]);
-        right = w;
-    }
-    if (left < 0.0f) {
-        uLeft = cell[1] - (1.0f - (0.0f - left) / (2.0f * hw)) * (cell[1] - cell[0]);
-        left = 0.0f;
-    }
-    if (dropCovering && left < 0.1f * w && right > 0.9f * w && top < 0.1f * h && bottom > 0.9f * h)
-        return 0;
-    float z = sv->nearZ + (float)depthTested * (sv->farZ - sv->nearZ) / (sv->farPlane - sv->nearPlane) *
-                              (p->z - sv->nearPlane) * (sv->farPlane / p->z);
-    SpriteStoreQuad(out, left, top, right, bottom, z, r, colour, uLeft, vTop, uRight, vBottom);
-    return 1;
-}
-
-void ScreenQuadsDraw(RwRaster *raster, int quads)
-{
-    if (quads > SPRITE_STORE_QUADS)
-        quads = SPRITE_STORE_QUADS;
-    if (quads <= 0)
-        return;
-    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, raster);
-    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
-    RwRenderStateSet(rwRENDERSTATETEXTUREPERSPECTIVE, (void *)(intptr_t)0);
-    RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)(intptr_t)rwSHADEMODEFLAT);
-    RwInt32 cullMode = rwCULLMODECULLBACK, fogEnable = 0;
-    RwRenderStateGet(rwRENDERSTATECULLMODE, &cullMode);
-    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)rwCULLMODECULLNONE);
-    RwRenderStateGet(rwRENDERSTATEFOGENABLE, &fogEnable);
-    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)0);
-    RwIm2DRenderIndexedPrimitive(rwPRIMTYPETRILIST, SpriteVertexBuffer, 4 * quads, QuadIndices, 6 * quads);
-    RwRenderStateSet(rwRENDERSTATECULLMODE, (void *)(intptr_t)cullMode);
-    RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)(intptr_t)fogEnable);
-    RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)(intptr_t)rwSHADEMODEGOURAUD);
-    RwRenderStateSet(rwRENDERSTATETEXTUREPERSPECTIVE, (void *)(intptr_t)1);
-    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
-}
-
-// ---------------------------------------------------------------------------
 // Batching and drawing
 
 void ParticlesBatchEmitter(ParticleEmitter *e, RwCamera *camera, int view)
 {
-    ParticleView sv;
-    if (!e->cellTable || !SpriteViewOpen(&sv, camera, view == -1 ? 1.0f : SpriteViewZoom(view)))
+    SpriteView sv;
+    if (!e->cellTable || !SpriteViewSetUp(&sv, camera, view == -1 ? 1.0f : SpriteViewZoom(view), 0))
         return;
     if (!InViewRange(camera, e->position, e->boundRadius))
         return;
@@ -410,9 +305,7 @@ void ParticlesBatchEmitter(ParticleEmitter *e, RwCamera *camera, int view)
         p->alive = p->alive && p->deathTime > ParticleTime;
         if (!p->alive)
             continue;
-        int a = 2 * p->colour.alpha;
-        RwUInt32 colour = (RwUInt32)(a > 255 ? 255 : a) << 24 | (RwUInt32)p->colour.red << 16 |
-                          (RwUInt32)p->colour.green << 8 | p->colour.blue;
+        RwUInt32 colour = SpriteColourDoubled(p->colour.red, p->colour.green, p->colour.blue, p->colour.alpha);
         int cell = p->cell < 0 ? 0 : p->cell > e->lastCell ? e->lastCell : p->cell;
         if (SpriteViewQuad(&sv, &viewPositions[i], p->width, p->height, e->cellTable[cell], e->depthTested, 0, colour,
                            &SpriteVertexBuffer[4 * ParticleBatchCount]))

@@ -2,9 +2,8 @@
 // with gravity, a colour ramp, a strip of texture cells and an optional floor.
 // Up to 128 created emitters (course scenery), one per racer slot (sparks
 // around a racer) and one global emitter (the loading screen), on one clock
-// of seconds. Also the screen-quad helpers the particle batches share: one
-// view's projection values, one projected quad, and the batch draw that
-// leaves cull and fog as it found them.
+// of seconds. Their quads are projected and drawn with the sprite store's
+// routines (spritestore.h).
 #ifndef PARTICLES_H
 #define PARTICLES_H
 
@@ -103,33 +102,5 @@ void ParticlesRenderCar(int racer, int view);
 void EmitVehicleWheelParticles(int racer);
 void EmitAntFootParticles(int racer);
 void EmitSimpleAntFootParticles(int racer);
-
-// ---------------------------------------------------------------------------
-// Screen quads of a particle batch
-
-// One view's projection values, taken as the effect sprites take them.
-struct ParticleView {
-    RwCamera *camera;
-    float width, height, nearPlane, farPlane, nearZ, farZ;
-    float scaleX, scaleY, aspect;
-    const RwMatrix *viewMatrix;
-};
-
-// The camera of a view (-1: the main camera) and its zoom (1 for the main
-// camera and for a view without one).
-RwCamera *SpriteViewCamera(int view);
-float SpriteViewZoom(int view);
-// Fills sv for a camera and zoom; 0 when there is no camera or raster.
-int SpriteViewOpen(ParticleView *sv, RwCamera *camera, float zoom);
-// Projects the view-space point p with half sizes (world units) into one quad
-// at out: the texture cell (u left, u right, v top, v bottom) is cut where the
-// quad is cut at the screen edges. 0 (nothing written) when p lies outside the
-// clip planes or the quad off screen, or when dropCovering is set and the quad
-// would still veil the whole screen.
-int SpriteViewQuad(const ParticleView *sv, const RwV3d *p, float sizeX, float sizeY, const float cell[4],
-                   int depthTested, int dropCovering, RwUInt32 colour, RwIm2DVertex *out);
-// Draws quads of SpriteVertexBuffer as a depth-tested, non-writing batch with
-// raster; cull and fog are switched off and restored.
-void ScreenQuadsDraw(RwRaster *raster, int quads);
 
 #endif

@@ -1,5 +1,9 @@
-// spritestore.cpp -- the shared 2D vertex store and quad index list.
+// spritestore.cpp -- the shared 2D vertex store and quad index list, their
+// draws, and the projection of camera-facing squares onto a view.
 #include "spritestore.h"
+
+#include "base/gamestate.h"
+#include "base/viewdata.h"
 
 #include "kit.h"
 
@@ -76,12 +80,49 @@ void DrawSpriteQuads(RwRaster *raster, int quads)
     RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
 }
 
+void ScreenQuadsDraw(RwRaster *raster, int quads)
+{
+    if (quads <= 0)
+        return;
+    RwRenderStateSet(rwRENDERSTATETEXTURERASTER, raster);
+    RwRenderStateSet(rwRENDERSTATETEXTUREFILTER, (void *)(intptr_t)rwFILTERLINEAR);
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZTESTENABLE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)0);
+    RwRenderStateSet(rwRENDERSTATETEXTUREPERSPECTIVE, (void *)(intptr_t)0);
+    RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)(intptr_t)rwSHADEMODEFLAT);
+    DrawStoreQuads(SpriteVertexBuffer, quads, 0);
+    RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)(intptr_t)rwSHADEMODEGOURAUD);
+    RwRenderStateSet(rwRENDERSTATETEXTUREPERSPECTIVE, (void *)(intptr_t)1);
+    RwRenderStateSet(rwRENDERSTATEZWRITEENABLE, (void *)(intptr_t)1);
+}
+
+// ---------------------------------------------------------------------------
+// Projection
+
+RwCamera *SpriteViewCamera(int view)
+{
+    if (view == -1)
+        return MainCamera;
+    return view >= 0 && view < VIEW_COUNT_MAX ? Views[view].camera : nullptr;
+}
+
+float SpriteViewZoom(int view)
+{
+    if (view < 0 || view >= VIEW_COUNT_MAX || !(Views[view].zoom > 0.0f))
+        return 1.0f;
+    return Views[view].zoom;
+}
+
 int SpriteViewSetUp(SpriteView *view, RwCamera *camera, float zoom, int integerAspect)
 {
     RwRaster *raster = camera ? RwCameraGetRaster(camera) : nullptr;
     if (!raster || RwRasterGetWidth(raster) <= 0 || RwRasterGetHeight(raster) <= 0)
         return 0;
+    if (!(zoom > 0.0f))
+        zoom = 1.0f;
     int w = RwRasterGetWidth(raster), h = RwRasterGetHeight(raster);
+    view->camera = camera;
     view->viewMatrix = RwCameraGetViewMatrix(camera);
     view->w = (float)w;
     view->h = (float)h;
@@ -95,52 +136,66 @@ int SpriteViewSetUp(SpriteView *view, RwCamera *camera, float zoom, int integerA
     return view->aspect > 0.0f;
 }
 
-int SpriteProject(const SpriteView *view, const RwV3d *position, float size, int depthTested, SpriteSpot *spot)
+int SpriteProjectPoint(const SpriteView *view, const RwV3d *p, float sizeX, float sizeY, int depthTested,
+                       SpriteSpot *spot)
 {
-    RwV3d p;
-    RwV3dTransformPoints(&p, position, 1, view->viewMatrix);
-    if (!(p.z > view->nearPlane && p.z < view->farPlane))
+    if (!(p->z > view->nearPlane && p->z < view->farPlane))
         return 0;
-    float r = 1.0f / p.z;
-    spot->sx = r * view->w * p.x;
-    spot->sy = r * view->h * p.y;
-    spot->hw = r * size * view->scaleX * view->aspect;
-    spot->hh = r * size * view->scaleY;
+    float r = 1.0f / p->z;
+    spot->sx = r * view->w * p->x;
+    spot->sy = r * view->h * p->y;
+    spot->hw = r * sizeX * view->scaleX * view->aspect;
+    spot->hh = r * sizeY * view->scaleY;
     spot->rhw = r;
     spot->z = view->nearZ + (float)depthTested * (view->farZ - view->nearZ) / (view->farPlane - view->nearPlane) *
-                                (p.z - view->nearPlane) * (view->farPlane / p.z);
+                                (p->z - view->nearPlane) * (view->farPlane / p->z);
     return -spot->hw < spot->sx && spot->sx < view->w + spot->hw && -spot->hh < spot->sy &&
            spot->sy < view->h + spot->hh;
 }
 
-void SpriteClipQuad(SpriteQuad *q, float w, float h, float hw, float hh)
+int SpriteProject(const SpriteView *view, const RwV3d *position, float size, int depthTested, SpriteSpot *spot)
 {
-    const float uLeft = q->uLeft, uRight = q->uRight, vTop = q->vTop, vBottom = q->vBottom;
-    if (q->top < 0.0f) {
-        float f = (0.0f - q->top) / (2.0f * hh);
-        q->vTop = vBottom - (1.0f - f) * (vBottom - vTop);
-        q->top = 0.0f;
-    }
-    if (q->bottom > h) {
-        float f = (q->bottom - h) / (2.0f * hh);
-        q->vBottom = vBottom - f * (vBottom - vTop);
-        q->bottom = h;
-    }
-    if (q->right > w) {
-        float f = (q->right - w) / (2.0f * hw);
-        q->uRight = uRight - f * (uRight - uLeft);
-        q->right = w;
-    }
-    if (q->left < 0.0f) {
-        float f = (0.0f - q->left) / (2.0f * hw);
-        q->uLeft = uRight - (1.0f - f) * (uRight - uLeft);
-        q->left = 0.0f;
-    }
+    RwV3d p;
+    RwV3dTransformPoints(&p, position, 1, view->viewMatrix);
+    return SpriteProjectPoint(view, &p, size, size, depthTested, spot);
 }
 
-int SpriteQuadCoversScreen(const SpriteQuad *q, float w, float h)
+int SpriteViewQuad(const SpriteView *view, const RwV3d *p, float sizeX, float sizeY, const float cell[4],
+                   int depthTested, int dropCovering, RwUInt32 colour, RwIm2DVertex *out)
 {
-    return q->left < 0.1f * w && q->right > 0.9f * w && q->top < 0.1f * h && q->bottom > 0.9f * h;
+    SpriteSpot at;
+    if (!SpriteProjectPoint(view, p, sizeX, sizeY, depthTested, &at))
+        return 0;
+    const float w = view->w, h = view->h, hw = at.hw, hh = at.hh;
+    float left = at.sx - hw, right = at.sx + hw, top = at.sy - hh, bottom = at.sy + hh;
+    const float uLeft0 = cell[0], uRight0 = cell[1], vTop0 = cell[2], vBottom0 = cell[3];
+    float uLeft = uLeft0, uRight = uRight0, vTop = vTop0, vBottom = vBottom0;
+    // cut at the edges, the texture in proportion: top, bottom, right, left
+    if (top < 0.0f) {
+        float f = (0.0f - top) / (2.0f * hh);
+        vTop = vBottom0 - (1.0f - f) * (vBottom0 - vTop0);
+        top = 0.0f;
+    }
+    if (bottom > h) {
+        float f = (bottom - h) / (2.0f * hh);
+        vBottom = vBottom0 - f * (vBottom0 - vTop0);
+        bottom = h;
+    }
+    if (right > w) {
+        float f = (right - w) / (2.0f * hw);
+        uRight = uRight0 - f * (uRight0 - uLeft0);
+        right = w;
+    }
+    if (left < 0.0f) {
+        float f = (0.0f - left) / (2.0f * hw);
+        uLeft = uRight0 - (1.0f - f) * (uRight0 - uLeft0);
+        left = 0.0f;
+    }
+    const float sw = (float)ScreenWidth, sh = (float)ScreenHeight;
+    if (dropCovering && left < 0.1f * sw && right > 0.9f * sw && top < 0.1f * sh && bottom > 0.9f * sh)
+        return 0;
+    SpriteStoreQuad(out, left, top, right, bottom, at.z, at.rhw, colour, uLeft, vTop, uRight, vBottom);
+    return 1;
 }
 
 RwUInt32 SpriteColourDoubled(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)

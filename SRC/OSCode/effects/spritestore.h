@@ -1,7 +1,9 @@
 // spritestore.h -- the one store of 2D screen vertices that every batch of
 // screen quads fills from its start (effect sprites and flare quads, particles,
-// glow markers, vehicle particles), and the shared index list that draws them.
-// A quad is four vertices: top-left, top-right, bottom-left, bottom-right.
+// glow markers, vehicle particles), the shared index list that draws them, and
+// the one projection of a camera-facing square onto a view's screen that all
+// of them use. A quad is four vertices: top-left, top-right, bottom-left,
+// bottom-right.
 #ifndef SPRITESTORE_H
 #define SPRITESTORE_H
 
@@ -43,36 +45,48 @@ void DrawStoreQuads(const RwIm2DVertex *vertices, int quads, int fog);
 // alpha, depth tested but not written (written again after), fog off; the
 // blend is the caller's.
 void DrawSpriteQuads(RwRaster *raster, int quads);
+// The same as the particle batches draw them: also flat shaded without
+// perspective-correct texturing (Gouraud and perspective after).
+void ScreenQuadsDraw(RwRaster *raster, int quads);
 
-// A camera's screen as the sprite batches project onto it.
+// The camera of a view (-1: the main camera; null for a view out of range)
+// and its zoom (1 for a view without one).
+RwCamera *SpriteViewCamera(int view);
+float SpriteViewZoom(int view);
+
+// A camera's screen as every sprite batch projects onto it.
 struct SpriteView {
+    RwCamera *camera;
     const RwMatrix *viewMatrix;
     float w, h;                     // the camera raster's size
     float nearPlane, farPlane, nearZ, farZ;
     float scaleX, scaleY;           // world size to pixels at unit depth
     float aspect;                   // widens the half width
 };
-// 0 when there is no camera or raster; with integerAspect the aspect is W / H
-// in whole numbers, and 0 (taller than wide) also refuses.
+// 0 when there is no camera or raster; a zoom that is not above 0 counts as 1;
+// with integerAspect the aspect is W / H in whole numbers, and 0 (taller than
+// wide) also refuses.
 int SpriteViewSetUp(SpriteView *view, RwCamera *camera, float zoom, int integerAspect);
 
-// A screen quad before it is stored: edges in pixels and texture coordinates.
-struct SpriteQuad {
-    float left, right, top, bottom;
-    float uLeft, uRight, vTop, vBottom;
-};
-// A world point on the screen: centre, half sizes of a square of world half
-// size, reciprocal depth and screen depth. 0 when outside the clip planes or
-// wholly off the screen.
+// A point on the screen: centre, half sizes, reciprocal depth and screen
+// depth.
 struct SpriteSpot {
     float sx, sy, hw, hh, rhw, z;
 };
+// Projects the view-space point p with half sizes in world units (signed as
+// given). 0 when p lies outside the clip planes or the square wholly off the
+// screen.
+int SpriteProjectPoint(const SpriteView *view, const RwV3d *p, float sizeX, float sizeY, int depthTested,
+                       SpriteSpot *spot);
+// The same for a world position and a square of world half size.
 int SpriteProject(const SpriteView *view, const RwV3d *position, float size, int depthTested, SpriteSpot *spot);
-// Cuts an axis-aligned quad at the screen edges, its texture in proportion.
-void SpriteClipQuad(SpriteQuad *q, float w, float h, float hw, float hh);
-// A quad still spanning from below 10% to above 90% of the screen both ways
-// would veil the whole view.
-int SpriteQuadCoversScreen(const SpriteQuad *q, float w, float h);
+// Projects the view-space point p into one quad at out: the texture cell
+// (u left, u right, v top, v bottom) is cut in proportion where the quad is
+// cut at the screen edges. 0 (nothing written) when the point is not drawn,
+// or when dropCovering is set and the quad would still span from below 10% to
+// above 90% of the whole screen both ways (it would veil the view).
+int SpriteViewQuad(const SpriteView *view, const RwV3d *p, float sizeX, float sizeY, const float cell[4],
+                   int depthTested, int dropCovering, RwUInt32 colour, RwIm2DVertex *out);
 // A colour with its half-scale alpha doubled (at most 255), as a screen vertex takes it.
 RwUInt32 SpriteColourDoubled(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 

@@ -3,7 +3,6 @@
 #include "sunflare.h"
 
 #include "effects.h"
-#include "particles.h"
 #include "spritestore.h"
 
 #include "base/gamestate.h"
@@ -103,7 +102,10 @@ void SunFlareInit(SunFlare *flare, const float offset[3], float sunSize, const u
     disc->size = sunSize;
     SetCell(disc, 0.25f, 0.5f, 0.0f, 0.125f);
     disc->depthTested = 1;
-    EffectsClear();
+    // the flare's quads go into the effects' batch: take its texture again, but
+    // leave the effects running (a course that starts torches and then sets its
+    // time of day keeps their flames)
+    SpriteBatchUseEffectsTexture();
 }
 
 void InitSunFlare(int view, RwCamera *, const float position[3], float size, const uint8_t colour[4])
@@ -215,13 +217,13 @@ void UpdateSunFlare(int view, int f)
 
 void AddFlareQuad(EffectInstance *e, int view, float zoom)
 {
-    ParticleView sv;
-    if (SpriteBatchCount >= SPRITE_STORE_QUADS || !SpriteViewOpen(&sv, SpriteViewCamera(view), zoom))
+    SpriteView sv;
+    if (SpriteBatchCount >= SPRITE_STORE_QUADS || !SpriteViewSetUp(&sv, SpriteViewCamera(view), zoom, 0))
         return;
     RwV3d p;
     RwV3dTransformPoints(&p, &e->position, 1, sv.viewMatrix);
     const float cell[4] = {e->uLeft, e->uRight, e->vTop, e->vBottom};
-    RwUInt32 colour = (RwUInt32)e->alpha << 24 | (RwUInt32)e->red << 16 | (RwUInt32)e->green << 8 | e->blue;
+    RwUInt32 colour = SpriteColourArgb(RwRGBA{e->red, e->green, e->blue, e->alpha});
     if (SpriteViewQuad(&sv, &p, e->size, e->size, cell, e->depthTested, 0, colour,
                        &SpriteVertexBuffer[4 * SpriteBatchCount]))
         SpriteBatchCount += 1;

@@ -42,7 +42,9 @@ extern RwIm2DVertex ScreenQuadVertices[4];
 // Copies one screen vertex (all seven words) and returns to.
 RwIm2DVertex *CopyIm2DVertex(const RwIm2DVertex *from, RwIm2DVertex *to);
 
-// Sets up a view's main sun flare for a sun at a position, with a size and an RGBA colour.
+// Sets up a view's main sun flare for a sun at a position, with a size and an
+// RGBA colour; the effects' batch takes the effects texture again, and the
+// effects already running go on.
 void InitSunFlare(int view, RwCamera *camera, const float position[3], float size, const uint8_t colour[4]);
 void UpdateSunFlare(int view, int flare);
 void RenderSunFlare(int view, int flare);

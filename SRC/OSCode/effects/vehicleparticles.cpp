@@ -314,8 +314,8 @@ static void VehicleParticleUpdate(VehicleParticle *p)
 void VehicleParticlesUpdateAndRender(float, int view)
 {
     VehicleParticleQuadCount = 0;
-    ParticleView sv;
-    if (view < 0 || view >= VIEW_COUNT_MAX || !SpriteViewOpen(&sv, Views[view].camera, SpriteViewZoom(view)))
+    SpriteView sv;
+    if (view < 0 || view >= VIEW_COUNT_MAX || !SpriteViewSetUp(&sv, Views[view].camera, SpriteViewZoom(view), 0))
         return;
     if (view == 0)
         VehicleParticleClock += 1;

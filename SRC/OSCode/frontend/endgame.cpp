@@ -1,6 +1,5 @@
 // endgame.cpp -- the end sequence: its lumps, its set-up, its frame and its
-// drawing, and its teardown. The spectator crowds along the 23 splines are
-// not drawn yet: the splines are loaded and kept for them.
+// drawing, and its teardown.
 #include "endgame.h"
 
 #include "effects/effects.h"
@@ -27,6 +26,7 @@ float EndGameCameraTime;
 RpClump *EndGameProps[END_GAME_PROPS];
 RpAtomic *EndGameIdleTimers[END_GAME_IDLE_TIMERS];
 RpSpline *EndGameSplines[END_GAME_SPLINES];
+Crowd EndGameCrowds[END_GAME_SPLINES];
 RpLight *EndGameLights[END_GAME_LIGHTS];
 static RwTexDictionary *endGameTextures[2];
 static int32_t endGameSoundCounter;
@@ -242,6 +242,10 @@ static void SetUpEndGameScene(int character)
     EndGameFirstWorld->flags &= ~(RwUInt32)rpGEOMETRYLIGHT;
     CreateEndGameLights();
     EndGameCameraTime = 0.0f;
+    static const float sizeMin[2] = {0.2f, 0.4f}, sizeMax[2] = {0.25f, 0.5f};
+    static const uint8_t colourMin[4] = {80, 30, 0, 255}, colourMax[4] = {100, 50, 5, 255};
+    for (int i = 0; i < END_GAME_SPLINES; i++)
+        CrowdCreate(&EndGameCrowds[i], EndGameSplines[i], sizeMin, sizeMax, colourMin, colourMax);
     CreateIdleTimers();
     DebugPrintf("Initialised EndGame\n");
 }
@@ -361,6 +365,8 @@ void UpdateEndGame(RwCamera *camera)
     float duration = EndGameCameraAnim->duration;
     EndGameCameraTime = duration > 0.0f ? fmodf(EndGameCameraTime + dt, duration) : 0.0f;
     AnimateEndGameAnts(dt);
+    for (Crowd &crowd : EndGameCrowds)
+        CrowdUpdate(&crowd);
     for (int i = 0; i < 2; i++) {
         RwV3d at;
         at.x = RandomFloatRange(-4.0f, 0.0f);
@@ -422,6 +428,8 @@ void RenderEndGame(RwCamera *camera)
             AntModelRenderPart(model, 0);
             model->ready = ready;
         }
+        for (Crowd &crowd : EndGameCrowds)
+            CrowdRender(&crowd, camera);
         RwCameraEndUpdate(camera);
     }
     RpWorldRemoveCamera(EndGameFirstWorld, camera);
@@ -482,6 +490,8 @@ void DestroyEndGame(void)
         RpAtomicDestroy(timer);   // and its geometry
         timer = nullptr;
     }
+    for (Crowd &crowd : EndGameCrowds)
+        CrowdClear(&crowd);
     FreeEndGameLumps();   // the worlds, the camera path, the props, the splines, the dictionaries
     EndGameReady = 0;
     DebugPrintf("Destroyed EndGame\n");

@@ -11,6 +11,8 @@
 
 #include <stdint.h>
 
+#include "coursescripts/crowds.h"
+
 struct RpAtomic;
 struct RpClump;
 struct RpHAnimAnimation;
@@ -47,6 +49,8 @@ extern float EndGameCameraTime;
 extern RpClump *EndGameProps[END_GAME_PROPS];
 extern RpAtomic *EndGameIdleTimers[END_GAME_IDLE_TIMERS];
 extern RpSpline *EndGameSplines[END_GAME_SPLINES];
+// One crowd of small dark spectators on each spline.
+extern Crowd EndGameCrowds[END_GAME_SPLINES];
 extern RpLight *EndGameLights[END_GAME_LIGHTS];
 
 // Loads and sets up the scene unless it is loaded; refuses a character

@@ -23,7 +23,6 @@ int32_t PowerSoundStage[8];
 int32_t BoostSoundArmed[8] = {1, 1, 1, 1, 1, 1, 1, 1};
 int32_t ShieldSoundArmed[8] = {1, 1, 1, 1, 1, 1, 1, 1};
 int32_t SmokeSoundDone[8];
-int32_t HitSoundDone[8];
 int32_t WinSoundDone;
 int32_t JumpSoundDone[8];
 int32_t JumpSoundCounter;

@@ -13,7 +13,6 @@ extern int32_t PowerSoundStage[8];
 extern int32_t BoostSoundArmed[8];
 extern int32_t ShieldSoundArmed[8];
 extern int32_t SmokeSoundDone[8];
-extern int32_t HitSoundDone[8];          // a course script that sets it keeps the kart's hit sound quiet
 extern int32_t WinSoundDone;
 extern int32_t JumpSoundDone[8];
 extern int32_t JumpSoundCounter;
