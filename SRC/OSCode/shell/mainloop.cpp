@@ -193,6 +193,8 @@ static void UpdateRunningMode(void)
     }
     if (MenuState == 0 && ChallengePending == 0)
         CheckRaceEnd();
+    if (RaceOver && SeasonActive())
+        SeasonRaceOver();
     DebugTuningValues[18] = MenuSeconds;
     if (TitlePageShown)
         CheckRaceEnd();

@@ -29,13 +29,14 @@ static int32_t seasonCharacter = -1;   // -1: no season
 static int32_t seasonRace;             // the challenge being raced
 static SeasonRow seasonRows[CHALLENGE_TABLE_SIZE];
 static int32_t seasonRowCount;
+static int32_t seasonRowKept;          // the row of the race being raced is kept
 
 static const char *const characterNames[CHARACTERS] = {"Pell", "Rilla", "Dovra", "Gossel", "Velkor", "Hanrik"};
 
 void SeasonClearState(void)
 {
     seasonCharacter = -1;
-    seasonRace = seasonRowCount = 0;
+    seasonRace = seasonRowCount = seasonRowKept = 0;
     memset(seasonRows, 0, sizeof(seasonRows));
 }
 
@@ -80,6 +81,7 @@ static void StartSeasonRace(void)
 {
     DebugPrintf("season: challenge %d of %s\n", seasonRace, characterNames[seasonCharacter]);
     PlayerCharacters[0] = seasonCharacter;
+    seasonRowKept = 0;
     StartChallengeWithoutPress(CharacterChallengeTable(seasonCharacter), seasonRace);
 }
 
@@ -128,8 +130,11 @@ static int EndingOfRace(int type)
     return SEASON_FINISHED;
 }
 
-static void KeepRow(void)
+void SeasonRaceOver(void)
 {
+    if (!SeasonActive() || ChallengePending || seasonRowKept || seasonRowCount >= CHALLENGE_TABLE_SIZE)
+        return;
+    seasonRowKept = 1;
     const ChallengeRecord *record = &CharacterChallengeTable(seasonCharacter)[seasonRace];
     SeasonRow *row = &seasonRows[seasonRowCount++];
     int type = record->gameType;
@@ -151,6 +156,8 @@ static void KeepRow(void)
         own = &Ants[0].trackState;   // the time limit finishes the ant's record
     row->lapsDone = own->laps;
     row->time = own->finished ? own->finishTime : own->raceTime;
+    if (type == 76 && row->ending == SEASON_FINISHED)
+        row->time = own->raceTime;   // the slalom scores its running time
     row->missed = type == 76 ? SlalomGetGatesMissed() : 0;
     row->collected = type == 36 ? CollectCount() : 0;
     row->collectTotal = type == 36 ? CollectTotal() : 0;
@@ -205,8 +212,7 @@ void SeasonRaceDone(void)
 {
     if (!SeasonActive())
         return;
-    if (seasonRowCount < CHALLENGE_TABLE_SIZE)
-        KeepRow();
+    SeasonRaceOver();
     seasonRace++;
     if (seasonRace < CharacterChallengeCount[seasonCharacter]) {
         StartSeasonRace();

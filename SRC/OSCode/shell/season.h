@@ -46,9 +46,10 @@ int SeasonActive(void);
 // The challenge of the season has just been set up: racer 0's computer
 // driver takes its seat.
 void SeasonTakeSeat(void);
-// The race is over and its result has stood a while: its row is kept and the
-// next challenge is loaded, or after the last one the table is printed and
-// the game quits.
+// The race has just been declared over: its row is kept (once a race).
+void SeasonRaceOver(void);
+// The race's result has stood a while: the next challenge is loaded, or after
+// the last one the table is printed and the game quits.
 void SeasonRaceDone(void);
 // The rows kept so far.
 int SeasonRowCount(void);
