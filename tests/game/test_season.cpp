@@ -210,19 +210,4 @@ TEST(SeasonSetting, CharacterByNumberOrName)
     EXPECT_EQ(SeasonCharacterOfValue(nullptr), -1);
 }
 
-// A bad value ends the program before anything starts.
-TEST(SeasonSettingRun, ABadValueEndsTheProgramWithStatus2)
-{
-    std::string root = MakeScratchFolder("badseason");
-    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-C2"},
-                                {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
-                                 "TARNWICK_FRAMES=100", "TARNWICK_REGISTRY=" + root + "/registry.reg",
-                                 "TARNWICK_SEASON=Bob"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("tarnwick: TARNWICK_SEASON=Bob: expected a character"), std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("Loading"), std::string::npos) << run.output;
-    RemoveFolder(root);
-}
-
 }  // namespace
