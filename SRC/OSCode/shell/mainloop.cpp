@@ -166,9 +166,7 @@ static void UpdateRunningMode(void)
     if (RaceOver) {
         RaceOverTime += FrameTime;
         if (RaceOverTime > 5000 && MenuState == 0) {
-            if (SeasonActive()) {
-                SeasonRaceDone();
-            } else if (GameType == 255) {
+            if (GameType == 255) {
                 ChallengePending = 0x100;
                 StartFadeOutOverMenus();
             } else if (AnyPlayerPressed(PlayerCount, 1)) {
@@ -193,8 +191,8 @@ static void UpdateRunningMode(void)
     }
     if (MenuState == 0 && ChallengePending == 0)
         CheckRaceEnd();
-    if (RaceOver && SeasonActive())
-        SeasonRaceOver();
+    if (SeasonActive())
+        SeasonUpdate();
     DebugTuningValues[18] = MenuSeconds;
     if (TitlePageShown)
         CheckRaceEnd();
@@ -426,6 +424,8 @@ int WaitForFirstLoadScreen(void)
     return !QuitRequested;
 }
 
+static void StartSettingChallenge(void);
+
 static void RunLoadPath(void)
 {
     int firstLoad = MainState == MAIN_FIRST_LOAD;
@@ -534,7 +534,7 @@ static void RunLoadPath(void)
     if (FadeTimer == 765000)
         StartFadeInOverMenus();
     if (fromSetting && !SeasonBegin())
-        StartChallengeWithoutPress(SettingChallengeTable, 0);
+        StartSettingChallenge();
 }
 
 void UpdateGameFrame(void)
@@ -734,3 +734,6 @@ void StartChallengeWithoutPress(ChallengeRecord *table, int index)
     RequestChallengeLoad(record, vehicles);
     startWithoutPress = 1;
 }
+
+// The challenge of the test setting.
+static void StartSettingChallenge(void) { StartChallengeWithoutPress(SettingChallengeTable, 0); }

@@ -25,6 +25,8 @@
 #include <string.h>
 #include <strings.h>
 
+enum { RESULT_STANDS_TICKS = 5000 };   // as long as a press waits after a race
+
 static int32_t seasonCharacter = -1;   // -1: no season
 static int32_t seasonRace;             // the challenge being raced
 static SeasonRow seasonRows[CHALLENGE_TABLE_SIZE];
@@ -130,9 +132,9 @@ static int EndingOfRace(int type)
     return SEASON_FINISHED;
 }
 
-void SeasonRaceOver(void)
+static void KeepRow(void)
 {
-    if (!SeasonActive() || ChallengePending || seasonRowKept || seasonRowCount >= CHALLENGE_TABLE_SIZE)
+    if (seasonRowKept || seasonRowCount >= CHALLENGE_TABLE_SIZE)
         return;
     seasonRowKept = 1;
     const ChallengeRecord *record = &CharacterChallengeTable(seasonCharacter)[seasonRace];
@@ -208,11 +210,13 @@ static void PrintTable(void)
     fflush(stdout);
 }
 
-void SeasonRaceDone(void)
+void SeasonUpdate(void)
 {
-    if (!SeasonActive())
+    if (!SeasonActive() || !RaceOver || ChallengePending)
         return;
-    SeasonRaceOver();
+    KeepRow();
+    if (RaceOverTime <= RESULT_STANDS_TICKS || MenuState != 0)
+        return;
     seasonRace++;
     if (seasonRace < CharacterChallengeCount[seasonCharacter]) {
         StartSeasonRace();

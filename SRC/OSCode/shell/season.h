@@ -46,11 +46,11 @@ int SeasonActive(void);
 // The challenge of the season has just been set up: racer 0's computer
 // driver takes its seat.
 void SeasonTakeSeat(void);
-// The race has just been declared over: its row is kept (once a race).
-void SeasonRaceOver(void);
-// The race's result has stood a while: the next challenge is loaded, or after
-// the last one the table is printed and the game quits.
-void SeasonRaceDone(void);
+// Each frame of a running race (after the end rules): a race just declared
+// over has its row kept; once its result has stood as long as the game waits
+// before a press is taken, the next challenge is loaded, or after the last
+// one the table is printed and the game quits.
+void SeasonUpdate(void);
 // The rows kept so far.
 int SeasonRowCount(void);
 const SeasonRow *SeasonRowAt(int n);
