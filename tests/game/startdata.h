@@ -22,9 +22,11 @@ bool WriteSampleData(const std::string &root);
 // built into target, then the start-up dictionaries above over them.
 bool WritePlayableRoot(const std::string &root, const std::string &target);
 struct ProgramRun;
-// A headless fixed-clock run of the game on such a root racing the challenge
-// (a TARNWICK_CHALLENGE value) for the frames, its settings in root's
-// registry.reg, with more settings added.
+// A headless fixed-clock run of the game on such a root for the frames, its
+// settings in root's registry.reg, with more settings added.
+ProgramRun RunGame(const std::string &root, const std::string &target, int frames,
+                   const std::vector<std::string> &more = {});
+// The same racing the challenge (a TARNWICK_CHALLENGE value).
 ProgramRun RunChallenge(const std::string &root, const std::string &target, const std::string &challenge, int frames,
                         const std::vector<std::string> &more = {});
 
