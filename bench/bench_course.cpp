@@ -2,6 +2,7 @@
 // dictionary, worlds, clumps, splines) from a data root, and tearing it down.
 #include <benchmark/benchmark.h>
 
+#include "benchroot.h"
 #include "course/course.h"
 #include "base/gamestate.h"
 
@@ -14,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-static int Run(const char *program, const std::vector<const char *> &args)
+int BenchRun(const char *program, const std::vector<const char *> &args)
 {
     pid_t pid = fork();
     if (pid == 0) {
@@ -36,8 +37,7 @@ static int Run(const char *program, const std::vector<const char *> &args)
 
 static int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
 
-// The sample data root with its dictionaries built, made once.
-static const std::string &SampleRoot()
+const std::string &BenchSampleRoot()
 {
     static std::string root;
     if (root.empty()) {
@@ -47,7 +47,7 @@ static const std::string &SampleRoot()
         root = folder;
         std::string s = "-S" + root, t = "-T" + root + "/kivotexdic", registry = root + "/registry.reg";
         setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
-        if (Run(SAMPLEDATA_BIN, {folder}) != 0 || Run(TARNWICK_BIN, {s.c_str(), t.c_str(), "-C1"}) != 0)
+        if (BenchRun(SAMPLEDATA_BIN, {folder}) != 0 || BenchRun(TARNWICK_BIN, {s.c_str(), t.c_str(), "-C1"}) != 0)
             abort();
         atexit([] { nftw(root.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); });
     }
@@ -56,7 +56,7 @@ static const std::string &SampleRoot()
 
 static void BM_LoadSampleCourse(benchmark::State &state)
 {
-    const std::string &root = SampleRoot();
+    const std::string &root = BenchSampleRoot();
     if (chdir(root.c_str()) != 0)
         abort();
     snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", root.c_str());
