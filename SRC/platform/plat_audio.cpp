@@ -39,6 +39,7 @@ static uint64_t counterRemainder;
 static FILE *captureFile;
 static uint32_t captureBytes;
 static int16_t mixBuffer[MIX_CHUNK_MAX * 2];
+static int unheard;            // SDL's dummy driver: the device throws the sound away
 
 int PlatSoundFormatValid(const PlatSoundFormat *format)
 {
@@ -193,6 +194,35 @@ static void AddInterpolated(double *left, double *right, const uint32_t *pairs, 
     }
 }
 
+// Moves the channel's cursor on by frames output frames, where mixing them
+// would have left it: a one-shot that reaches its end stops, a loop wraps,
+// and the stream raises every point its cursor passes.
+static void ChannelSkip(MixChannel *c, int frames, int isStream)
+{
+    if (!c->data || !c->playing)
+        return;
+    uint64_t step = ((uint64_t)c->frequency << 32) / PLAT_MIX_RATE;
+    uint64_t end = (uint64_t)c->frames << 32;
+    uint64_t from = c->position, position = from + step * (uint64_t)frames;
+    if (isStream) {
+        uint64_t moved = (position >> 32) - (from >> 32);
+        if (moved >= c->frames)
+            for (int i = 0; i < streamPointCount; i++)
+                streamRaised[i] = 1;
+        else
+            RaisePassedPoints((uint32_t)(from >> 32), (uint32_t)((position % end) >> 32));
+    }
+    if (position >= end) {
+        if (!c->loop) {
+            c->playing = 0;
+            c->position = 0;
+            return;
+        }
+        position %= end;
+    }
+    c->position = position;
+}
+
 // Adds the channel into left and right for frames output frames (at most
 // MIX_BLOCK). The sample between two frames is s0 + (s1 - s0) x the
 // cursor's 32-bit fraction: an exact number, which for 16-bit mono is made
@@ -206,16 +236,7 @@ static void ChannelMix(MixChannel *c, double *left, double *right, int frames, i
     uint64_t end = (uint64_t)c->frames << 32;
     uint64_t position = c->position;
     if (!isStream && c->gainLeft == 0.0 && c->gainRight == 0.0 && position < end) {
-        position += step * (uint64_t)frames;
-        if (position >= end) {
-            if (!c->loop) {
-                c->playing = 0;
-                c->position = 0;
-                return;
-            }
-            position %= end;
-        }
-        c->position = position;
+        ChannelSkip(c, frames, 0);
         return;
     }
     const uint32_t count = c->frames;
@@ -284,6 +305,13 @@ static void ChannelMix(MixChannel *c, double *left, double *right, int frames, i
             RaisePassedPoints(i, (uint32_t)(position >> 32));
     }
     c->position = position;
+}
+
+void PlatAudioSkip(int frames)
+{
+    for (int v = 0; v < PLAT_VOICE_COUNT; v++)
+        ChannelSkip(&voices[v], frames, 0);
+    ChannelSkip(&stream, frames, 1);
 }
 
 void PlatAudioMix(int16_t *out, int frames)
@@ -388,6 +416,8 @@ int PlatAudioInit(void)
         want.channels = 2;
         want.samples = 1024;
         device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        const char *driver = SDL_GetCurrentAudioDriver();
+        unheard = device && driver && strcmp(driver, "dummy") == 0;
         if (!device) {
             fprintf(stderr, "platform: no sound device: %s\n", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -416,6 +446,7 @@ void PlatAudioShutdown(void)
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device = 0;
+        unheard = 0;
     }
     PlatAudioCaptureFinish();
     audioActive = 0;
@@ -444,6 +475,11 @@ void PlatAudioPump(void)
         frames = MIX_CHUNK_MAX;   // a long stall is skipped, not caught up
     if (frames == 0)
         return;
+    if (unheard && !captureFile) {
+        // nobody hears it: the voices move on as the mix would move them
+        PlatAudioSkip((int)frames);
+        return;
+    }
     PlatAudioMix(mixBuffer, (int)frames);
     CaptureWrite(mixBuffer, (int)frames * 2);
     if (device) {
