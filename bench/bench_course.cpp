@@ -7,6 +7,7 @@
 #include "course/course.h"
 #include "base/gamestate.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
@@ -19,13 +20,19 @@ static void BM_LoadSampleCourse(benchmark::State &state)
         abort();
     snprintf(TargetFolder, sizeof(TargetFolder), "%s/kivotexdic", root.c_str());
     std::string trk = root + "/kivo_art/tracks/skatebrd/skatebd0.trk";
-    FILE *quiet = freopen("/dev/null", "w", stderr);   // the load's log lines
+    // the load's log lines go nowhere while it runs, and the report's come back after
+    fflush(stderr);
+    int saved = dup(2), quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 2);
     for (auto _ : state) {
         ReadCourseDescription(trk.c_str(), &CurrentCourseDescription);
         if (!LoadCourseFromDescription(CurrentCourse, &CurrentCourseDescription) || !CurrentCourse->textureDictionary)
             abort();
         DestroyCourse(CurrentCourse);
     }
-    (void)quiet;
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(quiet);
 }
 BENCHMARK(BM_LoadSampleCourse)->Unit(benchmark::kMillisecond);
