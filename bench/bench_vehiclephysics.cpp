@@ -3,11 +3,14 @@
 // iteration with scripted controls; spread out on the grid, in a pile-up, and
 // as flyers, and driven by eight computer drivers round a ring of AI nodes
 // (the drivers' step included in the figure). Fails when kart 0 did not move or a value is not finite.
+// Each repetition runs the same 6,000 steps from the same state, so kart 0
+// moves the same distance in every one.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
 #include <string.h>
 
+#include "kitrandom.h"
 #include "kitsample.h"
 
 #include "course/course.h"
@@ -19,6 +22,7 @@
 #include "base/gamestate.h"
 #include "base/input.h"
 #include "base/misc.h"
+#include "effects/effects.h"
 
 enum { BENCH_SPREAD, BENCH_PILEUP, BENCH_FLYING, BENCH_AI };
 
@@ -59,6 +63,14 @@ static void BenchKarts(int kind)
     BenchCourse.world = world;
     BenchCourse.gravity = 980.0f;
     CurrentCourse = &BenchCourse;
+    // every repetition starts from the same state: the sub-step counter (which
+    // picks the kart whose pose is re-orthonormalised; a race's held start
+    // zeroes it), the random numbers and the effects, registered and all free
+    // as at a race's start
+    VehicleStepCounter = 0;
+    RpRandomSeed(1);
+    RegisterAllEffects();
+    EffectsReset();
     RacersClearState();
     RacerCount = RACER_COUNT_MAX;
     ViewCount = 0;
@@ -159,4 +171,4 @@ static void BenchVehiclePhysics(benchmark::State &state)
     state.counters["steps/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     BenchKartsDestroy();
 }
-BENCHMARK(BenchVehiclePhysics)->Arg(BENCH_SPREAD)->Arg(BENCH_PILEUP)->Arg(BENCH_FLYING)->Arg(BENCH_AI);
+BENCHMARK(BenchVehiclePhysics)->Arg(BENCH_SPREAD)->Arg(BENCH_PILEUP)->Arg(BENCH_FLYING)->Arg(BENCH_AI)->Iterations(6000);

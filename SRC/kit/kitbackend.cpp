@@ -27,8 +27,11 @@ static void NullClear(RwCamera *camera, const RwRGBA *colour, RwInt32 clearMode)
         !raster->cpuPixels)
         return;
     RwUInt8 rgba[4] = {colour->red, colour->green, colour->blue, colour->alpha};
-    for (RwInt32 i = 0; i < raster->width * raster->height; i++)
-        memcpy(raster->cpuPixels + (size_t)i * 4, rgba, 4);
+    // the count and the pointer held apart from the bytes written, so the fill runs wide
+    RwUInt8 *pixels = raster->cpuPixels;
+    size_t count = (size_t)raster->width * (size_t)raster->height;
+    for (size_t i = 0; i < count; i++)
+        memcpy(pixels + i * 4, rgba, 4);
     raster->dirty = 1;
 }
 

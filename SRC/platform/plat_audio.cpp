@@ -4,6 +4,9 @@
 #include "plat_sys.h"
 
 #include <SDL.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,6 +39,7 @@ static uint64_t counterRemainder;
 static FILE *captureFile;
 static uint32_t captureBytes;
 static int16_t mixBuffer[MIX_CHUNK_MAX * 2];
+static int unheard;            // SDL's dummy driver: the device throws the sound away
 
 int PlatSoundFormatValid(const PlatSoundFormat *format)
 {
@@ -120,25 +124,111 @@ static void RaisePassedPoints(uint32_t from, uint32_t to)
     }
 }
 
-// llround's rounding (halves away from zero) without the library call: the
-// fraction the truncation leaves is exact for the mixer's magnitudes.
-static inline int64_t RoundHalfAway(double x)
+// The mixer works a block of output frames at a time, left and right apart.
+// Each channel's frame adds a whole number of 256ths of a sample; the sums
+// are kept in doubles, which hold them exactly (at most 301 adds of under
+// 2^24 each), so a sound and its exact negation played in step cancel to
+// nothing and the order of the adds does not matter.
+enum { MIX_BLOCK = 256 };
+
+// llround's rounding (halves away from zero), branch-free and without the
+// library call: |x| stays under 2^24, and the fraction the truncation leaves
+// is exact.
+static inline double RoundHalfAway(double x)
 {
-    int64_t t = (int64_t)x;
-    double fraction = x - (double)t;
-    if (fraction >= 0.5)
-        t++;
-    else if (fraction <= -0.5)
-        t--;
-    return t;
+    double t = (double)(int32_t)x;
+    double fraction = x - t;
+    return t + (fraction >= 0.5 ? 1.0 : 0.0) - (fraction <= -0.5 ? 1.0 : 0.0);
 }
 
-// Adds the channel into acc (256ths of a sample; whole numbers, so a sound and
-// its exact negation played in step cancel to nothing) for frames output frames.
-// The cursor is kept in a local while the frames are mixed (acc may alias it
-// otherwise); a voice turned all the way down adds nothing, so only its
-// cursor moves.
-static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
+#if defined(__SSE2__)
+static inline __m128d RoundHalfAway2(__m128d x)
+{
+    __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
+    __m128d fraction = _mm_sub_pd(x, t);
+    __m128d up = _mm_and_pd(_mm_cmpge_pd(fraction, _mm_set1_pd(0.5)), _mm_set1_pd(1.0));
+    __m128d down = _mm_and_pd(_mm_cmple_pd(fraction, _mm_set1_pd(-0.5)), _mm_set1_pd(1.0));
+    return _mm_sub_pd(_mm_add_pd(t, up), down);
+}
+
+// Two frames: 2^32 x the samples (s0 x 2^32 + (s1 - s0) x fraction, exact
+// in a double) scaled into left and right.
+static inline void AddPair(double *left, double *right, __m128i s0, __m128i d, __m128i fraction, __m128d gainLeft,
+                           __m128d gainRight)
+{
+    __m128d f = _mm_add_pd(_mm_cvtepi32_pd(fraction), _mm_set1_pd(2147483648.0));
+    __m128d v = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(s0), _mm_set1_pd(4294967296.0)),
+                           _mm_mul_pd(_mm_cvtepi32_pd(d), f));
+    _mm_storeu_pd(left, _mm_add_pd(_mm_loadu_pd(left), RoundHalfAway2(_mm_mul_pd(v, gainLeft))));
+    _mm_storeu_pd(right, _mm_add_pd(_mm_loadu_pd(right), RoundHalfAway2(_mm_mul_pd(v, gainRight))));
+}
+#endif
+
+// Adds n frames of a 16-bit mono channel into left and right: pairs[k] holds
+// the two samples frame k lies between (the first in the low half), fractions[k]
+// where it lies between them. 2^32 x the sample is a whole number (exact in a
+// double), and the gains carry 256 x 2^-32: the same double arithmetic as the
+// sample itself times the gain, then 256, as scaling by powers of two is
+// exact at these magnitudes.
+static void AddInterpolated(double *left, double *right, const uint32_t *pairs, const uint32_t *fractions,
+                            double gainLeft, double gainRight, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d gl = _mm_set1_pd(gainLeft), gr = _mm_set1_pd(gainRight);
+    for (; k + 4 <= n; k += 4) {
+        __m128i both = _mm_loadu_si128((const __m128i *)(pairs + k));
+        __m128i s0 = _mm_srai_epi32(_mm_slli_epi32(both, 16), 16);
+        __m128i d = _mm_sub_epi32(_mm_srai_epi32(both, 16), s0);
+        // the fractions less 2^31, as signed numbers the conversion takes
+        __m128i f = _mm_xor_si128(_mm_loadu_si128((const __m128i *)(fractions + k)), _mm_set1_epi32(INT32_MIN));
+        AddPair(left + k, right + k, s0, d, f, gl, gr);
+        AddPair(left + k + 2, right + k + 2, _mm_srli_si128(s0, 8), _mm_srli_si128(d, 8), _mm_srli_si128(f, 8), gl, gr);
+    }
+#endif
+    for (; k < n; k++) {
+        int64_t s0 = (int16_t)(pairs[k] & 0xFFFF), s1 = (int16_t)(pairs[k] >> 16);
+        double v = (double)(s0 * 4294967296 + (s1 - s0) * (int64_t)fractions[k]);
+        left[k] += RoundHalfAway(v * gainLeft);
+        right[k] += RoundHalfAway(v * gainRight);
+    }
+}
+
+// Moves the channel's cursor on by frames output frames, where mixing them
+// would have left it: a one-shot that reaches its end stops, a loop wraps,
+// and the stream raises every point its cursor passes.
+static void ChannelSkip(MixChannel *c, int frames, int isStream)
+{
+    if (!c->data || !c->playing)
+        return;
+    uint64_t step = ((uint64_t)c->frequency << 32) / PLAT_MIX_RATE;
+    uint64_t end = (uint64_t)c->frames << 32;
+    uint64_t from = c->position, position = from + step * (uint64_t)frames;
+    if (isStream) {
+        uint64_t moved = (position >> 32) - (from >> 32);
+        if (moved >= c->frames)
+            for (int i = 0; i < streamPointCount; i++)
+                streamRaised[i] = 1;
+        else
+            RaisePassedPoints((uint32_t)(from >> 32), (uint32_t)((position % end) >> 32));
+    }
+    if (position >= end) {
+        if (!c->loop) {
+            c->playing = 0;
+            c->position = 0;
+            return;
+        }
+        position %= end;
+    }
+    c->position = position;
+}
+
+// Adds the channel into left and right for frames output frames (at most
+// MIX_BLOCK). The sample between two frames is s0 + (s1 - s0) x the
+// cursor's 32-bit fraction: an exact number, which for 16-bit mono is made
+// in integers (2^32 times the sample) and scaled by the gain afterwards. A
+// voice turned all the way down adds nothing, so only its cursor moves.
+static void ChannelMix(MixChannel *c, double *left, double *right, int frames, int isStream)
 {
     if (!c->data || !c->playing)
         return;
@@ -146,38 +236,30 @@ static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
     uint64_t end = (uint64_t)c->frames << 32;
     uint64_t position = c->position;
     if (!isStream && c->gainLeft == 0.0 && c->gainRight == 0.0 && position < end) {
-        position += step * (uint64_t)frames;
-        if (position >= end) {
-            if (!c->loop) {
-                c->playing = 0;
-                c->position = 0;
-                return;
-            }
-            position %= end;
-        }
-        c->position = position;
+        ChannelSkip(c, frames, 0);
         return;
     }
     const uint32_t count = c->frames;
     const int channels = c->channels, loop = c->loop;
-    const double gainLeft = c->gainLeft, gainRight = c->gainRight;
+    const double gainLeft = c->gainLeft * 256.0, gainRight = c->gainRight * 256.0;
     int n = 0;
     // 16-bit mono, the common voice: the stretch whose frames all have a
-    // next one is mixed without the end tests, with the same arithmetic
+    // next one is gathered without the end tests, then scaled as a block
     const uint64_t lastStart = (uint64_t)(count - 1) << 32;
     if (!isStream && channels == 1 && c->bits == 16 && step != 0 && position < lastStart) {
         uint64_t room = (lastStart - position + step - 1) / step;
         int run = room < (uint64_t)frames ? (int)room : frames;
         const uint8_t *data = c->data;
+        uint32_t pairs[MIX_BLOCK], fractions[MIX_BLOCK];
         for (; n < run; n++) {
             const uint8_t *p = data + (size_t)(position >> 32) * 2;
-            double f = (double)(uint32_t)position * (1.0 / 4294967296.0);
-            double s0 = (double)(int16_t)(p[0] | (p[1] << 8));
-            double s1 = (double)(int16_t)(p[2] | (p[3] << 8));
-            double v = s0 + (s1 - s0) * f;
-            acc[2 * n] += RoundHalfAway(v * gainLeft * 256.0);
-            acc[2 * n + 1] += RoundHalfAway(v * gainRight * 256.0);
+            pairs[n] = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+            fractions[n] = (uint32_t)position;
             position += step;
+        }
+        if (run > 0) {
+            const double scale = 1.0 / 4294967296.0;
+            AddInterpolated(left, right, pairs, fractions, gainLeft * scale, gainRight * scale, run);
         }
         // a voice played faster than the mix may step past its end at once
         if (n > 0 && position >= end) {
@@ -198,18 +280,18 @@ static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
             next = 0;
             haveNext = loop;
         }
-        double left = 0.0, right = 0.0;
+        double l = 0.0, r = 0.0;
         for (int ch = 0; ch < channels; ch++) {
             double s0 = SampleAt(c, i, ch);
             double s1 = haveNext ? SampleAt(c, next, ch) : 0.0;
             double v = s0 + (s1 - s0) * f;
             if (ch == 0)
-                left = right = v;
+                l = r = v;
             else
-                right = v;
+                r = v;
         }
-        acc[2 * n] += RoundHalfAway(left * gainLeft * 256.0);
-        acc[2 * n + 1] += RoundHalfAway(right * gainRight * 256.0);
+        left[n] += RoundHalfAway(l * gainLeft);
+        right[n] += RoundHalfAway(r * gainRight);
         position += step;
         if (position >= end) {
             if (!loop) {
@@ -225,18 +307,27 @@ static void ChannelMix(MixChannel *c, int64_t *acc, int frames, int isStream)
     c->position = position;
 }
 
+void PlatAudioSkip(int frames)
+{
+    for (int v = 0; v < PLAT_VOICE_COUNT; v++)
+        ChannelSkip(&voices[v], frames, 0);
+    ChannelSkip(&stream, frames, 1);
+}
+
 void PlatAudioMix(int16_t *out, int frames)
 {
-    static int64_t acc[MIX_CHUNK_MAX * 2];
+    double left[MIX_BLOCK], right[MIX_BLOCK];
     while (frames > 0) {
-        int n = frames < MIX_CHUNK_MAX ? frames : MIX_CHUNK_MAX;
-        memset(acc, 0, sizeof(int64_t) * 2 * n);
+        int n = frames < MIX_BLOCK ? frames : MIX_BLOCK;
+        for (int k = 0; k < n; k++)
+            left[k] = right[k] = 0.0;
         for (int v = 0; v < PLAT_VOICE_COUNT; v++)
-            ChannelMix(&voices[v], acc, n, 0);
-        ChannelMix(&stream, acc, n, 1);
-        for (int k = 0; k < 2 * n; k++) {
-            int64_t s = (acc[k] + 128) >> 8;
-            out[k] = (int16_t)(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
+            ChannelMix(&voices[v], left, right, n, 0);
+        ChannelMix(&stream, left, right, n, 1);
+        for (int k = 0; k < n; k++) {
+            int64_t l = ((int64_t)left[k] + 128) >> 8, r = ((int64_t)right[k] + 128) >> 8;
+            out[2 * k] = (int16_t)(l > 32767 ? 32767 : l < -32768 ? -32768 : l);
+            out[2 * k + 1] = (int16_t)(r > 32767 ? 32767 : r < -32768 ? -32768 : r);
         }
         out += 2 * n;
         frames -= n;
@@ -325,6 +416,8 @@ int PlatAudioInit(void)
         want.channels = 2;
         want.samples = 1024;
         device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        const char *driver = SDL_GetCurrentAudioDriver();
+        unheard = device && driver && strcmp(driver, "dummy") == 0;
         if (!device) {
             fprintf(stderr, "platform: no sound device: %s\n", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -353,6 +446,7 @@ void PlatAudioShutdown(void)
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device = 0;
+        unheard = 0;
     }
     PlatAudioCaptureFinish();
     audioActive = 0;
@@ -381,6 +475,11 @@ void PlatAudioPump(void)
         frames = MIX_CHUNK_MAX;   // a long stall is skipped, not caught up
     if (frames == 0)
         return;
+    if (unheard && !captureFile) {
+        // nobody hears it: the voices move on as the mix would move them
+        PlatAudioSkip((int)frames);
+        return;
+    }
     PlatAudioMix(mixBuffer, (int)frames);
     CaptureWrite(mixBuffer, (int)frames * 2);
     if (device) {

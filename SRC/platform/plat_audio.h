@@ -57,11 +57,16 @@ int PlatAudioInit(void);
 void PlatAudioShutdown(void);
 int PlatAudioActive(void);
 // Called by every message pump: mixes the time the counter moved since the
-// last pump and sends it to the device and the capture file.
+// last pump and sends it to the device and the capture file (or only moves
+// the voices on when nothing would hear it).
 void PlatAudioPump(void);
 // Mixes frames stereo frames into out (2 x frames samples) and moves every
 // voice on. The pump uses it; tests call it to hear a known stretch.
 void PlatAudioMix(int16_t *out, int frames);
+// Moves every voice and the stream on by frames stereo frames, as
+// PlatAudioMix does, without making the sound. The pump uses it when the
+// device is SDL's dummy driver and no capture file is kept.
+void PlatAudioSkip(int frames);
 // Writes the capture file's header (called at exit; harmless twice).
 void PlatAudioCaptureFinish(void);
 

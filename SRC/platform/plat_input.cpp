@@ -693,6 +693,7 @@ int PlatInputPoll(void)
     if (!inputOpen)
         return frameNumber;
     SDL_PumpEvents();
+    PlatEventsPumped();
     NoticePads();
     int count = 0;
     const Uint8 *keys = SDL_GetKeyboardState(&count);

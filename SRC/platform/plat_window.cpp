@@ -137,10 +137,28 @@ static int TranslateMods(Uint16 mods)
     return out;
 }
 
+// Set when the input poll has just pumped SDL's events: the next look at the
+// queue takes what waits without pumping again (a pump asks the system for
+// new devices, which costs system calls), until the queue is empty.
+static int eventsPumped;
+
+void PlatEventsPumped(void) { eventsPumped = 1; }
+
+static int NextEvent(SDL_Event *e)
+{
+    if (eventsPumped && SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        return 1;
+    if (eventsPumped) {
+        eventsPumped = 0;
+        return 0;
+    }
+    return SDL_PollEvent(e);
+}
+
 int PlatPollEvent(PlatEvent *event)
 {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (NextEvent(&e)) {
         event->type = PLAT_EVENT_NONE;
         event->key = 0;
         event->mods = 0;

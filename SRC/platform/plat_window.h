@@ -58,6 +58,9 @@ int PlatPumpCount(void);
 int PlatCountFrame(void);
 // Takes the next pending event. Returns 1 with *event filled, 0 when none waits.
 int PlatPollEvent(PlatEvent *event);
+// The input poll pumped SDL's events just now: PlatPollEvent takes the events
+// that wait without pumping them again, until none waits.
+void PlatEventsPumped(void);
 // Takes every pending event and hands it to the window procedure.
 void PlatDispatchEvents(void);
 // Puts a close event in the queue (as the window's close box does).

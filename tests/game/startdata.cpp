@@ -89,14 +89,21 @@ bool WritePlayableRoot(const std::string &root, const std::string &target)
                               root);
 }
 
-ProgramRun RunChallenge(const std::string &root, const std::string &target, const std::string &challenge, int frames,
-                        const std::vector<std::string> &more)
+ProgramRun RunGame(const std::string &root, const std::string &target, int frames, const std::vector<std::string> &more)
 {
     std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
                                     "TARNWICK_FRAMES=" + std::to_string(frames),
-                                    "TARNWICK_REGISTRY=" + root + "/registry.reg", "TARNWICK_CHALLENGE=" + challenge};
+                                    "TARNWICK_REGISTRY=" + root + "/registry.reg"};
     env.insert(env.end(), more.begin(), more.end());
     return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, env);
+}
+
+ProgramRun RunChallenge(const std::string &root, const std::string &target, const std::string &challenge, int frames,
+                        const std::vector<std::string> &more)
+{
+    std::vector<std::string> env = {"TARNWICK_CHALLENGE=" + challenge};
+    env.insert(env.end(), more.begin(), more.end());
+    return RunGame(root, target, frames, env);
 }
 
 std::string KeyPresses(std::initializer_list<std::pair<int, const char *>> keys)

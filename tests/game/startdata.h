@@ -31,9 +31,11 @@ struct SaveFileImage;
 // into image. false (with the failures reported) when it is not.
 bool ReadWrittenSaveFile(const std::string &file, SaveFileImage *image);
 struct ProgramRun;
-// A headless fixed-clock run of the game on such a root racing the challenge
-// (a TARNWICK_CHALLENGE value) for the frames, its settings in root's
-// registry.reg, with more settings added.
+// A headless fixed-clock run of the game on such a root for the frames, its
+// settings in root's registry.reg, with more settings added.
+ProgramRun RunGame(const std::string &root, const std::string &target, int frames,
+                   const std::vector<std::string> &more = {});
+// The same racing the challenge (a TARNWICK_CHALLENGE value).
 ProgramRun RunChallenge(const std::string &root, const std::string &target, const std::string &challenge, int frames,
                         const std::vector<std::string> &more = {});
 

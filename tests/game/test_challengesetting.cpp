@@ -279,19 +279,25 @@ TEST_F(SettingRun, TheGrandFinaleEndsAtItsLine)
     EXPECT_EQ(run.output.find("time out"), std::string::npos) << run.output;
 }
 
-// A bad value ends the program before anything starts.
+// A bad value of either test setting ends the program before anything starts.
 TEST(ChallengeSettingRun, ABadValueEndsTheProgramWithStatus2)
 {
-    std::string root = MakeScratchFolder("badchallenge");
-    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-C2"},
-                                {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
-                                 "TARNWICK_FRAMES=100", "TARNWICK_REGISTRY=" + root + "/registry.reg",
-                                 "TARNWICK_CHALLENGE=2,0,13"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("tarnwick: TARNWICK_CHALLENGE=2,0,13: there is no game type 13\n"), std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("Loading"), std::string::npos) << run.output;
-    RemoveFolder(root);
+    const struct {
+        const char *setting, *line;
+    } cases[] = {
+        {"TARNWICK_CHALLENGE=2,0,13", "tarnwick: TARNWICK_CHALLENGE=2,0,13: there is no game type 13\n"},
+        {"TARNWICK_SEASON=Bob", "tarnwick: TARNWICK_SEASON=Bob: expected a character, 0 to 5 or a name"},
+    };
+    for (const auto &k : cases) {
+        std::string root = MakeScratchFolder("badchallenge");
+        ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-C2"},
+                                    {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
+                                     "TARNWICK_FRAMES=100", "TARNWICK_REGISTRY=" + root + "/registry.reg", k.setting});
+        EXPECT_EQ(run.status, 2) << k.setting;
+        EXPECT_NE(run.output.find(k.line), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Loading"), std::string::npos) << run.output;
+        RemoveFolder(root);
+    }
 }
 
 }  // namespace

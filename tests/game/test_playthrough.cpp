@@ -34,15 +34,11 @@ size_t Count(const std::string &text, const std::string &what)
 }
 
 ProgramRun RunScript(const std::string &root, const std::string &script, int frames,
-                     const std::vector<std::string> &more = {})
+                     std::vector<std::string> more = {})
 {
     EXPECT_TRUE(WriteTextFile(root + "/keys.txt", script));
-    std::vector<std::string> env = {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_CLOCK=fixed",
-                                    "TARNWICK_FRAMES=" + std::to_string(frames),
-                                    "TARNWICK_REGISTRY=" + root + "/registry.reg",
-                                    "TARNWICK_INPUT=" + root + "/keys.txt"};
-    env.insert(env.end(), more.begin(), more.end());
-    return RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/generated", "-C2"}, env);
+    more.push_back("TARNWICK_INPUT=" + root + "/keys.txt");
+    return RunGame(root, root + "/generated", frames, more);
 }
 
 // ---- a new game, saved, and loaded again ----

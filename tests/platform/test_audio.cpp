@@ -5,6 +5,7 @@
 #include "plat_audio.h"
 
 #include <math.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -177,6 +178,88 @@ TEST_F(MixerFixture, StreamRaisesEachPointOnceWhenTheCursorReachesIt)
     EXPECT_EQ(playing, 0);
     EXPECT_EQ(position, 0u);
     EXPECT_FALSE(PlatStreamNotified(7));
+}
+
+// The block mixer's two ways to a frame, the gathered one for 16-bit mono and
+// the frame-by-frame one for the rest, round alike: a mono voice and the same
+// sound as a stereo voice with two equal channels give the same samples, at
+// rates that interpolate, at every volume and pan, across a loop's wrap.
+TEST_F(MixerFixture, AMonoVoiceSoundsTheSameAsItsStereoTwin)
+{
+    std::vector<int16_t> mono(997), stereo(2 * 997);
+    for (int i = 0; i < 997; i++) {
+        mono[i] = (int16_t)(32767 * sin(i * 0.23) * (i % 3 ? 1.0 : -0.5));
+        stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+    }
+    const PlatSoundFormat stereo16 = {2, 22050, 16};
+    struct Case { int frequency, volume, pan; } cases[] = {
+        {22050, 0, 0}, {23050, -600, 0}, {44100, -1, 2500}, {11025, -3000, -10000}, {100000, -150, -333}, {3001, -9999, 10000},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(PlatVoiceCreate(0, &mono16, mono.data(), 2 * 997));
+        ASSERT_TRUE(PlatVoiceCreate(1, &stereo16, stereo.data(), 4 * 997));
+        for (int v = 0; v < 2; v++) {
+            PlatVoiceSetFrequency(v, c.frequency);
+            PlatVoiceSetVolume(v, c.volume);
+            PlatVoiceSetPan(v, c.pan);
+        }
+        std::vector<int16_t> heard[2];
+        for (int v = 0; v < 2; v++) {
+            ASSERT_TRUE(PlatVoicePlay(v, v == 0 ? 2 * 17 : 4 * 17, 1));
+            heard[v] = Mix(2000);
+            PlatVoiceStop(v);
+        }
+        ASSERT_EQ(heard[0], heard[1]) << c.frequency << " Hz, " << c.volume << ", pan " << c.pan;
+    }
+}
+
+// Where nothing hears the mix the pump only moves the voices on: every
+// cursor, every one-shot's end and every stream point comes out as mixing
+// the same stretches would leave them, also for stretches longer than a
+// voice or the stream's whole ring.
+TEST_F(MixerFixture, SkippingAStretchLeavesEveryVoiceWhereMixingItWould)
+{
+    std::vector<int16_t> sound(1500);
+    for (int i = 0; i < 1500; i++)
+        sound[i] = (int16_t)(i * 13);
+    const PlatSoundFormat stereo8 = {2, 11025, 8}, music = {2, 44100, 16};
+    const int stretches[] = {1, 735, 300, 11025, 735, 2, 5000, 735};
+    std::vector<std::string> states[2];
+    for (int way = 0; way < 2; way++) {
+        ASSERT_TRUE(PlatVoiceCreate(0, &mono16, sound.data(), 3000));            // a loop between frames
+        ASSERT_TRUE(PlatVoiceCreate(1, &mono16, sound.data(), 3000));            // a one-shot that ends
+        ASSERT_TRUE(PlatVoiceCreate(2, &mono16, sound.data(), 64));              // a short loop, played fast
+        ASSERT_TRUE(PlatVoiceCreate(3, &stereo8, sound.data(), 3000));           // 8-bit stereo one-shot
+        ASSERT_TRUE(PlatVoiceCreate(4, &mono16, sound.data(), 3000));            // turned all the way down
+        PlatVoiceSetFrequency(0, 23050);
+        PlatVoiceSetFrequency(2, 100000);
+        PlatVoiceSetVolume(4, PLAT_VOLUME_SILENT);
+        for (int v = 0; v < 5; v++)
+            ASSERT_TRUE(PlatVoicePlay(v, 2 * v, v != 1 && v != 3));
+        const uint32_t points[3] = {0, 1000, 3000};
+        ASSERT_TRUE(PlatStreamCreate(&music, 4096, points, 3));
+        PlatStreamSetFrequency(33333);
+        ASSERT_TRUE(PlatStreamPlay());
+        for (int frames : stretches) {
+            if (way == 0)
+                Mix(frames);
+            else
+                PlatAudioSkip(frames);
+            std::string state;
+            for (int v = 0; v < 5; v++) {
+                int playing = 0;
+                uint32_t position = 0;
+                PlatVoiceGetState(v, &playing, nullptr, nullptr, nullptr, &position);
+                state += std::to_string(playing) + ":" + std::to_string(position) + " ";
+            }
+            state += "stream " + std::to_string(PlatStreamPosition());
+            for (int i = 0; i < 3; i++)
+                state += PlatStreamNotified(i) ? " raised" : " -";
+            states[way].push_back(state);
+        }
+        TearDown();
+    }
+    EXPECT_EQ(states[0], states[1]);
 }
 
 } // namespace

@@ -429,16 +429,14 @@ static RpWorld *HopWorld(void)
 
 // The spiders' trigger road: three flat patches tagged 1, 2 and 3 (pull
 // point one, pull point two, the pull or upset), the first two across the
-// road, the third over its outer edge only: a car it upsets is put back on
-// the track's line, off the patch, and drives on (a patch across the road
-// would upset it again on the spot, for good, and no race on routes 0 and 2
-// could end).
+// road, the third on the outer verge: across the road it would upset every
+// car, and the reset would put each back on it, upset again, for ever.
 static RpWorld *TagWorld(void)
 {
     TriangleSoup soup;
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 0, 1.0f, 40, 42, 255);
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.05f, 1, 1.0f, 70, 72, 255);
-    AddRibbon(soup, -ROAD_HALF, -ROAD_HALF * 0.5f, 0.05f, 2, 1.0f, 100, 102, 255);
+    AddRibbon(soup, -VERGE_OUT, -ROAD_HALF, 0.05f, 2, 1.0f, 100, 102, 255);
     return BuildWorld(soup, OneGroup(soup),
                       {{{1, 1, 1, 255}, nullptr}, {{2, 2, 2, 255}, nullptr}, {{3, 3, 3, 255}, nullptr}},
                       rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);

@@ -16,6 +16,7 @@
 #include "base/sound.h"
 #include "base/soundcontrol.h"
 #include "framesound.h"
+#include "season.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
@@ -59,6 +60,7 @@ void MainLoopClearState(void)
 {
     leafBorderLoaded = 0;
     startWithoutPress = 0;
+    SeasonClearState();
 }
 
 static int IsDemoType(int type) { return type == 28 || type == 48 || type == 68 || type == 88; }
@@ -128,6 +130,8 @@ static void StartPendingChallenge(void)
     ChallengePending = 0;
     startWithoutPress = 0;
     InitiateChallenge();
+    if (SeasonActive())
+        SeasonTakeSeat();
     if (!IsDemoType(GameType) && !IsMultiplayerType(GameType)) {
         LineUpClock = 0.0f;
         MainState = MAIN_LINE_UP;
@@ -194,6 +198,8 @@ static void UpdateRunningMode(void)
     }
     if (MenuState == 0 && ChallengePending == 0)
         CheckRaceEnd();
+    if (SeasonActive())
+        SeasonUpdate();
     DebugTuningValues[18] = MenuSeconds;
     if (TitlePageShown)
         CheckRaceEnd();
@@ -428,8 +434,9 @@ int WaitForFirstLoadScreen(void)
 static void RunLoadPath(void)
 {
     int firstLoad = MainState == MAIN_FIRST_LOAD;
-    // a test run races the challenge of TARNWICK_CHALLENGE instead of the attract demo
-    int fromSetting = firstLoad && ReadChallengeSetting(nullptr, 0) == 1;
+    // a test run races the challenge of TARNWICK_CHALLENGE, or the season of
+    // TARNWICK_SEASON, instead of the attract demo
+    int fromSetting = firstLoad && (ReadChallengeSetting(nullptr, 0) == 1 || ReadSeasonSetting(nullptr, 0) == 1);
     EffectsReset();
     EffectsClear();
     static const int gridOrder[8] = {7, 0, 1, 2, 3, 4, 5, 6};
@@ -531,7 +538,7 @@ static void RunLoadPath(void)
     MainState = MAIN_RUNNING;
     if (FadeTimer == 765000)
         StartFadeInOverMenus();
-    if (fromSetting)
+    if (fromSetting && !SeasonBegin())
         StartSettingChallenge();
 }
 
@@ -704,27 +711,34 @@ void StartDemoChallenge(int n)
     RequestChallengeLoad(record, vehicles);
 }
 
-// The challenge of the test setting, chosen as the challenge page chooses one
-// for a single player: its course, route, racers and vehicles (karts and
-// flyers by slot, every racer on foot in the empty vehicle) are loaded, and
-// it starts when the load is done, without waiting for a button.
-static void StartSettingChallenge(void)
+// A challenge of a table chosen as the challenge page chooses one for a single
+// player: its course, route, racers and vehicles (karts and flyers by slot, a
+// slot left to the starting item on the first vehicle the record allows, every
+// racer on foot in the empty vehicle) are loaded, and it starts when the load
+// is done, without waiting for a button.
+void StartChallengeWithoutPress(ChallengeRecord *table, int index)
 {
-    ChallengeRecord *record = &SettingChallengeTable[0];
+    ChallengeRecord *record = &table[ChallengeIndexClamp(index)];
     RaceSoundState = 0;
     MenuSoundCue = 5;
     CharacterSelectDestroy(&SelectScene);
     EndGameActive = EndGameFinished = 0;
     PlayerCount = 1;
-    CurrentChallengeTable = SettingChallengeTable;
-    CurrentChallengeIndex = 0;
-    DebugPrintf("challenge %d route number is %d\n", 0, (int)CurrentCourse->route);
+    CurrentChallengeTable = table;
+    CurrentChallengeIndex = ChallengeIndexClamp(index);
+    DebugPrintf("challenge %d route number is %d\n", CurrentChallengeIndex, (int)CurrentCourse->route);
     RacerCount = record->opponents + 1;
     GameType = record->gameType;
     GrandFinaleVariant = record->finaleVariant;
+    int chosen = record->allowedVehicles[0];
     int32_t vehicles[8];
-    for (int i = 0; i < 8; i++)
-        vehicles[i] = GameType < 50 ? (int32_t)record->slotVehicles[i] : (int32_t)VEHICLE_TYPE_MAX;
+    for (int i = 0; i < 8; i++) {
+        int slot = record->slotVehicles[i] == 255 ? chosen : record->slotVehicles[i];
+        vehicles[i] = GameType < 50 ? (int32_t)slot : (int32_t)VEHICLE_TYPE_MAX;
+    }
     RequestChallengeLoad(record, vehicles);
     startWithoutPress = 1;
 }
+
+// The challenge of the test setting.
+static void StartSettingChallenge(void) { StartChallengeWithoutPress(SettingChallengeTable, 0); }

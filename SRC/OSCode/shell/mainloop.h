@@ -28,6 +28,11 @@ struct ChallengeRecord;
 // the vehicle of each slot; MainState asks for the load and the challenge
 // waits for it (ChallengePending).
 void RequestChallengeLoad(const ChallengeRecord *record, const int32_t vehicles[8]);
+// Challenge index of table chosen as the challenge page chooses one for a
+// single player (a vehicle slot left to the starting item takes the first
+// vehicle the record allows); it starts when its load is done, without
+// waiting for a button.
+void StartChallengeWithoutPress(ChallengeRecord *table, int index);
 // The first load's wait: the loading screen until five seconds have passed
 // since the title logo was loaded (LogoLoadTick), one frame each sixtieth of a
 // second. A close request ends it at once: 0 then, 1 when it ran out.

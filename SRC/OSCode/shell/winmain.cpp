@@ -9,6 +9,7 @@
 #include "base/misc.h"
 #include "movie.h"
 #include "base/sound.h"
+#include "season.h"
 
 #include "frontend/present.h"
 
@@ -204,6 +205,10 @@ int WinMain(const char *commandLine)
     char why[160];
     if (ReadChallengeSetting(why, sizeof(why)) == -1) {
         fprintf(stderr, "tarnwick: TARNWICK_CHALLENGE=%s: %s\n", PlatSetting("CHALLENGE"), why);
+        return EXIT_START_UP;
+    }
+    if (ReadSeasonSetting(why, sizeof(why)) == -1) {
+        fprintf(stderr, "tarnwick: TARNWICK_SEASON=%s: %s\n", PlatSetting("SEASON"), why);
         return EXIT_START_UP;
     }
     if (DataRoot[0] && !PlatSetCurrentDirectory(DataRoot)) {
