@@ -13,6 +13,7 @@
 #include "course/timeofday.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
+#include "base/rendertools.h"
 
 #include <math.h>
 #include <string.h>
@@ -290,6 +291,14 @@ TEST(Frames, TimeOfDayPresets)
     ASSERT_NE(world, nullptr);
     Course course = {};
     course.world = world;
+    // the colour reaches every part of the course: an extra world and a
+    // loaded clump too, not only the main world
+    RpWorld *extra = KitSampleWorld(8);
+    RpClump *clump = KitSampleClump();
+    course.extraWorlds[0] = extra;
+    course.extraWorldCount = 1;
+    course.clumps[1] = clump;
+    course.clumpCount = 2;
     RwCamera *camera = RwCameraCreate();
     for (ViewData &v : Views)
         v.camera = camera, v.sunShown = 1;
@@ -299,6 +308,8 @@ TEST(Frames, TimeOfDayPresets)
     EXPECT_EQ(TimeOfDayColour[0], 96);
     EXPECT_EQ(TimeOfDayColour[3], 255);
     EXPECT_EQ(world->matList.materials[0]->color.green, 96);
+    EXPECT_EQ(extra->matList.materials[0]->color.green, 96);
+    EXPECT_EQ(ClumpGetFirstMaterial(clump)->color.green, 96);
 
     SetTimeOfDay(&course, 3);
     EXPECT_EQ(Views[2].sunShown, 1);
@@ -320,6 +331,8 @@ TEST(Frames, TimeOfDayPresets)
     for (ViewData &v : Views)
         v.camera = nullptr, v.sunShown = 0;
     RwCameraDestroy(camera);
+    RpClumpDestroy(clump);
+    RpWorldDestroy(extra);
     RpWorldDestroy(world);
 }
 

@@ -437,13 +437,27 @@ void RenderCourse(Course *course, RwCamera *camera, int view)
     RenderExtraWorlds(course, camera, 1);
 }
 
-void CourseSetMaterialColours(Course *course, RwRGBA *colour)
+static void WorldSetMaterialColours(RpWorld *world, RwRGBA *colour)
 {
-    // the course record holds its main world; extra worlds and loaded clumps join it later
-    RpWorld *world = course ? course->world : nullptr;
     for (RwInt32 i = 0; world && i < world->matList.numMaterials; i++)
         if (world->matList.materials[i])
             MaterialSetColourCallback(world->matList.materials[i], colour);
+}
+
+// The time of day's colour on the whole course: its main world, every extra
+// world and every loaded clump.
+void CourseSetMaterialColours(Course *course, RwRGBA *colour)
+{
+    if (!course || !colour)
+        return;
+    WorldSetMaterialColours(course->world, colour);
+    int worlds = course->extraWorldCount < 0 ? 0 : course->extraWorldCount;
+    for (int w = 0; w < worlds && w < COURSE_MAX_EXTRA_OBJECTS; w++)
+        WorldSetMaterialColours(course->extraWorlds[w], colour);
+    int clumps = course->clumpCount < 0 ? 0 : course->clumpCount;
+    for (int c = 0; c < clumps && c < COURSE_MAX_CLUMPS; c++)
+        if (course->clumps[c])
+            ClumpSetMaterialColour(course->clumps[c], nullptr, colour);
 }
 
 int ClumpSetTextureByName(Course *course, const char *name)
