@@ -129,7 +129,7 @@ static std::string Description(const SampleCourse &course, const char *file)
     char worlds[SAMPLE_ROUTES][96], aids[SAMPLE_ROUTES][96];
     for (int r = 0; r < SAMPLE_ROUTES; r++) {
         if (downhill)
-            SampleDownhillRouteFiles(r, SampleRouteNodes(course.number, r), worlds[r], aids[r], sizeof(worlds[r]));
+            SampleRouteFilesOf("downhill", r, SampleRouteNodes(course.number, r), worlds[r], aids[r], sizeof(worlds[r]));
         else
             SampleRouteFiles(course.number, r, worlds[r], aids[r], sizeof(worlds[r]));
     }

@@ -66,19 +66,6 @@ void SampleDownhillGrid(std::string &text)
     }
 }
 
-// A route of the shared node count has a file of its own (as the loop's
-// routes have); a longer one is named by its nodes.
-void SampleDownhillRouteFiles(int route, int nodes, char *world, char *aid, size_t size)
-{
-    if (nodes == SAMPLE_TRACK_AI_NODES) {
-        snprintf(world, size, SAMPLE_TRACK_FOLDER "\\bsps\\downhillai%d.bsp", route);
-        snprintf(aid, size, SAMPLE_TRACK_FOLDER "\\downhill_%d.aid", route);
-    } else {
-        snprintf(world, size, SAMPLE_TRACK_FOLDER "\\bsps\\downhillai_n%d.bsp", nodes);
-        snprintf(aid, size, SAMPLE_TRACK_FOLDER "\\downhill_n%d.aid", nodes);
-    }
-}
-
 int SampleWriteDownhill(const char *root)
 {
     if (!SampleWriteOpenRoad(root, &runLine, -RUN_BEHIND, RUN_SEGMENTS + RUN_BEYOND, "downhill"))
@@ -89,7 +76,7 @@ int SampleWriteDownhill(const char *root)
         for (int route = 0; route < 4; route++) {
             int nodes = SampleRouteNodes(course, route);
             char world[96], aid[96];
-            SampleDownhillRouteFiles(route, nodes, world, aid, sizeof(world));
+            SampleRouteFilesOf("downhill", route, nodes, world, aid, sizeof(world));
             if (written.find(std::string(aid) + ";") != std::string::npos)
                 continue;
             written += std::string(aid) + ";";
