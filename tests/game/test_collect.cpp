@@ -224,7 +224,7 @@ TEST_F(ScriptOnSample, EachInitReadsItsRoutesAIData)
         const char *file;
         int nodes;
     } cases[] = {
-        {29, 0, "loop_n114.aid", 114}, {29, 2, "loop_2.aid", 40}, {31, 1, "loop_1.aid", 44}, {31, 3, "loop_3.aid", 40},
+        {29, 0, "downhill_n114.aid", 114}, {29, 2, "downhill_2.aid", 40}, {31, 1, "loop_1.aid", 44}, {31, 3, "loop_3.aid", 40},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.course * 10 + k.route);

@@ -166,10 +166,12 @@ TEST_F(ScriptContent, LongStretchesHaveTheirRoutes)
         int number, route;
         int polygons;   // AI polygons after Init
         int lapNodes;   // the main lap line's nodes (0 for the branch route's two lines)
+        int end;        // its end: -1 round to the start, -10 open (the downhill runs)
     } cases[] = {
-        {17, 0, 91, 91}, {28, 0, 70, 70}, {28, 1, 43, 43}, {7, 1, 111, 111}, {9, 0, 56, 56},
-        {13, 2, 86, 86}, {15, 1, 111, 111}, {15, 3, 59, 59}, {4, 0, 58, 58}, {29, 0, 114, 114}, {31, 0, 250, 250},
-        {13, 0, 40, 40}, {28, 2, 40, 40}, {17, 1, 44, 0},
+        {17, 0, 91, 91, -1},  {28, 0, 70, 70, -10},   {28, 1, 43, 43, -10},   {7, 1, 111, 111, -1},
+        {9, 0, 56, 56, -1},   {13, 2, 86, 86, -1},    {15, 1, 111, 111, -1},  {15, 3, 59, 59, -1},
+        {4, 0, 58, 58, -1},   {29, 0, 114, 114, -10}, {31, 0, 250, 250, -1},  {13, 0, 40, 40, -1},
+        {28, 2, 40, 40, -10}, {17, 1, 44, 0, -1},
     };
     for (const Case &k : cases) {
         Course *c = LoadRequestedCourse(k.number, k.route);
@@ -180,7 +182,7 @@ TEST_F(ScriptContent, LongStretchesHaveTheirRoutes)
         if (k.lapNodes) {
             EXPECT_EQ(c->lapLists[0], 0) << k.number;
             EXPECT_EQ(c->lapLists[1], k.lapNodes - 1) << k.number << " route " << k.route;
-            EXPECT_EQ(c->lapLists[2], -1) << k.number;
+            EXPECT_EQ(c->lapLists[2], k.end) << k.number;
         }
         int lastReset = -1;
         for (int e = 0; e + 2 < COURSE_RESET_ENTRIES && c->ResetInfo[k.route][e] != -1; e += 3)

@@ -195,6 +195,13 @@ TEST_F(SeasonRun, HanriksSeasonCollectsAndRacesInTheDarkByTheRules)
 {
     Season season = Race(5);
     ExpectSeasonByTheRules(5, season);
+    // the races in the dark run down their slopes: every runner finishes,
+    // long before the time-out
+    for (const Row &r : season.rows)
+        if (r.type >= 70 && r.type <= 89) {
+            EXPECT_TRUE(Is(r, "finished")) << r.index << " " << r.ending;
+            EXPECT_LT(r.time, RACE_TIME_OUT / 5) << r.index;
+        }
     printf("%s", season.run.output.substr(season.run.output.find("season of ")).c_str());
 }
 

@@ -359,7 +359,7 @@ TEST_F(SkateboardCourse, TheSnowCityLightsItsTorchesAndEmittersEveryRace)
         for (int race = 0; race < 2; race++) {
             std::string out = Init(c);
             char aid[64];
-            snprintf(aid, sizeof(aid), "loop_%d.aid]\n", route);
+            snprintf(aid, sizeof(aid), "downhill_%d.aid]\n", route);
             EXPECT_NE(out.find(aid), std::string::npos) << out;
             EXPECT_EQ(out.find("Too many torches"), std::string::npos);
             EXPECT_EQ(TorchCount, CITYSNOW_TORCHES);

@@ -35,13 +35,14 @@ RpClump *PostModel(void)
     return clump;
 }
 
-// The anthill's slalom route of the sample, racer 0 on foot.
+// A slalom on route 2 of the sample loop (the slalom courses' own runs are
+// open; the loop also wraps over the line), racer 0 on foot.
 struct SlalomLoop : SampleCourseRoot {
     RpClump *posts[2] = {};
     void SetUp() override
     {
         SampleCourseRoot::SetUp();
-        LoadSampleCourse(CourseDescriptionFile(29, 0));
+        LoadSampleCourse(CourseDescriptionFile(3, 0));
         Course *c = CurrentCourse;
         c->route = 2;
         SetUpLapData(c);

@@ -81,6 +81,28 @@ struct RwV3d;
 float SampleLoopLength(void);
 // The centre line at a distance along the loop, and the direction of travel there.
 void SampleLoopPoint(float s, RwV3d *point, RwV3d *direction);
+// A centre line: its length, and its point and direction of travel at a
+// distance along it (the loop's, or another's).
+struct SampleCentreLine {
+    float (*length)(void);
+    void (*point)(float s, RwV3d *point, RwV3d *direction);
+};
+// The shared track's road laid along another centre line from segment first
+// to last (of 160 a length; beyond both ends the line goes on), open, with
+// walls across its ends: SAMPLE_TRACK_FOLDER\pcbsps\<stem>.bsp (and its
+// low-detail twin), <stem>invisible.bsp where the ants stand, <stem>hop.bsp;
+// and a route of nodes AI nodes along such a line.
+int SampleWriteOpenRoad(const char *root, const SampleCentreLine *line, int first, int last, const char *stem);
+int SampleWriteRouteAlong(const char *root, const SampleCentreLine *line, const char *world, const char *aid, int nodes);
+// The downhill run of the courses made for the simple control, the snow
+// city, grassy and anthill (sd_idown.cpp): whether a course races on it,
+// its world, invisible and hop names in the description, its grid lines
+// (its routes' files are those of SampleRouteFilesOf with the stem
+// "downhill"), and the writer of its worlds and routes.
+int SampleDownhillCourse(int course);
+void SampleDownhillWorlds(char *world, char *invisible, char *hop, size_t size);
+void SampleDownhillGrid(std::string &text);
+int SampleWriteDownhill(const char *root);
 // The description file of every course number and its low-detail twin, and
 // the courses' texture lists (sd_courses.cpp).
 int SampleWriteCourses(const char *root);
@@ -144,6 +166,8 @@ const char *SampleSkyTextures(const char *folder);
 // in the description, and the writer of the longer routes (sd_iscripts.cpp).
 int SampleRouteNodes(int course, int route);
 void SampleRouteFiles(int course, int route, char *world, char *aid, size_t size);
+// The same for a route of nodes AI nodes of a road named by stem ("loop": the shared loop's).
+void SampleRouteFilesOf(const char *stem, int route, int nodes, char *world, char *aid, size_t size);
 int SampleWriteLongRoutes(const char *root);
 // The grand finale's own lines in its description: the long route 0, its
 // clumps, placement files and splines (sd_i50.cpp).

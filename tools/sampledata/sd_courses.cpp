@@ -107,9 +107,16 @@ static std::string Description(const SampleCourse &course, const char *file)
 {
     const char *track = SAMPLE_TRACK_FOLDER;
     std::string t;
-    Line(t, "Sample course %d (%s): the shared loop", course.number, file);
+    // the courses made for the simple control race down a slope instead
+    int downhill = SampleDownhillCourse(course.number);
+    char downWorld[96], downInvisible[96], downHop[96];
+    SampleDownhillWorlds(downWorld, downInvisible, downHop, sizeof(downWorld));
+    Line(t, "Sample course %d (%s): %s", course.number, file, downhill ? "the downhill run" : "the shared loop");
     Line(t, "BSP Name:");
-    Line(t, "%s\\bsps\\loop.bsp;", track);
+    if (downhill)
+        Line(t, "%s;", downWorld);
+    else
+        Line(t, "%s\\bsps\\loop.bsp;", track);
     Line(t, "%s", "");
     Line(t, "Course ID number:");
     Line(t, "%d", course.number);
@@ -120,8 +127,12 @@ static std::string Description(const SampleCourse &course, const char *file)
     Line(t, "%stextures.txd;", full.substr(0, full.rfind('.')).c_str());   // the reader makes its own
     // the routes come before the grid, which is read per route
     char worlds[SAMPLE_ROUTES][96], aids[SAMPLE_ROUTES][96];
-    for (int r = 0; r < SAMPLE_ROUTES; r++)
-        SampleRouteFiles(course.number, r, worlds[r], aids[r], sizeof(worlds[r]));
+    for (int r = 0; r < SAMPLE_ROUTES; r++) {
+        if (downhill)
+            SampleRouteFilesOf("downhill", r, SampleRouteNodes(course.number, r), worlds[r], aids[r], sizeof(worlds[r]));
+        else
+            SampleRouteFiles(course.number, r, worlds[r], aids[r], sizeof(worlds[r]));
+    }
     for (int list = 0; list < 2; list++) {
         Line(t, "%s", list ? "Course AID File Names:" : "Course AI Data:");
         Line(t, "%d", SAMPLE_ROUTES);
@@ -130,11 +141,18 @@ static std::string Description(const SampleCourse &course, const char *file)
         Line(t, "%s", "");
     }
     Line(t, "Course Grid Positions:");
-    for (int r = 0; r < SAMPLE_ROUTES; r++)
-        for (int g = 0; g < 8; g++)
-            Line(t, "%.1f,0.3,%.1f,90.0", -4.0f - 3.0f * (float)g, -25.0f + ((g & 1) ? 2.0f : -2.0f));
-    NameList(t, "Course Invisible Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loopinvisible.bsp", Same);
-    if (course.number == 13)   // the spiders' tagged road on every route
+    for (int r = 0; r < SAMPLE_ROUTES; r++) {
+        if (downhill)
+            SampleDownhillGrid(t);
+        else
+            for (int g = 0; g < 8; g++)
+                Line(t, "%.1f,0.3,%.1f,90.0", -4.0f - 3.0f * (float)g, -25.0f + ((g & 1) ? 2.0f : -2.0f));
+    }
+    NameList(t, "Course Invisible Collisions:", 1, 0,
+             downhill ? downInvisible : SAMPLE_TRACK_FOLDER "\\bsps\\loopinvisible.bsp", Same);
+    if (downhill)
+        NameList(t, "Course Hoppy Collisions:", 1, 0, downHop, Same);
+    else if (course.number == 13)   // the spiders' tagged road on every route
         NameList(t, "Course Hoppy Collisions:", SAMPLE_ROUTES, 0, SAMPLE_TRACK_FOLDER "\\bsps\\looptags.bsp", Same);
     else
         NameList(t, "Course Hoppy Collisions:", 1, 0, SAMPLE_TRACK_FOLDER "\\bsps\\loophop.bsp", Same);
@@ -215,10 +233,10 @@ static std::string Description(const SampleCourse &course, const char *file)
     // junction where it leaves
     for (int r = 0; r < SAMPLE_ROUTES; r++) {
         int nodes = SampleRouteNodes(course.number, r);
-        int branch = r == SAMPLE_BRANCH_ROUTE && nodes == SAMPLE_TRACK_AI_NODES;
+        int branch = r == SAMPLE_BRANCH_ROUTE && nodes == SAMPLE_TRACK_AI_NODES && !downhill;
         Line(t, "Course Lap Lines:");
         Line(t, "%d", branch ? 2 : 1);
-        Line(t, "0,%d,-1;", nodes - 1);
+        Line(t, downhill ? "0,%d,-10;" : "0,%d,-1;", nodes - 1);   // a run ends in its last node
         if (branch)
             Line(t, "0,%d,256,%d,%d,256,%d,%d,-1;", SAMPLE_BRANCH_FROM, SAMPLE_TRACK_AI_NODES,
                  SAMPLE_TRACK_AI_NODES + SAMPLE_BRANCH_NODES - 1, SAMPLE_BRANCH_TO, SAMPLE_TRACK_AI_NODES - 1);
@@ -334,5 +352,5 @@ int SampleWriteCourses(const char *root)
     }
     return SampleWriteCreatureModels(root) && WriteTextureLists(root) && SampleWriteScriptContent(root) &&
            SampleWriteSlalomCollectContent(root) && SampleWriteHazards(root) && SampleWriteFinale(root) &&
-           SampleWriteSkateSnowContent(root) && SampleWriteLongRoutes(root);
+           SampleWriteSkateSnowContent(root) && SampleWriteLongRoutes(root) && SampleWriteDownhill(root);
 }

@@ -55,16 +55,22 @@ int SampleRouteNodes(int course, int route)
     return SAMPLE_TRACK_AI_NODES;
 }
 
+// A route of the shared node count has files of its own; a longer one is
+// named by its nodes.
+void SampleRouteFilesOf(const char *stem, int route, int nodes, char *world, char *aid, size_t size)
+{
+    if (nodes == SAMPLE_TRACK_AI_NODES) {
+        snprintf(world, size, SAMPLE_TRACK_FOLDER "\\bsps\\%sai%d.bsp", stem, route);
+        snprintf(aid, size, SAMPLE_TRACK_FOLDER "\\%s_%d.aid", stem, route);
+    } else {
+        snprintf(world, size, SAMPLE_TRACK_FOLDER "\\bsps\\%sai_n%d.bsp", stem, nodes);
+        snprintf(aid, size, SAMPLE_TRACK_FOLDER "\\%s_n%d.aid", stem, nodes);
+    }
+}
+
 void SampleRouteFiles(int course, int route, char *world, char *aid, size_t size)
 {
-    int nodes = SampleRouteNodes(course, route);
-    if (nodes == SAMPLE_TRACK_AI_NODES) {
-        snprintf(world, size, SAMPLE_TRACK_FOLDER "\\bsps\\loopai%d.bsp", route);
-        snprintf(aid, size, SAMPLE_TRACK_FOLDER "\\loop_%d.aid", route);
-    } else {
-        snprintf(world, size, SAMPLE_TRACK_FOLDER "\\bsps\\loopai_n%d.bsp", nodes);
-        snprintf(aid, size, SAMPLE_TRACK_FOLDER "\\loop_n%d.aid", nodes);
-    }
+    SampleRouteFilesOf("loop", route, SampleRouteNodes(course, route), world, aid, size);
 }
 
 int SampleWriteLongRoutes(const char *root)

@@ -69,7 +69,12 @@ static RwV3d Along(const RwV3d &p, const RwV3d &side, float offset, float lift)
     return {p.x + side.x * offset, p.y + lift, p.z + side.z * offset};
 }
 
-// Piece i of the loop cut into count pieces: its ends on the centre line and the sides there.
+// The centre line the pieces below are laid along: the loop, or another
+// line for as long as a writer of other courses lends it.
+static const SampleCentreLine loopLine = {SampleLoopLength, SampleLoopPoint};
+static const SampleCentreLine *centreLine = &loopLine;
+
+// Piece i of the centre line cut into count pieces: its ends and the sides there.
 struct LoopSpan {
     RwV3d p0, p1, s0, s1, d0;
 };
@@ -78,9 +83,9 @@ static LoopSpan Span(int i, int count)
 {
     LoopSpan span;
     RwV3d d1;
-    float step = SampleLoopLength() / (float)count;
-    SampleLoopPoint((float)i * step, &span.p0, &span.d0);
-    SampleLoopPoint((float)(i + 1) * step, &span.p1, &d1);
+    float step = centreLine->length() / (float)count;
+    centreLine->point((float)i * step, &span.p0, &span.d0);
+    centreLine->point((float)(i + 1) * step, &span.p1, &d1);
     span.s0 = Side(span.d0);
     span.s1 = Side(d1);
     return span;
@@ -150,7 +155,7 @@ enum { MATERIAL_ROAD, MATERIAL_VERGE, MATERIAL_WALL, MATERIAL_INFIELD, MAIN_MATE
 static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, int material, float uScale, int first,
                       int last, int brightness)
 {
-    float step = SampleLoopLength() / SEGMENTS;
+    float step = centreLine->length() / SEGMENTS;
     for (int i = first; i < last; i++) {
         LoopSpan n = Span(i, SEGMENTS);
         const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
@@ -165,10 +170,11 @@ static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, 
     }
 }
 
-// A wall standing at an offset, facing the road (toward the centre line).
-static void AddWall(TriangleSoup &soup, float offset, float height, int material)
+// A wall standing at an offset, facing the road (toward the centre line),
+// along segments first to last (the whole loop when left out).
+static void AddWall(TriangleSoup &soup, float offset, float height, int material, int first = 0, int last = SEGMENTS)
 {
-    for (int i = 0; i < SEGMENTS; i++) {
+    for (int i = first; i < last; i++) {
         LoopSpan n = Span(i, SEGMENTS);
         const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
         RwV3d b0 = Along(p0, s0, offset, 0.0f), b1 = Along(p1, s1, offset, 0.0f);
@@ -338,18 +344,34 @@ static int WriteWorld(const char *root, const char *relative, RpWorld *world)
 static const RwUInt32 WORLD_FORMAT =
     rpGEOMETRYTEXTURED | rpGEOMETRYPRELIT | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT | rpGEOMETRYMODULATEMATERIALCOLOR;
 
-static RpWorld *MainWorld(void)
+// Across both ends of an open road from segment first to last: a wall from
+// verge to verge (the open lines run along x).
+static void AddEnds(TriangleSoup &soup, int first, int last, float height, int material)
+{
+    RwV3d top = Span(first, SEGMENTS).p0, bottom = Span(last - 1, SEGMENTS).p1;
+    AddBox(soup, {top.x - 1.0f, top.y - 1.0f, top.z - VERGE_OUT}, {top.x, top.y + height, top.z + VERGE_OUT}, material,
+           Shade(150));
+    AddBox(soup, {bottom.x, bottom.y - 1.0f, bottom.z - VERGE_OUT},
+           {bottom.x + 1.0f, bottom.y + height, bottom.z + VERGE_OUT}, material, Shade(150));
+}
+
+// Road, verges and walls of segments first to last; the loop's infield when
+// they go round, the end walls when they do not.
+static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
 {
     TriangleSoup soup;
     // a box buried under the ground: a sector no other sector sees
     AddBox(soup, {-2.0f, -30.0f, -2.0f}, {2.0f, -26.0f, 2.0f}, MATERIAL_WALL, Shade(100));
     size_t buried = soup.size();
-    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, MATERIAL_ROAD, 1.0f, 0, SEGMENTS, 200);
-    AddRibbon(soup, -VERGE_OUT, -ROAD_HALF, 0.0f, MATERIAL_VERGE, 1.0f, 0, SEGMENTS, 180);
-    AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, MATERIAL_VERGE, 1.0f, 0, SEGMENTS, 180);
-    AddWall(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL);
-    AddWall(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL);
-    AddInfield(soup, MATERIAL_INFIELD);
+    AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, MATERIAL_ROAD, 1.0f, first, last, 200);
+    AddRibbon(soup, -VERGE_OUT, -ROAD_HALF, 0.0f, MATERIAL_VERGE, 1.0f, first, last, 180);
+    AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, MATERIAL_VERGE, 1.0f, first, last, 180);
+    AddWall(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
+    AddWall(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
+    if (first == 0 && last == SEGMENTS)
+        AddInfield(soup, MATERIAL_INFIELD);
+    else
+        AddEnds(soup, first, last, WALL_HEIGHT, MATERIAL_WALL);
     std::vector<std::vector<int>> groups(5);
     for (size_t i = 0; i < soup.size(); i++) {
         float x = (soup[i].v[0].p.x + soup[i].v[1].p.x + soup[i].v[2].p.x) / 3.0f;
@@ -415,6 +437,18 @@ static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount)
         materials.push_back({{76, (RwUInt8)i, 0, 255}, nullptr});
     }
     return BuildWorld(soup, OneGroup(soup), materials, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
+}
+
+// The ground of an open road as the ants stand on it: road, verges and
+// walls of the dusty surface.
+static RpWorld *OpenInvisibleWorld(int first, int last)
+{
+    TriangleSoup soup;
+    AddRibbon(soup, -VERGE_OUT, VERGE_OUT, 0.0f, 0, 1.0f, first, last, 255);
+    AddWall(soup, -VERGE_OUT, 3.0f, 0, first, last);
+    AddWall(soup, VERGE_OUT, 3.0f, 0, first, last);
+    AddEnds(soup, first, last, 3.0f, 0);
+    return BuildWorld(soup, OneGroup(soup), {{{255, 255, 0, 255}, nullptr}}, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
 
 // A kart hop pad, and further on the patch where computer ants jump.
@@ -673,6 +707,28 @@ int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, i
 int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count)
 {
     return WriteWorld(root, relative, InvisibleWorld(pads, count));
+}
+
+int SampleWriteOpenRoad(const char *root, const SampleCentreLine *line, int first, int last, const char *stem)
+{
+    centreLine = line;
+    char relative[4][96];
+    snprintf(relative[0], sizeof(relative[0]), SAMPLE_TRACK_FOLDER "\\pcbsps\\%s.bsp", stem);
+    snprintf(relative[1], sizeof(relative[1]), SAMPLE_TRACK_FOLDER "\\lowpcbsps\\%s.bsp", stem);
+    snprintf(relative[2], sizeof(relative[2]), SAMPLE_TRACK_FOLDER "\\pcbsps\\%sinvisible.bsp", stem);
+    snprintf(relative[3], sizeof(relative[3]), SAMPLE_TRACK_FOLDER "\\pcbsps\\%shop.bsp", stem);
+    int ok = WriteWorld(root, relative[0], MainWorld(first, last)) && WriteWorld(root, relative[1], MainWorld(first, last)) &&
+             WriteWorld(root, relative[2], OpenInvisibleWorld(first, last)) && WriteWorld(root, relative[3], HopWorld());
+    centreLine = &loopLine;
+    return ok;
+}
+
+int SampleWriteRouteAlong(const char *root, const SampleCentreLine *line, const char *world, const char *aid, int nodes)
+{
+    centreLine = line;
+    int ok = SampleWriteLoopRoute(root, world, aid, nodes);
+    centreLine = &loopLine;
+    return ok;
 }
 
 int SampleWriteTrack(const char *root)
