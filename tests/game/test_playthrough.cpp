@@ -137,9 +137,9 @@ TEST(PlaythroughRun, ANewGameIsRacedSavedAndFoundAgainByTheNextRun)
 // ---- a race of every kind on every course ----
 
 // How a race of the list ends: its finish rules (a kart, flyer or ant of
-// the player's opponent finishing), the time-out of the player's kart or ant
-// (the player stands through a time trial and a slalom), or a collect race's
-// time running out.
+// the player's opponent finishing, or the player sliding down to the line),
+// the time-out of the player's kart or ant (the player stands through a time
+// trial), or a collect race's time running out.
 enum RaceEnd { BY_FINISH, CAR_TIME_OUT, ANT_TIME_OUT, COLLECT_TIME };
 
 struct ListedRace {
@@ -158,9 +158,9 @@ struct CourseList {
 // and race (31), the collect race (36), the on-foot time trial (50) and race
 // (51), the on-foot race in the dark (71) and slalom (76); the grand finale
 // (57) has its own test below. The position races have one computer
-// opponent; in the dark (71) the player races alone and is timed out at once
-// as the opponents are all home -- on the sample's flat loops a computer ant
-// in the dark never gets round. Course 13's kart race is on route 0, where
+// opponent; the dark races and the slaloms run down the sample's downhill
+// road, where even a player who stands slides to the line. Course 13's kart
+// race is on route 0, where
 // the spiders' road upsets the cars that stray onto its tagged edge.
 const CourseList courseLists[] = {
     {"Courses2To7",
@@ -176,10 +176,10 @@ const CourseList courseLists[] = {
       {"17,0,51,2", BY_FINISH, 11500}, {"19,0,11,2", BY_FINISH, 5500}}},
     {"Courses22To27",
      {{"22,0,10,1", CAR_TIME_OUT, 33500}, {"24,0,11,2", BY_FINISH, 5500}, {"26,0,11,2", BY_FINISH, 5500},
-      {"27,2,71,1", BY_FINISH, 1500}, {"27,0,76,1", ANT_TIME_OUT, 33500}}},
+      {"27,2,71,2", BY_FINISH, 3000}, {"27,0,76,1", BY_FINISH, 3000}}},
     {"Courses28To33",
-     {{"28,1,71,1", BY_FINISH, 1500}, {"28,0,76,1", ANT_TIME_OUT, 33500}, {"29,0,71,1", BY_FINISH, 1500},
-      {"29,2,76,1", ANT_TIME_OUT, 33500}, {"31,1,36,1", COLLECT_TIME, 8500}, {"33,0,10,1", CAR_TIME_OUT, 33500},
+     {{"28,1,71,2", BY_FINISH, 3000}, {"28,0,76,1", BY_FINISH, 3000}, {"29,0,71,2", BY_FINISH, 3000},
+      {"29,2,76,1", BY_FINISH, 3000}, {"31,1,36,1", COLLECT_TIME, 8500}, {"33,0,10,1", CAR_TIME_OUT, 33500},
       {"33,2,11,2", BY_FINISH, 5500}}},
 };
 
