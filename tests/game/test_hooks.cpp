@@ -17,6 +17,7 @@
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
 #include "frontend/endgame.h"
+#include "frontend/hud.h"
 #include "powerups/power.h"
 #include "racers/ai.h"
 #include "racers/vehiclerender.h"
@@ -55,6 +56,7 @@ TEST_F(HookTables, RegistrationFillsEveryTableWithTheGamesModules)
     CourseHooks = CourseRaceHooks();
     EffectsScene = EffectsSceneHooks();
     GfinaleScene = GfinaleSceneHooks();
+    AIDebugPage = AIDebugPageHooks();
     RegisterGameHooks();
     EXPECT_EQ(CourseHooks.resetPowerUps, &PowerReset);
     EXPECT_EQ(CourseHooks.setUpDrivers, &AISetUpCourse);
@@ -65,6 +67,7 @@ TEST_F(HookTables, RegistrationFillsEveryTableWithTheGamesModules)
     EXPECT_EQ(EffectsScene.markerModelPosition, &PowerMarkerModelPosition);
     EXPECT_EQ(GfinaleScene.initEndGame, &InitEndGame);
     EXPECT_EQ(GfinaleScene.destroyEndGame, &DestroyEndGame);
+    EXPECT_EQ(AIDebugPage.drawRingGauge, &DrawRingGauge);
     for (int id = 0; id < COURSE_SCRIPT_IDS; id++)
         EXPECT_EQ(CourseScriptOf(id), CourseScripts[id].init ? &CourseScripts[id] : nullptr) << id;
     EXPECT_EQ(CourseScriptOf(COURSE_SCRIPT_IDS), nullptr);

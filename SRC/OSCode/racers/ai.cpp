@@ -13,6 +13,7 @@
 #include "course/course.h"
 #include "course/laps.h"
 #include "effects/effects.h"
+#include "effects/sunflare.h"
 #include "powerups/power.h"
 #include "course/positions.h"
 #include "base/challenge.h"
@@ -20,6 +21,7 @@
 #include "base/input.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
+#include "base/text.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -519,16 +521,86 @@ int AIDebugInfoFormat(const Vehicle *vehicle, AIDebugLine lines[AI_DEBUG_LINES])
     return n;
 }
 
+AIDebugPageHooks AIDebugPage;
+
+static const RwRGBA debugTextColours[3] = {{255, 255, 255, 255}, {32, 255, 32, 255}, {255, 32, 32, 255}};
+static const RwRGBA debugBackground = {0, 0, 0, 64};
+
+// The bars of the control record, on the 640 x 480 screen: from (x, y) with a
+// fixed thickness across, a length along x (horizontal) or y of the value
+// times perValue (negative grows left or up) held to limit; the full extent
+// is drawn first as the background.
+struct DebugBar {
+    float x, y, thickness;
+    int horizontal;
+    float perValue, limit;
+    RwRGBA colour;
+};
+enum { DEBUG_BARS = 8 };
+static const DebugBar debugBars[DEBUG_BARS] = {
+    {261.0f, 400.0f, 16.0f, 1, 0.5f, 127.5f, {255, 255, 255, 255}},           // right
+    {250.0f, 400.0f, 16.0f, 1, -0.5f, 127.5f, {255, 255, 255, 255}},          // left
+    {400.0f, 432.0f, 32.0f, 0, -1.0f / 3.0f, 85.0f, {128, 255, 128, 255}},    // accelerate
+    {440.0f, 432.0f, 32.0f, 0, -1.0f / 3.0f, 85.0f, {255, 128, 128, 255}},    // brake
+    {452.0f, 119.0f, 16.0f, 0, -1.0f / 3.0f, 85.0f, {255, 255, 255, 255}},    // up
+    {452.0f, 120.0f, 16.0f, 0, 1.0f / 3.0f, 85.0f, {255, 255, 255, 255}},     // down
+    {40.0f, 432.0f, 32.0f, 0, -255.0f, 85.0f, {255, 192, 64, 255}},           // fire
+    {80.0f, 432.0f, 32.0f, 0, -1.0f / 3.0f, 85.0f, {128, 128, 255, 255}},     // secondAction
+};
+
+// A plain quad given on the 640 x 480 screen, drawn at the window's size.
+static void DebugQuad(float x, float y, float width, float height, RwRGBA colour)
+{
+    DrawPlainQuad(x * ScreenScaleX, y * ScreenScaleY, width * ScreenScaleX, height * ScreenScaleY, colour);
+}
+
+static void DrawDebugBar(const DebugBar *bar, int value)
+{
+    float full = bar->perValue < 0.0f ? -bar->limit : bar->limit;
+    float length = fabsf((float)value * bar->perValue);
+    if (length > bar->limit)
+        length = bar->limit;
+    if (bar->perValue < 0.0f)
+        length = -length;
+    float sizes[2][2] = {{full, bar->thickness}, {length, bar->thickness}};
+    const RwRGBA colours[2] = {debugBackground, bar->colour};
+    for (int k = 0; k < 2; k++) {
+        if (bar->horizontal)
+            DebugQuad(bar->x, bar->y, sizes[k][0], sizes[k][1], colours[k]);
+        else
+            DebugQuad(bar->x, bar->y, sizes[k][1], sizes[k][0], colours[k]);
+    }
+}
+
 void AIShowDebugInfo(Vehicle *vehicle)
 {
+    int racer = vehicle->racerIndex & (RACER_COUNT_MAX - 1), riding = Ants[racer].inVehicle;
+    const AIDriverState *ai = riding ? &vehicle->aiDriver : &Ants[racer].aiDriver;
+    void *vertexAlpha = nullptr;
+    RwRenderStateGet(rwRENDERSTATEVERTEXALPHAENABLE, &vertexAlpha);
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)1);
+    float speed = riding ? vehicle->speed : Ants[racer].speed;
+    if (AIDebugPage.drawRingGauge)
+        AIDebugPage.drawRingGauge(speed / 360.0f, 440.0f * ScreenScaleX, 300.0f * ScreenScaleY);
+    // one character a cell 12 wide, centred on its x, standing on the line
     AIDebugLine lines[AI_DEBUG_LINES];
     int count = AIDebugInfoFormat(vehicle, lines);
-    for (int i = 0; DebugCharset && i < count; i++)
-        RtCharsetPrint(DebugCharset, lines[i].text, lines[i].x, lines[i].y);
+    for (int i = 0; i < count; i++) {
+        const AIDebugLine *l = &lines[i];
+        int length = (int)strlen(l->text);
+        DebugQuad((float)l->x - 6.0f, (float)l->y - 18.0f, 12.0f * (float)length, 20.0f, debugBackground);
+        for (int k = 0; k < length; k++)
+            PrintTextAt(l->text[k], (float)(l->x + 12 * k), (float)l->y, TEXT_ALIGN_CENTRE,
+                        debugTextColours[l->colour], 1.5f);
+    }
+    const ControlRecord *c = &ControlRecords[racer];
+    const int values[DEBUG_BARS] = {c->right, c->left, c->accelerate, c->brake, c->up, c->down, c->fire, c->secondAction};
+    for (int b = 0; b < DEBUG_BARS; b++)
+        DrawDebugBar(&debugBars[b], values[b]);
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, vertexAlpha);
     // the node pairs ahead whose directions turn back on each other (the main
     // line's first run wraps to its start)
-    int racer = vehicle->racerIndex & (RACER_COUNT_MAX - 1);
-    int node = Ants[racer].inVehicle ? vehicle->trackState.currentPolygon : Ants[racer].trackState.currentPolygon;
+    int node = riding ? vehicle->trackState.currentPolygon : Ants[racer].trackState.currentPolygon;
     int last = CurrentCourse->lapLists[1];
     for (int k = 0; k < 4; k++) {
         int a = node + k > last ? node + k - last - 1 : node + k, b = a + 1 > last ? 0 : a + 1;
@@ -538,6 +610,7 @@ void AIShowDebugInfo(Vehicle *vehicle)
         if (na[0] * nb[0] + na[2] * nb[2] < 0.0f)
             DebugPrintf(" angle %d is %f, on DAT %d\n", k, (double)TurnAngle(na, nb), node);
     }
+    EffectsTriggerEffect(2, V(ai->target), 1.0f, nullptr);
 }
 
 // ---------------------------------------------------------------- the frame entry

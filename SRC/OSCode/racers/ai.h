@@ -5,7 +5,7 @@
 // along the lap lists with the choice of branch at junctions, heading for
 // pick-ups and firing held items, the race-progress speed rules, the frame
 // entry that dispatches to the kart, flyer and ant drivers, the control
-// copies, the course-specific hook and the developer markers. The kart and
+// copies, the course-specific hook and the developer markers and page. The kart and
 // flyer drivers are in vehicleai, the ants' in antai.
 #ifndef AI_H
 #define AI_H
@@ -84,8 +84,10 @@ void AIClearRacerControls(int racer);
 void AIShowDebugMarkers(Vehicle *vehicle);
 // The developer page of the racer's driver (its kart's while its ant rides):
 // lines at x 40, y 140 to 360; the count, AI_DEBUG_LINES. The caller has the
-// overlay camera's update open for AIShowDebugInfo, which prints them and
-// logs the node pairs ahead that turn back on each other.
+// overlay camera's update open for AIShowDebugInfo, which draws the speed
+// gauge, prints them character by character on their dark background, draws
+// the bars of the racer's controls, logs the node pairs ahead that turn back
+// on each other and marks the driver's target.
 enum { AI_DEBUG_LINES = 12, AI_DEBUG_TEXT = 64 };
 struct AIDebugLine {
     int x, y;
@@ -94,5 +96,13 @@ struct AIDebugLine {
 };
 int AIDebugInfoFormat(const Vehicle *vehicle, AIDebugLine lines[AI_DEBUG_LINES]);
 void AIShowDebugInfo(Vehicle *vehicle);
+
+// What the developer page asks of the front end above it, registered at
+// start-up: the head-up display's ring gauge (value, x, y in pixels). A null
+// hook draws no gauge.
+struct AIDebugPageHooks {
+    void (*drawRingGauge)(float value, float x, float y);
+};
+extern AIDebugPageHooks AIDebugPage;
 
 #endif

@@ -9,6 +9,7 @@
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
 #include "frontend/endgame.h"
+#include "frontend/hud.h"
 #include "powerups/power.h"
 #include "racers/ai.h"
 #include "racers/antmodels.h"
@@ -63,4 +64,6 @@ void RegisterGameHooks(void)
 
     GfinaleScene.initEndGame = InitEndGame;
     GfinaleScene.destroyEndGame = DestroyEndGame;
+
+    AIDebugPage.drawRingGauge = DrawRingGauge;
 }
