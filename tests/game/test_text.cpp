@@ -5,6 +5,7 @@
 // batch and its states.
 #include <gtest/gtest.h>
 
+#include "boxfont.h"
 #include "effects_fixture.h"
 #include "glrender_fixture.h"
 #include "testutil.h"
@@ -258,21 +259,6 @@ TEST(LanguageTexts, SampleOrdinalsAreWrittenWithTheDigitsFontsCharacters)
 }
 
 namespace {
-
-// Every code from 0x20 a glyph 4 x 10 in a cell of 10 with its baseline at 8,
-// advancing 5; the space draws nothing.
-Rt2dFont *BoxFont(void)
-{
-    RwImage *atlas = RwImageCreate(4, 10, 32);
-    if (!atlas || !RwImageAllocatePixels(atlas))
-        return nullptr;
-    memset(atlas->cpPixels, 255, (size_t)atlas->stride * 10);
-    static Rt2dGlyph glyphs[224];
-    for (int i = 0; i < 224; i++)
-        glyphs[i] = {0x20 + i, 0, 0, i == 0 ? 0 : 4, i == 0 ? 0 : 10, 0, 8, 5};
-    Rt2dFontMetrics metrics = {rt2dFONTVERSION, 224, 10, 8, 0};
-    return Rt2dFontCreate(&metrics, glyphs, atlas);
-}
 
 struct TextDraw : EffectsTest {
     void SetUp() override

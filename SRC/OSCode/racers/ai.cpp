@@ -576,7 +576,7 @@ void AIShowDebugInfo(Vehicle *vehicle)
 {
     int racer = vehicle->racerIndex & (RACER_COUNT_MAX - 1), riding = Ants[racer].inVehicle;
     const AIDriverState *ai = riding ? &vehicle->aiDriver : &Ants[racer].aiDriver;
-    void *vertexAlpha = nullptr;
+    RwInt32 vertexAlpha = 0;
     RwRenderStateGet(rwRENDERSTATEVERTEXALPHAENABLE, &vertexAlpha);
     RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)1);
     float speed = riding ? vehicle->speed : Ants[racer].speed;
@@ -597,7 +597,7 @@ void AIShowDebugInfo(Vehicle *vehicle)
     const int values[DEBUG_BARS] = {c->right, c->left, c->accelerate, c->brake, c->up, c->down, c->fire, c->secondAction};
     for (int b = 0; b < DEBUG_BARS; b++)
         DrawDebugBar(&debugBars[b], values[b]);
-    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, vertexAlpha);
+    RwRenderStateSet(rwRENDERSTATEVERTEXALPHAENABLE, (void *)(intptr_t)vertexAlpha);
     // the node pairs ahead whose directions turn back on each other (the main
     // line's first run wraps to its start)
     int node = riding ? vehicle->trackState.currentPolygon : Ants[racer].trackState.currentPolygon;
