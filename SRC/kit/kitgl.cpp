@@ -527,8 +527,7 @@ static int GLRasterRead(RwRaster *raster)
 
 // Uploads a raster's stored DXT levels as they are, when the driver takes
 // them and the raster's pixels were never made on the CPU (so cannot have
-// changed): level 0 and each following level of the right size. Returns 1,
-// or 0 to go the decoding way.
+// changed): every stored level. Returns 1, or 0 to go the decoding way.
 static int UploadStoredLevels(RwRaster *raster)
 {
     RwInt32 compression = raster->compression;
@@ -537,25 +536,17 @@ static int UploadStoredLevels(RwRaster *raster)
     GLenum format = compression == 1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
                     : compression <= 3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
                                        : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-    // the levels that can go up: their byte counts inside the kept bytes, each large enough
+    // every stored level (the reader has checked that each holds its blocks)
     const RwUInt8 *levels[16];
     RwUInt32 sizes[16];
     RwInt32 count = 0;
-    size_t at = 0;
     for (RwInt32 i = 0; i < raster->numLevels && i < 16; i++) {
-        RwInt32 w = raster->width >> i > 0 ? raster->width >> i : 1, h = raster->height >> i > 0 ? raster->height >> i : 1;
-        RwUInt32 size;
-        if (raster->nativeLevelsSize - at < 4)
-            break;
-        memcpy(&size, raster->nativeLevels + at, 4);
+        RwInt32 w, h;
+        KitRasterLevelSize(raster, i, &w, &h);
         uint64_t need = KitPixelLevelSize(0, compression, w, h);
-        if (size > raster->nativeLevelsSize - at - 4 || size < need)
+        if (!KitRasterStoredLevel(raster, i, &levels[count], &sizes[count]) || sizes[count] < need)
             break;
-        levels[count] = raster->nativeLevels + at + 4;
         sizes[count++] = (RwUInt32)need;
-        at += 4 + (size_t)size;
-        if (w == 1 && h == 1)
-            break;
     }
     if (!count)
         return 0;
@@ -570,7 +561,8 @@ static int UploadStoredLevels(RwRaster *raster)
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
     for (RwInt32 i = 0; i < count; i++) {
-        RwInt32 w = raster->width >> i > 0 ? raster->width >> i : 1, h = raster->height >> i > 0 ? raster->height >> i : 1;
+        RwInt32 w, h;
+        KitRasterLevelSize(raster, i, &w, &h);
         glCompressedImage(GL_TEXTURE_2D, i, format, w, h, 0, (GLsizei)sizes[i], levels[i]);
     }
     raster->dirty = 0;
@@ -617,13 +609,28 @@ static int UploadRaster(RwRaster *raster)
         raster->backendHandle = name;
     }
     glBindTexture(GL_TEXTURE_2D, name);
-    int mipmaps = (raster->format & (rwRASTERFORMATMIPMAP | rwRASTERFORMATAUTOMIPMAP)) != 0;
+    // the stored mip levels below level 0 go up as they are (level 0 may have
+    // been changed on the CPU; the others keep their pixels); without them
+    // a mipmapped raster has its levels made from level 0
+    RwInt32 stored = raster->nativeLevels && raster->numLevels > 1 ? raster->numLevels : 1;
+    RwUInt8 *level = stored > 1 ? (RwUInt8 *)RwMalloc((size_t)w * h * 4) : nullptr;
+    if (!level)
+        stored = 1;
+    int mipmaps = stored == 1 && (raster->format & (rwRASTERFORMATMIPMAP | rwRASTERFORMATAUTOMIPMAP)) != 0;
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmaps ? GL_TRUE : GL_FALSE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : stored - 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     RwFree(expanded);
+    for (RwInt32 i = 1; i < stored; i++) {
+        RwInt32 lw, lh;
+        KitRasterLevelSize(raster, i, &lw, &lh);
+        if (!KitRasterDecodeLevel(raster, i, level))
+            memset(level, 0, (size_t)lw * lh * 4);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
+    }
+    RwFree(level);
     raster->dirty = 0;
     raster->drawnOnGPU = 0;
     return 1;
