@@ -341,6 +341,40 @@ TEST_F(GLRender3D, StoredMipLevelsAreDrawnWhereTheTextureShrinks)
     DestroyAtomic(far);
 }
 
+TEST_F(GLRender3D, LitGeometryKeepsItsPrelitAlpha)
+{
+    // red ambient light on two boxes with black prelit colours over a blue
+    // background: alpha 128 lets half the background through, 255 none
+    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
+                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
+    const RwUInt8 alphas[2] = {128, 255};
+    const RwReal xs[2] = {1.5f, -1.5f};
+    RpAtomic *boxes[2];
+    for (int b = 0; b < 2; b++) {
+        RpGeometry *g = MakeBox(1.0f, white, nullptr, rpGEOMETRYLIGHT | rpGEOMETRYPRELIT);
+        ASSERT_NE(g->preLitLum, nullptr);
+        for (RwInt32 i = 0; i < g->numVertices; i++)
+            g->preLitLum[i] = Rgba(0, 0, 0, alphas[b]);
+        boxes[b] = MakeAtomic(g, {xs[b], 0, 6});
+    }
+    RpLight *ambient = Light(rpLIGHTAMBIENT, {1, 0, 0, 1}, {0, 0, 1});
+    ASSERT_TRUE(RpWorldAddLight(world, ambient));
+    ClearAll(0, 0, 255);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    for (RpAtomic *a : boxes)
+        RpAtomicRender(a);
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_TRUE(PixelIs(At({1.5f, 0, 5}), 128, 0, 127, 4));
+    EXPECT_TRUE(PixelIs(At({-1.5f, 0, 5}), 255, 0, 0, 4));
+    RpWorldRemoveLight(world, ambient);
+    DestroyLight(ambient);
+    for (RpAtomic *a : boxes)
+        DestroyAtomic(a);
+}
+
 TEST_F(GLRender3D, Im3DTrianglesDrawInWorldSpaceWithTheRenderStates)
 {
     RwIm3DVertex v[4];
