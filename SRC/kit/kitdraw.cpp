@@ -4,6 +4,7 @@
 #include "kitdraw.h"
 #include "kitbackend.h"
 #include "kitfrustum.h"
+#include "kitlod.h"
 #include "kitmatrix.h"
 #include "kitrender.h"
 
@@ -273,9 +274,8 @@ static RwBool Submit(KitDraw3D *draw, RwUInt32 flags, RwBool effects, const RwCa
 
 // ---- atomics ----
 
-static RwBool MorphBlend(const RpAtomic *atomic, RwInt32 *start, RwInt32 *end, RwReal *alpha)
+static RwBool MorphBlend(const RpAtomic *atomic, const RpGeometry *g, RwInt32 *start, RwInt32 *end, RwReal *alpha)
 {
-    const RpGeometry *g = atomic->geometry;
     if (g->numMorphTargets < 2 || !RpMorphAtomicGetBlend(atomic, start, end, alpha))
         return FALSE;
     if (*start < 0 || *start >= g->numMorphTargets || *end < 0 || *end >= g->numMorphTargets)
@@ -284,9 +284,8 @@ static RwBool MorphBlend(const RpAtomic *atomic, RwInt32 *start, RwInt32 *end, R
 }
 
 // The atomic's bounding sphere in world space.
-static void AtomicWorldSphere(const RpAtomic *atomic, const RwMatrix *ltm, RwInt32 start, RwInt32 end, RwSphere *out)
+static void AtomicWorldSphere(const RpGeometry *g, const RwMatrix *ltm, RwInt32 start, RwInt32 end, RwSphere *out)
 {
-    const RpGeometry *g = atomic->geometry;
     RwSphere s = g->morphTarget[start].boundingSphere;
     if (end != start && g->morphTarget[end].boundingSphere.radius > s.radius)
         s.radius = g->morphTarget[end].boundingSphere.radius;
@@ -300,24 +299,43 @@ static void AtomicWorldSphere(const RpAtomic *atomic, const RwMatrix *ltm, RwInt
     out->radius = s.radius * scale;
 }
 
+// The geometry a level-of-detail atomic draws for the camera: the level is
+// its distance along the camera's view direction times the atomic's index
+// scale; a level without a geometry draws the atomic's own.
+static RpGeometry *LevelGeometry(const RpAtomic *atomic, const RwCamera *camera, const RwMatrix *ltm)
+{
+    if (!atomic->lod)
+        return atomic->geometry;
+    RwMatrix view;
+    if (camera->frame)
+        view = *RwFrameGetLTM(camera->frame);
+    else
+        RwMatrixSetIdentity(&view);
+    RwV3d offset;
+    RwV3dSub(&offset, &ltm->pos, &view.pos);
+    RwV3d at;
+    RwV3dNormalize(&at, &view.at);
+    return RpLODAtomicGetLevelGeometry(atomic, RpLODAtomicSelectLevel(atomic, RwV3dDotProduct(&offset, &at)));
+}
+
 RpAtomic *RpAtomicRender(RpAtomic *atomic)
 {
     RwCamera *camera = RwCameraGetCurrentCamera();
-    RpGeometry *g = atomic ? atomic->geometry : nullptr;
-    if (!camera || !g)
+    if (!camera || !atomic || !atomic->geometry)
         return nullptr;
-    if (g->numVertices <= 0 || g->numMorphTargets < 1 || !g->morphTarget[0].verts || !g->mesh)
-        return atomic;   // nothing the kit can draw (a native geometry keeps only its bytes)
     RwMatrix ltm;
     if (atomic->frame)
         ltm = *RwFrameGetLTM(atomic->frame);
     else
         RwMatrixSetIdentity(&ltm);
+    RpGeometry *g = LevelGeometry(atomic, camera, &ltm);
+    if (g->numVertices <= 0 || g->numMorphTargets < 1 || !g->morphTarget[0].verts || !g->mesh)
+        return atomic;   // nothing the kit can draw (a native geometry keeps only its bytes)
     RwInt32 start = 0, end = 0;
     RwReal alpha = 0.0f;
-    RwBool morphing = MorphBlend(atomic, &start, &end, &alpha);
+    RwBool morphing = MorphBlend(atomic, g, &start, &end, &alpha);
     RwSphere bounds;
-    AtomicWorldSphere(atomic, &ltm, morphing ? start : 0, morphing ? end : 0, &bounds);
+    AtomicWorldSphere(g, &ltm, morphing ? start : 0, morphing ? end : 0, &bounds);
     KitRenderStats *stats = KitRenderStatsGet();
     if (bounds.radius > 0.0f && !KitCameraSphereVisible(camera, &bounds)) {
         stats->culledAtomics++;
