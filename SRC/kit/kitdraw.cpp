@@ -16,6 +16,15 @@ static RwV3d Combine(const RwV3d *a, RwReal ka, const RwV3d *b, RwReal kb)
     return {a->x * ka + b->x * kb, a->y * ka + b->y * kb, a->z * ka + b->z * kb};
 }
 
+// A frame's world matrix; the identity without a frame.
+static void FrameMatrix(RwFrame *frame, RwMatrix *out)
+{
+    if (frame)
+        *out = *RwFrameGetLTM(frame);
+    else
+        RwMatrixSetIdentity(out);
+}
+
 // ---- the camera's frustum ----
 
 RwBool KitCameraSphereVisible(const RwCamera *camera, const RwSphere *sphere)
@@ -51,10 +60,7 @@ static RwInt32 GatherLights(const RpWorld *world, RwUInt32 flag, const RwSphere 
             continue;
         }
         RwMatrix ltm;
-        if (light->frame)
-            ltm = *RwFrameGetLTM(light->frame);
-        else
-            RwMatrixSetIdentity(&ltm);
+        FrameMatrix(light->frame, &ltm);
         KitLight k;
         k.type = light->type;
         k.colour = light->color;
@@ -98,10 +104,7 @@ static void MaterialEffects(const RpMaterial *m, KitDrawPart *part, const RwCame
     if (env && (part->envTexture = TextureRaster(env->texture)) != nullptr) {
         part->envCoefficient = env->coefficient;
         RwFrame *frame = env->frame ? env->frame : camera->frame;
-        if (frame)
-            part->envFrame = *RwFrameGetLTM(frame);
-        else
-            RwMatrixSetIdentity(&part->envFrame);
+        FrameMatrix(frame, &part->envFrame);
     }
     const RpMatFXSlot *dual = RpMatFXMaterialGetSlot(m, rpMATFXSLOTDUAL);
     if (dual && (part->dualTexture = TextureRaster(dual->texture)) != nullptr) {
@@ -307,10 +310,7 @@ static RpGeometry *LevelGeometry(const RpAtomic *atomic, const RwCamera *camera,
     if (!atomic->lod)
         return atomic->geometry;
     RwMatrix view;
-    if (camera->frame)
-        view = *RwFrameGetLTM(camera->frame);
-    else
-        RwMatrixSetIdentity(&view);
+    FrameMatrix(camera->frame, &view);
     RwV3d offset;
     RwV3dSub(&offset, &ltm->pos, &view.pos);
     RwV3d at;
@@ -324,10 +324,7 @@ RpAtomic *RpAtomicRender(RpAtomic *atomic)
     if (!camera || !atomic || !atomic->geometry)
         return nullptr;
     RwMatrix ltm;
-    if (atomic->frame)
-        ltm = *RwFrameGetLTM(atomic->frame);
-    else
-        RwMatrixSetIdentity(&ltm);
+    FrameMatrix(atomic->frame, &ltm);
     RpGeometry *g = LevelGeometry(atomic, camera, &ltm);
     if (g->numVertices <= 0 || g->numMorphTargets < 1 || !g->morphTarget[0].verts || !g->mesh)
         return atomic;   // nothing the kit can draw (a native geometry keeps only its bytes)
