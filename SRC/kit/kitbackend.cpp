@@ -59,6 +59,8 @@ static const KitBackend *currentBackend = &KitNullBackend;
 
 const KitBackend *KitBackendCurrent(void) { return currentBackend; }
 
+int KitBackendReadsDraws(void) { return currentBackend != &KitNullBackend; }
+
 void KitBackendSelect(const KitBackend *backend)
 {
     currentBackend = backend ? backend : &KitNullBackend;

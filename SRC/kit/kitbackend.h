@@ -121,6 +121,10 @@ extern const KitBackend *KitGLBackend;
 // The renderer in use (the null one until the engine opens another).
 const KitBackend *KitBackendCurrent(void);
 void KitBackendSelect(const KitBackend *backend);
+// 1 when the renderer in use reads what a 3D draw carries (its vertices,
+// lights and materials); the null renderer takes or refuses a draw on what
+// it is drawn into alone, so the work that only fills a draw can be left out.
+int KitBackendReadsDraws(void);
 
 // Calls through the current renderer.
 int KitBackendIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,

@@ -118,7 +118,10 @@ static void MaterialEffects(const RpMaterial *m, KitDrawPart *part, const RwCame
 
 enum { kitMAXPARTS = 64 };
 
-// One part a mesh. Returns the number of parts and adds the triangles drawn.
+static RwInt32 MeshTriangles(RwBool strip, RwInt32 count) { return strip ? (count > 2 ? count - 2 : 0) : count / 3; }
+
+// One part a mesh. Returns the number of parts and adds the triangles drawn;
+// with no parts only counts them.
 static RwInt32 BuildParts(const RpMeshHeader *mesh, RwUInt32 flags, RwBool effects, const RwCamera *camera,
                           KitDrawPart *parts, RwInt32 *triangles)
 {
@@ -131,6 +134,12 @@ static RwInt32 BuildParts(const RpMeshHeader *mesh, RwUInt32 flags, RwBool effec
         RwInt32 count = (RwInt32)m->numIndices;
         if (n == kitMAXPARTS || !m->material) {
             first += count;
+            continue;
+        }
+        if (!parts) {
+            *triangles += MeshTriangles(mesh->stripIndices != 0, count);
+            first += count;
+            n++;
             continue;
         }
         KitDrawPart *p = &parts[n];
@@ -151,7 +160,7 @@ static RwInt32 BuildParts(const RpMeshHeader *mesh, RwUInt32 flags, RwBool effec
         p->blend = states->vertexAlpha || material->color.alpha < 255;
         if (effects && material->matfx)
             MaterialEffects(material, p, camera);
-        *triangles += p->strip ? (count > 2 ? count - 2 : 0) : count / 3;
+        *triangles += MeshTriangles(p->strip, count);
         first += count;
         n++;
     }
@@ -266,8 +275,9 @@ static RwBool Submit(KitDraw3D *draw, RwUInt32 flags, RwBool effects, const RwCa
 {
     static KitDrawPart parts[kitMAXPARTS];
     RwInt32 triangles = 0;
-    draw->parts = parts;
-    draw->numParts = BuildParts(draw->source->mesh, flags, effects, camera, parts, &triangles);
+    KitDrawPart *filled = KitBackendReadsDraws() ? parts : nullptr;
+    draw->parts = filled;
+    draw->numParts = BuildParts(draw->source->mesh, flags, effects, camera, filled, &triangles);
     if (!KitBackendCurrent()->draw3d(draw))
         return FALSE;
     (*counter)++;
@@ -353,24 +363,27 @@ RpAtomic *RpAtomicRender(RpAtomic *atomic)
 
     RwBool normals = source.normals != nullptr && target->normals != nullptr;
     RwBool skinned = g->skin && atomic->skinHierarchy;
+    RwBool reads = KitBackendReadsDraws();
     if (morphing || skinned) {
         if (!ScratchReserve(g->numVertices))
             return atomic;
-        if (morphing) {
+        if (!reads) {
+            // the vertices would be made for a renderer that does not read them
+        } else if (morphing) {
             Morph(g, start, end, alpha, normals);
         } else {
             memcpy(scratch.positions, g->morphTarget[0].verts, sizeof(RwV3d) * (size_t)g->numVertices);
             if (normals)
                 memcpy(scratch.normals, g->morphTarget[0].normals, sizeof(RwV3d) * (size_t)g->numVertices);
         }
-        if (skinned && Skin(g, atomic->skinHierarchy, normals))
+        if (reads && skinned && Skin(g, atomic->skinHierarchy, normals))
             draw.transform = nullptr;   // the node matrices are world matrices
         draw.positions = scratch.positions;
         draw.normals = normals ? scratch.normals : nullptr;
     }
 
     draw.lit = (g->flags & rpGEOMETRYLIGHT) && source.normals;
-    if (draw.lit)
+    if (draw.lit && reads)
         GatherLights((const RpWorld *)camera->world, rpLIGHTLIGHTATOMICS, &bounds, &draw);
     if (Submit(&draw, g->flags, RpMatFXAtomicQueryEffects(atomic), camera, &stats->atomics))
         g->lockedSinceLastInst = 0;
@@ -406,7 +419,7 @@ RpWorldSector *RpWorldSectorRender(RpWorldSector *sector)
     draw.cache = &sector->renderCache;
     draw.source = &source;
     draw.lit = (world->flags & rpGEOMETRYLIGHT) && source.packedNormals;
-    if (draw.lit) {
+    if (draw.lit && KitBackendReadsDraws()) {
         const RwBBox *b = &sector->boundingBox;
         RwSphere bounds;
         bounds.center = {(b->inf.x + b->sup.x) * 0.5f, (b->inf.y + b->sup.y) * 0.5f, (b->inf.z + b->sup.z) * 0.5f};

@@ -97,8 +97,13 @@ RwFrame *KitFrameNextInTree(RwFrame *frame, const RwFrame *root)
     return nullptr;
 }
 
+// A frame is made clean only after its parent (RwFrameGetLTM), and marking
+// one marks all below it, so below a dirty frame every frame is dirty
+// already: the walk is needed only from a clean one.
 RwFrame *RwFrameUpdateObjects(RwFrame *frame)
 {
+    if (frame->dirty)
+        return frame;
     for (RwFrame *f = frame; f; f = KitFrameNextInTree(f, frame))
         f->dirty = 1;
     return frame;

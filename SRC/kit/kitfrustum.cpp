@@ -3,17 +3,62 @@
 #include "kitfrustum.h"
 
 #include <math.h>
+#include <string.h>
+
+// What a camera's planes are made from: its axes and position, view window
+// and offset, near and far planes and projection.
+struct FrustumKey {
+    RwReal values[18];
+    RwInt32 projection;
+};
+
+// The last few cameras' planes: a frame tests many spheres and boxes against
+// the same views, so the planes are made again only when what they are made
+// from has changed.
+enum { FRUSTUM_CACHE = 4 };
+static FrustumKey cachedKeys[FRUSTUM_CACHE];
+static KitFrustum cachedFrustums[FRUSTUM_CACHE];
+static int cachedCount, cachedNext;
+
+static void MakeFrustum(const RwMatrix &ltm, const RwCamera *camera, KitFrustum *frustum);
 
 // The six planes from the camera's frame (its axes as they are), view window,
 // offset and near and far planes.
 void KitFrustumFromCamera(const RwCamera *camera, KitFrustum *frustum)
 {
-    KitFrustumPlane *planes = frustum->planes;
     RwMatrix ltm;
     if (camera->frame)
         ltm = *RwFrameGetLTM(camera->frame);
     else
         RwMatrixSetIdentity(&ltm);
+    FrustumKey key;
+    memset(&key, 0, sizeof(key));
+    const RwV3d *axes[4] = {&ltm.right, &ltm.up, &ltm.at, &ltm.pos};
+    for (int i = 0; i < 4; i++) {
+        key.values[i * 3] = axes[i]->x;
+        key.values[i * 3 + 1] = axes[i]->y;
+        key.values[i * 3 + 2] = axes[i]->z;
+    }
+    key.values[12] = camera->viewWindow.x, key.values[13] = camera->viewWindow.y;
+    key.values[14] = camera->viewOffset.x, key.values[15] = camera->viewOffset.y;
+    key.values[16] = camera->nearPlane, key.values[17] = camera->farPlane;
+    key.projection = camera->projection;
+    for (int i = 0; i < cachedCount; i++)
+        if (memcmp(&cachedKeys[i], &key, sizeof(key)) == 0) {
+            *frustum = cachedFrustums[i];
+            return;
+        }
+    MakeFrustum(ltm, camera, frustum);
+    cachedKeys[cachedNext] = key;
+    cachedFrustums[cachedNext] = *frustum;
+    cachedNext = (cachedNext + 1) % FRUSTUM_CACHE;
+    if (cachedCount < FRUSTUM_CACHE)
+        cachedCount++;
+}
+
+static void MakeFrustum(const RwMatrix &ltm, const RwCamera *camera, KitFrustum *frustum)
+{
+    KitFrustumPlane *planes = frustum->planes;
     RwReal wx = camera->viewWindow.x, wy = camera->viewWindow.y;
     RwReal ox = camera->viewOffset.x, oy = camera->viewOffset.y;
     // in the camera's (right, up, at) coordinates: normal and distance

@@ -642,6 +642,8 @@ int PlatInputOpen(int grabMouse)
     if (inputOpen)
         return 1;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // the pads are updated by PlatInputPoll itself (UpdatePads), not by every pump
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0) {
         subsystemsStarted = 1;
         if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0)
@@ -686,6 +688,22 @@ void PlatInputClose(void)
 
 int PlatInputIsOpen(void) { return inputOpen; }
 
+// SDL's look for pads plugged in or out costs a system call or two a look.
+// With a window, or with a pad open, it looks at every poll; headless with
+// no pad, once a second of frames (a pad plugged in then is still noticed).
+static void UpdatePads(void)
+{
+    enum { HEADLESS_LOOK_EVERY = 60 };
+    if (!subsystemsStarted)
+        return;
+    int anyOpen = 0;
+    for (int i = 0; i < PLAT_PAD_SLOTS; i++)
+        if (pads[i].kind == SLOT_CONTROLLER || pads[i].kind == SLOT_JOYSTICK)
+            anyOpen = 1;
+    if (anyOpen || !PlatHeadless() || frameNumber % HEADLESS_LOOK_EVERY == 1)
+        SDL_JoystickUpdate();
+}
+
 int PlatInputPoll(void)
 {
     frameNumber++;
@@ -694,6 +712,7 @@ int PlatInputPoll(void)
         return frameNumber;
     SDL_PumpEvents();
     PlatEventsPumped();
+    UpdatePads();
     NoticePads();
     int count = 0;
     const Uint8 *keys = SDL_GetKeyboardState(&count);

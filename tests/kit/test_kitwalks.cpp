@@ -1,6 +1,6 @@
 // Small kit lookups the course scripts and front-end scenes walk with: a
 // spline's control points, a world's materials, and an empty geometry that
-// only holds morph interpolators.
+// only holds morph interpolators; frames' world matrices as they move.
 #include <gtest/gtest.h>
 
 #include "kit.h"
@@ -67,4 +67,48 @@ TEST(KitGeometry, SpaceHoldsInterpolatorsAndNothingToDraw)
     RpAtomicSetGeometry(atomic, g);
     RpGeometryDestroy(g);   // the atomic keeps its reference
     RpAtomicDestroy(atomic);
+}
+
+// Frames moved and asked in every order (a parent asked before or after its
+// child, frames moved again before anyone asks, a child moved to another
+// parent): each world position is always the sum of the moves above it.
+TEST(KitFrame, WorldMatricesFollowEveryMoveInAnyOrder)
+{
+    enum { ROOT, MID, LEAF, SIDE, FRAMES };
+    RwFrame *f[FRAMES];
+    for (RwFrame *&frame : f)
+        frame = RwFrameCreate();
+    int parent[FRAMES] = {-1, ROOT, MID, ROOT};
+    RwFrameAddChild(f[ROOT], f[MID]);
+    RwFrameAddChild(f[MID], f[LEAF]);
+    RwFrameAddChild(f[ROOT], f[SIDE]);
+    float local[FRAMES] = {0, 0, 0, 0};
+    // a step moves frame `move` by 1 along x (with move < 0 makes LEAF SIDE's
+    // child instead), asks for frame `ask`'s world matrix when ask >= 0, and
+    // checks every frame's when check is set
+    struct Step {
+        int move, ask, check;
+    } steps[] = {{ROOT, LEAF, 1}, {MID, -1, 0}, {ROOT, -1, 0},  {LEAF, MID, 0}, {ROOT, LEAF, 1},
+                 {ROOT, ROOT, 0}, {MID, -1, 0}, {ROOT, MID, 1}, {-1, SIDE, 0},  {ROOT, -1, 0},
+                 {SIDE, ROOT, 0}, {MID, LEAF, 1}};
+    for (size_t s = 0; s < sizeof(steps) / sizeof(steps[0]); s++) {
+        if (steps[s].move < 0) {
+            RwFrameAddChild(f[SIDE], f[LEAF]);
+            parent[LEAF] = SIDE;
+        } else {
+            RwV3d by = {1, 0, 0};
+            RwFrameTranslate(f[steps[s].move], &by, rwCOMBINEPOSTCONCAT);
+            local[steps[s].move] += 1.0f;
+        }
+        if (steps[s].ask >= 0)
+            RwFrameGetLTM(f[steps[s].ask]);
+        for (int i = 0; steps[s].check && i < FRAMES; i++) {
+            float want = 0.0f;
+            for (int k = i; k >= 0; k = parent[k])
+                want += local[k];
+            EXPECT_EQ(RwFrameGetLTM(f[i])->pos.x, want) << "step " << s << " frame " << i;
+        }
+    }
+    for (RwFrame *frame : f)
+        RwFrameDestroy(frame);
 }

@@ -319,7 +319,6 @@ void VehicleParticlesUpdateAndRender(float, int view)
         return;
     if (view == 0)
         VehicleParticleClock += 1;
-    static RwV3d viewPositions[VEHICLE_PARTICLE_POOL_SIZE];
     for (int pi = VEHICLE_PARTICLE_POOLS - 1; pi >= 0; pi--) {
         VehicleParticlePool *pool = &VehicleParticlePools[pi];
         if (pool->sealed && pool->maxDeathFrame < VehicleParticleClock) {
@@ -328,7 +327,6 @@ void VehicleParticlesUpdateAndRender(float, int view)
         }
         if (pool->count <= 0 || !InViewRange(sv.camera, pool->boundCentre, pool->boundRadius))
             continue;
-        RwV3dTransformPoints(viewPositions, pool->positions, pool->count, sv.viewMatrix);
         for (int k = pool->count - 1; k >= 0; k--) {
             VehicleParticle *p = &pool->particles[k];
             if (p->deathFrame < VehicleParticleClock ||
@@ -336,7 +334,9 @@ void VehicleParticlesUpdateAndRender(float, int view)
                 p->alive = 0;
             if (!p->alive)
                 continue;
-            const RwV3d &at = viewPositions[k];
+            // into the view only the live ones, where they were before this frame moves them
+            RwV3d at;
+            RwV3dTransformPoints(&at, &pool->positions[k], 1, sv.viewMatrix);
             if (!(at.z > sv.nearPlane && at.z < sv.farPlane))
                 continue;
             if (view == 0) {
