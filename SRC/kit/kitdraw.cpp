@@ -4,6 +4,7 @@
 #include "kitdraw.h"
 #include "kitbackend.h"
 #include "kitfrustum.h"
+#include "kitlod.h"
 #include "kitmatrix.h"
 #include "kitrender.h"
 
@@ -13,6 +14,15 @@
 static RwV3d Combine(const RwV3d *a, RwReal ka, const RwV3d *b, RwReal kb)
 {
     return {a->x * ka + b->x * kb, a->y * ka + b->y * kb, a->z * ka + b->z * kb};
+}
+
+// A frame's world matrix; the identity without a frame.
+static void FrameMatrix(RwFrame *frame, RwMatrix *out)
+{
+    if (frame)
+        *out = *RwFrameGetLTM(frame);
+    else
+        RwMatrixSetIdentity(out);
 }
 
 // ---- the camera's frustum ----
@@ -50,10 +60,7 @@ static RwInt32 GatherLights(const RpWorld *world, RwUInt32 flag, const RwSphere 
             continue;
         }
         RwMatrix ltm;
-        if (light->frame)
-            ltm = *RwFrameGetLTM(light->frame);
-        else
-            RwMatrixSetIdentity(&ltm);
+        FrameMatrix(light->frame, &ltm);
         KitLight k;
         k.type = light->type;
         k.colour = light->color;
@@ -97,10 +104,7 @@ static void MaterialEffects(const RpMaterial *m, KitDrawPart *part, const RwCame
     if (env && (part->envTexture = TextureRaster(env->texture)) != nullptr) {
         part->envCoefficient = env->coefficient;
         RwFrame *frame = env->frame ? env->frame : camera->frame;
-        if (frame)
-            part->envFrame = *RwFrameGetLTM(frame);
-        else
-            RwMatrixSetIdentity(&part->envFrame);
+        FrameMatrix(frame, &part->envFrame);
     }
     const RpMatFXSlot *dual = RpMatFXMaterialGetSlot(m, rpMATFXSLOTDUAL);
     if (dual && (part->dualTexture = TextureRaster(dual->texture)) != nullptr) {
@@ -283,9 +287,8 @@ static RwBool Submit(KitDraw3D *draw, RwUInt32 flags, RwBool effects, const RwCa
 
 // ---- atomics ----
 
-static RwBool MorphBlend(const RpAtomic *atomic, RwInt32 *start, RwInt32 *end, RwReal *alpha)
+static RwBool MorphBlend(const RpAtomic *atomic, const RpGeometry *g, RwInt32 *start, RwInt32 *end, RwReal *alpha)
 {
-    const RpGeometry *g = atomic->geometry;
     if (g->numMorphTargets < 2 || !RpMorphAtomicGetBlend(atomic, start, end, alpha))
         return FALSE;
     if (*start < 0 || *start >= g->numMorphTargets || *end < 0 || *end >= g->numMorphTargets)
@@ -294,9 +297,8 @@ static RwBool MorphBlend(const RpAtomic *atomic, RwInt32 *start, RwInt32 *end, R
 }
 
 // The atomic's bounding sphere in world space.
-static void AtomicWorldSphere(const RpAtomic *atomic, const RwMatrix *ltm, RwInt32 start, RwInt32 end, RwSphere *out)
+static void AtomicWorldSphere(const RpGeometry *g, const RwMatrix *ltm, RwInt32 start, RwInt32 end, RwSphere *out)
 {
-    const RpGeometry *g = atomic->geometry;
     RwSphere s = g->morphTarget[start].boundingSphere;
     if (end != start && g->morphTarget[end].boundingSphere.radius > s.radius)
         s.radius = g->morphTarget[end].boundingSphere.radius;
@@ -310,24 +312,37 @@ static void AtomicWorldSphere(const RpAtomic *atomic, const RwMatrix *ltm, RwInt
     out->radius = s.radius * scale;
 }
 
+// The geometry a level-of-detail atomic draws for the camera: the level is
+// its distance along the camera's view direction times the atomic's index
+// scale; a level without a geometry draws the atomic's own.
+static RpGeometry *LevelGeometry(const RpAtomic *atomic, const RwCamera *camera, const RwMatrix *ltm)
+{
+    if (!atomic->lod)
+        return atomic->geometry;
+    RwMatrix view;
+    FrameMatrix(camera->frame, &view);
+    RwV3d offset;
+    RwV3dSub(&offset, &ltm->pos, &view.pos);
+    RwV3d at;
+    RwV3dNormalize(&at, &view.at);
+    return RpLODAtomicGetLevelGeometry(atomic, RpLODAtomicSelectLevel(atomic, RwV3dDotProduct(&offset, &at)));
+}
+
 RpAtomic *RpAtomicRender(RpAtomic *atomic)
 {
     RwCamera *camera = RwCameraGetCurrentCamera();
-    RpGeometry *g = atomic ? atomic->geometry : nullptr;
-    if (!camera || !g)
+    if (!camera || !atomic || !atomic->geometry)
         return nullptr;
+    RwMatrix ltm;
+    FrameMatrix(atomic->frame, &ltm);
+    RpGeometry *g = LevelGeometry(atomic, camera, &ltm);
     if (g->numVertices <= 0 || g->numMorphTargets < 1 || !g->morphTarget[0].verts || !g->mesh)
         return atomic;   // nothing the kit can draw (a native geometry keeps only its bytes)
-    RwMatrix ltm;
-    if (atomic->frame)
-        ltm = *RwFrameGetLTM(atomic->frame);
-    else
-        RwMatrixSetIdentity(&ltm);
     RwInt32 start = 0, end = 0;
     RwReal alpha = 0.0f;
-    RwBool morphing = MorphBlend(atomic, &start, &end, &alpha);
+    RwBool morphing = MorphBlend(atomic, g, &start, &end, &alpha);
     RwSphere bounds;
-    AtomicWorldSphere(atomic, &ltm, morphing ? start : 0, morphing ? end : 0, &bounds);
+    AtomicWorldSphere(g, &ltm, morphing ? start : 0, morphing ? end : 0, &bounds);
     KitRenderStats *stats = KitRenderStatsGet();
     if (bounds.radius > 0.0f && !KitCameraSphereVisible(camera, &bounds)) {
         stats->culledAtomics++;

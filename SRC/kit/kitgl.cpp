@@ -62,8 +62,12 @@ static PFNGLFRAMEBUFFERRENDERBUFFERPROC glFramebufferRenderbufferP;
 static PFNGLDELETERENDERBUFFERSPROC glDeleteRenderbuffersP;
 static int glHas3D;            // buffers and texture units: the 3D path can draw
 static int glHasCombineAdd;    // multiply-and-add in the texture combiner
+static int glHasAlphaUnit;     // a fourth texture unit for the prelit alpha of lit draws
 static RwUInt32 glGeneration;  // counts contexts, so caches of an old one are rebuilt
 static GLuint glWhiteTexture;  // 1 x 1 white: a unit that only multiplies by its constant
+// 2 x 1 white, alpha 0 then 1, filtered linearly: unit 3 looks a lit vertex's
+// prelit alpha up in it (lighting gives its own alpha), 0 when there is no unit 3
+static GLuint glAlphaRamp;
 
 // The target being drawn: the camera, whether it is upside down (a camera
 // texture) and which matrices are loaded (0 none, 2 for 2D, 3 for 3D).
@@ -126,6 +130,7 @@ static void LoadEntryPoints(void)
     glHas3D = glActiveTex && glClientActiveTex && glGenBuffersP && glBindBufferP && glBufferDataP &&
               glDeleteBuffersP && units >= 3;
     glHasCombineAdd = HasExtension("GL_ATI_texture_env_combine3");
+    glHasAlphaUnit = units >= 4;
     if (!glGenFramebuffersP || !glBindFramebufferP || !glFramebufferTexture2DP || !glCheckFramebufferStatusP ||
         !glGenRenderbuffersP || !glBindRenderbufferP || !glRenderbufferStorageP || !glFramebufferRenderbufferP)
         glGenFramebuffersP = nullptr;   // no camera textures
@@ -150,7 +155,7 @@ struct UnitState {
     GLfloat constant[4];
     int constantKnown;
 };
-static UnitState glUnits[3];
+static UnitState glUnits[4];
 
 static void ForgetTexParams(GLuint name)
 {
@@ -246,6 +251,20 @@ static int GLOpen(void)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glAlphaRamp = 0;
+    if (glHas3D && glHasAlphaUnit) {
+        // coordinate 0.25 + 0.5 a samples alpha a exactly between the two texel centres
+        const GLubyte ramp[8] = {255, 255, 255, 0, 255, 255, 255, 255};
+        glGenTextures(1, &glAlphaRamp);
+        glBindTexture(GL_TEXTURE_2D, glAlphaRamp);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, ramp);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     while (glGetError() != GL_NO_ERROR) {
@@ -527,8 +546,7 @@ static int GLRasterRead(RwRaster *raster)
 
 // Uploads a raster's stored DXT levels as they are, when the driver takes
 // them and the raster's pixels were never made on the CPU (so cannot have
-// changed): level 0 and each following level of the right size. Returns 1,
-// or 0 to go the decoding way.
+// changed): every stored level. Returns 1, or 0 to go the decoding way.
 static int UploadStoredLevels(RwRaster *raster)
 {
     RwInt32 compression = raster->compression;
@@ -537,25 +555,17 @@ static int UploadStoredLevels(RwRaster *raster)
     GLenum format = compression == 1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
                     : compression <= 3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
                                        : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-    // the levels that can go up: their byte counts inside the kept bytes, each large enough
+    // every stored level (the reader has checked that each holds its blocks)
     const RwUInt8 *levels[16];
     RwUInt32 sizes[16];
     RwInt32 count = 0;
-    size_t at = 0;
     for (RwInt32 i = 0; i < raster->numLevels && i < 16; i++) {
-        RwInt32 w = raster->width >> i > 0 ? raster->width >> i : 1, h = raster->height >> i > 0 ? raster->height >> i : 1;
-        RwUInt32 size;
-        if (raster->nativeLevelsSize - at < 4)
-            break;
-        memcpy(&size, raster->nativeLevels + at, 4);
+        RwInt32 w, h;
+        KitRasterLevelSize(raster, i, &w, &h);
         uint64_t need = KitPixelLevelSize(0, compression, w, h);
-        if (size > raster->nativeLevelsSize - at - 4 || size < need)
+        if (!KitRasterStoredLevel(raster, i, &levels[count], &sizes[count]) || sizes[count] < need)
             break;
-        levels[count] = raster->nativeLevels + at + 4;
         sizes[count++] = (RwUInt32)need;
-        at += 4 + (size_t)size;
-        if (w == 1 && h == 1)
-            break;
     }
     if (!count)
         return 0;
@@ -570,7 +580,8 @@ static int UploadStoredLevels(RwRaster *raster)
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
     for (RwInt32 i = 0; i < count; i++) {
-        RwInt32 w = raster->width >> i > 0 ? raster->width >> i : 1, h = raster->height >> i > 0 ? raster->height >> i : 1;
+        RwInt32 w, h;
+        KitRasterLevelSize(raster, i, &w, &h);
         glCompressedImage(GL_TEXTURE_2D, i, format, w, h, 0, (GLsizei)sizes[i], levels[i]);
     }
     raster->dirty = 0;
@@ -617,13 +628,28 @@ static int UploadRaster(RwRaster *raster)
         raster->backendHandle = name;
     }
     glBindTexture(GL_TEXTURE_2D, name);
-    int mipmaps = (raster->format & (rwRASTERFORMATMIPMAP | rwRASTERFORMATAUTOMIPMAP)) != 0;
+    // the stored mip levels below level 0 go up as they are (level 0 may have
+    // been changed on the CPU; the others keep their pixels); without them
+    // a mipmapped raster has its levels made from level 0
+    RwInt32 stored = raster->nativeLevels && raster->numLevels > 1 ? raster->numLevels : 1;
+    RwUInt8 *level = stored > 1 ? (RwUInt8 *)RwMalloc((size_t)w * h * 4) : nullptr;
+    if (!level)
+        stored = 1;
+    int mipmaps = stored == 1 && (raster->format & (rwRASTERFORMATMIPMAP | rwRASTERFORMATAUTOMIPMAP)) != 0;
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmaps ? GL_TRUE : GL_FALSE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmaps ? 1000 : stored - 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     RwFree(expanded);
+    for (RwInt32 i = 1; i < stored; i++) {
+        RwInt32 lw, lh;
+        KitRasterLevelSize(raster, i, &lw, &lh);
+        if (!KitRasterDecodeLevel(raster, i, level))
+            memset(level, 0, (size_t)lw * lh * 4);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
+    }
+    RwFree(level);
     raster->dirty = 0;
     raster->drawnOnGPU = 0;
     return 1;
@@ -892,6 +918,7 @@ struct GLVertex {
     GLfloat normal[3];
     GLubyte colour[4];
     GLfloat uv[2][2];
+    GLfloat alphaCoord;   // the prelit alpha as a coordinate into glAlphaRamp
 };
 
 static void GLCacheRelease(KitRenderCache *cache)
@@ -940,6 +967,7 @@ static int BuildCache(const KitDraw3D *d)
             const RwRGBA &c = src->colours[i];
             v->colour[0] = c.red, v->colour[1] = c.green, v->colour[2] = c.blue, v->colour[3] = c.alpha;
             alpha |= c.alpha != 255;
+            v->alphaCoord = 0.25f + 0.5f * (c.alpha / 255.0f);
         }
         for (int k = 0; k < 2; k++)
             if (src->texCoords[k])
@@ -1095,7 +1123,7 @@ static int SetDualTexture(const KitDrawPart *p)
     return 1;
 }
 
-// Unit 1 or 2 off. What else it holds (its combiner, generated coordinates,
+// Unit 1, 2 or 3 off. What else it holds (its combiner, generated coordinates,
 // texture matrix) does nothing while it is off, and whoever turns it on sets
 // those. Changes the active unit only when there is something to turn off:
 // callers choose the unit after.
@@ -1107,6 +1135,34 @@ static void DisableUnit(int unit)
     SetUnitTexture2D(unit, 0);
 }
 
+
+// Whether a draw needs unit 3: lighting replaces the vertex colour's alpha,
+// so a lit draw whose prelit colours are not all opaque takes it from there.
+static int PrelitAlphaUnit(const KitDraw3D *d)
+{
+    return glAlphaRamp && d->lit && d->source->colours && d->cache->vertexAlpha;
+}
+
+// Unit 3: the colour so far, its alpha times the vertex's prelit alpha.
+static void SetPrelitAlpha(void)
+{
+    glActiveTex(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, glAlphaRamp);
+    SetUnitTexture2D(3, 1);
+    PlainUnitCoordinates(3);
+    if (glUnits[3].env != kUnitOther) {
+        glUnits[3].env = kUnitOther;
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_PREVIOUS);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_TEXTURE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+    }
+}
 
 // The arrays from the cache, with this frame's positions and normals over them.
 static void SetArrays(const KitDraw3D *d, int dualFromSecondSet)
@@ -1132,6 +1188,11 @@ static void SetArrays(const KitDraw3D *d, int dualFromSecondSet)
     glClientActiveTex(GL_TEXTURE2);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, (const void *)(offsetof(GLVertex, uv) + (dualFromSecondSet ? 8 : 0)));
+    if (PrelitAlphaUnit(d)) {
+        glClientActiveTex(GL_TEXTURE3);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(1, GL_FLOAT, stride, (const void *)offsetof(GLVertex, alphaCoord));
+    }
     glClientActiveTex(GL_TEXTURE0);
     if (d->positions) {
         KitRenderStats *stats = KitRenderStatsGet();
@@ -1150,6 +1211,10 @@ static void ResetArrays(void)
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+    if (glHasAlphaUnit) {
+        glClientActiveTex(GL_TEXTURE3);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
     glClientActiveTex(GL_TEXTURE2);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glClientActiveTex(GL_TEXTURE0);
@@ -1193,6 +1258,8 @@ static int GLDraw3D(const KitDraw3D *d)
     }
     int dualFromSecondSet = d->source->texCoords[1] != nullptr;
     SetArrays(d, dualFromSecondSet);
+    if (PrelitAlphaUnit(d))
+        SetPrelitAlpha();
     RwMatrix cameraLTM;
     if (camera->frame)
         cameraLTM = *RwFrameGetLTM(camera->frame);
@@ -1266,6 +1333,8 @@ static int GLDraw3D(const KitDraw3D *d)
 
     // back to what the 2D path and the next draw expect
     ResetArrays();
+    if (glHasAlphaUnit)
+        DisableUnit(3);
     DisableUnit(2);
     DisableUnit(1);
     glActiveTex(GL_TEXTURE0);

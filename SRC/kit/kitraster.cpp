@@ -82,23 +82,58 @@ RwInt32 RwRasterGetDepth(const RwRaster *raster) { return raster->depth; }
 RwInt32 RwRasterGetFormat(const RwRaster *raster) { return raster->format; }
 RwInt32 RwRasterGetStride(const RwRaster *raster) { return raster->stride; }
 
+void KitRasterLevelSize(const RwRaster *raster, RwInt32 level, RwInt32 *width, RwInt32 *height)
+{
+    RwInt32 w = level < 31 ? raster->width >> level : 0, h = level < 31 ? raster->height >> level : 0;
+    *width = w > 0 ? w : 1;
+    *height = h > 0 ? h : 1;
+}
+
+RwBool KitRasterStoredLevel(const RwRaster *raster, RwInt32 level, const RwUInt8 **bytes, RwUInt32 *size)
+{
+    if (!raster || !raster->nativeLevels || raster->parent != raster || level < 0 || level >= raster->numLevels)
+        return FALSE;
+    // the levels from level 0 down, each its int32 byte count and its bytes
+    size_t at = 0;
+    for (RwInt32 i = 0;; i++) {
+        RwUInt32 n;
+        if (raster->nativeLevelsSize - at < 4)
+            return FALSE;
+        memcpy(&n, raster->nativeLevels + at, 4);
+        if (n > raster->nativeLevelsSize - at - 4)
+            return FALSE;
+        if (i == level) {
+            *bytes = raster->nativeLevels + at + 4;
+            *size = n;
+            return TRUE;
+        }
+        at += 4 + (size_t)n;
+    }
+}
+
+RwBool KitRasterDecodeLevel(const RwRaster *raster, RwInt32 level, RwUInt8 *rgba)
+{
+    const RwUInt8 *bytes;
+    RwUInt32 size;
+    RwInt32 w, h;
+    if (!KitRasterStoredLevel(raster, level, &bytes, &size))
+        return FALSE;
+    KitRasterLevelSize(raster, level, &w, &h);
+    return KitPixelDecode((RwUInt32)raster->format, raster->compression, bytes, size, w, h, raster->palette, rgba);
+}
+
 RwUInt8 *KitRasterPixels(RwRaster *raster)
 {
-    if (!raster || raster->cpuPixels || !raster->nativeLevels || raster->parent != raster ||
-        raster->nativeLevelsSize < 4 || raster->width <= 0 || raster->height <= 0)
-        return raster ? raster->cpuPixels : nullptr;
-    // level 0 is the first of the stored levels: its byte count, then its bytes
+    const RwUInt8 *level0;
     RwUInt32 size;
-    memcpy(&size, raster->nativeLevels, 4);
-    const RwUInt8 *level0 = raster->nativeLevels + 4;
+    if (!raster || raster->cpuPixels || raster->width <= 0 || raster->height <= 0 ||
+        !KitRasterStoredLevel(raster, 0, &level0, &size))
+        return raster ? raster->cpuPixels : nullptr;
     size_t w = (size_t)raster->width, h = (size_t)raster->height;
-    if (size > raster->nativeLevelsSize - 4)
-        return nullptr;
     RwUInt8 *pixels = (RwUInt8 *)RwMalloc(w * h * 4);
     RwUInt8 *indices = raster->palette && !raster->paletteIndices ? (RwUInt8 *)RwMalloc(w * h) : nullptr;
     if (!pixels || (raster->palette && !raster->paletteIndices && !indices) ||
-        !KitPixelDecode((RwUInt32)raster->format, raster->compression, level0, size, raster->width, raster->height,
-                        raster->palette, pixels)) {
+        !KitRasterDecodeLevel(raster, 0, pixels)) {
         RwFree(pixels);
         RwFree(indices);
         return nullptr;

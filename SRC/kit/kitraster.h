@@ -80,6 +80,16 @@ RwInt32 RwRasterGetStride(const RwRaster *raster);
 // level 0 through its current palette the first time they are asked for.
 // Null when it has none or they cannot be made.
 RwUInt8 *KitRasterPixels(RwRaster *raster);
+// Mip level i's size: max(1, width >> i) by max(1, height >> i).
+void KitRasterLevelSize(const RwRaster *raster, RwInt32 level, RwInt32 *width, RwInt32 *height);
+// The stored bytes of mip level `level` of a raster read from a texture
+// dictionary (the reader has checked that every stored level holds its
+// pixels). Returns 1, or 0 when the raster has no such stored level.
+RwBool KitRasterStoredLevel(const RwRaster *raster, RwInt32 level, const RwUInt8 **bytes, RwUInt32 *size);
+// Decodes stored mip level `level` into its RGBA pixels (rows of its width x
+// 4 bytes), through the raster's current palette. Returns 1 or 0. Both
+// renderers draw a raster's stored levels from this.
+RwBool KitRasterDecodeLevel(const RwRaster *raster, RwInt32 level, RwUInt8 *rgba);
 // Level 0's RGBA pixels (decoded first when the raster has only stored
 // levels). A camera texture the renderer has drawn into is read back first
 // (rows top first, alpha kept) unless the mode has NOFETCH.

@@ -60,6 +60,15 @@ static RwTexture *ReadNativeStruct(RwStream *stream)
                       h.levels, h.compression);
         return nullptr;
     }
+    // a level count past the 1x1 level is refused: no surface has those levels
+    RwInt32 chain = 1;
+    for (RwUInt32 side = h.width > h.height ? h.width : h.height; side > 1; side >>= 1)
+        chain++;
+    if (h.levels > chain) {
+        RwStreamError("native texture \"%s\": %u levels for %ux%u refused (at most %d)", name, h.levels, h.width,
+                      h.height, (int)chain);
+        return nullptr;
+    }
     uint64_t need = KitPixelLevelSize(h.format, h.compression, h.width, h.height);
     if (!need) {
         RwStreamError("native texture \"%s\": raster format 0x%X unknown", name, (unsigned)h.format);
@@ -70,10 +79,12 @@ static RwTexture *ReadNativeStruct(RwStream *stream)
     if (!palette)
         return nullptr;
 
-    // walk the levels: every byte count must fit, level 0 must hold its pixels
+    // walk the levels: every byte count must fit and every level hold its pixels
     size_t levelsStart = stream->position;
     for (RwInt32 i = 0; i < h.levels; i++) {
         RwUInt32 size;
+        RwInt32 w = h.width >> i > 0 ? h.width >> i : 1, ht = h.height >> i > 0 ? h.height >> i : 1;
+        uint64_t levelNeed = KitPixelLevelSize(h.format, h.compression, w, ht);
         if (!KitStreamReadExact(stream, &size, 4, "native texture level size"))
             return nullptr;
         if (size > KitStreamRemaining(stream)) {
@@ -81,9 +92,9 @@ static RwTexture *ReadNativeStruct(RwStream *stream)
                           (unsigned long)KitStreamRemaining(stream));
             return nullptr;
         }
-        if (i == 0 && size < need) {
-            RwStreamError("native texture \"%s\": level 0 has %u bytes, %llu needed", name, (unsigned)size,
-                          (unsigned long long)need);
+        if (size < levelNeed) {
+            RwStreamError("native texture \"%s\": level %d has %u bytes, %llu needed", name, (int)i, (unsigned)size,
+                          (unsigned long long)levelNeed);
             return nullptr;
         }
         stream->position += size;

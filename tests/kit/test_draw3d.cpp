@@ -175,6 +175,43 @@ TEST_F(Draw3D, ClumpsDrawTheirRenderableAtomicsThatTheCameraCanSee)
     RpClumpDestroy(clump);
 }
 
+TEST_F(Draw3D, LevelOfDetailAtomicsDrawTheGeometryOfTheirDistanceAlongTheView)
+{
+    // own box in slot 0, spheres in slots 2 and 9; level = distance along the view x 0.1
+    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
+                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
+    RpAtomic *atomic = MakeAtomic(MakeBox(1.0f, white, nullptr), {0, 0, 0});
+    RpGeometry *mid = MakeSphere(1.0f, 4, 6, Rgba(255, 255, 255)), *low = MakeSphere(1.0f, 2, 3, Rgba(255, 255, 255));
+    ASSERT_TRUE(RpLODAtomicCreate(atomic, 0, 0.1f));
+    ASSERT_TRUE(RpLODAtomicSetGeometry(atomic, 2, mid));
+    ASSERT_TRUE(RpLODAtomicSetGeometry(atomic, 9, low));
+    const RwInt32 box = 12, sphere = mid->numTriangles, small = low->numTriangles;
+    ASSERT_NE(sphere, small);
+    RpGeometryDestroy(mid);
+    RpGeometryDestroy(low);
+    struct Case {
+        RwV3d at;
+        RwInt32 triangles;
+    } cases[] = {
+        {{0, 0, 5}, box},         // level 0: the own slot
+        {{0, 0, 25}, sphere},     // level 2
+        {{6, 0, 19.5f}, box},     // level 1 (empty) by the view direction, though 20.4 away
+        {{0, 0, 45}, box},        // level 4 is empty: the atomic's own
+        {{0, 0, 95}, small},      // level 9.5 clamps to 9
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z);
+        RwFrameTranslate(atomic->frame, &c.at, rwCOMBINEREPLACE);
+        KitRenderStatsReset();
+        ASSERT_TRUE(RwCameraBeginUpdate(camera));
+        EXPECT_TRUE(RpAtomicRender(atomic));
+        RwCameraEndUpdate(camera);
+        EXPECT_EQ(KitRenderStatsGet()->atomics, 1);
+        EXPECT_EQ(KitRenderStatsGet()->triangles, c.triangles);
+    }
+    DestroyAtomic(atomic);
+}
+
 TEST_F(Draw3D, TheNullRendererRefusesTheCameraUpdatesOpenGLRefuses)
 {
     struct Case {

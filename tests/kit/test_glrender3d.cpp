@@ -281,6 +281,100 @@ TEST_F(GLRender3D, AnEnvironmentMapShowsTheNormalsSeenFromItsFrame)
     DestroyAtomic(plain);
 }
 
+// A 64 x 64 texture read as if from a dictionary with all its 7 stored mip
+// levels, level i one colour of colours[i].
+RwTexture *StoredMipChain(const RwUInt8 colours[7][3])
+{
+    size_t total = 0;
+    for (int i = 0; i < 7; i++)
+        total += 4 + (size_t)(64 >> i) * (64 >> i) * 4;
+    RwRaster *raster = RwRasterCreate(64, 64, 32, rwRASTERTYPETEXTURE | rwRASTERDONTALLOCATE | 0x8500);
+    RwUInt8 *bytes = (RwUInt8 *)RwMalloc(total), *p = bytes;
+    for (int i = 0; i < 7; i++) {
+        RwUInt32 size = (RwUInt32)(64 >> i) * (64 >> i) * 4;
+        memcpy(p, &size, 4);
+        for (RwUInt32 k = 0; k < size; k += 4)   // stored blue, green, red, alpha
+            p[4 + k] = colours[i][2], p[5 + k] = colours[i][1], p[6 + k] = colours[i][0], p[7 + k] = 255;
+        p += 4 + size;
+    }
+    raster->numLevels = 7;
+    raster->nativeLevels = bytes;
+    raster->nativeLevelsSize = (RwUInt32)total;
+    RwTexture *texture = RwTextureCreate(raster);
+    RwTextureSetFilterMode(texture, rwFILTERMIPNEAREST);
+    RwTextureSetAddressing(texture, rwTEXTUREADDRESSCLAMP);
+    return texture;
+}
+
+TEST_F(GLRender3D, StoredMipLevelsAreDrawnWhereTheTextureShrinks)
+{
+    // near, the face is larger than the texture: level 0; far, a few pixels
+    // wide: one of the small stored levels, not level 0 shrunk
+    const RwUInt8 colours[7][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},    {255, 255, 0},
+                                   {0, 255, 255}, {255, 0, 255}, {255, 255, 255}};
+    RwTexture *texture = StoredMipChain(colours);
+    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
+                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
+    RpAtomic *near = MakeAtomic(MakeBox(1.0f, white, texture), {-2, 0, 8});
+    RpAtomic *far = MakeAtomic(MakeBox(1.0f, white, texture), {0, 0, 91});
+    RwTextureDestroy(texture);
+    float left, right, y;
+    ScreenOf(camera, {-1, 0, 90}, &left, &y);
+    ScreenOf(camera, {1, 0, 90}, &right, &y);
+    float width = fabsf(right - left);
+    ASSERT_GT(width, 3.0f);
+    ASSERT_LT(width, 16.0f);   // 64 texels over fewer than 16 pixels: level 2 or smaller
+    ClearAll(0, 0, 0);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    RpAtomicRender(near);
+    RpAtomicRender(far);
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_TRUE(PixelIs(At({-1.7f, 0.3f, 7}), 255, 0, 0));
+    const RwUInt8 *p = At({0, 0, 90});
+    int level = -1;
+    for (int i = 0; i < 7 && level < 0; i++)
+        if (PixelIs(p, colours[i][0], colours[i][1], colours[i][2]))
+            level = i;
+    EXPECT_GE(level, 2) << "drawn " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2];
+    DestroyAtomic(near);
+    DestroyAtomic(far);
+}
+
+TEST_F(GLRender3D, LitGeometryKeepsItsPrelitAlpha)
+{
+    // red ambient light on two boxes with black prelit colours over a blue
+    // background: alpha 128 lets half the background through, 255 none
+    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
+                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
+    const RwUInt8 alphas[2] = {128, 255};
+    const RwReal xs[2] = {1.5f, -1.5f};
+    RpAtomic *boxes[2];
+    for (int b = 0; b < 2; b++) {
+        RpGeometry *g = MakeBox(1.0f, white, nullptr, rpGEOMETRYLIGHT | rpGEOMETRYPRELIT);
+        ASSERT_NE(g->preLitLum, nullptr);
+        for (RwInt32 i = 0; i < g->numVertices; i++)
+            g->preLitLum[i] = Rgba(0, 0, 0, alphas[b]);
+        boxes[b] = MakeAtomic(g, {xs[b], 0, 6});
+    }
+    RpLight *ambient = Light(rpLIGHTAMBIENT, {1, 0, 0, 1}, {0, 0, 1});
+    ASSERT_TRUE(RpWorldAddLight(world, ambient));
+    ClearAll(0, 0, 255);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    for (RpAtomic *a : boxes)
+        RpAtomicRender(a);
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_TRUE(PixelIs(At({1.5f, 0, 5}), 128, 0, 127, 4));
+    EXPECT_TRUE(PixelIs(At({-1.5f, 0, 5}), 255, 0, 0, 4));
+    RpWorldRemoveLight(world, ambient);
+    DestroyLight(ambient);
+    for (RpAtomic *a : boxes)
+        DestroyAtomic(a);
+}
+
 TEST_F(GLRender3D, Im3DTrianglesDrawInWorldSpaceWithTheRenderStates)
 {
     RwIm3DVertex v[4];

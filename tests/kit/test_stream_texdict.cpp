@@ -289,3 +289,139 @@ TEST(TexDictionary, NamesMatchWithoutRegardToLetterCase)
     }
     RwTexDictionaryDestroy(dict);
 }
+
+// ---- stored mip levels ----
+
+// A dictionary of one native texture "mips": its header fields, then the
+// palette and level bytes as given.
+static Bytes NativeDict(uint32_t format, int compression, int width, int height, int levels, const Bytes &payload)
+{
+    Bytes header(88, 0);
+    Set32(header, 0, 8);
+    Set32(header, 72, format);
+    header[80] = (RwUInt8)width, header[81] = (RwUInt8)(width >> 8);
+    header[82] = (RwUInt8)height, header[83] = (RwUInt8)(height >> 8);
+    header[84] = (RwUInt8)(compression ? 16 : KitPixelFormatDepth(format));
+    header[85] = (RwUInt8)levels, header[86] = 4, header[87] = (RwUInt8)compression;
+    memcpy(header.data() + 8, "mips", 4);
+    Bytes structBody = header;
+    PutBytes(structBody, payload);
+    Bytes native = Chunk(rwID_STRUCT, structBody);
+    PutBytes(native, Chunk(rwID_EXTENSION, {}));
+    Bytes body = Chunk(rwID_STRUCT, Words({1}));
+    PutBytes(body, Chunk(rwID_TEXTURENATIVE, native));
+    PutBytes(body, Chunk(rwID_EXTENSION, {}));
+    return Chunk(rwID_TEXDICTIONARY, body);
+}
+
+// One stored level: its byte count, then count bytes of the repeated pixel.
+static Bytes Level(uint32_t count, const Bytes &pixel)
+{
+    Bytes b = Words({count});
+    for (uint32_t i = 0; i < count; i += (uint32_t)pixel.size())
+        PutBytes(b, pixel);
+    b.resize(4 + count);
+    return b;
+}
+
+TEST(TexDictionary, EveryStoredMipLevelDecodesAtItsOwnSize)
+{
+    // each level one colour; the stored pixel of each level and the colour it decodes to
+    struct LevelCase {
+        Bytes pixel;
+        RwUInt8 r, g, b;
+    };
+    const Bytes red8888 = {0, 0, 255, 255}, green8888 = {0, 255, 0, 255}, blue8888 = {255, 0, 0, 255};
+    // DXT1 blocks of one 5-6-5 colour (both end colours equal, every index 0)
+    const Bytes redBlock = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}, greenBlock = {0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0},
+                blueBlock = {0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0}, whiteBlock = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+    struct Case {
+        const char *what;
+        uint32_t format;
+        int compression, width, height;
+        std::vector<LevelCase> levels;
+    } cases[] = {
+        {"32-bit 4x2", 0x8500, 0, 4, 2, {{red8888, 255, 0, 0}, {green8888, 0, 255, 0}, {blue8888, 0, 0, 255}}},
+        {"palette 2x2", 0xA500, 0, 2, 2, {{{3}, 3, 2, 1}, {{200}, 200, 199, 198}}},
+        {"DXT1 8x4", 0x8200, 1, 8, 4,
+         {{redBlock, 255, 0, 0}, {greenBlock, 0, 255, 0}, {blueBlock, 0, 0, 255}, {whiteBlock, 255, 255, 255}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes payload;
+        if (c.format & 0x2000)
+            for (int i = 0; i < 256; i++)
+                PutBytes(payload, {(RwUInt8)i, (RwUInt8)(i - 1), (RwUInt8)(i - 2), 255});
+        for (size_t i = 0; i < c.levels.size(); i++) {
+            int w = c.width >> i > 0 ? c.width >> i : 1, h = c.height >> i > 0 ? c.height >> i : 1;
+            PutBytes(payload, Level((uint32_t)KitPixelLevelSize(c.format, c.compression, w, h), c.levels[i].pixel));
+        }
+        RwTexDictionary *dict = ReadDict(NativeDict(c.format, c.compression, c.width, c.height,
+                                                    (int)c.levels.size(), payload));
+        ASSERT_NE(dict, nullptr);
+        RwRaster *r = dict->first->raster;
+        EXPECT_EQ(r->numLevels, (RwInt32)c.levels.size());
+        for (size_t i = 0; i < c.levels.size(); i++) {
+            SCOPED_TRACE(testing::Message() << "level " << i);
+            RwInt32 w, h;
+            KitRasterLevelSize(r, (RwInt32)i, &w, &h);
+            EXPECT_EQ(w, c.width >> i > 0 ? c.width >> i : 1);
+            EXPECT_EQ(h, c.height >> i > 0 ? c.height >> i : 1);
+            std::vector<RwUInt8> rgba((size_t)w * h * 4, 0x55);
+            ASSERT_TRUE(KitRasterDecodeLevel(r, (RwInt32)i, rgba.data()));
+            for (size_t p = 0; p < rgba.size(); p += 4)
+                ASSERT_TRUE(rgba[p] == c.levels[i].r && rgba[p + 1] == c.levels[i].g && rgba[p + 2] == c.levels[i].b)
+                    << "pixel " << p / 4 << ": " << (int)rgba[p] << "," << (int)rgba[p + 1] << "," << (int)rgba[p + 2];
+        }
+        std::vector<RwUInt8> spare((size_t)c.width * c.height * 4);
+        EXPECT_FALSE(KitRasterDecodeLevel(r, (RwInt32)c.levels.size(), spare.data()));   // past the last
+        RwTexDictionaryDestroy(dict);
+    }
+}
+
+TEST(TexDictionary, LevelChainsThatCannotHoldTheirPixelsAreRefused)
+{
+    const Bytes px = {1, 2, 3, 4};
+    struct Case {
+        const char *what;
+        uint32_t format;
+        int compression, width, height, levels;
+        Bytes payload;
+    } cases[] = {
+        {"more levels than 4x4 has", 0x8500, 0, 4, 4, 4, [&] {
+             Bytes b = Level(64, px);
+             PutBytes(b, Level(16, px));
+             PutBytes(b, Level(4, px));
+             PutBytes(b, Level(4, px));
+             return b;
+         }()},
+        {"255 levels for 1x1", 0x8500, 0, 1, 1, 255, Level(4, px)},
+        {"level 1 short of its pixels", 0x8500, 0, 4, 4, 2, [&] {
+             Bytes b = Level(64, px);
+             PutBytes(b, Level(12, px));
+             return b;
+         }()},
+        {"level 1 cut off", 0x8500, 0, 4, 4, 2, [&] {
+             Bytes b = Level(64, px);
+             PutBytes(b, Words({16}));
+             PutBytes(b, {1, 2, 3, 4, 5, 6, 7, 8});
+             return b;
+         }()},
+        {"DXT1 1x1 level short of its block", 0x8200, 1, 2, 2, 2, [&] {
+             Bytes b = Level(8, px);
+             PutBytes(b, Level(4, px));
+             return b;
+         }()},
+        {"level count past the bytes", 0x8500, 0, 4, 4, 3, [&] {
+             Bytes b = Level(64, px);
+             PutBytes(b, Level(16, px));
+             return b;
+         }()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RwTexDictionary *dict = ReadDict(NativeDict(c.format, c.compression, c.width, c.height, c.levels, c.payload));
+        EXPECT_EQ(dict, nullptr);
+        RwTexDictionaryDestroy(dict);
+    }
+}
