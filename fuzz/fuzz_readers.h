@@ -14,6 +14,8 @@
 #include "kitsample.h"
 #include "kitspline.h"
 #include "kittexdict.h"
+
+#include <vector>
 #include "kitworld.h"
 
 #include <string.h>
@@ -53,9 +55,20 @@ static inline RwMatrix *FuzzMatrixRead(RwStream *s) { return RwMatrixStreamRead(
 static inline RwTexDictionary *FuzzTexDictReadAndDecode(RwStream *s)
 {
     RwTexDictionary *dict = RwTexDictionaryStreamRead(s);
-    for (RwTexture *t = dict ? dict->first : nullptr; t; t = t->dictNext)
+    for (RwTexture *t = dict ? dict->first : nullptr; t; t = t->dictNext) {
         if (!KitRasterPixels(t->raster))
             __builtin_trap();   // a texture the reader took cannot be decoded
+        // every stored level below it decodes at its own size too
+        const RwUInt8 *bytes = nullptr;
+        RwUInt32 size = 0;
+        for (RwInt32 level = 1; KitRasterStoredLevel(t->raster, level, &bytes, &size); level++) {
+            RwInt32 w = 0, h = 0;
+            KitRasterLevelSize(t->raster, level, &w, &h);
+            std::vector<RwUInt8> rgba((size_t)w * (size_t)h * 4);
+            if (!KitRasterDecodeLevel(t->raster, level, rgba.data()))
+                __builtin_trap();
+        }
+    }
     return dict;
 }
 static inline int FuzzTexDict(RwStream *s)
