@@ -129,6 +129,9 @@ enum { SAMPLE_SLOPES = 3, SAMPLE_SLOPE_POINTS = 11 };
 #define SAMPLE_SLOPE_LENGTH 20.0f
 #define SAMPLE_SLOPE_DROP 4.0f
 int SampleWriteHazards(const char *root);
+// A spline named name, of count points of the type, in the file at relative.
+int SampleWriteSplineFile(const char *root, const char *relative, const char *name, int count, int type,
+                          const RwV3d *points);
 // SAMPLE_TRACK_FOLDER\splines\<name>.spl: a spline of count points of the type.
 int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points);
 const char *SampleHazardSplineStem(int course);

@@ -127,15 +127,21 @@ static int WriteSlopes(const char *root)
     return ok;
 }
 
-int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points)
+int SampleWriteSplineFile(const char *root, const char *relative, const char *name, int count, int type,
+                          const RwV3d *points)
 {
-    char relative[64];
-    snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
     RpSpline *spline = RpSplineCreate(count, type, points);
     RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
     int ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
     RpSplineDestroy(spline);
     return ok;
+}
+
+int SampleWriteSpline(const char *root, const char *name, int count, int type, const RwV3d *points)
+{
+    char relative[64];
+    snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\splines\\%s.spl", name);
+    return SampleWriteSplineFile(root, relative, name, count, type, points);
 }
 
 int SampleWriteHazards(const char *root)

@@ -45,11 +45,7 @@ static int WriteSpline(const char *root, int k, int count, int type, const RwV3d
     char name[16], relative[96];
     snprintf(name, sizeof(name), "finale%02d", k);
     snprintf(relative, sizeof(relative), FINALE_FOLDER "\\%s.spl", name);
-    RpSpline *spline = RpSplineCreate(count, type, points);
-    RwStream *stream = spline ? SampleOpenForWriting(root, relative) : nullptr;
-    int ok = stream && SampleFinish(stream, RpSplineSetName(spline, name) && RpSplineStreamWrite(spline, stream));
-    RpSplineDestroy(spline);
-    return ok;
+    return SampleWriteSplineFile(root, relative, name, count, type, points);
 }
 
 // Splines 0-8: rows of spectators in a swaying object's own space; 9-14:

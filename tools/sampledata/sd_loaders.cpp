@@ -179,10 +179,7 @@ static int WriteSplineAndAnimation(const char *root)
     RwV3d points[8];
     for (int i = 0; i < 8; i++)
         points[i] = {20.0f * cosf((RwReal)i * 0.785398f), 1.0f, 20.0f * sinf((RwReal)i * 0.785398f)};
-    RpSpline *spline = RpSplineCreate(8, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
-    RwStream *stream = spline ? SampleOpenForWriting(root, "splines\\loop.spl") : nullptr;
-    int ok = stream && SampleFinish(stream, RpSplineSetName(spline, "loop") && RpSplineStreamWrite(spline, stream));
-    RpSplineDestroy(spline);
+    int ok = SampleWriteSplineFile(root, "splines\\loop.spl", "loop", 8, rpSPLINETYPECLOSEDLOOPBSPLINE, points);
 
     // one node turning a quarter round about y while rising by 2
     RpHAnimAnimation *animation = RpHAnimAnimationCreate(rpHANIMSTDKEYFRAMETYPEID, 3, 0, 2.0f);
@@ -195,7 +192,7 @@ static int WriteSplineAndAnimation(const char *root)
             f[i].t = {0.0f, (RwReal)i, 0.0f};
             f[i].prevFrame = i ? &f[i - 1] : &f[0];
         }
-        stream = SampleOpenForWriting(root, "anims\\turn.anm");
+        RwStream *stream = SampleOpenForWriting(root, "anims\\turn.anm");
         ok = stream && SampleFinish(stream, RpHAnimAnimationStreamWrite(animation, stream) != nullptr);
     } else {
         ok = 0;
