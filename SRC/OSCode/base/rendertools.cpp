@@ -42,6 +42,12 @@ static RpMaterial *EnableEnvMapMaterial(RpMaterial *material, void *data)
     if (NameBegins(material->texture, "steel"))
         step->params->coefficient = 0.9f;
     if (material->texture && !NameBegins(material->texture, "handl")) {
+        // the racers set their maps up every frame: a material that holds
+        // this map already takes only the coefficient
+        if (RpMatFXMaterialHoldsEnvMap(material, step->params->texture, step->frame, TRUE)) {
+            RpMatFXMaterialSetEnvMapCoefficient(material, step->params->coefficient);
+            return material;
+        }
         RpMatFXMaterialSetEffects(material, rpMATFXEFFECTENVMAP);
         RpMatFXMaterialSetupEnvMap(material, step->params->texture, step->frame, TRUE, step->params->coefficient);
     } else {
