@@ -830,6 +830,16 @@ static void ColourArgb(RwUInt32 c)
     glColor4ub((GLubyte)(c >> 16), (GLubyte)(c >> 8), (GLubyte)c, (GLubyte)(c >> 24));
 }
 
+// Blended by its own alpha over what is there, with no depth written: a
+// fragment of alpha 0 leaves the frame (colour and alpha) as it was.
+static int ZeroAlphaLeavesFrame(const KitRenderStates *s, const RwCamera *camera)
+{
+    return s->vertexAlpha && s->srcBlend == rwBLENDSRCALPHA && s->destBlend == rwBLENDINVSRCALPHA &&
+           !(camera->zBuffer && s->zWrite);
+}
+
+static int ZeroAlpha(const RwIm2DVertex *v) { return v && (v->emissiveColor >> 24) == 0; }
+
 static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
                   const RwUInt16 *indices, RwInt32 numIndices)
 {
@@ -837,8 +847,21 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     RwCamera *camera = RwCameraGetCurrentCamera();   // drawing happens inside a camera's update
     if (!glOpen || !camera || camera != glTarget || mode == (GLenum)-1)
         return 0;
-    Load2DMatrices();
     const KitRenderStates *states = KitRenderStatesCurrent();
+    RwInt32 count = indices ? numIndices : numVertices;
+    // A faded-out wash or sprite (every vertex at alpha 0, texture modulated
+    // by it) changes no pixel: the rasteriser is spared it. The screen fades
+    // stand at 0 most of a race and a particle batch carries spent sprites.
+    int dropClear = ZeroAlphaLeavesFrame(states, camera);
+    if (dropClear) {
+        RwInt32 clear = 0;
+        while (clear < count && ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, clear)))
+            clear++;
+        if (clear == count)
+            return 1;
+        dropClear = mode == GL_TRIANGLES;
+    }
+    Load2DMatrices();
     int textured = ApplyRenderStates(states, camera, 1, 0);
     int fog = states->fogEnable && glFogCoord;
     // With a reciprocal depth on every vertex the texture is interpolated in
@@ -847,9 +870,14 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     for (RwInt32 i = 0; i < numVertices && projective; i++)
         if (!(vertices[i].rhw > 0.0f))
             projective = 0;
-    RwInt32 count = indices ? numIndices : numVertices;
     glBegin(mode);
     for (RwInt32 i = 0; i < count; i++) {
+        if (dropClear && i % 3 == 0 && i + 2 < count && ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, i)) &&
+            ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, i + 1)) &&
+            ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, i + 2))) {
+            i += 2;   // a whole clear triangle of a list
+            continue;
+        }
         const RwIm2DVertex *v = ImmediateVertex(vertices, numVertices, indices, i);
         if (!v)
             continue;
