@@ -569,7 +569,13 @@ static int UploadStoredLevels(RwRaster *raster)
     }
     if (!count)
         return 0;
-    raster->hasAlpha = KitPixelHasAlpha(compression, levels[0], sizes[0], raster->width, raster->height);
+    // see-through when any level is: a smaller level is what shows from afar
+    raster->hasAlpha = 0;
+    for (RwInt32 i = 0; i < count && !raster->hasAlpha; i++) {
+        RwInt32 w, h;
+        KitRasterLevelSize(raster, i, &w, &h);
+        raster->hasAlpha = KitPixelHasAlpha(compression, levels[i], sizes[i], w, h);
+    }
     GLuint name = raster->backendHandle;
     if (!name) {
         glGenTextures(1, &name);
@@ -744,6 +750,22 @@ static void ApplyBlend(const KitRenderStates *s, int blend)
     } else {
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
+    }
+}
+
+// Whether blending by the states leaves an opaque fragment (alpha 1) exactly
+// as it would be drawn without blending: source alpha over inverse source
+// alpha, and an alpha test that alpha 1 passes.
+static int OpaqueDrawsUnblended(const KitRenderStates *s)
+{
+    if (s->srcBlend != rwBLENDSRCALPHA || s->destBlend != rwBLENDINVSRCALPHA)
+        return 0;
+    RwInt32 ref = s->alphaTestRef & 0xff;
+    switch (CompareFunction(s->alphaTestFunction)) {
+    case GL_ALWAYS: case GL_GEQUAL: return 1;
+    case GL_GREATER: case GL_NOTEQUAL: return ref < 255;
+    case GL_LEQUAL: case GL_EQUAL: return ref == 255;
+    default: return 0;
     }
 }
 
@@ -1288,6 +1310,7 @@ static int GLDraw3D(const KitDraw3D *d)
     SetArrays(d, dualFromSecondSet);
     if (PrelitAlphaUnit(d))
         SetPrelitAlpha();
+    const int opaqueUnblended = OpaqueDrawsUnblended(states);
     RwMatrix cameraLTM;
     if (camera->frame)
         cameraLTM = *RwFrameGetLTM(camera->frame);
@@ -1354,7 +1377,11 @@ static int GLDraw3D(const KitDraw3D *d)
         glActiveTex(GL_TEXTURE0);
 
         RwRaster *top = textured ? TopRaster(p->texture) : nullptr;
-        ApplyBlend(states, p->blend || d->cache->vertexAlpha || (top && top->hasAlpha));
+        // with no alpha below 1 in the material, the vertices or the texture
+        // every fragment is opaque: blended only because the states say so,
+        // it is drawn unblended (the same pixels, without reading the frame)
+        int seeThrough = p->colour.alpha != 1.0f || d->cache->vertexAlpha || (top && top->hasAlpha);
+        ApplyBlend(states, seeThrough || (p->blend && !opaqueUnblended));
         glDrawElements(p->strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, p->numIndices, GL_UNSIGNED_SHORT,
                        (const void *)(size_t)(2 * p->firstIndex));
     }
