@@ -569,7 +569,13 @@ static int UploadStoredLevels(RwRaster *raster)
     }
     if (!count)
         return 0;
-    raster->hasAlpha = KitPixelHasAlpha(compression, levels[0], sizes[0], raster->width, raster->height);
+    // see-through when any level is: a smaller level is what shows from afar
+    raster->hasAlpha = 0;
+    for (RwInt32 i = 0; i < count && !raster->hasAlpha; i++) {
+        RwInt32 w, h;
+        KitRasterLevelSize(raster, i, &w, &h);
+        raster->hasAlpha = KitPixelHasAlpha(compression, levels[i], sizes[i], w, h);
+    }
     GLuint name = raster->backendHandle;
     if (!name) {
         glGenTextures(1, &name);
@@ -747,6 +753,22 @@ static void ApplyBlend(const KitRenderStates *s, int blend)
     }
 }
 
+// Whether blending by the states leaves an opaque fragment (alpha 1) exactly
+// as it would be drawn without blending: source alpha over inverse source
+// alpha, and an alpha test that alpha 1 passes.
+static int OpaqueDrawsUnblended(const KitRenderStates *s)
+{
+    if (s->srcBlend != rwBLENDSRCALPHA || s->destBlend != rwBLENDINVSRCALPHA)
+        return 0;
+    RwInt32 ref = s->alphaTestRef & 0xff;
+    switch (CompareFunction(s->alphaTestFunction)) {
+    case GL_ALWAYS: case GL_GEQUAL: return 1;
+    case GL_GREATER: case GL_NOTEQUAL: return ref < 255;
+    case GL_LEQUAL: case GL_EQUAL: return ref == 255;
+    default: return 0;
+    }
+}
+
 // Depth, culling, shading and fog from the states. 2D vertices carry their
 // view distance as 1 / rhw for the fog; in 3D it is the fragment's depth.
 static void ApplyPipelineStates(const KitRenderStates *s, const RwCamera *camera, int threeD)
@@ -830,6 +852,16 @@ static void ColourArgb(RwUInt32 c)
     glColor4ub((GLubyte)(c >> 16), (GLubyte)(c >> 8), (GLubyte)c, (GLubyte)(c >> 24));
 }
 
+// Blended by its own alpha over what is there, with no depth written: a
+// fragment of alpha 0 leaves the frame (colour and alpha) as it was.
+static int ZeroAlphaLeavesFrame(const KitRenderStates *s, const RwCamera *camera)
+{
+    return s->vertexAlpha && s->srcBlend == rwBLENDSRCALPHA && s->destBlend == rwBLENDINVSRCALPHA &&
+           !(camera->zBuffer && s->zWrite);
+}
+
+static int ZeroAlpha(const RwIm2DVertex *v) { return v && (v->emissiveColor >> 24) == 0; }
+
 static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVertices,
                   const RwUInt16 *indices, RwInt32 numIndices)
 {
@@ -837,8 +869,21 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     RwCamera *camera = RwCameraGetCurrentCamera();   // drawing happens inside a camera's update
     if (!glOpen || !camera || camera != glTarget || mode == (GLenum)-1)
         return 0;
-    Load2DMatrices();
     const KitRenderStates *states = KitRenderStatesCurrent();
+    RwInt32 count = indices ? numIndices : numVertices;
+    // A faded-out wash or sprite (every vertex at alpha 0, texture modulated
+    // by it) changes no pixel: the rasteriser is spared it. The screen fades
+    // stand at 0 most of a race and a particle batch carries spent sprites.
+    int dropClear = ZeroAlphaLeavesFrame(states, camera);
+    if (dropClear) {
+        RwInt32 clear = 0;
+        while (clear < count && ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, clear)))
+            clear++;
+        if (clear == count)
+            return 1;
+        dropClear = mode == GL_TRIANGLES;
+    }
+    Load2DMatrices();
     int textured = ApplyRenderStates(states, camera, 1, 0);
     int fog = states->fogEnable && glFogCoord;
     // With a reciprocal depth on every vertex the texture is interpolated in
@@ -847,9 +892,14 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     for (RwInt32 i = 0; i < numVertices && projective; i++)
         if (!(vertices[i].rhw > 0.0f))
             projective = 0;
-    RwInt32 count = indices ? numIndices : numVertices;
     glBegin(mode);
     for (RwInt32 i = 0; i < count; i++) {
+        if (dropClear && i % 3 == 0 && i + 2 < count && ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, i)) &&
+            ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, i + 1)) &&
+            ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, i + 2))) {
+            i += 2;   // a whole clear triangle of a list
+            continue;
+        }
         const RwIm2DVertex *v = ImmediateVertex(vertices, numVertices, indices, i);
         if (!v)
             continue;
@@ -1260,6 +1310,7 @@ static int GLDraw3D(const KitDraw3D *d)
     SetArrays(d, dualFromSecondSet);
     if (PrelitAlphaUnit(d))
         SetPrelitAlpha();
+    const int opaqueUnblended = OpaqueDrawsUnblended(states);
     RwMatrix cameraLTM;
     if (camera->frame)
         cameraLTM = *RwFrameGetLTM(camera->frame);
@@ -1326,7 +1377,11 @@ static int GLDraw3D(const KitDraw3D *d)
         glActiveTex(GL_TEXTURE0);
 
         RwRaster *top = textured ? TopRaster(p->texture) : nullptr;
-        ApplyBlend(states, p->blend || d->cache->vertexAlpha || (top && top->hasAlpha));
+        // with no alpha below 1 in the material, the vertices or the texture
+        // every fragment is opaque: blended only because the states say so,
+        // it is drawn unblended (the same pixels, without reading the frame)
+        int seeThrough = p->colour.alpha != 1.0f || d->cache->vertexAlpha || (top && top->hasAlpha);
+        ApplyBlend(states, seeThrough || (p->blend && !opaqueUnblended));
         glDrawElements(p->strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, p->numIndices, GL_UNSIGNED_SHORT,
                        (const void *)(size_t)(2 * p->firstIndex));
     }

@@ -385,6 +385,40 @@ TEST_F(ParticlesTest, ParticlesMoveInViewZeroAndFadeWithoutWrapping)
             EXPECT_GE(VehicleParticlePools[0].particles[i].colour[3], 240) << i;
 }
 
+// A pool's spent particles at its start are passed over; whatever refills or
+// rewinds the pool is drawn whole again.
+TEST_F(ParticlesTest, SpentParticlesAreSkippedAndARefilledPoolIsDrawnWhole)
+{
+    VehicleParticlesInit(1);
+    auto emitRow = [](int n) {
+        for (int i = 0; i < n; i++) {
+            const float at[3] = {(float)i * 0.6f - 6.0f, 0, 12};
+            VehicleParticleEmit(0, 8, at, nullptr, 0, 1);
+        }
+    };
+    emitRow(20);
+    VehicleParticlePool *pool = &VehicleParticlePools[0];
+    ASSERT_EQ(pool->count, 20);
+    for (int i = 0; i < 8; i++)
+        pool->particles[i].deathFrame = 0;   // the oldest eight are spent
+    VehicleParticlesUpdateAndRender(0.5f, 0);
+    EXPECT_EQ(VehicleParticleQuadCount, 12);
+    VehicleParticlesUpdateAndRender(0.5f, 1);
+    EXPECT_EQ(VehicleParticleQuadCount, 12);
+    EXPECT_EQ(pool->firstLive, 8);
+    VehicleParticlePoolClear(pool);
+    emitRow(5);
+    VehicleParticlesUpdateAndRender(0.5f, 1);
+    EXPECT_EQ(VehicleParticleQuadCount, 5);
+    // a pool rewound behind the spent run without a clear is looked at from its start
+    pool->firstLive = 12;
+    pool->count = 4;
+    for (int i = 0; i < 4; i++)
+        pool->particles[i].alive = 1;
+    VehicleParticlesUpdateAndRender(0.5f, 1);
+    EXPECT_EQ(VehicleParticleQuadCount, 4);
+}
+
 // The first particle a kart's wheels throw on each surface, dry and wet.
 TEST_F(ParticlesTest, WheelsThrowTheParticleOfTheirSurface)
 {

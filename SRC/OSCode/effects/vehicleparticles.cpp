@@ -137,6 +137,7 @@ void VehicleParticlesInit(int racerCount)
     }
     for (int p = 0; p < VEHICLE_PARTICLE_POOLS; p++) {
         VehicleParticlePools[p].count = 0;
+        VehicleParticlePools[p].firstLive = 0;
         VehicleParticlePools[p].maxDeathFrame = 0;
     }
     int n = racerCount < 1 ? 1 : racerCount > RACER_COUNT_MAX ? RACER_COUNT_MAX : racerCount;
@@ -167,6 +168,7 @@ void VehicleParticlePoolClear(VehicleParticlePool *pool)
     for (int k = pool->count - 1; k >= 0; k--)
         pool->particles[k].alive = 0;
     pool->count = 0;
+    pool->firstLive = 0;
     pool->sealed = 0;
     pool->maxDeathFrame = 0;
     pool->boxMax = RwV3d{0.0f, 0.0f, 0.0f};
@@ -327,7 +329,13 @@ void VehicleParticlesUpdateAndRender(float, int view)
         }
         if (pool->count <= 0 || !InViewRange(sv.camera, pool->boundCentre, pool->boundRadius))
             continue;
-        for (int k = pool->count - 1; k >= 0; k--) {
+        // a pool fills in order and its oldest die first: the spent run at
+        // its start is not looked at again
+        int first = pool->firstLive <= pool->count ? pool->firstLive : 0;
+        while (first < pool->count && !pool->particles[first].alive)
+            first++;
+        pool->firstLive = first;
+        for (int k = pool->count - 1; k >= first; k--) {
             VehicleParticle *p = &pool->particles[k];
             if (p->deathFrame < VehicleParticleClock ||
                 pool->boundCentre.y - pool->boundRadius > p->position->y + p->sizeY)

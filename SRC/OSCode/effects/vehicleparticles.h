@@ -46,6 +46,7 @@ struct VehicleParticle {
 struct VehicleParticlePool {
     VehicleParticle particles[VEHICLE_PARTICLE_POOL_SIZE];
     int32_t count;
+    int32_t firstLive;      // every particle below this one is spent
     RwV3d positions[VEHICLE_PARTICLE_POOL_SIZE];
     RwV3d boundCentre;
     float boundRadius;
