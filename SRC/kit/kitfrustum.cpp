@@ -18,19 +18,38 @@ struct FrustumKey {
 enum { FRUSTUM_CACHE = 4 };
 static FrustumKey cachedKeys[FRUSTUM_CACHE];
 static KitFrustum cachedFrustums[FRUSTUM_CACHE];
-static int cachedCount, cachedNext;
+static int cachedCount, cachedNext, cachedLast;
 
 static void MakeFrustum(const RwMatrix &ltm, const RwCamera *camera, KitFrustum *frustum);
+
+// Whether a kept key holds the same bits as the view's values, read where
+// they are: every sphere and box test asks it, so no key is made for a view
+// that is kept already.
+static bool KeyHolds(const FrustumKey &k, const RwMatrix &ltm, const RwCamera *camera)
+{
+    return memcmp(&k.values[0], &ltm.right, 12) == 0 && memcmp(&k.values[3], &ltm.up, 12) == 0 &&
+           memcmp(&k.values[6], &ltm.at, 12) == 0 && memcmp(&k.values[9], &ltm.pos, 12) == 0 &&
+           memcmp(&k.values[12], &camera->viewWindow, 8) == 0 && memcmp(&k.values[14], &camera->viewOffset, 8) == 0 &&
+           memcmp(&k.values[16], &camera->nearPlane, 4) == 0 && memcmp(&k.values[17], &camera->farPlane, 4) == 0 &&
+           k.projection == camera->projection;
+}
 
 // The six planes from the camera's frame (its axes as they are), view window,
 // offset and near and far planes.
 void KitFrustumFromCamera(const RwCamera *camera, KitFrustum *frustum)
 {
-    RwMatrix ltm;
-    if (camera->frame)
-        ltm = *RwFrameGetLTM(camera->frame);
-    else
-        RwMatrixSetIdentity(&ltm);
+    RwMatrix identity;
+    const RwMatrix &ltm = camera->frame ? *RwFrameGetLTM(camera->frame) : *RwMatrixSetIdentity(&identity);
+    // the view asked last is asked again most often: it is looked at first
+    // (the keys kept differ, so the order finds the same planes)
+    for (int n = 0; n < cachedCount; n++) {
+        int i = cachedLast + n < cachedCount ? cachedLast + n : cachedLast + n - cachedCount;
+        if (KeyHolds(cachedKeys[i], ltm, camera)) {
+            cachedLast = i;
+            *frustum = cachedFrustums[i];
+            return;
+        }
+    }
     FrustumKey key;
     memset(&key, 0, sizeof(key));
     const RwV3d *axes[4] = {&ltm.right, &ltm.up, &ltm.at, &ltm.pos};
@@ -43,12 +62,8 @@ void KitFrustumFromCamera(const RwCamera *camera, KitFrustum *frustum)
     key.values[14] = camera->viewOffset.x, key.values[15] = camera->viewOffset.y;
     key.values[16] = camera->nearPlane, key.values[17] = camera->farPlane;
     key.projection = camera->projection;
-    for (int i = 0; i < cachedCount; i++)
-        if (memcmp(&cachedKeys[i], &key, sizeof(key)) == 0) {
-            *frustum = cachedFrustums[i];
-            return;
-        }
     MakeFrustum(ltm, camera, frustum);
+    cachedLast = cachedNext;
     cachedKeys[cachedNext] = key;
     cachedFrustums[cachedNext] = *frustum;
     cachedNext = (cachedNext + 1) % FRUSTUM_CACHE;

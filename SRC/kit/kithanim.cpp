@@ -247,14 +247,19 @@ RwBool RpHAnimHierarchySetCurrentAnimTime(RpHAnimHierarchy *h, RwReal time)
     for (RwInt32 i = 0; i < h->numNodes; i++)
         a[i] = b[i] = -1;
     const RpHAnimStdKeyFrame *frames = (const RpHAnimStdKeyFrame *)animation->pFrames;
-    for (RwInt32 k = 0; k < animation->numFrames; k++) {
+    // once every node has its keyframe after the time the rest of the list
+    // changes nothing: the walk stops there
+    RwInt32 open = h->numNodes;
+    for (RwInt32 k = 0; k < animation->numFrames && open > 0; k++) {
         RwInt32 n = h->keyFrameNode[k];
         if (n < 0 || b[n] >= 0)
             continue;
-        if (frames[k].time <= time || a[n] < 0)
+        if (frames[k].time <= time || a[n] < 0) {
             a[n] = k;
-        else
+        } else {
             b[n] = k;
+            open--;
+        }
     }
     for (RwInt32 i = 0; i < h->numNodes; i++) {
         if (a[i] < 0)

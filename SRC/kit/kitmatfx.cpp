@@ -118,6 +118,26 @@ RwReal RpMatFXMaterialGetEnvMapCoefficient(const RpMaterial *material)
     return slot ? slot->coefficient : 0.0f;
 }
 
+// Whether a slot is as ClearSlot left it for its type but for the coefficient
+// and the environment map's own fields.
+static RwBool SlotCleared(const RpMatFXSlot &slot, RwInt32 type, RwBool keepsCoefficient)
+{
+    return slot.type == type && (keepsCoefficient || slot.coefficient == 1.0f) && !slot.texture2 &&
+           slot.srcBlend == 0 && slot.destBlend == 0 &&
+           (type == rpMATFXSLOTENV || (!slot.texture && !slot.frame && slot.useFrameBufferAlpha == 0));
+}
+
+RwBool RpMatFXMaterialHoldsEnvMap(const RpMaterial *material, const RwTexture *texture, const RwFrame *frame,
+                                  RwBool useFrameBufferAlpha)
+{
+    const RpMatFXMaterial *fx = material ? material->matfx : nullptr;
+    if (!fx || fx->effects != rpMATFXEFFECTENVMAP)
+        return FALSE;
+    const RpMatFXSlot &env = fx->slots[0];
+    return SlotCleared(env, rpMATFXSLOTENV, TRUE) && env.texture == texture && env.frame == frame &&
+           env.useFrameBufferAlpha == useFrameBufferAlpha && SlotCleared(fx->slots[1], rpMATFXSLOTNONE, FALSE);
+}
+
 RpMaterial *RpMatFXMaterialSetupBumpMap(RpMaterial *material, RwTexture *texture, RwFrame *frame, RwReal coefficient)
 {
     RpMatFXSlot *slot = FindSlot(material, rpMATFXSLOTBUMP);

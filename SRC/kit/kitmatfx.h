@@ -53,6 +53,11 @@ RpMaterial *RpMatFXMaterialSetupEnvMap(RpMaterial *material, RwTexture *texture,
 RpMaterial *RpMatFXMaterialSetEnvMapCoefficient(RpMaterial *material, RwReal coefficient);
 RpMaterial *RpMatFXMaterialSetEnvMapFrame(RpMaterial *material, RwFrame *frame);
 RwReal RpMatFXMaterialGetEnvMapCoefficient(const RpMaterial *material);
+// 1 when the material holds just what setting the environment-map effect and
+// then RpMatFXMaterialSetupEnvMap with these would leave, the coefficient
+// aside: then setting the coefficient alone ends in the same state.
+RwBool RpMatFXMaterialHoldsEnvMap(const RpMaterial *material, const RwTexture *texture, const RwFrame *frame,
+                                  RwBool useFrameBufferAlpha);
 RpMaterial *RpMatFXMaterialSetupBumpMap(RpMaterial *material, RwTexture *texture, RwFrame *frame, RwReal coefficient);
 RpMaterial *RpMatFXMaterialSetupDualTexture(RpMaterial *material, RwTexture *texture, RwInt32 srcBlend,
                                             RwInt32 destBlend);

@@ -82,17 +82,30 @@ RwV3d *RwV3dTransformPoint(RwV3d *out, const RwV3d *in, const RwMatrix *m)
     return RwV3dAdd(out, out, &m->pos);
 }
 
+// One row of a times b: the vector through b's axes, as RwV3dTransformVector.
+static inline RwV3d Row(const RwV3d &v, const RwMatrix *m)
+{
+    return {v.x * m->right.x + v.y * m->up.x + v.z * m->at.x, v.x * m->right.y + v.y * m->up.y + v.z * m->at.y,
+            v.x * m->right.z + v.y * m->up.z + v.z * m->at.z};
+}
+
 RwMatrix *RwMatrixMultiply(RwMatrix *out, const RwMatrix *a, const RwMatrix *b)
 {
-    RwMatrix r;
-    memset(&r, 0, sizeof(r));
-    RwV3dTransformVector(&r.right, &a->right, b);
-    RwV3dTransformVector(&r.up, &a->up, b);
-    RwV3dTransformVector(&r.at, &a->at, b);
-    RwV3dTransformPoint(&r.pos, &a->pos, b);
+    // every row is worked out before out (which may be a or b) is written,
+    // and written in place: a whole copy read back at once from the rows
+    // just stored would wait on those stores
+    RwV3d right = Row(a->right, b), up = Row(a->up, b), at = Row(a->at, b), pos = Row(a->pos, b);
+    pos = {pos.x + b->pos.x, pos.y + b->pos.y, pos.z + b->pos.z};
     // the product of two orthonormal matrices stays orthonormal
-    r.flags = a->flags & b->flags & rwMATRIXTYPEORTHONORMAL;
-    *out = r;
+    RwUInt32 flags = a->flags & b->flags & rwMATRIXTYPEORTHONORMAL;
+    out->right = right;
+    out->flags = flags;
+    out->up = up;
+    out->pad1 = 0;
+    out->at = at;
+    out->pad2 = 0;
+    out->pos = pos;
+    out->pad3 = 0;
     return out;
 }
 

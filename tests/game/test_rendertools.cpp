@@ -101,6 +101,73 @@ TEST(RenderTools, EnvMapCoefficientRisesAtSteelAndHandlesStayPlain)
     RpClumpDestroy(clump);
 }
 
+// The racers set their maps up every frame; a material that holds the map
+// already keeps it, so each later set-up must still end as a fresh one would
+// after whatever changed in between.
+TEST(RenderTools, EnvMapSetUpAgainEndsAsAFreshSetUp)
+{
+    RpClump *clump = ClumpWithTextures({"body"});
+    RpMaterial *m = MaterialOf(clump, 0);
+    RwTexture *first = Named("refmap"), *second = Named("reftex");
+    RwFrame *frames[2] = {RwFrameCreate(), RwFrameCreate()};
+    auto expectFresh = [&](RwTexture *texture, RwFrame *frame, float coefficient, const char *step) {
+        EXPECT_EQ(RpMatFXMaterialGetEffects(m), rpMATFXEFFECTENVMAP) << step;
+        const RpMatFXSlot &env = m->matfx->slots[0], &none = m->matfx->slots[1];
+        EXPECT_EQ(env.type, rpMATFXSLOTENV) << step;
+        EXPECT_EQ(env.texture, texture) << step;
+        EXPECT_EQ(env.frame, frame) << step;
+        EXPECT_EQ(env.useFrameBufferAlpha, 1) << step;
+        EXPECT_EQ(env.coefficient, coefficient) << step;
+        EXPECT_EQ(env.texture2, nullptr) << step;
+        EXPECT_EQ(none.type, rpMATFXSLOTNONE) << step;
+        EXPECT_EQ(none.texture, nullptr) << step;
+        EXPECT_EQ(none.coefficient, 1.0f) << step;
+    };
+    auto enable = [&](RwTexture *texture, RwFrame *frame, float coefficient) {
+        ReflectionFrame = frame;
+        EnvMapParams params = {coefficient, texture, 1};
+        ClumpEnableEnvMap(clump, &params);
+    };
+    RwInt32 firstRefs = first->refCount, secondRefs = second->refCount;
+
+    enable(first, frames[0], 0.5f);
+    expectFresh(first, frames[0], 0.5f, "first");
+    AtomicSetEnvMapCoefficient(clump->atomics, 0.25f);
+    enable(first, frames[0], 0.5f);
+    expectFresh(first, frames[0], 0.5f, "the same again");
+    EXPECT_EQ(first->refCount, firstRefs + 1);
+    enable(second, frames[0], 0.5f);
+    expectFresh(second, frames[0], 0.5f, "another texture");
+    EXPECT_EQ(first->refCount, firstRefs);
+    EXPECT_EQ(second->refCount, secondRefs + 1);
+    enable(second, frames[1], 0.5f);
+    expectFresh(second, frames[1], 0.5f, "another frame");
+    enable(nullptr, frames[1], 0.5f);
+    expectFresh(nullptr, frames[1], 0.5f, "no texture");
+    EXPECT_EQ(second->refCount, secondRefs);
+
+    RpMatFXMaterialSetupEnvMap(m, first, frames[1], FALSE, 0.5f);
+    enable(first, frames[1], 0.5f);
+    expectFresh(first, frames[1], 0.5f, "frame-buffer alpha off");
+    RpMatFXMaterialSetEffects(m, rpMATFXEFFECTDUAL);
+    RpMatFXMaterialSetupDualTexture(m, second, rwBLENDONE, rwBLENDONE);
+    enable(first, frames[1], 0.5f);
+    expectFresh(first, frames[1], 0.5f, "after a dual texture");
+    RpMatFXMaterialSetEffects(m, rpMATFXEFFECTBUMPENVMAP);
+    RpMatFXMaterialSetupEnvMap(m, first, frames[1], TRUE, 0.5f);
+    enable(first, frames[1], 0.5f);
+    expectFresh(first, frames[1], 0.5f, "after a bump and environment map");
+    EXPECT_EQ(second->refCount, secondRefs);
+
+    ReflectionFrame = nullptr;
+    RpClumpDestroy(clump);
+    EXPECT_EQ(first->refCount, firstRefs);
+    RwFrameDestroy(frames[0]);
+    RwFrameDestroy(frames[1]);
+    RwTextureDestroy(first);
+    RwTextureDestroy(second);
+}
+
 TEST(RenderTools, ColourPresetsColoursTexturesAndPrelight)
 {
     RpClump *clump = ClumpWithTextures({"handlebar", "steelrim", "body", nullptr});

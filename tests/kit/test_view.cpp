@@ -5,6 +5,8 @@
 #include "kit.h"
 #include "kitsample.h"
 
+#include <functional>
+
 struct FrustumCamera : ::testing::Test {
     RwCamera *camera = nullptr;
     RwFrame *frame = nullptr;
@@ -74,6 +76,55 @@ TEST_F(FrustumCamera, ParallelCamerasAndBoxes)
     EXPECT_EQ(KitCameraFrustumTestBox(camera, &inside), rwSPHEREINSIDE);
     EXPECT_EQ(KitCameraFrustumTestBox(camera, &across), rwSPHEREBOUNDARY);
     EXPECT_EQ(KitCameraFrustumTestBox(camera, &beside), rwSPHEREOUTSIDE);
+}
+
+// The planes are kept for the last few views; each value they are made from
+// must show, a view left and come back to must find its own planes again,
+// and more views than are kept must still each be answered as their own.
+TEST_F(FrustumCamera, KeptViewsFollowEveryValueTheyAreMadeFrom)
+{
+    struct Change {
+        const char *what;
+        std::function<void(bool)> apply;   // true: changed, false: as set up
+        RwV3d centre;
+        RwReal radius;
+        RwFrustumTestResult before, after;
+    };
+    const Change changes[] = {
+        {"far plane", [&](bool on) { RwCameraSetFarClipPlane(camera, on ? 50.0f : 100.0f); }, {0, 0, 80}, 1,
+         rwSPHEREINSIDE, rwSPHEREOUTSIDE},
+        {"near plane", [&](bool on) { RwCameraSetNearClipPlane(camera, on ? 5.0f : 1.0f); }, {0, 0, 3}, 0.5f,
+         rwSPHEREINSIDE, rwSPHEREOUTSIDE},
+        {"view window",
+         [&](bool on) {
+             RwV2d window = {on ? 0.25f : 1.0f, 0.5f};
+             RwCameraSetViewWindow(camera, &window);
+         },
+         {5, 0, 10}, 0.5f, rwSPHEREINSIDE, rwSPHEREOUTSIDE},
+        {"frame moved",
+         [&](bool on) {
+             RwV3d at = {0, 0, on ? 50.0f : 0.0f};
+             RwFrameTranslate(frame, &at, rwCOMBINEREPLACE);
+         },
+         {0, 0, 10}, 1, rwSPHEREINSIDE, rwSPHEREOUTSIDE},
+        {"projection", [&](bool on) { RwCameraSetProjection(camera, on ? rwPARALLEL : rwPERSPECTIVE); }, {3, 0, 50},
+         0.25f, rwSPHEREINSIDE, rwSPHEREOUTSIDE},
+    };
+    for (const Change &c : changes) {
+        EXPECT_EQ(Test(c.centre, c.radius), c.before) << c.what;
+        c.apply(true);
+        EXPECT_EQ(Test(c.centre, c.radius), c.after) << c.what << " changed";
+        c.apply(false);
+        EXPECT_EQ(Test(c.centre, c.radius), c.before) << c.what << " back";
+    }
+    // six far planes in turn, twice over: more views than are kept
+    for (int round = 0; round < 2; round++)
+        for (int k = 1; k <= 6; k++) {
+            RwCameraSetFarClipPlane(camera, 10.0f * (float)k + 5.0f);
+            for (int j = 1; j <= 6; j++)
+                EXPECT_EQ(Test({0, 0, 10.0f * (float)j + 4.0f}, 0.5f), j <= k ? rwSPHEREINSIDE : rwSPHEREOUTSIDE)
+                    << "far plane " << k << ", sphere " << j << ", round " << round;
+        }
 }
 
 TEST(Vectors, DirectionsIgnoreTheTranslation)

@@ -24,9 +24,16 @@ const char *BlendModeName(int blend)
     return blend >= 0 && blend < (int)(sizeof(blendNames) / sizeof(blendNames[0])) ? blendNames[blend] : nullptr;
 }
 
+// Read a letter at a time: the racers ask it of every material every frame.
 static int NameBegins(const RwTexture *texture, const char *prefix)
 {
-    return texture && strncmp(RwTextureGetName(texture), prefix, strlen(prefix)) == 0;
+    if (!texture)
+        return 0;
+    const char *name = RwTextureGetName(texture);
+    for (; *prefix; prefix++, name++)
+        if (*name != *prefix)
+            return 0;
+    return 1;
 }
 
 // ---- environment maps ----
@@ -42,6 +49,12 @@ static RpMaterial *EnableEnvMapMaterial(RpMaterial *material, void *data)
     if (NameBegins(material->texture, "steel"))
         step->params->coefficient = 0.9f;
     if (material->texture && !NameBegins(material->texture, "handl")) {
+        // the racers set their maps up every frame: a material that holds
+        // this map already takes only the coefficient
+        if (RpMatFXMaterialHoldsEnvMap(material, step->params->texture, step->frame, TRUE)) {
+            RpMatFXMaterialSetEnvMapCoefficient(material, step->params->coefficient);
+            return material;
+        }
         RpMatFXMaterialSetEffects(material, rpMATFXEFFECTENVMAP);
         RpMatFXMaterialSetupEnvMap(material, step->params->texture, step->frame, TRUE, step->params->coefficient);
     } else {

@@ -136,9 +136,9 @@ void CrowdUpdate(Crowd *crowd)
     }
 }
 
-void CrowdMakeQuad(RwIm3DVertex *vertices, const CrowdMember *member, const RwMatrix *m)
+// The camera's sideways along the ground, as a unit (rx, rz).
+static void CrowdSideways(const RwMatrix *m, float *side)
 {
-    const float *rect = CrowdAnimations[member->animation].frames[member->frame];
     float rx = m->right.x, rz = m->right.z;
     float length = sqrtf(rx * rx + rz * rz);
     if (!(length >= 1e-6f)) {   // a camera rolled onto its side: any sideways will do
@@ -148,6 +148,14 @@ void CrowdMakeQuad(RwIm3DVertex *vertices, const CrowdMember *member, const RwMa
         rx /= length;
         rz /= length;
     }
+    side[0] = rx;
+    side[1] = rz;
+}
+
+static void CrowdQuadAlong(RwIm3DVertex *vertices, const CrowdMember *member, const float *side)
+{
+    const float *rect = CrowdAnimations[member->animation].frames[member->frame];
+    float rx = side[0], rz = side[1];
     float w = member->width, h = member->height;
     const float *p = member->position;
     RwV3d corner[4] = {{p[0] + rx * w * 0.5f, p[1], p[2] + rz * w * 0.5f}};
@@ -166,6 +174,13 @@ void CrowdMakeQuad(RwIm3DVertex *vertices, const CrowdMember *member, const RwMa
     }
 }
 
+void CrowdMakeQuad(RwIm3DVertex *vertices, const CrowdMember *member, const RwMatrix *m)
+{
+    float side[2];
+    CrowdSideways(m, side);
+    CrowdQuadAlong(vertices, member, side);
+}
+
 void CrowdRender(Crowd *crowd, RwCamera *camera)
 {
     if (!crowd || crowd->count <= 0 || !camera)
@@ -182,8 +197,11 @@ void CrowdRender(Crowd *crowd, RwCamera *camera)
         return;
     if (CrowdTexture)
         RwRenderStateSet(rwRENDERSTATETEXTURERASTER, (void *)RwTextureGetRaster(CrowdTexture));
+    // every member faces the same camera: one sideways for all
+    float side[2];
+    CrowdSideways(m, side);
     for (int i = 0; i < crowd->count; i++)
-        CrowdMakeQuad(&crowd->vertices[4 * i], &crowd->members[i], m);
+        CrowdQuadAlong(&crowd->vertices[4 * i], &crowd->members[i], side);
     RwRenderStateSet(rwRENDERSTATETEXTUREPERSPECTIVE, (void *)0);
     RwRenderStateSet(rwRENDERSTATESHADEMODE, (void *)rwSHADEMODEFLAT);
     if (RwIm3DTransform(crowd->vertices, 4 * crowd->count, nullptr, rwIM3D_VERTEXUV | rwIM3D_ALLOPAQUE)) {

@@ -111,18 +111,17 @@ void RacersClearDrawnFlags(void)
 
 // ---------------------------------------------------------------- colours
 
-static RpMaterial *ColourMaterial(RpMaterial *material, void *rgba)
-{
-    RwRGBA colour = {((uint8_t *)rgba)[0], ((uint8_t *)rgba)[1], ((uint8_t *)rgba)[2], ((uint8_t *)rgba)[3]};
-    return MaterialSetColourCallback(material, &colour);
-}
-
+// Each racer's parts are coloured every frame: the materials are set in a
+// plain loop, in list order.
 static void ColourAtomic(RpAtomic *atomic, const uint8_t *rgba, int textured)
 {
     RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
     if (!geometry)
         return;
-    RpGeometryForAllMaterials(geometry, ColourMaterial, (void *)rgba);
+    RwRGBA colour = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    RpMaterialList *list = &geometry->matList;
+    for (RwInt32 i = 0; i < list->numMaterials; i++)
+        MaterialSetColourCallback(list->materials[i], &colour);
     RwUInt32 flags = geometry->flags | rpGEOMETRYLIGHT | rpGEOMETRYMODULATEMATERIALCOLOR;
     // only a geometry with texture coordinates can be drawn textured
     if (textured && geometry->numTexCoordSets > 0)
