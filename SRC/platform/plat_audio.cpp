@@ -49,11 +49,24 @@ int PlatSoundFormatValid(const PlatSoundFormat *format)
 
 // ---------------------------------------------------------------- channels
 
+// Gains are asked for again and again at the same few levels: the last
+// answer for each level's slot is kept (the same pow call, the same value).
 static double DecibelGain(int hundredths)
 {
+    static struct {
+        int hundredths;
+        double gain;
+    } kept[256] = {};
+    static uint8_t filled[256];
     if (hundredths <= PLAT_VOLUME_SILENT)
         return 0.0;
-    return pow(10.0, (double)hundredths / 2000.0);
+    unsigned slot = (unsigned)hundredths & 255u;
+    if (!filled[slot] || kept[slot].hundredths != hundredths) {
+        kept[slot].hundredths = hundredths;
+        kept[slot].gain = pow(10.0, (double)hundredths / 2000.0);
+        filled[slot] = 1;
+    }
+    return kept[slot].gain;
 }
 
 static void ChannelGains(MixChannel *c)

@@ -104,12 +104,27 @@ static void MoveByVelocity(EffectInstance *e, float scale)
 static int TurnIndex(int32_t age) { return (age * (SINE_TABLE_SIZE / 64)) & (SINE_TABLE_SIZE - 1); }
 
 // Half a sine arch over the 64 frames: added up to age 31, then taken off.
+// sinf(u / 32 x 3.14) for the steps u a bob takes, -1 to 32, each worked out
+// once when first asked for (the same call, so the same value).
+static float BobSine(int32_t u)
+{
+    static float sines[34];
+    static uint8_t known[34];
+    if (u < -1 || u > 32)
+        return sinf((float)u / 32.0f * 3.14f);
+    if (!known[u + 1]) {
+        sines[u + 1] = sinf((float)u / 32.0f * 3.14f);
+        known[u + 1] = 1;
+    }
+    return sines[u + 1];
+}
+
 static void Bob(EffectInstance *e, float divisor)
 {
     int32_t u = 64 - e->age;
     if (u > 31)
         u = 63 - u;
-    float d = sinf((float)u / 32.0f * 3.14f) / divisor;
+    float d = BobSine(u) / divisor;
     if (e->age <= 31)
         e->position.y += d;
     else
