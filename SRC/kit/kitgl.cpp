@@ -595,6 +595,16 @@ static int UploadStoredLevels(RwRaster *raster)
     return 1;
 }
 
+// Whether any of w x h RGBA pixels (rows rowPixels apart) is not opaque.
+static int PixelsHaveAlpha(const RwUInt8 *pixels, RwInt32 w, RwInt32 h, RwInt32 rowPixels)
+{
+    for (RwInt32 y = 0; y < h; y++)
+        for (RwInt32 x = 0; x < w; x++)
+            if (pixels[((size_t)y * rowPixels + x) * 4 + 3] != 255)
+                return 1;
+    return 0;
+}
+
 // Uploads a texture raster: its stored DXT levels where it can, else its RGBA
 // pixels (made from stored levels now if need be; palettised ones through
 // their palette).
@@ -619,14 +629,7 @@ static int UploadRaster(RwRaster *raster)
     }
     if (!pixels || rowPixels < w)
         return 0;
-    int alpha = 0;
-    for (RwInt32 y = 0; y < h && !alpha; y++)
-        for (RwInt32 x = 0; x < w; x++)
-            if (pixels[((size_t)y * rowPixels + x) * 4 + 3] != 255) {
-                alpha = 1;
-                break;
-            }
-    raster->hasAlpha = alpha;
+    raster->hasAlpha = PixelsHaveAlpha(pixels, w, h, rowPixels);
     GLuint name = raster->backendHandle;
     if (!name) {
         glGenTextures(1, &name);
@@ -653,6 +656,8 @@ static int UploadRaster(RwRaster *raster)
         KitRasterLevelSize(raster, i, &lw, &lh);
         if (!KitRasterDecodeLevel(raster, i, level))
             memset(level, 0, (size_t)lw * lh * 4);
+        if (!raster->hasAlpha)   // see-through when any level is: a smaller one shows from afar
+            raster->hasAlpha = PixelsHaveAlpha(level, lw, lh, lw);
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level);
     }
     RwFree(level);

@@ -283,7 +283,9 @@ TEST_F(GLRender3D, AnEnvironmentMapShowsTheNormalsSeenFromItsFrame)
 
 // A 64 x 64 texture read as if from a dictionary with all its 7 stored mip
 // levels, level i one colour of colours[i].
-RwTexture *StoredMipChain(const RwUInt8 colours[7][3])
+// Seven stored levels of one colour each, opaque, or with alpha from level
+// alphaFrom on.
+RwTexture *StoredMipChain(const RwUInt8 colours[7][3], int alphaFrom = 7, RwUInt8 alpha = 255)
 {
     size_t total = 0;
     for (int i = 0; i < 7; i++)
@@ -294,7 +296,8 @@ RwTexture *StoredMipChain(const RwUInt8 colours[7][3])
         RwUInt32 size = (RwUInt32)(64 >> i) * (64 >> i) * 4;
         memcpy(p, &size, 4);
         for (RwUInt32 k = 0; k < size; k += 4)   // stored blue, green, red, alpha
-            p[4 + k] = colours[i][2], p[5 + k] = colours[i][1], p[6 + k] = colours[i][0], p[7 + k] = 255;
+            p[4 + k] = colours[i][2], p[5 + k] = colours[i][1], p[6 + k] = colours[i][0],
+                  p[7 + k] = i >= alphaFrom ? alpha : 255;
         p += 4 + size;
     }
     raster->numLevels = 7;
@@ -337,6 +340,57 @@ TEST_F(GLRender3D, StoredMipLevelsAreDrawnWhereTheTextureShrinks)
         if (PixelIs(p, colours[i][0], colours[i][1], colours[i][2]))
             level = i;
     EXPECT_GE(level, 2) << "drawn " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2];
+    DestroyAtomic(near);
+    DestroyAtomic(far);
+}
+
+// Blending asked for by the states changes nothing on an opaque part (it is
+// drawn unblended, the same pixels); a texture opaque at level 0 but not at
+// its smaller levels still blends where it shrinks.
+TEST_F(GLRender3D, OpaquePartsLookTheSameBlendedOrNotAndASeeThroughLevelBlends)
+{
+    RwRGBA shades[6] = {Rgba(255, 0, 0), Rgba(0, 255, 0), Rgba(0, 0, 255), Rgba(255, 255, 0),
+                        Rgba(0, 255, 255), Rgba(200, 100, 50)};
+    RpAtomic *box = MakeAtomic(MakeBox(1.0f, shades, nullptr), {0, 0, 6});
+    const RwV3d probes[3] = {{0, 0, 5}, {-0.4f, 0.4f, 5}, {0.3f, -0.2f, 5}};
+    RwUInt8 seen[2][3][4];
+    for (int blendAsked = 0; blendAsked < 2; blendAsked++) {
+        ClearAll(0, 0, 255);
+        ASSERT_TRUE(RwCameraBeginUpdate(camera));
+        SetState(rwRENDERSTATEVERTEXALPHAENABLE, blendAsked);
+        SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+        SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+        RpAtomicRender(box);
+        SetState(rwRENDERSTATEVERTEXALPHAENABLE, 0);
+        RwCameraEndUpdate(camera);
+        Show();
+        for (int i = 0; i < 3; i++)
+            memcpy(seen[blendAsked][i], At(probes[i]), 4);
+    }
+    EXPECT_EQ(memcmp(seen[0], seen[1], sizeof(seen[0])), 0);
+    EXPECT_FALSE(PixelIs(seen[0][0], 0, 0, 255, 8));   // the box, not the background
+    DestroyAtomic(box);
+
+    // green, half see-through from level 1 on: far away over blue it is mixed with the background
+    const RwUInt8 green[7][3] = {{0, 255, 0}, {0, 255, 0}, {0, 255, 0}, {0, 255, 0},
+                                 {0, 255, 0}, {0, 255, 0}, {0, 255, 0}};
+    RwTexture *texture = StoredMipChain(green, 1, 128);
+    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
+                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
+    RpAtomic *near = MakeAtomic(MakeBox(1.0f, white, texture), {-2, 0, 8});
+    RpAtomic *far = MakeAtomic(MakeBox(1.0f, white, texture), {0, 0, 91});
+    RwTextureDestroy(texture);
+    ClearAll(0, 0, 255);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    RpAtomicRender(near);
+    RpAtomicRender(far);
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_TRUE(PixelIs(At({-1.7f, 0.3f, 7}), 0, 255, 0));
+    const RwUInt8 *p = At({0, 0, 90});
+    EXPECT_TRUE(PixelIs(p, 0, 128, 127, 8)) << "drawn " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2];
     DestroyAtomic(near);
     DestroyAtomic(far);
 }
