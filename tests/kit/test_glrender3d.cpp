@@ -11,7 +11,12 @@
 
 namespace {
 
-struct GLRender3D : GLRenderWorld {};
+struct GLRender3D : GLRenderWorld {
+    // Two white boxes wearing the texture (the caller's reference handed
+    // over), one near and one 90 away, drawn blended by source alpha over the
+    // background; the near one shows nearColour. The far box's pixel.
+    const RwUInt8 *NearAndFar(RwTexture *texture, RwUInt8 red, RwUInt8 green, RwUInt8 blue, const RwUInt8 nearColour[3]);
+};
 
 RwTexture *FourTexels(RwInt32 filter = rwFILTERNEAREST)
 {
@@ -309,39 +314,46 @@ RwTexture *StoredMipChain(const RwUInt8 colours[7][3], int alphaFrom = 7, RwUInt
     return texture;
 }
 
+const RwUInt8 *GLRender3D::NearAndFar(RwTexture *texture, RwUInt8 red, RwUInt8 green, RwUInt8 blue,
+                                       const RwUInt8 nearColour[3])
+{
+    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
+                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
+    RpAtomic *near = MakeAtomic(MakeBox(1.0f, white, texture), {-2, 0, 8});
+    RpAtomic *far = MakeAtomic(MakeBox(1.0f, white, texture), {0, 0, 91});
+    RwTextureDestroy(texture);
+    ClearAll(red, green, blue);
+    EXPECT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    RpAtomicRender(near);
+    RpAtomicRender(far);
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_TRUE(PixelIs(At({-1.7f, 0.3f, 7}), nearColour[0], nearColour[1], nearColour[2]));
+    DestroyAtomic(near);
+    DestroyAtomic(far);
+    return At({0, 0, 90});
+}
+
 TEST_F(GLRender3D, StoredMipLevelsAreDrawnWhereTheTextureShrinks)
 {
     // near, the face is larger than the texture: level 0; far, a few pixels
     // wide: one of the small stored levels, not level 0 shrunk
     const RwUInt8 colours[7][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},    {255, 255, 0},
                                    {0, 255, 255}, {255, 0, 255}, {255, 255, 255}};
-    RwTexture *texture = StoredMipChain(colours);
-    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
-                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
-    RpAtomic *near = MakeAtomic(MakeBox(1.0f, white, texture), {-2, 0, 8});
-    RpAtomic *far = MakeAtomic(MakeBox(1.0f, white, texture), {0, 0, 91});
-    RwTextureDestroy(texture);
     float left, right, y;
     ScreenOf(camera, {-1, 0, 90}, &left, &y);
     ScreenOf(camera, {1, 0, 90}, &right, &y);
     float width = fabsf(right - left);
     ASSERT_GT(width, 3.0f);
     ASSERT_LT(width, 16.0f);   // 64 texels over fewer than 16 pixels: level 2 or smaller
-    ClearAll(0, 0, 0);
-    ASSERT_TRUE(RwCameraBeginUpdate(camera));
-    RpAtomicRender(near);
-    RpAtomicRender(far);
-    RwCameraEndUpdate(camera);
-    Show();
-    EXPECT_TRUE(PixelIs(At({-1.7f, 0.3f, 7}), 255, 0, 0));
-    const RwUInt8 *p = At({0, 0, 90});
+    const RwUInt8 *p = NearAndFar(StoredMipChain(colours), 0, 0, 0, colours[0]);
     int level = -1;
     for (int i = 0; i < 7 && level < 0; i++)
         if (PixelIs(p, colours[i][0], colours[i][1], colours[i][2]))
             level = i;
     EXPECT_GE(level, 2) << "drawn " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2];
-    DestroyAtomic(near);
-    DestroyAtomic(far);
 }
 
 // Blending asked for by the states changes nothing on an opaque part (it is
@@ -374,25 +386,8 @@ TEST_F(GLRender3D, OpaquePartsLookTheSameBlendedOrNotAndASeeThroughLevelBlends)
     // green, half see-through from level 1 on: far away over blue it is mixed with the background
     const RwUInt8 green[7][3] = {{0, 255, 0}, {0, 255, 0}, {0, 255, 0}, {0, 255, 0},
                                  {0, 255, 0}, {0, 255, 0}, {0, 255, 0}};
-    RwTexture *texture = StoredMipChain(green, 1, 128);
-    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
-                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
-    RpAtomic *near = MakeAtomic(MakeBox(1.0f, white, texture), {-2, 0, 8});
-    RpAtomic *far = MakeAtomic(MakeBox(1.0f, white, texture), {0, 0, 91});
-    RwTextureDestroy(texture);
-    ClearAll(0, 0, 255);
-    ASSERT_TRUE(RwCameraBeginUpdate(camera));
-    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
-    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
-    RpAtomicRender(near);
-    RpAtomicRender(far);
-    RwCameraEndUpdate(camera);
-    Show();
-    EXPECT_TRUE(PixelIs(At({-1.7f, 0.3f, 7}), 0, 255, 0));
-    const RwUInt8 *p = At({0, 0, 90});
+    const RwUInt8 *p = NearAndFar(StoredMipChain(green, 1, 128), 0, 0, 255, green[0]);
     EXPECT_TRUE(PixelIs(p, 0, 128, 127, 8)) << "drawn " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2];
-    DestroyAtomic(near);
-    DestroyAtomic(far);
 }
 
 TEST_F(GLRender3D, LitGeometryKeepsItsPrelitAlpha)
