@@ -893,10 +893,16 @@ static int GLIm2D(RwInt32 primType, const RwIm2DVertex *vertices, RwInt32 numVer
     int fog = states->fogEnable && glFogCoord;
     // With a reciprocal depth on every vertex the texture is interpolated in
     // perspective (projective coordinates u/w, v/w, 1/w).
-    int projective = 1;
-    for (RwInt32 i = 0; i < numVertices && projective; i++)
+    // (all at 1, as flat screen quads are, the plain coordinates are the same numbers)
+    int projective = 1, flat = 1;
+    for (RwInt32 i = 0; i < numVertices && projective; i++) {
         if (!(vertices[i].rhw > 0.0f))
             projective = 0;
+        if (vertices[i].rhw != 1.0f)
+            flat = 0;
+    }
+    if (flat)
+        projective = 0;
     glBegin(mode);
     for (RwInt32 i = 0; i < count; i++) {
         if (dropClear && i % 3 == 0 && i + 2 < count && ZeroAlpha(ImmediateVertex(vertices, numVertices, indices, i)) &&
