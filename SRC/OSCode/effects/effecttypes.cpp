@@ -103,7 +103,6 @@ static void MoveByVelocity(EffectInstance *e, float scale)
 // Table entries for age / 64 of a turn.
 static int TurnIndex(int32_t age) { return (age * (SINE_TABLE_SIZE / 64)) & (SINE_TABLE_SIZE - 1); }
 
-// Half a sine arch over the 64 frames: added up to age 31, then taken off.
 // sinf(u / 32 x 3.14) for the steps u a bob takes, -1 to 32, each worked out
 // once when first asked for (the same call, so the same value).
 static float BobSine(int32_t u)
@@ -119,6 +118,7 @@ static float BobSine(int32_t u)
     return sines[u + 1];
 }
 
+// Half a sine arch over the 64 frames: added up to age 31, then taken off.
 static void Bob(EffectInstance *e, float divisor)
 {
     int32_t u = 64 - e->age;
