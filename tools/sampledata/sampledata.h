@@ -23,7 +23,7 @@ RwStream *SampleOpenForWriting(const char *root, const char *relative);
 int SampleFinish(RwStream *stream, int ok);
 struct RpClump;
 // The shaped power-up model of power.lmp index (box, shield, halo, shots,
-// boost, smoke bomb, dispensers, traps); null for the others (sd_i43.cpp).
+// boost, smoke bomb, dispensers, traps); null for the others (sd_powermodels.cpp).
 RpClump *SamplePowerShape(int index);
 // A sample texture dictionary, clump and world in textures/, models/ and worlds/ (sd_kit.cpp).
 int SampleWriteKit(const char *root);
@@ -54,10 +54,8 @@ int SampleWriteLanguageTexts(const char *root);
 struct RwImage;
 RwImage *SampleDigitsImage(void);
 
-// select.lmp and the front end's scene texture lists (sd_i41.cpp).
+// select.lmp and the front end's scene texture lists (sd_scenes.cpp).
 int SampleWriteScenes(const char *root);
-// The end sequence's crowd row 0..22 as a spline chunk (sd_ifx.cpp).
-int SampleWriteEndGameCrowdRow(RwStream *stream, int row);
 
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);
@@ -75,7 +73,7 @@ struct RwV3d;
 // The shared invisible collision world with a floating pad over each point
 // (red 76, green the pad's number).
 int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count);
-// The grand finale's long route, placement files and splines (sd_i50.cpp).
+// The grand finale's long route, placement files and splines (sd_finale.cpp).
 int SampleWriteFinale(const char *root);
 struct RwV3d;
 float SampleLoopLength(void);
@@ -95,7 +93,7 @@ struct SampleCentreLine {
 int SampleWriteOpenRoad(const char *root, const SampleCentreLine *line, int first, int last, const char *stem);
 int SampleWriteRouteAlong(const char *root, const SampleCentreLine *line, const char *world, const char *aid, int nodes);
 // The downhill run of the courses made for the simple control, the snow
-// city, grassy and anthill (sd_idown.cpp): whether a course races on it,
+// city, grassy and anthill (sd_downhill.cpp): whether a course races on it,
 // its world, invisible and hop names in the description, its grid lines
 // (its routes' files are those of SampleRouteFilesOf with the stem
 // "downhill"), and the writer of its worlds and routes.
@@ -106,14 +104,14 @@ int SampleWriteDownhill(const char *root);
 // The description file of every course number and its low-detail twin, and
 // the courses' texture lists (sd_courses.cpp).
 int SampleWriteCourses(const char *root);
-// The creature courses' models (sd_i49.cpp): bodies of 13 and 41 morph
+// The creature courses' models (sd_creatures.cpp): bodies of 13 and 41 morph
 // targets and a walker whose hierarchy sits on a child frame; by course, the
 // model of a clump (null: the shared ones), the creature animations and the sky domes.
 int SampleWriteCreatureModels(const char *root);
 const char *SampleCourseClumpModel(int course, int clump);
 int SampleCourseCreatureAnims(int course);
 int SampleCourseSkyDomes(int course);
-// The slalom and collect courses' own content (sd_i45.cpp): the model file
+// The slalom and collect courses' own content (sd_slalomcollect.cpp): the model file
 // (in the shared track's models folder, without ".dff") of a course's clump,
 // or null for the shared ones; the placement files of a course (their number,
 // 0 for the shared one); and the writer of those models and placement files.
@@ -122,7 +120,7 @@ int SampleScriptMtsFiles(int course, const char **names, int capacity);
 int SampleWriteSlalomCollectContent(const char *root);
 // The hazard courses' models (boxes of 2, 3, 4, 6 and 19 morph targets, a
 // creature with its hierarchy on a child frame) and the open downhill
-// splines "slope00".. (sd_i48.cpp); per hazard course number its clumps and
+// splines "slope00".. (sd_hazards.cpp); per hazard course number its clumps and
 // extra worlds (null for the other courses), spline stem and creature
 // animations.
 enum { SAMPLE_SLOPES = 3, SAMPLE_SLOPE_POINTS = 11 };
@@ -142,7 +140,7 @@ int SampleHazardCreatureAnims(int course);
 // track's models and bsps), null for other courses; the extra lines of a
 // course folder's texture lists ("" for most); the crowd sheet (32-bit, black
 // where no figure stands); and the clumps and water world these lists name
-// (sd_i46.cpp).
+// (sd_scriptcontent.cpp).
 struct SampleScriptContent {
     int number;
     int clumpCount;
@@ -151,10 +149,10 @@ struct SampleScriptContent {
     const char *const *extras;
 };
 const SampleScriptContent *SampleScriptContentOf(int number);
-const SampleScriptContent *SampleHazardContentOf(int number);   // sd_i48.cpp
+const SampleScriptContent *SampleHazardContentOf(int number);   // sd_hazards.cpp
 // The tongue and striking skateboard creatures' and the snow city's rows,
 // the tongue course's spline stem (null for the others) and the writer of
-// its splines (sd_i47.cpp).
+// its splines (sd_skatesnow.cpp).
 const SampleScriptContent *SampleSkateSnowContentOf(int number);
 const char *SampleTongueSplineStem(int course);
 int SampleWriteSkateSnowContent(const char *root);
@@ -162,18 +160,18 @@ const char *SampleScriptTextures(const char *folder);
 RwImage *SampleCrowdImage(void);
 int SampleWriteScriptContent(const char *root);
 // The sky textures (CRLF lines) a course folder's scripts put on the sky
-// dome, "" for none (sd_iscripts.cpp).
+// dome, "" for none (sd_skiesroutes.cpp).
 const char *SampleSkyTextures(const char *folder);
 // The AI nodes of a course's route (SAMPLE_TRACK_AI_NODES but for the
 // scripts that want a longer one), the names of its AI world and data file
-// in the description, and the writer of the longer routes (sd_iscripts.cpp).
+// in the description, and the writer of the longer routes (sd_skiesroutes.cpp).
 int SampleRouteNodes(int course, int route);
 void SampleRouteFiles(int course, int route, char *world, char *aid, size_t size);
 // The same for a route of nodes AI nodes of a road named by stem ("loop": the shared loop's).
 void SampleRouteFilesOf(const char *stem, int route, int nodes, char *world, char *aid, size_t size);
 int SampleWriteLongRoutes(const char *root);
 // The grand finale's own lines in its description: the long route 0, its
-// clumps, placement files and splines (sd_i50.cpp).
+// clumps, placement files and splines (sd_finale.cpp).
 void SampleFinaleDescription(std::string &text);
 
 // The sound banks and music tracks under kivo_audio (sd_sound.cpp): every

@@ -1,4 +1,4 @@
-// sd_i49.cpp -- what the creature courses (gorge, path, inaflap, treetops,
+// sd_creatures.cpp -- what the creature courses (gorge, path, inaflap, treetops,
 // bowl, bike) look up beyond the shared track: morphing bodies of 13 and 41
 // targets, a walker whose animation hierarchy sits on a child frame, the
 // per-course clump lists that name them, extra creature animations and a

@@ -1,4 +1,4 @@
-// sd_idown.cpp -- the downhill run of the courses made for the simple
+// sd_downhill.cpp -- the downhill run of the courses made for the simple
 // control (the snow city, grassy and anthill races): the shared track's road
 // laid straight down a slope of one in five, the grid near the top facing
 // down it, the lap nodes from the start line to the foot of the slope (an

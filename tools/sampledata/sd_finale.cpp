@@ -1,4 +1,4 @@
-// sd_i50.cpp -- the grand finale's own sample content: a long route round
+// sd_finale.cpp -- the grand finale's own sample content: a long route round
 // the shared loop (the finale's line lies at node 200), the pads', torches'
 // and swaying objects' placement files, the crowd rows and the boulder
 // paths, and the changes to the finale's description that name them.

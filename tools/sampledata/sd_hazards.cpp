@@ -1,4 +1,4 @@
-// sd_i48.cpp -- the hazard courses' own content: boxes with several morph
+// sd_hazards.cpp -- the hazard courses' own content: boxes with several morph
 // targets, a creature whose animation hierarchy sits on a child frame (node
 // 25 among its nodes), open splines that run downhill across the road, and
 // which of them each hazard course's description names.

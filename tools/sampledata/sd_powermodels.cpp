@@ -1,4 +1,4 @@
-// sd_i43.cpp -- the power-up models of power.lmp that the race draws: small
+// sd_powermodels.cpp -- the power-up models of power.lmp that the race draws: small
 // closed boxes centred on their origin, with normals and a faint prelight so
 // the course's lights colour them, each in its own material colour, sized for
 // the scales the drawing applies. The pick-up box and the shield bubble carry

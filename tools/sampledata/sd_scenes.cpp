@@ -1,9 +1,11 @@
-// sd_i41.cpp -- the front end's scenes: select.lmp (a closed box of a
+// sd_scenes.cpp -- the front end's scenes: select.lmp (a closed box of a
 // backdrop and six characters, each a skinned body on a three-node skeleton
 // with head nodes 4 and 16, two morphing head parts and three animations),
-// the texture list of its dictionary, and the end-game lumps with their lists.
+// the texture list of its dictionary, and the end-game lumps (with the
+// crowd rows of its terraces) and their lists.
 #include "sampledata.h"
 
+#include "kit.h"
 #include "kitsample.h"
 
 #include <math.h>
@@ -255,6 +257,31 @@ static int WriteEndGameCharacter(RwStream *stream, const char *skin, int seed)
            WriteAnimation(stream, BodyAnimation(seed % 3, 1.5f + 0.25f * (RwReal)seed));
 }
 
+enum { END_ROWS = 23, END_TERRACES = 3, END_ROW_POINTS = 4 };
+
+// The end sequence's crowd rows: 23 short rows of spectators on three
+// terraces round the far side of its stage, each row a spline whose control
+// points are where its members stand.
+static int WriteEndGameCrowdRow(RwStream *stream, int row)
+{
+    if (row < 0 || row >= END_ROWS)
+        return 0;
+    // rows 0-7 on the lowest terrace, 8-15 on the middle one, 16-22 on the top
+    int terrace = row / 8, place = row % 8, places = terrace == END_TERRACES - 1 ? END_ROWS - 16 : 8;
+    float radius = 2.4f + 0.6f * (float)terrace, y = -0.3f + 0.3f * (float)terrace;
+    // the far half of the ring (from the camera's side) from 200 to 340 degrees
+    float from = 200.0f + 140.0f * (float)place / (float)places, span = 140.0f / (float)places;
+    RwV3d points[END_ROW_POINTS];
+    for (int k = 0; k < END_ROW_POINTS; k++) {
+        float a = (from + span * ((float)k + 0.5f) / (float)END_ROW_POINTS) * 3.14159265f / 180.0f;
+        points[k] = {radius * cosf(a), y, radius * sinf(a)};
+    }
+    RpSpline *spline = RpSplineCreate(END_ROW_POINTS, rpSPLINETYPEOPENLOOPBSPLINE, points);
+    int ok = spline && RpSplineStreamWrite(spline, stream);
+    RpSplineDestroy(spline);
+    return ok;
+}
+
 static int WriteEndGameLumps(const char *root)
 {
     RwStream *stream = SampleOpenForWriting(root, "endgame\\endgame_pc.lmp");
@@ -266,7 +293,7 @@ static int WriteEndGameLumps(const char *root)
     for (int p = 0; ok && p < 4; p++)
         ok = WriteClump(stream, Prop(0.1f + 0.05f * (RwReal)p, "endgameskin"));
     for (int i = 0; ok && i < 23; i++)
-        ok = SampleWriteEndGameCrowdRow(stream, i);
+        ok = WriteEndGameCrowdRow(stream, i);
     if (!SampleFinish(stream, ok))
         return 0;
     static const char letters[] = "prdgvh";

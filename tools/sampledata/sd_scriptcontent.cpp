@@ -1,4 +1,4 @@
-// sd_i46.cpp -- what the oval, monolith, city and grassy scripts look up on
+// sd_scriptcontent.cpp -- what the oval, monolith, city and grassy scripts look up on
 // the shared loop: their clump lists (boxes, posts and morphing boxes of 2 or
 // 16 targets), extra-world lists with a caustic water plane, the 32 caustics
 // textures and "reftex" in their texture lists, and the crowd sheet.

@@ -1,4 +1,4 @@
-// sd_i47.cpp -- what the skateboard creatures and the snow city look up on
+// sd_skatesnow.cpp -- what the skateboard creatures and the snow city look up on
 // the shared loop: the tongue creature's body and tip (morphing boxes of 16
 // targets), its stretch box and its open splines from the infield to the
 // road's centre line, the striking creature's body, and the snow city's ten

@@ -1,4 +1,4 @@
-// sd_iscripts.cpp -- what the course scripts look up beyond the common
+// sd_skiesroutes.cpp -- what the course scripts look up beyond the common
 // sample course: the sky textures their times of day put on sky dome 0, and
 // the longer routes their stretches of the lap are measured on.
 #include "sampledata.h"

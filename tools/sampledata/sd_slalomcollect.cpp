@@ -1,4 +1,4 @@
-// sd_i45.cpp -- what the slalom and collect courses add to the sample: the
+// sd_slalomcollect.cpp -- what the slalom and collect courses add to the sample: the
 // anthill's gate post model (its clumps 6 and 7), the flying city's pick-up
 // model (its clump 3) and its two placement files of pick-up points floating
 // over the loop.
