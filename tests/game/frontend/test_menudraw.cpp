@@ -7,6 +7,7 @@
 #include "intface_fixture.h"
 
 #include "frontend/challengepage.h"
+#include "frontend/challengetables.h"
 #include "frontend/intface.h"
 #include "frontend/menudraw.h"
 #include "frontend/menus.h"
@@ -14,6 +15,7 @@
 #include "frontend/nameentry.h"
 #include "frontend/presentframe.h"
 #include "frontend/trackpics.h"
+#include "racers/grid.h"
 
 #include "base/challenge.h"
 #include "base/input.h"
@@ -287,6 +289,22 @@ TEST_F(MenuScriptDraw, LegendKindsOutsideTheTableDrawNothingAndMeasureZero)
         DrawButtonLegend(kind, 5, 1, 3);
     }
     EXPECT_EQ(Recorded.calls, 0);
+}
+
+TEST_F(MenuScriptDraw, TheChallengePageDropsTheKeptGhostWhenItsTextIsDrawn)
+{
+    CurrentChallengeTable = CharacterChallengeTable(0);
+    CurrentChallengeIndex = 0;
+    const struct {
+        int menu, pass, kept;
+    } cases[] = {{MENU_CHALLENGE, 2, 1}, {MENU_CHALLENGE, 3, 0}, {MENU_MAIN, 3, 1}};
+    for (const auto &c : cases) {
+        MenuRows[5].script = &MenuTable[c.menu];
+        GhostSlots[GHOST_SLOT_GHOST].active = 1;
+        MenuDraw(5, c.pass);
+        EXPECT_EQ(GhostSlots[GHOST_SLOT_GHOST].active, c.kept) << c.menu << " pass " << c.pass;
+    }
+    GhostSlots[GHOST_SLOT_GHOST].active = 0;
 }
 
 // Every 2D call's first vertex, for pages that draw many models.
