@@ -504,7 +504,7 @@ void DrawHud(void)
             DrawRacerWarning(v);
         FlushDigits();
     }
-    // the attract prompt comes with the minimap: the demo courses have one
+    // the attract prompt goes with the minimap, over it
     if (MainState == MAIN_RUNNING && CurrentCourse && CurrentCourse->miniMapAvailable) {
         DrawMinimap();
         if (IsDemoType(GameType))
