@@ -47,7 +47,7 @@ static const struct {
 static const float SlotCloseUps[SELECT_SLOTS][3] = {{0.6f, 0.125f, 0.0f}, {0.6f, 0.125f, 0.0f},
                                                     {0.6f, 0.125f, 0.0f}, {0.65f, 0.15f, -0.1f},
                                                     {0.5f, 0.05f, 0.15f}, {0.55f, 0.3f, 0.0f}};
-static const RwV3d XAxis = {1, 0, 0}, YAxis = {0, 1, 0};
+static const RwV3d YAxis = {0, 1, 0};
 static const RwV3d CameraPathFrom = {-0.2f, 1.0f, 1.5f}, CameraPathTo = {0.2f, 1.0f, 1.5f};
 
 static int ClampSlot(int32_t slot) { return slot < 0 ? 0 : slot >= SELECT_SLOTS ? SELECT_SLOTS - 1 : slot; }

@@ -322,7 +322,9 @@ static void AnimateEndGameAnts(float dt)
                 RpHAnimHierarchyAddAnimTime(ch[c], dt);
                 RpHAnimHierarchyUpdateMatrices(ch[c]);
             }
-        // the idle (second channel) towards the first extra (third) by a, or the second extra (fourth) by b
+        // the idle (second channel) towards the first extra (third) by a, or the second extra (fourth) by b.
+        // One blend into the output: a and b are never both above 0, so a chain of working copies
+        // (the idle, then each extra blended over it) would end in this same pose.
         if (ch[1] && ch[2] && ch[3])
             RpHAnimHierarchyBlend(model->outputHierarchy, ch[1], b > 0.0f ? ch[3] : ch[2], b > 0.0f ? b : a);
         RpHAnimHierarchyUpdateMatrices(model->outputHierarchy);

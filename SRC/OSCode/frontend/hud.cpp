@@ -249,7 +249,7 @@ void DrawTimePanel(void)
         track = &Ants[0].trackState;
     else
         return;
-    float bx = 403.2f, by = 15.0f;
+    float bx = 403.2f;   // the rows stand at their own heights
     if (MenuState != 0)
         bx += 640.0f + (float)MenuRowSlide[2];
     MenuFadeAlpha = 1.0f;
@@ -504,9 +504,11 @@ void DrawHud(void)
             DrawRacerWarning(v);
         FlushDigits();
     }
-    if (MainState == MAIN_RUNNING && IsDemoType(GameType))
-        DrawAttractDemoPrompt();
-    DrawFloatingScores();
-    if (MainState == MAIN_RUNNING && CurrentCourse && CurrentCourse->miniMapAvailable)
+    // the attract prompt goes with the minimap, over it
+    if (MainState == MAIN_RUNNING && CurrentCourse && CurrentCourse->miniMapAvailable) {
         DrawMinimap();
+        if (IsDemoType(GameType))
+            DrawAttractDemoPrompt();
+    }
+    DrawFloatingScores();
 }

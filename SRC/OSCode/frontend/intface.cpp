@@ -85,12 +85,14 @@ RwRGBA PlayerColour(int n)
 
 static RwIm2DVertex modelVertices[INTERFACE_VERTICES_MAX];
 
-static int StretchCoordinate(int v, int limit, int shift)
+// A model coordinate beyond the limit moves by the shift, held at the limit;
+// in the model's own fractions of a pixel.
+static float StretchCoordinate(float v, int limit, int shift)
 {
-    if (v > limit) {
-        v += shift;
-        if (v < limit)
-            v = limit;
+    if (v > (float)limit) {
+        v += (float)shift;
+        if (v < (float)limit)
+            v = (float)limit;
     }
     return v;
 }
@@ -132,8 +134,8 @@ int DrawInterfaceModel(const uint32_t *model, const RwRGBA &colour, int part, in
         TrackPicturesStale = 0;
     float z = RwIm2DGetNearScreenZ(), w = (float)ScreenWidth, h = (float)ScreenHeight;
     for (uint32_t i = 0; i < count; i++) {
-        float sx = (float)(x + StretchCoordinate((int)xy[2 * i], xl, xs));
-        float sy = (float)(y + StretchCoordinate((int)xy[2 * i + 1], yl, ys));
+        float sx = (float)x + StretchCoordinate(xy[2 * i], xl, xs);
+        float sy = (float)y + StretchCoordinate(xy[2 * i + 1], yl, ys);
         RwRGBA c = {(RwUInt8)(colour.red * lit[i].red / 256), (RwUInt8)(colour.green * lit[i].green / 256),
                     (RwUInt8)(colour.blue * lit[i].blue / 256), (RwUInt8)(colour.alpha * lit[i].alpha / 256)};
         float u = sx / 64.0f, v = sy / 64.0f;

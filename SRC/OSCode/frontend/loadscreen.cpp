@@ -236,7 +236,8 @@ void RenderLoadingScreen(void)
         return;
     }
     if (LoadingScreenMode == 0 || TrackPicturesStale || !LoadingSceneReady) {
-        // no scene yet: its plain background
+        // no scene: a black frame. Showing nothing would leave the window on
+        // its last frame (a race or a menu standing still) for the whole load.
         RwRGBA black = {0, 0, 0, 255};
         RwCameraClear(MainCamera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
         ShowCameraRaster(MainCamera);

@@ -15,6 +15,7 @@
 #include "present.h"
 #include "presentframe.h"
 
+#include "racers/grid.h"
 #include "base/challenge.h"
 #include "base/gamestate.h"
 #include "base/loaders.h"
@@ -317,8 +318,12 @@ void MenuDraw(int q, int pass)
     if (menu != MENU_CHALLENGE)
         MenuResetGridOrder();
     TitlePageShown = menu == MENU_TITLE ? 1 : 0;
-    if (menu == MENU_CHALLENGE && pass == 3)
+    if (menu == MENU_CHALLENGE && pass == 3) {
+        // a challenge started from this page races without the kept ghost;
+        // only a retry from the results races it again
+        GhostSlots[GHOST_SLOT_GHOST].active = 0;
         MenuScrollTitle();
+    }
 
     int32_t originX = MenuOriginX, originY = MenuOriginY, y = originY, k = -1, itemCount = 0;
     MenuToken t;

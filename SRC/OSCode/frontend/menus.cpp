@@ -6,6 +6,7 @@
 
 #include "menuactions.h"
 #include "challengepage.h"
+#include "challengetables.h"
 
 #include "menudraw.h"
 #include "menupending.h"
@@ -325,6 +326,7 @@ static void CharacterSelectOnTop(void)
     for (int i = 0; i < 8; i++)
         RacerDetachFromVehicle(i);
     DebugPrintf("setting challenge data slected ant is %d\n", c);
+    CurrentChallengeTable = CharacterChallengeTable(c);
     Ants[0].model = &AntModels[c];
     ShownChallengeCount = CountShownChallenges();
     CurrentChallengeIndex = ClampChallenge(CharacterChallengeIndex[c]);

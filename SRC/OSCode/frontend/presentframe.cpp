@@ -6,6 +6,7 @@
 
 #include "charselect.h"
 #include "hud.h"
+#include "intface.h"
 #include "loadscreen.h"
 #include "menudraw.h"
 #include "menupending.h"
@@ -29,6 +30,7 @@
 #include "base/misc.h"
 #include "base/rendertools.h"
 #include "base/soundcontrol.h"
+#include "base/text.h"
 
 #include <math.h>
 #include <string.h>
@@ -397,8 +399,33 @@ RwRGBA SelectPanelColour(int player, int32_t frameCount)
     return c;
 }
 
-// The panels are interface models; they are drawn once the panel drawing exists.
-void DrawMultiplayerSelectPanels(void) {}
+// Each player's panel and the name of the racer the player has highlighted:
+// player 1 top left; player 2 below it in a two-player game, else top right;
+// players 3 and 4 below. The names of the right-hand panels end at their x.
+void DrawMultiplayerSelectPanels(void)
+{
+    static const struct {
+        int panelX, panelY, nameX, nameY, alignment;
+    } places[5] = {{54, 108, 102, 140, TEXT_ALIGN_LEFT},
+                   {54, 352, 102, 384, TEXT_ALIGN_LEFT},   // player 2 of two
+                   {536, 108, 528, 140, TEXT_ALIGN_RIGHT}, // player 2 of three or four
+                   {54, 352, 102, 384, TEXT_ALIGN_LEFT},
+                   {536, 352, 528, 384, TEXT_ALIGN_RIGHT}};
+    int players = PlayerCount < 1 ? 1 : (PlayerCount > 4 ? 4 : PlayerCount);
+    const RwRGBA white = {255, 255, 255, 255}, black = {0, 0, 0, 255};
+    for (int p = 0; p < players; p++) {
+        const auto &at = places[p == 0 ? 0 : (p == 1 && players == 2 ? 1 : p + 1)];
+        RwRGBA colour = SelectPanelColour(p, FrameCount);
+        int x = (int)((float)at.panelX * ScreenScaleX), y = (int)((float)at.panelY * ScreenScaleY);
+        DrawInterfaceModel(EButtonModel, colour, 0, x, y, 20, -10, 20, -10, INTERFACE_TEXTURE_IFOUTER);
+        DrawInterfaceModel(EButtonModel, white, 1, x, y, 20, -10, 20, -10, INTERFACE_TEXTURE_IFOUTER);
+        // black over the bar: the name, in the player's colour, stands on it
+        DrawInterfaceModel(EButtonModel, black, 2, x, y, 20, -10, 20, -10, INTERFACE_TEXTURE_NONE);
+        int slot = MenuRows[0].dataoptionhighlighted[p];
+        int character = MenuCharacterOrder[slot < 0 ? 0 : (slot > 5 ? 5 : slot)];
+        DrawTextId(429 + character, (float)at.nameX, (float)at.nameY, at.alignment, colour, 2.0f, -1.0f);
+    }
+}
 
 // ---------------------------------------------------------------- the scene under the menus
 
@@ -443,6 +470,17 @@ static void ShowPreviewVehicle(int view, int vehicleType, float zoom)
     VehicleRender(car, slot, 0);
 }
 
+// A view's camera set by hand: its zoom, where it stands, its pitch and heading.
+static void PlaceViewCamera(ViewData *view, float zoom, RwV3d position, float pitch, float heading)
+{
+    view->zoom = zoom;
+    CameraSetViewWindow(view);
+    view->position = position;
+    view->pitch = pitch;
+    view->yaw = heading;
+    CameraUpdateFrame(view);
+}
+
 // Menu 12's scene: every view looks at the preview place from one camera.
 static void VehiclePreview(int vehicleType)
 {
@@ -456,12 +494,7 @@ static void VehiclePreview(int vehicleType)
         ViewData *view = &Views[v];
         if (!view->camera)
             continue;
-        view->zoom = 1.2f;
-        CameraSetViewWindow(view);
-        view->position = RwV3d{-36.0f, 0.75f, -26.0f};
-        view->pitch = 7.5f;
-        view->yaw = 270.0f;
-        CameraUpdateFrame(view);
+        PlaceViewCamera(view, 1.2f, RwV3d{-36.0f, 0.75f, -26.0f}, 7.5f, 270.0f);
         RwCameraClear(view->camera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);
         if (world)
             RpWorldAddCamera(world, view->camera);
@@ -520,6 +553,12 @@ static void CharacterChoiceScene(MenuRow *top, int menu)
     SetUpSplitScreen();
     for (int v = 0; v < ViewCount && v < VIEW_COUNT_MAX; v++)
         UpdateViewCamera(&Views[v], v < RacerCount ? v : RacerCount - 1);
+    if (menu == MENU_MULTI_CHARACTER) {
+        // the players' scene is seen whole from one place: the scene leaves
+        // the camera alone when several choose
+        PlaceViewCamera(&Views[0], 1.0f, RwV3d{-0.1f, 1.25f, 2.0f}, 23.0f, 180.0f);
+        SelectScene.zoom = 1.0f;
+    }
     RwRGBA black = {0, 0, 0, 255};
     if (Views[0].camera)
         RwCameraClear(Views[0].camera, &black, rwCAMERACLEARIMAGE | rwCAMERACLEARZ);

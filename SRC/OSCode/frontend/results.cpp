@@ -3,6 +3,7 @@
 
 #include "digits.h"
 #include "hud.h"
+#include "menudraw.h"
 #include "menus.h"
 #include "panels.h"
 #include "present.h"
@@ -136,6 +137,19 @@ static void FinishTable(int vehicles, int32_t finished[8], uint32_t times[8])
 }
 
 static int RacersCompared(void) { return RacerCount < 0 ? 0 : (RacerCount > 8 ? 8 : RacerCount); }
+
+int PositionResultPlace(int racer)
+{
+    int32_t finished[8];
+    uint32_t times[8];
+    FinishTable(-1, finished, times);
+    int rows[8];
+    PositionResultRows(finished, times, RacersCompared(), rows);
+    for (int p = 0; p < 8; p++)
+        if (rows[p] == racer)
+            return p + 1;
+    return 0;
+}
 
 void DrawPositionResults(int k)
 {
@@ -368,7 +382,7 @@ void DrawRaceResults(void)
         Set2DState(rwRENDERSTATEZTESTENABLE, 0);
         Set2DState(rwRENDERSTATEZWRITEENABLE, 0);
     }
-    DrawTextId(15, 570.0f, 433.0f, TEXT_ALIGN_RIGHT, white, 2.0f, -1.0f);
+    DrawMenuItemText(15, 17, -1024, 570.0f, 420.0f, 2.0f, 1);
     if (!multi) {
         if (RaceResultMedal != 0) {
             DrawTextId(242, 134.0f, 140.0f, TEXT_ALIGN_CENTRE, white, 1.0f, -1.0f);

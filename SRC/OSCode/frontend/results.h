@@ -31,6 +31,8 @@ int LadderEntryPlace(int m, int32_t reveal, int *y, int *alpha);
 // The finishing order of a position race: rows[p] the racer placed p, -1 empty.
 // Equal times share a place (the later racer takes the row).
 void PositionResultRows(const int32_t finished[], const uint32_t times[], int count, int rows[8]);
+// The place 1..8 a position race's results show the racer at; 0 when it has no row.
+int PositionResultPlace(int racer);
 // The multiplayer order: equal times by descending racer index; the timed-out
 // racers fill the empty rows in racer order (in index order when all timed out).
 void MultiplayerResultRows(const int32_t finished[], const uint32_t times[], int count, int players, int rows[8]);

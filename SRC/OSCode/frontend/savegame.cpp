@@ -9,12 +9,14 @@
 #include "savegame.h"
 
 #include "challengetables.h"
+#include "intface.h"
 #include "menus.h"
 #include "present.h"
 #include "scoring.h"
 
 #include "racers/antmodels.h"
 #include "base/gamestate.h"
+#include "base/loaders.h"
 #include "base/misc.h"
 #include "base/racers.h"
 #include "base/text.h"
@@ -273,8 +275,25 @@ int SaveBlockBeaten(int block, int character)
 static const RwRGBA WHITE = {255, 255, 255, 255};
 static const RwRGBA GREY = {128, 128, 128, 255};
 
+// The two framing panels of the summary: the name's above, the characters'
+// below; each the title panel's black, blue and grey parts.
+static void DrawSaveBlockPanels(void)
+{
+    static const int panels[2][6] = {{220, 110, 64, 160, 0, 0}, {220, 166, 64, 160, 32, 128}};
+    static const RwRGBA black = {0, 0, 0, 255}, blue = {64, 64, 255, 255}, grey = {128, 128, 128, 255};
+    for (const int *p : panels) {
+        int x = (int)((float)p[0] * ScreenScaleX), y = (int)((float)p[1] * ScreenScaleY);
+        int xl = (int)((float)p[2] * ScreenScaleX), xs = (int)((float)p[3] * ScreenScaleX);
+        int yl = (int)((float)p[4] * ScreenScaleY), ys = (int)((float)p[5] * ScreenScaleY);
+        DrawInterfaceModel(TitleModel, black, 0, x, y, xl, xs, yl, ys, INTERFACE_TEXTURE_IFOUTER);
+        DrawInterfaceModel(TitleModel, blue, 2, x, y, xl, xs, yl, ys, INTERFACE_TEXTURE_IFOUTER);
+        DrawInterfaceModel(TitleModel, grey, 1, x, y, xl, xs, yl, ys, INTERFACE_TEXTURE_IFOUTER);
+    }
+}
+
 void DrawSaveBlockInfo(int block, int)
 {
+    DrawSaveBlockPanels();
     if (block < 0 || block >= SAVE_BLOCKS)
         return;   // the highlight of a page with no named block
     const SaveBlock *b = &SaveImage.blocks[block];

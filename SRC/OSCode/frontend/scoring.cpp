@@ -7,6 +7,7 @@
 #include "challengetables.h"
 #include "menus.h"
 #include "present.h"
+#include "results.h"
 
 #include "coursescripts/collect.h"
 #include "coursescripts/slalom.h"
@@ -155,8 +156,12 @@ static void ScorePositionRace(ChallengeRecord *record, int32_t range)
         record->beaten = 1;
         PointsAwarded = points;
     }
-    if (p < record->bestPosition)
-        record->bestPosition = p;
+    // the best place is the one the results page shows: a racer that did not
+    // finish in time stands there after those that did, never past the last;
+    // with no row there is no place to keep
+    int shown = PositionResultPlace(0);
+    if (shown > 0 && shown < record->bestPosition)
+        record->bestPosition = shown;
 }
 
 static void ScoreCollect(ChallengeRecord *record, int32_t range)

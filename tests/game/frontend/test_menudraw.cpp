@@ -7,6 +7,7 @@
 #include "intface_fixture.h"
 
 #include "frontend/challengepage.h"
+#include "frontend/challengetables.h"
 #include "frontend/intface.h"
 #include "frontend/menudraw.h"
 #include "frontend/menus.h"
@@ -14,6 +15,7 @@
 #include "frontend/nameentry.h"
 #include "frontend/presentframe.h"
 #include "frontend/trackpics.h"
+#include "racers/grid.h"
 
 #include "base/challenge.h"
 #include "base/input.h"
@@ -29,6 +31,7 @@
 #include <math.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -286,6 +289,82 @@ TEST_F(MenuScriptDraw, LegendKindsOutsideTheTableDrawNothingAndMeasureZero)
         DrawButtonLegend(kind, 5, 1, 3);
     }
     EXPECT_EQ(Recorded.calls, 0);
+}
+
+TEST_F(MenuScriptDraw, TheChallengePageDropsTheKeptGhostWhenItsTextIsDrawn)
+{
+    CurrentChallengeTable = CharacterChallengeTable(0);
+    CurrentChallengeIndex = 0;
+    const struct {
+        int menu, pass, kept;
+    } cases[] = {{MENU_CHALLENGE, 2, 1}, {MENU_CHALLENGE, 3, 0}, {MENU_MAIN, 3, 1}};
+    for (const auto &c : cases) {
+        MenuRows[5].script = &MenuTable[c.menu];
+        GhostSlots[GHOST_SLOT_GHOST].active = 1;
+        MenuDraw(5, c.pass);
+        EXPECT_EQ(GhostSlots[GHOST_SLOT_GHOST].active, c.kept) << c.menu << " pass " << c.pass;
+    }
+    GhostSlots[GHOST_SLOT_GHOST].active = 0;
+}
+
+// Every 2D call's first vertex, for pages that draw many models.
+std::vector<RwIm2DVertex> FirstVertices;
+int RecordFirstVertex(RwInt32, const RwIm2DVertex *vertices, RwInt32 numVertices, const RwUInt16 *, RwInt32)
+{
+    if (numVertices > 0)
+        FirstVertices.push_back(vertices[0]);
+    return 1;
+}
+
+TEST_F(MenuScriptDraw, TheMultiplayerPanelsStandPerPlayerCountAndPulseUntilReady)
+{
+    RecordingBackend.im2d = RecordFirstVertex;
+    FrameCount = 24;   // the pulse at its lowest: 191 - 64
+    const int32_t ready[4] = {5, 0, 0, 2};
+    memcpy(PlayerReady, ready, sizeof(ready));
+    // the panel's coloured piece: its point and its colour through the white model
+    struct Panel {
+        float x, y;
+        int red, green, blue;
+    };
+    auto panels = [](int players) {
+        PlayerCount = players;
+        FirstVertices.clear();
+        DrawMultiplayerSelectPanels();
+        std::vector<Panel> found;
+        for (const RwIm2DVertex &v : FirstVertices) {
+            RwRGBA c = Colour(v.emissiveColor);
+            if (c.red || c.green || c.blue)   // the black piece and the texts left out
+                if (v.x == 54.0f || v.x == 536.0f)
+                    found.push_back({v.x, v.y, c.red, c.green, c.blue});
+        }
+        return found;
+    };
+    const int full = 255 * 255 / 256, low = 127 * 255 / 256, dim = 64 * 255 / 256;
+    // two players: the second below the first; the ready first steady white,
+    // the second's red pulsing; each panel's white piece follows its colour
+    std::vector<Panel> two = panels(2);
+    ASSERT_EQ(two.size(), 4u);
+    EXPECT_EQ(two[0].x, 54.0f);
+    EXPECT_EQ(two[0].y, 108.0f);
+    EXPECT_EQ(two[0].red, full);
+    EXPECT_EQ(two[0].green, full);
+    EXPECT_EQ(two[2].y, 352.0f);
+    EXPECT_EQ(two[2].red, low);
+    EXPECT_EQ(two[2].green, dim);
+    // four players: the second top right, the fourth (ready) bottom right in steady blue
+    std::vector<Panel> four = panels(4);
+    ASSERT_EQ(four.size(), 8u);
+    const float places[4][2] = {{54, 108}, {536, 108}, {54, 352}, {536, 352}};
+    for (int p = 0; p < 4; p++) {
+        EXPECT_EQ(four[2 * p].x, places[p][0]) << p;
+        EXPECT_EQ(four[2 * p].y, places[p][1]) << p;
+    }
+    EXPECT_EQ(four[4].green, low);   // player 3 green, pulsing
+    EXPECT_EQ(four[6].blue, full);
+    EXPECT_EQ(four[6].red, dim);
+    memset(PlayerReady, 0, sizeof(PlayerReady));
+    PlayerCount = 1;
 }
 
 TEST(ChallengePageRules, SlideTilesCountsAndTheGridOrder)

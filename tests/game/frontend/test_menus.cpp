@@ -7,6 +7,7 @@
 // put back), the idle demo cycle, the challenge pictures and the portraits.
 #include <gtest/gtest.h>
 
+#include "frontend/challengetables.h"
 #include "frontend/loadscreen.h"
 #include "frontend/menus.h"
 #include "frontend/menutable.h"
@@ -211,6 +212,21 @@ TEST_F(Menus, PushesPopsAndRefusedPops)
     Frame();
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("There is no menu 99"), std::string::npos) << log;
+}
+
+TEST_F(Menus, APopBackIntoTheCharacterChoiceTakesTheConfirmedCharactersTable)
+{
+    OpenTitle();
+    testing::internal::CaptureStderr();
+    InitiateMenu(MENU_CHARACTER);
+    InitiateMenu(MENU_CHALLENGE);
+    ConfirmedCharacter = 2;
+    CurrentChallengeTable = DemoChallengeTable;   // as a demo leaves it
+    MenuBack();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MenuOnTop(), MENU_CHARACTER);
+    EXPECT_EQ(CurrentChallengeTable, CharacterChallengeTable(2));
+    EXPECT_EQ(PlayerCharacters[0], 2);
 }
 
 TEST_F(Menus, OptionStates)

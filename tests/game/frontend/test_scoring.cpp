@@ -198,6 +198,31 @@ TEST(ScoreChallenge, OnlyImprovementsCount)
     }
 }
 
+// The best place kept is the place the results page shows racer 0 at: a
+// racer whose time ran out stands after those who finished, not past the
+// last place; one with no row on the page keeps what was kept.
+TEST(ScoreChallenge, TheBestPlaceIsThePlaceTheResultsShowed)
+{
+    const struct {
+        const char *name;
+        std::function<void()> race;
+        int32_t bestPosition;
+    } cases[] = {
+        {"timed out behind three", [] { RaceOf(11, 4, 1000, 0); Finish(0, TIME_NOT_FINISHED);
+                                        for (int i = 1; i < 4; i++) Finish(i, 100 * i); }, 4},
+        {"timed out behind one of four", [] { RaceOf(51, 4, 1000, 0); Finish(0, TIME_NOT_FINISHED); Finish(2, 100); }, 2},
+        {"never finished", [] { RaceOf(11, 4, 1000, 0); for (int i = 1; i < 4; i++) Finish(i, 100 * i); },
+         BEST_POSITION_RESET},
+        {"third", [] { RaceOf(31, 4, 1000, 0); Finish(0, 300); Finish(1, 100); Finish(2, 200); Finish(3, 400); }, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.race();
+        ScoreChallenge(0);
+        EXPECT_EQ(CurrentChallengeTable[2].bestPosition, c.bestPosition);
+    }
+}
+
 TEST(ScoreChallenge, TheFirstFinaleWinUnlocksTheNextCharacter)
 {
     const struct {

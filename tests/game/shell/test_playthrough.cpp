@@ -278,6 +278,37 @@ TEST(PlaythroughRun, TheGrandFinaleWonOnFootEndsInTheEndGameAndTheMenus)
     RemoveFolder(root);
 }
 
+// ---- two players choose and race ----
+
+// Title, Multiplayer, Two players. Player 1 (the keyboard) moves to Hanrik and
+// confirms; player 2 (the mouse) clicks on Hanrik too, which is taken, then
+// moves left to Velkor and confirms; the choice is made, the first
+// multiplayer challenge is taken on its page and, past the loading page's
+// press, raced.
+const std::string TwoPlayerScript =
+    KeyPresses({{30, "Return"}, {60, "Down"}, {90, "Return"}, {120, "Return"}, {200, "Right"}, {260, "Return"}}) +
+    "280 mouse button0 1\n282 mouse button0 0\n300 mouse x -300\n330 mouse button0 1\n332 mouse button0 0\n" +
+    KeyPresses({{450, "Return"}, {600, "Return"}});
+
+TEST(PlaythroughRun, TwoPlayersChooseTheirRacersAndRace)
+{
+    std::string root = MakeScratchFolder("twoplayers");
+    ASSERT_TRUE(WritePlayableRoot(root, root + "/generated"));
+    ProgramRun run = RunScript(root, TwoPlayerScript, 1200);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // player 2's first click on the taken racer chose nothing
+    EXPECT_EQ(FirstOutOfOrder(run.output,
+                              {"starting multiplayer next menu is 15", "/multi.txd\n",
+                               "(MENUINITIATECHALLENGE) selectedAnt = 5\n", "(MENUINITIATECHALLENGE) selectedAnt = 4\n",
+                               "Initiating a challenge from challenge data\n",
+                               "Player 1 has 0 points and start in gridslot 1\n", "Challenge initialised\n",
+                               "QUITTING KIVO RACING\n"}),
+              -1)
+        << run.output;
+    EXPECT_EQ(Count(run.output, "selectedAnt = 5\n"), 1u) << run.output;
+    RemoveFolder(root);
+}
+
 // ---- each kind of screen under a display ----
 
 struct Frame {
