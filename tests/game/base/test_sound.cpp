@@ -164,7 +164,11 @@ TEST_F(SoundFixture, StartAndStopRulesOfTheVoiceSets)
 
 TEST_F(SoundFixture, MusicRefillsHalvesAndLoopsAtTheEndOfTheData)
 {
-    MusicOpenTrack("CDAUDIO\\CHASE4.WAV");
+    // a track of 100,000 bytes: shorter than two halves, longer than one
+    std::vector<int16_t> frames(50000, 321);
+    std::string folder = root + "/kivo_audio/cdaudio/";
+    ASSERT_TRUE(WavWriteFile((folder + "LOOP.WAV").c_str(), 2, 44100, 16, frames.data(), 100000));
+    MusicOpenTrack("CDAUDIO\\LOOP.WAV");
     ASSERT_TRUE(PlatStreamExists());
     EXPECT_EQ(MusicDataSize, 100000u);
     MusicPlay();
@@ -190,6 +194,7 @@ TEST_F(SoundFixture, MusicRefillsHalvesAndLoopsAtTheEndOfTheData)
     EXPECT_EQ(MusicBytesRead, 0u);
     MusicOpenTrack("CDAUDIO\\NONE.WAV");
     EXPECT_FALSE(PlatStreamExists());
+    remove((folder + "LOOP.WAV").c_str());
 }
 
 TEST_F(SoundFixture, ShortTracksFillTheWholeHalfAndCutTracksEndInSilence)
