@@ -151,6 +151,15 @@ static void AddNote(std::vector<double> &out, int offset, double rate, double hz
         out[(size_t)(offset + i)] += note[(size_t)i];
 }
 
+// Adds notes at hz times each ratio, gap seconds apart, the last falling slower.
+static void AddArpeggio(std::vector<double> &out, double hz, const double *ratios, int count, double gap, int harmonics,
+                        double decay, double lastDecay, SynthRandom *random)
+{
+    for (int k = 0; k < count; k++)
+        AddNote(out, (int)(gap * k * EFFECT_RATE), EFFECT_RATE, hz * ratios[k], harmonics,
+                k == count - 1 ? lastDecay : decay, 1.0, random);
+}
+
 // Adds count short bursts (clicks or glints) at seeded places, wrapping round the loop.
 static void AddBursts(std::vector<double> &out, int count, double rate, int glints, SynthRandom *random)
 {
@@ -205,11 +214,11 @@ static void MakeSound(const SoundRecipe &s, std::vector<double> &x, SynthRandom 
         SynthAddTone(p, n, rate, s.a, s.a, 3, 1.5, 1.0, 1.0, random);
         SynthEnvelope(p, n, rate, 0.005, s.b);
         break;
-    case CHIME:
-        for (int k = 0; k < 3; k++)
-            AddNote(x, (int)(0.08 * k * rate), rate, s.a * (k == 0 ? 1.0 : (k == 1 ? 1.26 : 1.5)), 2,
-                    s.seconds * 0.6, 1.0, random);
+    case CHIME: {
+        static const double notes[3] = {1.0, 1.26, 1.5};
+        AddArpeggio(x, s.a, notes, 3, 0.08, 2, s.seconds * 0.6, s.seconds * 0.6, random);
         break;
+    }
     case WHOOSH:
         SynthAddSweptNoise(p, n, rate, s.a, s.b, 2.0, 1.0, random);
         SynthEnvelope(p, n, rate, 0.3 * s.seconds, 0.7 * s.seconds);
@@ -234,11 +243,11 @@ static void MakeSound(const SoundRecipe &s, std::vector<double> &x, SynthRandom 
         SynthAddTone(p, n, rate, s.a, s.b, 6, 1.3, 1.0, 1.0, random);
         SynthEnvelope(p, n, rate, 0.01, s.seconds);
         break;
-    case FANFARE:
-        for (int k = 0; k < 4; k++)
-            AddNote(x, (int)(0.12 * k * rate), rate, s.a * (k == 0 ? 1.0 : (k == 1 ? 1.25 : (k == 2 ? 1.5 : 2.0))), 4,
-                    k == 3 ? 0.5 : 0.3, 1.0, random);
+    case FANFARE: {
+        static const double notes[4] = {1.0, 1.25, 1.5, 2.0};
+        AddArpeggio(x, s.a, notes, 4, 0.12, 4, 0.3, 0.5, random);
         break;
+    }
     case CRASH:
         SynthAddNoise(p, n, rate, 200.0, 6000.0, 1.0, 0, random);
         SynthAddNoise(p, n, rate, 40.0, 300.0, 3.0, 0, random);
