@@ -182,7 +182,7 @@ static void MakeSound(const SoundRecipe &s, std::vector<double> &x, SynthRandom 
     double *p = x.data();
     switch (s.kind) {
     case ENGINE:
-        SynthAddTone(p, n, rate, s.a, s.a, (int)(2000.0 / s.a), 1.0, s.b, 1.0, random);
+        SynthAddTone(p, n, rate, s.a, s.a, (int)(2000.0 / s.a), 0.7, s.b, 1.0, random);
         SynthAddNoise(p, n, rate, 200.0, 3000.0, s.c * 4.0, 1, random);
         break;
     case BUZZ:
