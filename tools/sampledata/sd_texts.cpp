@@ -106,7 +106,7 @@ static const SampleText sampleTexts[] = {
     {239, {"Target time", "Temps à battre", "Zielzeit", "Tiempo objetivo", "Tempo da battere"}},
     {240, {"None", "Aucun", "Keine", "Ninguno", "Nessuno"}},
     {241, {"Rank to enter", "Rang requis", "Nötiger Rang", "Puesto necesario", "Posto richiesto"}},
-    {242, {"Challenge won!", "Défi réussi !", "Geschafft!", "¡Reto superado!", "Sfida vinta!"}},
+    {242, {"Well done!", "Bravo !", "Gut gemacht!", "¡Bien hecho!", "Ben fatto!"}},
     {243, {"This race", "Cette course", "Dieses Rennen", "Esta carrera", "Questa gara"}},
     {244, {"Not this time", "Pas cette fois", "Diesmal nicht", "Esta vez no", "Non questa volta"}},
     {245, {"Leave the race?", "Quitter la course ?", "Rennen verlassen?", "¿Abandonar?", "Abbandonare?"}},
