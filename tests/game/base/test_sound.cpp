@@ -1,13 +1,17 @@
 // Sound output: the level, pan and pitch laws, the voice layout of the banks
 // (with rows that fail on purpose), the vehicle rows, the start and stop
-// rules, the music stream's refills, and hostile WAV files.
+// rules, the music stream's refills, hostile WAV files, and the sample
+// sounds as a race mixes them.
 #include "sound_fixture.h"
 
 #include "frontend/present.h"
 #include "base/wavfile.h"
 
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -164,7 +168,11 @@ TEST_F(SoundFixture, StartAndStopRulesOfTheVoiceSets)
 
 TEST_F(SoundFixture, MusicRefillsHalvesAndLoopsAtTheEndOfTheData)
 {
-    MusicOpenTrack("CDAUDIO\\CHASE4.WAV");
+    // a track of 100,000 bytes: shorter than two halves, longer than one
+    std::vector<int16_t> frames(50000, 321);
+    std::string folder = root + "/kivo_audio/cdaudio/";
+    ASSERT_TRUE(WavWriteFile((folder + "LOOP.WAV").c_str(), 2, 44100, 16, frames.data(), 100000));
+    MusicOpenTrack("CDAUDIO\\LOOP.WAV");
     ASSERT_TRUE(PlatStreamExists());
     EXPECT_EQ(MusicDataSize, 100000u);
     MusicPlay();
@@ -190,6 +198,7 @@ TEST_F(SoundFixture, MusicRefillsHalvesAndLoopsAtTheEndOfTheData)
     EXPECT_EQ(MusicBytesRead, 0u);
     MusicOpenTrack("CDAUDIO\\NONE.WAV");
     EXPECT_FALSE(PlatStreamExists());
+    remove((folder + "LOOP.WAV").c_str());
 }
 
 TEST_F(SoundFixture, ShortTracksFillTheWholeHalfAndCutTracksEndInSilence)
@@ -359,6 +368,70 @@ TEST(WavFiles, FuzzSeedsAreReadByTheReader)
     }
     testing::internal::GetCapturedStderr();
     PlatVoiceRelease(9);
+}
+
+// ---------------------------------------------------------------- the sample sounds
+
+// The 16-bit samples of a sample file (its data after the 44-byte header).
+std::vector<int16_t> SampleData(const std::string &path)
+{
+    std::string bytes = ReadWholeFile(path);
+    std::vector<int16_t> samples(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+    if (!samples.empty())
+        memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+// A race mixes a dozen of these at once, so none comes near full scale; a
+// loop joins its end to its start no harder than its own neighbouring samples
+// step; a one-shot dies away instead of stopping with a click; each music
+// track loops a whole phrase on both sides.
+TEST_F(SoundFixture, SampleLoopsJoinCleanlyOneShotsDieAwayAndNothingIsNearFullScale)
+{
+    const std::string sfx = root + "/kivo_audio/sfx/pc/";
+    const struct {
+        const char *file;
+        bool loop;
+    } cases[] = {
+        {"vehicles/wavs/buzzcart.wav", true},   {"vehicles/wavs/bee_eng4.wav", true},
+        {"vehicles/wavs/spider.wav", true},     {"global/wavs/tinkle.wav", true},
+        {"global/wavs/gnatx.wav", true},        {"global/wavs/crowd_2.wav", true},
+        {"global/wavs/loading_loop.wav", true}, {"skatebrd/wavs/surf_dirt.wav", true},
+        {"skatebrd/wavs/wind_loop.wav", true},  {"skatebrd/wavs/crowd_hum.wav", true},
+        {"global/wavs/button16.wav", false},    {"global/wavs/car-hit.wav", false},
+        {"global/wavs/win.wav", false},         {"vehicles/wavs/footleft.wav", false},
+        {"skatebrd/wavs/crash.wav", false},     {"skatebrd/wavs/thud.wav", false},
+    };
+    for (const auto &c : cases) {
+        std::vector<int16_t> x = SampleData(sfx + c.file);
+        ASSERT_GT(x.size(), 1000u) << c.file;
+        int peak = 0, step = 0;
+        for (size_t i = 0; i < x.size(); i++) {
+            peak = std::max(peak, abs(x[i]));
+            if (i > 0)
+                step = std::max(step, abs(x[i] - x[i - 1]));
+        }
+        EXPECT_GT(peak, 1000) << c.file;
+        EXPECT_LE(peak, 8192) << c.file;
+        if (c.loop) {
+            EXPECT_LE(abs(x.back() - x.front()), step) << c.file;
+        } else {
+            int tail = 0;
+            for (size_t i = x.size() - x.size() / 10; i < x.size(); i++)
+                tail = std::max(tail, abs(x[i]));
+            EXPECT_LT(tail, peak / 20) << c.file;
+        }
+    }
+    for (const char *track : {"GAMEOVER", "CHASE2", "CHASE12"}) {
+        std::vector<int16_t> x = SampleData(root + "/kivo_audio/cdaudio/" + track + ".WAV");
+        EXPECT_GT(x.size(), 2u * 44100u * 2u) << track;   // longer than two seconds
+        int peak[2] = {0, 0};
+        for (size_t i = 0; i < x.size(); i++)
+            peak[i % 2] = std::max(peak[i % 2], abs(x[i]));
+        EXPECT_GT(peak[0], 4000) << track;
+        EXPECT_GT(peak[1], 2000) << track;
+        EXPECT_LE(std::max(peak[0], peak[1]), 12000) << track;
+    }
 }
 
 } // namespace
