@@ -437,9 +437,13 @@ int KitGLDraw3D(const KitDraw3D *d)
         RwRaster *top = textured ? KitGLTopRaster(p->texture) : nullptr;
         // with no alpha below 1 in the material, the vertices or the texture
         // every fragment is opaque: blended only because the states say so,
-        // it is drawn unblended (the same pixels, without reading the frame)
+        // it is drawn unblended (the same pixels, without reading the frame).
+        // Border addressing samples the border colour (0: alpha 0) at and past
+        // the texture's edge, so such a part is not opaque there and keeps
+        // the blending its states ask for.
         int seeThrough = p->colour.alpha != 1.0f || d->cache->vertexAlpha || (top && top->hasAlpha);
-        KitGLApplyBlend(states, seeThrough || (p->blend && !opaqueUnblended));
+        int bordered = top && (p->addressU == rwTEXTUREADDRESSBORDER || p->addressV == rwTEXTUREADDRESSBORDER);
+        KitGLApplyBlend(states, seeThrough || (p->blend && (bordered || !opaqueUnblended)));
         glDrawElements(p->strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, p->numIndices, GL_UNSIGNED_SHORT,
                        (const void *)(size_t)(2 * p->firstIndex));
     }
