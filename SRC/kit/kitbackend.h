@@ -115,7 +115,7 @@ struct KitBackend {
 };
 
 extern const KitBackend KitNullBackend;
-// The OpenGL renderer (kitgl.cpp).
+// The OpenGL renderer (kitgl.h and the kitgl*.cpp files).
 extern const KitBackend *KitGLBackend;
 
 // The renderer in use (the null one until the engine opens another).

@@ -390,6 +390,38 @@ TEST_F(GLRender3D, OpaquePartsLookTheSameBlendedOrNotAndASeeThroughLevelBlends)
     EXPECT_TRUE(PixelIs(p, 0, 128, 127, 8)) << "drawn " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2];
 }
 
+// Border addressing samples the border colour (alpha 0) at and past the
+// texture's edge: an opaque texture on a part the states blend shows the
+// background there, not black.
+TEST_F(GLRender3D, ABorderAddressedTextureBlendsToTheBackgroundPastItsEdge)
+{
+    RwTexture *texture = FourTexels();
+    RwTextureSetAddressing(texture, rwTEXTUREADDRESSBORDER);
+    RwRGBA white[6] = {Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255),
+                       Rgba(255, 255, 255), Rgba(255, 255, 255)};
+    RpAtomic *box = MakeAtomic(MakeBox(1.0f, white, texture), {0, 0, 6});
+    RwTextureDestroy(texture);
+    // the front face (x 1 to -1 left to right, top to bottom) runs from -0.5 to 1.5 both ways
+    for (RwInt32 k = 0; k < 4; k++)
+        box->geometry->texCoords[0][k] = {-0.5f + 2.0f * (k & 1), -0.5f + 2.0f * (k >> 1)};
+    ClearAll(40, 80, 160);
+    ASSERT_TRUE(RwCameraBeginUpdate(camera));
+    SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLBACK);   // the box's far side stays hidden
+    SetState(rwRENDERSTATEVERTEXALPHAENABLE, 1);
+    SetState(rwRENDERSTATESRCBLEND, rwBLENDSRCALPHA);
+    SetState(rwRENDERSTATEDESTBLEND, rwBLENDINVSRCALPHA);
+    ASSERT_TRUE(RpAtomicRender(box));
+    SetState(rwRENDERSTATEVERTEXALPHAENABLE, 0);
+    SetState(rwRENDERSTATECULLMODE, rwCULLMODECULLNONE);
+    RwCameraEndUpdate(camera);
+    Show();
+    EXPECT_TRUE(PixelIs(At({0.25f, 0.25f, 5}), 255, 0, 0));      // uv 0.25: the red texel
+    EXPECT_TRUE(PixelIs(At({-0.25f, -0.25f, 5}), 255, 255, 255));   // uv 0.75: the white one
+    EXPECT_TRUE(PixelIs(At({0.8f, 0.8f, 5}), 40, 80, 160));      // uv -0.3: before the edge
+    EXPECT_TRUE(PixelIs(At({-0.8f, -0.8f, 5}), 40, 80, 160));    // uv 1.3: past it
+    DestroyAtomic(box);
+}
+
 TEST_F(GLRender3D, LitGeometryKeepsItsPrelitAlpha)
 {
     // red ambient light on two boxes with black prelit colours over a blue

@@ -120,7 +120,7 @@ static int WriteSlopes(const char *root)
             float across = (f - 0.5f) * SAMPLE_SLOPE_LENGTH;
             points[i] = {p.x + side.x * across, p.y + 2.0f + SAMPLE_SLOPE_DROP * (1.0f - f), p.z + side.z * across};
         }
-        char name[16];
+        char name[24];
         snprintf(name, sizeof(name), "slope%02d", k);
         ok = SampleWriteSpline(root, name, SAMPLE_SLOPE_POINTS, rpSPLINETYPEOPENLOOPBSPLINE, points);
     }

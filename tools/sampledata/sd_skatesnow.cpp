@@ -53,7 +53,7 @@ int SampleWriteSkateSnowContent(const char *root)
             float in = 10.0f * (float)(TONGUE_POINTS - 1 - i) / (float)(TONGUE_POINTS - 1);
             points[i] = {p.x + inward.x * in, p.y + 0.5f, p.z + inward.z * in};
         }
-        char name[16];
+        char name[24];
         snprintf(name, sizeof(name), "tongue%02d", k);
         ok = SampleWriteSpline(root, name, TONGUE_POINTS, rpSPLINETYPEOPENLOOPBSPLINE, points);
     }

@@ -404,7 +404,11 @@ TEST_F(ControlFixture, EnginesStartWithTheRaceAndEventsAreRequestedOnce)
     GlobalSpotEffects[10].mode = SPOT_IDLE;
     VehicleEventSoundsUpdate();
     EXPECT_EQ(GlobalSpotEffects[10].mode, SPOT_IDLE);
-    Projectiles[3] = {PROJECTILE_SMOKE_BOMB, 1, 1, 350.0f, 0.0f};
+    Projectiles[3] = Projectile{};
+    Projectiles[3].kind = PROJECTILE_SMOKE_BOMB;
+    Projectiles[3].owner = 1;
+    Projectiles[3].chargeNumber = 1;
+    Projectiles[3].age = 350.0f;
     testing::internal::CaptureStderr();
     VehicleEventSoundsUpdate();
     VehicleEventSoundsUpdate();

@@ -204,8 +204,9 @@ TEST_F(FinaleCourse, CreatePreparesTheRouteOnceAndBuildsTheScene)
         const Crowd &crowd = GfinaleModule->crowds[k];
         int points = RpSplineGetNumControlPoints(c->splines[k]);
         EXPECT_EQ(crowd.count, points < CROWD_MEMBERS ? points : CROWD_MEMBERS) << k;
-        if (GfinaleModule->nearest[k / 3] >= 0)
+        if (GfinaleModule->nearest[k / 3] >= 0) {
             EXPECT_EQ(memcmp(crowd.centre, GfinaleModule->crowdCentres[k], sizeof(crowd.centre)), 0) << k;
+        }
     }
 
     // unloading frees it all once; a Destroy without a module does nothing

@@ -364,10 +364,11 @@ TEST_F(HazardCourse, OutcropRoutesSwitchTheirClumps)
         EXPECT_EQ(FirstOutOfOrder(out, {"Initialising Outcrop course\n", "Finished Initialising Outcrop course\n"}), -1)
             << out;
         for (int i = 0; i < 10; i++) {
-            if (i == 4 || i == 5)
+            if (i == 4 || i == 5) {
                 EXPECT_EQ(c->clumpVisible[i], 0) << k.route << " " << i;   // drawn by the script
-            else if (k.shown[i] != 7)
+            } else if (k.shown[i] != 7) {
                 EXPECT_EQ(c->clumpVisible[i], k.shown[i]) << k.route << " " << i;
+            }
         }
         Update(c, 5);
         DestroyCourse(c);
@@ -501,8 +502,9 @@ TEST_F(HazardCourse, TreeNutsWithoutTheirSplinesOrShadowTextureKeepGoing)
         c->splineCount = 1;   // most of the nuts' and flyers' splines are missing
         std::string out = Init(c);
         c->splineCount = splines;   // the course still frees them all
-        if (!c->textureDictionary || !RwTexDictionaryFindNamedTexture(c->textureDictionary, "ShadowNut"))
+        if (!c->textureDictionary || !RwTexDictionaryFindNamedTexture(c->textureDictionary, "ShadowNut")) {
             EXPECT_NE(out.find("ERROR: Unable to create ShadowNut texture\n"), std::string::npos) << number << out;
+        }
         Update(c, 200);
         DestroyCourse(c);
     }

@@ -253,8 +253,9 @@ TEST(ResultsLadder, EntriesScrollIntoPlaceAndFadeAtTheWindowsEnds)
         }
         EXPECT_EQ(first, c.first) << c.reveal;
         EXPECT_EQ(ys, c.ys) << c.reveal;
-        if (!c.alphas.empty())
+        if (!c.alphas.empty()) {
             EXPECT_EQ(alphas, c.alphas) << c.reveal;
+        }
     }
     // a reveal outside 0..256 is held to it
     int y1, a1, y2, a2;

@@ -156,8 +156,9 @@ TEST_F(PowerFire, AFreshPressUsesTheHeldPowerByItsClass)
             EXPECT_FLOAT_EQ(p.velocity[2], 4000.0f);
             EXPECT_EQ(p.chargeNumber, c.charges);
         }
-        if (c.projectile == POWER_SMOKE_BOMB)   // thrown backwards, damped once
+        if (c.projectile == POWER_SMOKE_BOMB) {   // thrown backwards, damped once
             EXPECT_FLOAT_EQ(p.velocity[2], -400.0f * 0.98f);
+        }
     }
 }
 
@@ -343,10 +344,12 @@ TEST_F(PowerFire, HitsThrowBurstAndKickByKindShieldAndGround)
         EXPECT_EQ(Stars(), c.stars);
         EXPECT_EQ(Views[1].pullBackTimer != 0.0f, c.kicked);
         EXPECT_EQ(Projectiles[i].kind == 0, c.freed);
-        if (c.thrown)   // a computer racer keeps a quarter of its speed
+        if (c.thrown) {   // a computer racer keeps a quarter of its speed
             EXPECT_FLOAT_EQ(velocity[2], 100.0f);
-        if (c.kind == POWER_DRAG_TRAPS)   // slowed each sub-step, never used up
+        }
+        if (c.kind == POWER_DRAG_TRAPS) {   // slowed each sub-step, never used up
             EXPECT_FLOAT_EQ(velocity[2], 400.0f * 0.95f);
+        }
     }
 }
 
@@ -391,8 +394,9 @@ TEST_F(PowerFire, ShieldTimersEndAtTheStartEvenOnAFrameOfNoTicks)
         PowerUpdateBugTimers(c.ticks);
         EXPECT_EQ(Vehicles[0].shieldTimer, c.after);
         EXPECT_EQ(Vehicles[0].boostTicks, c.frozen ? 0 : 3000);
-        if (c.after == 0)
+        if (c.after == 0) {
             EXPECT_EQ(Vehicles[0].shieldMorphTime, 0.0f);
+        }
     }
     RacersFrozen = 0;
 }
@@ -406,8 +410,9 @@ TEST_F(PowerFire, AShieldRunsFourHundredStepsGrowingFirstAndShrinkingLast)
         PowerUpdateBugTimers(50);
         steps++;
         most = fmaxf(most, Vehicles[0].shieldMorphTime);
-        if (steps == 200)
+        if (steps == 200) {
             EXPECT_NEAR(Vehicles[0].shieldMorphTime, 0.45f, 1e-5f);
+        }
     }
     EXPECT_EQ(steps, 400);
     EXPECT_NEAR(most, 0.65f, 1e-5f);   // 0.45, then four more steps of 0.05 before the end
@@ -455,8 +460,9 @@ TEST_F(PowerFire, TheDispenserLaysFourTrapsAtItsTimesAndIsSpentAfter)
                 spent = frame;
         }
         EXPECT_EQ(dropTimes, (std::vector<int>{1002, 3052, 5102, 7152}));
-        if (c.views == 1)
+        if (c.views == 1) {
             EXPECT_EQ(dropFrames, (std::vector<int>{20, 61, 102, 143}));
+        }
         EXPECT_EQ(spent, c.spentFrame);
         EXPECT_EQ(v->powerTimer, 7652);
         for (int i = 0; i < 4; i++) {
