@@ -133,7 +133,7 @@ int PlatFileKind(const char *path)
     struct stat st;
     if (PlatResolvePath(path, real, sizeof(real)) != 1 || stat(real, &st) != 0)
         return PLAT_FILE_MISSING;
-    return S_ISREG(st.st_mode) ? PLAT_FILE_REGULAR : PLAT_FILE_OTHER;
+    return S_ISREG(st.st_mode) ? PLAT_FILE_REGULAR : S_ISDIR(st.st_mode) ? PLAT_FILE_FOLDER : PLAT_FILE_OTHER;
 }
 
 unsigned char *PlatFileLoad(const char *path, long maxSize, long *size)

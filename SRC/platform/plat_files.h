@@ -21,9 +21,9 @@ unsigned char *PlatFileLoad(const char *path, long maxSize, long *size);
 // A regular file opened for reading ("rb") without waiting, as PlatFileLoad
 // opens it; null for anything else.
 FILE *PlatFileOpenRegular(const char *path);
-enum { PLAT_FILE_MISSING = 0, PLAT_FILE_REGULAR = 1, PLAT_FILE_OTHER = 2 };
-// What a path names: nothing, a regular file, or something else (a folder,
-// a FIFO, a device).
+enum { PLAT_FILE_MISSING = 0, PLAT_FILE_REGULAR = 1, PLAT_FILE_OTHER = 2, PLAT_FILE_FOLDER = 3 };
+// What a path names: nothing, a regular file, a folder, or something else (a
+// FIFO, a device, a socket).
 int PlatFileKind(const char *path);
 void PlatFileFree(unsigned char *buffer);
 int PlatFileExists(const char *path);

@@ -175,7 +175,8 @@ int32_t WriteControllerConfig(void)
 // scan stops at the terminator's offset whatever it holds.
 static int ReadConfigFile(const char *path)
 {
-    if (PlatFileKind(path) == PLAT_FILE_OTHER) {
+    int kind = PlatFileKind(path);
+    if (kind != PLAT_FILE_MISSING && kind != PLAT_FILE_REGULAR) {
         DebugPrintf("controller.ini is not a regular file: using the defaults\n");
         return -1;
     }
