@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "plat.h"
+#include "testutil.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,15 +246,21 @@ int ParentOf(pid_t pid, char *state)
     return parent;
 }
 
-pid_t ChildOf(pid_t parent)
+// A child of parent running the program named name; 0 when there is none.
+pid_t ChildOf(pid_t parent, const char *name)
 {
     DIR *proc = opendir("/proc");
     pid_t found = 0;
     while (struct dirent *e = proc ? readdir(proc) : nullptr) {
         pid_t pid = (pid_t)atoi(e->d_name);
-        char state = 0;
-        if (pid > 0 && ParentOf(pid, &state) == parent)
+        char state = 0, comm[64] = "";
+        if (pid <= 0 || ParentOf(pid, &state) != parent)
+            continue;
+        FILE *f = fopen(("/proc/" + std::string(e->d_name) + "/comm").c_str(), "r");
+        if (f && fgets(comm, sizeof(comm), f) && strcmp(comm, std::string(name).append("\n").c_str()) == 0)
             found = pid;
+        if (f)
+            fclose(f);
     }
     if (proc)
         closedir(proc);
@@ -265,16 +273,21 @@ TEST(MessageBoxXvfb, TheBoxsOwnProcessEndsWithTheProgram)
 {
     if (!getenv("DISPLAY") || PlatHeadless() || PlatSetting("FRAMES") || PlatSetting("ANSWER"))
         GTEST_SKIP() << "needs a display and no scripted answers";
+    // the desktop's box program, as SDL starts it, stays until it is answered
+    std::string folder = MakeScratchFolder("box");
+    ASSERT_TRUE(WriteTextFile(folder + "/zenity", "#!/bin/sh\nexec sleep 30\n"));
+    ASSERT_EQ(chmod((folder + "/zenity").c_str(), 0755), 0);
     pid_t program = fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
+        setenv("PATH", (folder + ":" + getenv("PATH")).c_str(), 1);
         PlatMessageBox("Message", "Do You Want To Create Texture Dictionaries?", PLAT_MB_YESNO, 0);
         _exit(0);
     }
     pid_t helper = 0;
     for (int tries = 0; tries < 100 && !helper; tries++) {
         usleep(50000);
-        helper = ChildOf(program);
+        helper = ChildOf(program, "sleep");
     }
     kill(program, SIGKILL);
     waitpid(program, nullptr, 0);
@@ -290,6 +303,7 @@ TEST(MessageBoxXvfb, TheBoxsOwnProcessEndsWithTheProgram)
     if (!gone)
         kill(helper, SIGKILL);
     EXPECT_TRUE(gone);
+    EXPECT_TRUE(RemoveFolder(folder));
 }
 
 }  // namespace
