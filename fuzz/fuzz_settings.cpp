@@ -1,6 +1,7 @@
 // Fuzzes the settings store: any bytes as its file, read, then a value
 // written twice. What is written reads back, each key stands once in the
-// file, and writing the same value again leaves the file as it was.
+// file, writing the same value again leaves the file as it was, and every
+// line of the input stands in what was written.
 #include "fuzz_scratch.h"
 #include "plat.h"
 
@@ -52,20 +53,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (PlatRegRead("K", name, text, sizeof(text), &dword) != PLAT_REG_SZ || strcmp(text, "value") != 0)
         abort();
     std::string once = FileText();
+    // every line of the input that is not blank, a section or a value read
+    // stands in the file as it was (those are written afresh)
+    std::string input((const char *)data, size), lines = "\n" + once + "\n";
+    for (size_t from = 0; from < input.size();) {
+        size_t end = input.find('\n', from);
+        std::string line = input.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        from = end == std::string::npos ? input.size() : end + 1;
+        std::string bare = line;
+        if (!bare.empty() && bare.back() == '\r')
+            bare.pop_back();
+        int understood = bare.find('\0') == std::string::npos && bare.size() <= PLAT_REG_LINE_MAX &&
+                         (bare[0] == '"' || bare[0] == '[' || bare.find_first_not_of(" \t") == std::string::npos);
+        if (bare.empty() || understood)
+            continue;
+        if (lines.find("\n" + line + "\n") == std::string::npos && bare != "Windows Registry Editor Version 5.00")
+            abort();
+    }
     if (!PlatRegWriteString("K", name, "value") || FileText() != once)
         abort();   // a save must not grow
-    // each section header once (names compare without case)
+    // each key's section once (names compare without case); lines the store
+    // did not understand, broken sections among them, stand as they were
     size_t at = 0;
     std::string seen = "\n";
     while ((at = once.find("\n[", at)) != std::string::npos) {
         size_t end = once.find('\n', at + 1);
-        std::string key = once.substr(at + 1, end - at - 1);
+        std::string line = once.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        at = end;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t close = line.rfind(']');
+        if (line.find('\0') != std::string::npos || close == std::string::npos || close < 2 || close - 1 >= 256 ||
+            line.find_first_not_of(" \t", close + 1) != std::string::npos)
+            continue;
+        std::string key = line.substr(0, close + 1);
         for (char &c : key)
             c = (char)tolower((unsigned char)c);
         if (seen.find("\n" + key + "\n") != std::string::npos)
             abort();
         seen += key + "\n";
-        at = end;
     }
     return 0;
 }

@@ -274,6 +274,21 @@ int lrDoDirectXInstall(int, int)
     return found;
 }
 
+// 1 when the install folder is there; else the window says which is missing
+// (and standard error too).
+static int InstallFolderThere(void)
+{
+    char real[2 * VALUE_TEXT_BYTES];
+    Form1.Notice[0] = 0;
+    if (Form1.InstallPath[0] && PlatResolvePath(Form1.InstallPath, real, sizeof(real)) == 1 &&
+        PlatFileKind(real) == PLAT_FILE_FOLDER)
+        return 1;
+    snprintf(Form1.Notice, sizeof(Form1.Notice), "%s %s", Form1.Text[TEXT_FOLDER_MISSING],
+             Form1.InstallPath[0] ? Form1.InstallPath : "-");
+    fprintf(stderr, "launch: the install folder \"%s\" is missing\n", Form1.InstallPath);
+    return 0;
+}
+
 static void StartGame(int mode)
 {
     char line[3 * VALUE_TEXT_BYTES + 64];
@@ -307,6 +322,8 @@ static void ClickInstalled(int index)
     switch (index) {
     case 0:
         // the launcher closes first, then the game starts
+        if (!InstallFolderThere())
+            break;
         FormUnload();
         StartGame(2);
         break;
@@ -338,7 +355,8 @@ static void ClickInstalled(int index)
 static void ClickConfigure(int index)
 {
     if (index <= 2) {
-        StartGame(3 + index);
+        if (InstallFolderThere())
+            StartGame(3 + index);
     } else if (index == 3) {
         lrMakeMenuVisible(MENU_INSTALLED, 0);
         lrMakeMenuVisible(MENU_CONFIGURE, 0);

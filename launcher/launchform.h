@@ -44,6 +44,7 @@ struct FormState {
     char LanguageCode[VALUE_TEXT_BYTES];
     const char *Text[LAUNCH_TEXTS];   // TextInstall ... TextHigh, by TEXT_*
     FormMenu menus[MENU_COUNT];
+    char Notice[2 * VALUE_TEXT_BYTES];   // a line shown under the menus ("" none)
     int shown;      // the window shows
     int unloaded;   // the launcher has closed; the program ends
 };

@@ -10,13 +10,14 @@ static const char *const texts[LAUNCH_LANGUAGES][LAUNCH_TEXTS] = {
         "Please insert the Tarnwick CD into your CDRom Drive.",
         "Please check that the Tarnwick CD is inserted correctly.",
         "Select Controllers", "Reconfigure Controllers", "Set Video Mode", "Back", "Detail Level", "Low", "High",
+        "The game's folder is missing:",
     },
     {
         "Installer", "Quitter", "Jouer", "Désinstaller", "Options", "Afficher LisezMoi", "Installer DirectX 8",
         "Insérez le CD-Rom de Morvelle dans votre lecteur de CD-Rom.",
         "Vérifiez que le CD-Rom de Morvelle est inséré.",
         "Sélectionner contrôleurs", "Reconfigurer contrôleurs", "Configurer mode vidéo", "Retour",
-        "Niveau de détail", "Bas", "Elevé",
+        "Niveau de détail", "Bas", "Elevé", "Le dossier du jeu est introuvable :",
     },
     {
         "Installieren", "Beenden", "Spielen", "Deinstallieren", "Spieleinstellungen konfigurieren",
@@ -24,7 +25,7 @@ static const char *const texts[LAUNCH_LANGUAGES][LAUNCH_TEXTS] = {
         "Bitte legen Sie die Tarnwick-CD in Ihr CD-ROM-Laufwerk ein.",
         "Bitte überprüfen Sie, ob die Tarnwick-CD korrekt eingelegt ist.",
         "Controller wählen", "Controller konfigurieren", "Grafikmodus wählen", "Zurück", "Detailstufe wählen",
-        "Gering", "Hoch",
+        "Gering", "Hoch", "Der Ordner des Spiels fehlt:",
     },
     {
         "Instalar", "Salir", "Jugar", "Desinstalar", "Configuraciones del juego", "Ver archivo Léeme",
@@ -32,14 +33,14 @@ static const char *const texts[LAUNCH_LANGUAGES][LAUNCH_TEXTS] = {
         "Introduce el CD Quorrin en la unidad de CDRom.",
         "Comprueba que el CD de Quorrin esta correctamente introducido.",
         "Seleccionar controles", "Reconfigurar controles", "Establecer modo gráfico", "Volver", "Nivel de detalle",
-        "Bajo", "Alto",
+        "Bajo", "Alto", "Falta la carpeta del juego:",
     },
     {
         "Installa", "Esci", "Gioca", "Rimuovi", "Configura opzioni", "Visualizza Readme", "Installa DirectX 8",
         "Inserisci il CD di Telvaro nel lettore CD-ROM.",
         "Verifica che il CD di Telvaro sia inserito correttamente.",
         "Seleziona controller", "Riconfigura controller", "Imposta modalità video", "Indietro",
-        "Livello di dettaglio", "Basso", "Elevato",
+        "Livello di dettaglio", "Basso", "Elevato", "Manca la cartella del gioco:",
     },
 };
 

@@ -7,7 +7,7 @@
 
 #include <string.h>
 
-enum { LABELS_DRAWN_MAX = MENU_COUNT * MENU_LABELS_MAX + 1 };
+enum { LABELS_DRAWN_MAX = MENU_COUNT * MENU_LABELS_MAX + 2 };
 
 static int windowOpen;
 static int pressedMenu = -1, pressedIndex = -1;
@@ -147,6 +147,8 @@ static void DrawForm(void)
             out->pixels = label->points * 4 / 3;   // points at 96 dots an inch
         }
     }
+    if (Form1.Notice[0])
+        drawn[count++] = PlatLabel{0, 400, FORM_WIDTH, 40, Form1.Notice, 250, 196, 96, 20};
     PlatLabelWindowDraw(drawn, count);
 }
 

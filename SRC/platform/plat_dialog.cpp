@@ -5,9 +5,29 @@
 #include "plat_window.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+// While a message box shows: the process whose helpers must end with it. The
+// X11 message box runs in a process of its own, forked for it; killed, the
+// program would leave that box on the screen.
+static pid_t boxParent;
+
+// In a process forked while a box shows: it dies with the program (and ends
+// at once if the program is gone already).
+static void HelperEndsWithParent(void)
+{
+    if (!boxParent)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != boxParent)
+        _exit(1);
+}
 
 static int answersTaken;
 static char *answersSeen;   // the setting the count is of: a new one starts again at its first
@@ -70,8 +90,14 @@ int PlatMessageBox(const char *title, const char *text, int buttons, int default
     data.message = text;
     data.numbuttons = buttons == PLAT_MB_YESNO ? 2 : 1;
     data.buttons = buttons == PLAT_MB_YESNO ? yesNo : ok;
+    static int forkWatched;
+    if (!forkWatched)
+        forkWatched = pthread_atfork(nullptr, nullptr, HelperEndsWithParent) == 0;
     int pressed = fallback;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+    boxParent = getpid();
+    int failed = SDL_ShowMessageBox(&data, &pressed) != 0;
+    boxParent = 0;
+    if (failed || pressed < 0)
         return fallback;
     return pressed;
 }

@@ -8,7 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 enum { PATH_MAX_BYTES = 1024 };
@@ -106,28 +108,76 @@ FILE *PlatFileOpen(const char *path, const char *mode)
     return fopen(real, mode);
 }
 
+// Opens a path for reading without ever waiting: a FIFO or a device would
+// hold an ordinary open (or the first read) until something writes to it, so
+// the file is opened without blocking and refused unless it is a regular file.
+static int OpenRegular(const char *path, struct stat *st)
+{
+    char real[PATH_MAX_BYTES];
+    if (PlatResolvePath(path, real, sizeof(real)) < 0)
+        return -1;
+    int fd = open(real, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+int PlatFileKind(const char *path)
+{
+    char real[PATH_MAX_BYTES];
+    struct stat st;
+    if (PlatResolvePath(path, real, sizeof(real)) != 1 || stat(real, &st) != 0)
+        return PLAT_FILE_MISSING;
+    return S_ISREG(st.st_mode) ? PLAT_FILE_REGULAR : S_ISDIR(st.st_mode) ? PLAT_FILE_FOLDER : PLAT_FILE_OTHER;
+}
+
 unsigned char *PlatFileLoad(const char *path, long maxSize, long *size)
 {
     if (size)
         *size = 0;
-    FILE *f = PlatFileOpen(path, "rb");
-    if (!f)
+    struct stat st;
+    int fd = OpenRegular(path, &st);
+    if (fd < 0)
         return nullptr;
     unsigned char *buffer = nullptr;
-    long length = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        length = ftell(f);
-    if (length >= 0 && length <= maxSize && fseek(f, 0, SEEK_SET) == 0) {
+    long length = (long)st.st_size;
+    if (length >= 0 && length <= maxSize) {
         buffer = (unsigned char *)malloc(length ? length : 1);
-        if (buffer && (long)fread(buffer, 1, length, f) != length) {
+        long got = 0;
+        while (buffer && got < length) {
+            ssize_t n = read(fd, buffer + got, (size_t)(length - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        if (buffer && got != length) {
             free(buffer);
             buffer = nullptr;
         }
     }
-    fclose(f);
+    close(fd);
     if (buffer && size)
         *size = length;
     return buffer;
+}
+
+FILE *PlatFileOpenRegular(const char *path)
+{
+    struct stat st;
+    int fd = OpenRegular(path, &st);
+    if (fd < 0)
+        return nullptr;
+    FILE *f = fdopen(fd, "rb");
+    if (!f)
+        close(fd);
+    return f;
 }
 
 void PlatFileFree(unsigned char *buffer) { free(buffer); }
@@ -201,6 +251,45 @@ static int WriteAll(int fd, const char *bytes, long size)
     return 1;
 }
 
+enum { STALE_TEMPORARY_SECONDS = 5 };
+
+// Removes the temporaries an earlier write of the file named name in folder
+// left behind (a program killed between writing and renaming): ".name." and
+// six letters or digits, as mkstemp makes them. A writer holds a lock on its
+// temporary while it writes, so only one whose writer is gone (its lock free)
+// and that is some seconds old is taken.
+static void RemoveStaleTemporaries(const char *folder, const char *name)
+{
+    DIR *dir = opendir(folder[0] ? folder : ".");
+    if (!dir)
+        return;
+    size_t nameLength = strlen(name);
+    time_t now = time(nullptr);
+    struct dirent *entry;
+    while ((entry = readdir(dir)) != nullptr) {
+        const char *e = entry->d_name;
+        if (strlen(e) != nameLength + 8 || e[0] != '.' || strncmp(e + 1, name, nameLength) != 0 ||
+            e[nameLength + 1] != '.')
+            continue;
+        int ours = 1;
+        for (int k = 0; k < 6; k++)
+            ours &= isalnum((unsigned char)e[nameLength + 2 + k]) != 0;
+        char temporary[PATH_MAX_BYTES];
+        int n = snprintf(temporary, sizeof(temporary), "%s%s", folder, e);
+        struct stat st;
+        if (!ours || n < 0 || n >= (int)sizeof(temporary) || lstat(temporary, &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_mtime > now - STALE_TEMPORARY_SECONDS)
+            continue;
+        int fd = open(temporary, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(temporary);
+        close(fd);
+    }
+    closedir(dir);
+}
+
 int PlatFileWriteWhole(const char *path, const void *data, long size)
 {
     char real[PATH_MAX_BYTES];
@@ -215,9 +304,13 @@ int PlatFileWriteWhole(const char *path, const void *data, long size)
     int n = snprintf(temporary, sizeof(temporary), "%.*s.%s.XXXXXX", folderLength, real, real + folderLength);
     if (n < 0 || n >= (int)sizeof(temporary))
         return 0;
+    char folderPart[PATH_MAX_BYTES];
+    snprintf(folderPart, sizeof(folderPart), "%.*s", folderLength, real);
+    RemoveStaleTemporaries(folderPart, real + folderLength);
     int fd = mkstemp(temporary);
     if (fd < 0)
         return 0;
+    flock(fd, LOCK_EX);   // ours while it is written: never taken as stale
     // the new file keeps the old one's permissions, or gets the usual ones
     struct stat st;
     mode_t mask = umask(0);

@@ -15,8 +15,16 @@ int PlatResolvePath(const char *path, char *out, int size);
 // fopen through the resolver. Null on failure.
 FILE *PlatFileOpen(const char *path, const char *mode);
 // Reads a whole file into a new buffer (free with PlatFileFree). Returns the
-// buffer and its size, or null. maxSize bounds what is accepted.
+// buffer and its size, or null. maxSize bounds what is accepted. Only a
+// regular file is read, and the open never waits (a FIFO gives null at once).
 unsigned char *PlatFileLoad(const char *path, long maxSize, long *size);
+// A regular file opened for reading ("rb") without waiting, as PlatFileLoad
+// opens it; null for anything else.
+FILE *PlatFileOpenRegular(const char *path);
+enum { PLAT_FILE_MISSING = 0, PLAT_FILE_REGULAR = 1, PLAT_FILE_OTHER = 2, PLAT_FILE_FOLDER = 3 };
+// What a path names: nothing, a regular file, a folder, or something else (a
+// FIFO, a device, a socket).
+int PlatFileKind(const char *path);
 void PlatFileFree(unsigned char *buffer);
 int PlatFileExists(const char *path);
 int PlatFileDelete(const char *path);
@@ -30,7 +38,9 @@ const char *PlatStartDirectory(void);
 // Writes size bytes as the whole file at path: into a new temporary file with
 // a unique name in the same folder (so two programs writing into one folder
 // never meet), flushed to the disk, then renamed over path. The old file
-// stays as it was unless the new one is complete. Returns 1 or 0.
+// stays as it was unless the new one is complete. Temporaries of the same
+// file that an earlier, killed write left behind are removed first. Returns
+// 1 or 0.
 int PlatFileWriteWhole(const char *path, const void *data, long size);
 
 // out = dir followed by name, with a '/' between them when neither dir ends

@@ -1,29 +1,67 @@
 // plat_registry.cpp -- the settings store: a small .reg-style text file.
-// Every read loads the file afresh and every write rewrites it whole; the
-// store in memory holds each key once and each of its values once.
+// The file is read once and read again only when it changed on disk (its
+// identity, size or times differ, or it was changed so shortly before it was
+// read that its times cannot tell); a write rewrites it whole. The store in
+// memory holds each key once and each of its values once, found through a
+// hash table, so reading takes time in proportion to the file. Lines it does
+// not understand are kept, byte for byte, and written back where they stood
+// among the keys.
 #include "plat_registry.h"
 #include "plat_files.h"
 
 #include <ctype.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <time.h>
 
-enum { REG_NAME_BYTES = 256 };
+enum {
+    REG_NAME_BYTES = 256,
+    REG_FILE_MAX = 64 << 20,   // a larger store is not read (nor written)
+    REG_RACY_MS = 100,         // a file changed this recently may change again unseen
+};
 
+// A key (empty name) or one of its values. Values of a key, and the lines
+// kept in a key's sections, are lists in file order.
 struct RegValue {
-    char key[REG_NAME_BYTES];   // empty name: the key itself (a key with no values)
-    char name[REG_NAME_BYTES];
+    char *key;        // a key's name; null for a value (its key is keyIndex)
+    char *name;       // a value's name; "" for a key
+    char *text;
     int type;
-    char text[PLAT_REG_LINE_MAX + 1];
     unsigned dword;
+    int keyIndex;
+    int next;                    // a value: the next of its key
+    int firstValue, lastValue;   // a key
+    int firstKept, lastKept;     // a key: lines kept in its sections
+};
+
+// A line kept as it stood: its bytes in regFile (without the line end).
+struct RegKept {
+    long start, length;
+    int next;
 };
 
 static RegValue *regValues;   // grows as the file needs: no entry is dropped
 static int regCount, regCapacity;
+static RegKept *regKept;
+static int regKeptCount, regKeptCapacity;
+static int regTopFirst = -1, regTopLast = -1;   // kept lines before any key
+static int *regHash;          // entry index + 1 per slot; 0 empty
+static int regHashSize;
+static unsigned char *regFile;
 static int regIncomplete;     // the last load could not keep every entry: no writes
 static char regPath[1024];
+
+// What the file was when it was last read or written.
+static int regLoaded, regRacy;
+static char regLoadedPath[sizeof(regPath)];
+static struct stat regLoadedStat;
+static int regLoadedMissing;
+static int regReads;
+static long regProbes;
 
 const char *PlatRegistryPath(void)
 {
@@ -40,16 +78,81 @@ const char *PlatRegistryPath(void)
     return regPath;
 }
 
+int PlatRegistryReads(void) { return regReads; }
+long PlatRegistryProbes(void) { return regProbes; }
+
+static const char *KeyName(const RegValue *v) { return v->key ? v->key : regValues[v->keyIndex].key; }
+
+static uint32_t HashNames(const char *key, const char *name)
+{
+    uint32_t h = 2166136261u;
+    for (const char *s = key; *s; s++)
+        h = (h ^ (uint8_t)tolower((unsigned char)*s)) * 16777619u;
+    h = (h ^ 1u) * 16777619u;
+    for (const char *s = name; *s; s++)
+        h = (h ^ (uint8_t)tolower((unsigned char)*s)) * 16777619u;
+    return h;
+}
+
+// The slot of key and name: the entry's, or the empty one it would take.
+static int HashSlot(const char *key, const char *name)
+{
+    uint32_t mask = (uint32_t)regHashSize - 1;
+    for (uint32_t at = HashNames(key, name) & mask;; at = (at + 1) & mask) {
+        int i = regHash[at] - 1;
+        if (i < 0)
+            return (int)at;
+        regProbes++;
+        if (strcasecmp(regValues[i].name, name) == 0 && strcasecmp(KeyName(&regValues[i]), key) == 0)
+            return (int)at;
+    }
+}
+
 static RegValue *RegFind(const char *key, const char *name)
 {
+    if (!regHashSize)
+        return nullptr;
+    int i = regHash[HashSlot(key, name)] - 1;
+    return i >= 0 ? &regValues[i] : nullptr;
+}
+
+// The hash table at least twice the entries. 0 when memory is short.
+static int HashRoom(int entries)
+{
+    if (regHashSize >= 2 * entries && regHashSize)
+        return 1;
+    int size = 256;
+    while (size < 2 * entries)
+        size *= 2;
+    int *grown = (int *)calloc((size_t)size, sizeof(int));
+    if (!grown)
+        return 0;
+    free(regHash);
+    regHash = grown;
+    regHashSize = size;
     for (int i = 0; i < regCount; i++)
-        if (strcasecmp(regValues[i].key, key) == 0 && strcasecmp(regValues[i].name, name) == 0)
-            return &regValues[i];
-    return nullptr;
+        regHash[HashSlot(KeyName(&regValues[i]), regValues[i].name)] = i + 1;
+    return 1;
+}
+
+static void RegClear(void)
+{
+    for (int i = 0; i < regCount; i++) {
+        free(regValues[i].key);
+        free(regValues[i].name);
+        free(regValues[i].text);
+    }
+    regCount = regKeptCount = 0;
+    regTopFirst = regTopLast = -1;
+    if (regHash)
+        memset(regHash, 0, (size_t)regHashSize * sizeof(int));
+    PlatFileFree(regFile);
+    regFile = nullptr;
 }
 
 // The entry for key and name, made (empty) when missing; an empty name is the
-// key itself. Null when the names do not fit or memory is short.
+// key itself (made first when the value's key is new). Null when the names
+// do not fit or memory is short.
 static RegValue *RegEntry(const char *key, const char *name)
 {
     if (strlen(key) >= REG_NAME_BYTES || strlen(name) >= REG_NAME_BYTES)
@@ -57,6 +160,15 @@ static RegValue *RegEntry(const char *key, const char *name)
     RegValue *v = RegFind(key, name);
     if (v)
         return v;
+    int keyIndex = -1;
+    if (name[0]) {
+        RegValue *k = RegEntry(key, "");
+        if (!k)
+            return nullptr;
+        keyIndex = (int)(k - regValues);
+    }
+    if (!HashRoom(regCount + 1))
+        return nullptr;
     if (regCount == regCapacity) {
         int capacity = regCapacity ? 2 * regCapacity : 64;
         RegValue *grown = (RegValue *)realloc(regValues, (size_t)capacity * sizeof(RegValue));
@@ -65,11 +177,54 @@ static RegValue *RegEntry(const char *key, const char *name)
         regValues = grown;
         regCapacity = capacity;
     }
-    v = &regValues[regCount++];
+    v = &regValues[regCount];
     memset(v, 0, sizeof(*v));
-    strcpy(v->key, key);
-    strcpy(v->name, name);
-    return v;
+    v->key = name[0] ? nullptr : strdup(key);
+    v->name = strdup(name);
+    v->text = strdup("");
+    if ((!name[0] && !v->key) || !v->name || !v->text) {
+        free(v->key);
+        free(v->name);
+        free(v->text);
+        return nullptr;
+    }
+    v->keyIndex = keyIndex;
+    v->next = v->firstValue = v->lastValue = v->firstKept = v->lastKept = -1;
+    regHash[HashSlot(key, name)] = regCount + 1;
+    int i = regCount++;
+    if (keyIndex >= 0) {
+        RegValue *k = &regValues[keyIndex];
+        if (k->lastValue >= 0)
+            regValues[k->lastValue].next = i;
+        else
+            k->firstValue = i;
+        k->lastValue = i;
+    }
+    return &regValues[i];
+}
+
+// Keeps line bytes [start, start + length) of the file with the lines of key
+// (-1: before any key). 0 when memory is short.
+static int KeepLine(int key, long start, long length)
+{
+    if (regKeptCount == regKeptCapacity) {
+        int capacity = regKeptCapacity ? 2 * regKeptCapacity : 64;
+        RegKept *grown = (RegKept *)realloc(regKept, (size_t)capacity * sizeof(RegKept));
+        if (!grown)
+            return 0;
+        regKept = grown;
+        regKeptCapacity = capacity;
+    }
+    int i = regKeptCount++;
+    regKept[i] = RegKept{start, length, -1};
+    int *first = key < 0 ? &regTopFirst : &regValues[key].firstKept;
+    int *last = key < 0 ? &regTopLast : &regValues[key].lastKept;
+    if (*last >= 0)
+        regKept[*last].next = i;
+    else
+        *first = i;
+    *last = i;
+    return 1;
 }
 
 // Reads a quoted text starting after its opening quote; returns the character
@@ -100,8 +255,16 @@ static int OnlyBlanks(const char *s)
     return *s == 0;
 }
 
+// One value line as read.
+struct RegParsed {
+    char name[REG_NAME_BYTES];
+    char text[PLAT_REG_LINE_MAX + 1];
+    int type;
+    unsigned dword;
+};
+
 // Parses one value line into name, type, text and dword. 0 when malformed.
-static int ParseValueLine(const char *line, RegValue *v)
+static int ParseValueLine(const char *line, RegParsed *v)
 {
     const char *s = ReadQuoted(line + 1, v->name, sizeof(v->name));
     if (!s || !v->name[0] || *s++ != '=')
@@ -128,80 +291,125 @@ static void Skipped(int number, const char *why)
     fprintf(stderr, "platform: settings store %s, line %d %s: skipped\n", regPath, number, why);
 }
 
-// Reads one line of at most PLAT_REG_LINE_MAX characters (its line end and a
-// carriage return before it dropped) into line (PLAT_REG_LINE_MAX + 2 bytes).
-// Returns 0 at the end of the file, -1 for a longer line (read to its end and
-// dropped whole), else 1.
-static int ReadLine(FILE *f, char *line)
+static const char REG_HEADER[] = "Windows Registry Editor Version 5.00";
+
+// Takes one line of the file (its line end dropped, a carriage return before
+// it not) into the store. 0 when memory is short.
+static int TakeLine(long start, long length, int number, int *group, int *current)
 {
-    int c, n = 0, tooLong = 0;
-    while ((c = getc(f)) != EOF && c != '\n') {
-        if (n <= PLAT_REG_LINE_MAX)
-            line[n++] = (char)c;
-        else
-            tooLong = 1;
+    static char line[PLAT_REG_LINE_MAX + 2];
+    const char *raw = (const char *)regFile + start;
+    long n = length > 0 && raw[length - 1] == '\r' ? length - 1 : length;
+    if (n > PLAT_REG_LINE_MAX) {
+        Skipped(number, "is longer than the store allows");
+        return KeepLine(*group, start, length);
     }
+    if (memchr(raw, 0, (size_t)n)) {
+        Skipped(number, "holds a zero byte");
+        return KeepLine(*group, start, length);
+    }
+    memcpy(line, raw, (size_t)n);
     line[n] = 0;
-    if (c == EOF && n == 0)
+    if (OnlyBlanks(line) || strcmp(line, REG_HEADER) == 0)
+        return 1;   // written afresh
+    if (line[0] == '[') {
+        // a section names a key; the same key again adds to the first
+        char *end = strrchr(line, ']');
+        if (!end || !OnlyBlanks(end + 1) || end == line + 1 || end - line - 1 >= REG_NAME_BYTES) {
+            Skipped(number, "names no usable key (its values are skipped too)");
+            *current = -1;
+            return KeepLine(*group, start, length);
+        }
+        *end = 0;
+        RegValue *k = RegEntry(line + 1, "");
+        if (!k)
+            return 0;
+        *group = *current = (int)(k - regValues);
+        return 1;
+    }
+    if (line[0] != '"' || *current < 0)
+        return KeepLine(*group, start, length);   // comments, values of no key
+    static RegParsed parsed;
+    memset(&parsed, 0, sizeof(parsed));
+    if (!ParseValueLine(line, &parsed)) {
+        Skipped(number, "is malformed");
+        return KeepLine(*group, start, length);
+    }
+    // a value given again replaces the earlier one, as an import would
+    RegValue *v = RegEntry(regValues[*current].key, parsed.name);
+    char *text = v ? strdup(parsed.text) : nullptr;
+    if (!text)
         return 0;
-    if (n > 0 && line[n - 1] == '\r')
-        line[--n] = 0;
-    return tooLong || n > PLAT_REG_LINE_MAX ? -1 : 1;
+    free(v->text);
+    v->text = text;
+    v->type = parsed.type;
+    v->dword = parsed.dword;
+    return 1;
+}
+
+// 1 when the file may differ from what was last read or written.
+static int RegChanged(const char *path, const struct stat *st, int missing)
+{
+    if (!regLoaded || regRacy || strcmp(path, regLoadedPath) != 0 || missing != regLoadedMissing)
+        return 1;
+    if (missing)
+        return 0;
+    const struct stat *was = &regLoadedStat;
+    return st->st_dev != was->st_dev || st->st_ino != was->st_ino || st->st_size != was->st_size ||
+           st->st_mtim.tv_sec != was->st_mtim.tv_sec || st->st_mtim.tv_nsec != was->st_mtim.tv_nsec ||
+           st->st_ctim.tv_sec != was->st_ctim.tv_sec || st->st_ctim.tv_nsec != was->st_ctim.tv_nsec;
+}
+
+// Remembers the file as it is now (just read or just written).
+static void RegRemember(const char *path, int afterWrite)
+{
+    struct stat st;
+    regLoadedMissing = stat(path, &st) != 0;
+    if (!regLoadedMissing)
+        regLoadedStat = st;
+    snprintf(regLoadedPath, sizeof(regLoadedPath), "%s", path);
+    regLoaded = 1;
+    // a change in the same tick of the file system's clock as the read would
+    // leave the times as they were
+    regRacy = 0;
+    if (!afterWrite && !regLoadedMissing) {
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        long long ageMs = ((long long)now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+        regRacy = ageMs < REG_RACY_MS;
+    }
 }
 
 static void RegLoad(void)
 {
-    regCount = 0;
-    regIncomplete = 0;
-    FILE *f = fopen(PlatRegistryPath(), "r");
-    if (!f)
+    const char *path = PlatRegistryPath();
+    struct stat st;
+    int missing = stat(path, &st) != 0;
+    if (!RegChanged(path, &st, missing))
         return;
-    static char line[PLAT_REG_LINE_MAX + 2];
-    char key[REG_NAME_BYTES] = "";
-    int number = 0, got;
-    while ((got = ReadLine(f, line)) != 0) {
-        number++;
-        if (got < 0) {
-            Skipped(number, "is longer than the store allows");
-            continue;
-        }
-        if (line[0] == '[') {
-            // a section names a key; the same key again adds to the first
-            char *end = strrchr(line, ']');
-            key[0] = 0;
-            if (!end || !OnlyBlanks(end + 1) || end == line + 1 || end - line - 1 >= REG_NAME_BYTES) {
-                Skipped(number, "names no usable key (its values are skipped too)");
-                continue;
-            }
-            memcpy(key, line + 1, end - line - 1);
-            key[end - line - 1] = 0;
-            if (!RegEntry(key, "")) {
-                regIncomplete = 1;
-                break;
-            }
-            continue;
-        }
-        if (line[0] != '"')
-            continue;   // the header line, blank lines, comments
-        if (!key[0])
-            continue;   // values of a skipped key
-        RegValue parsed;
-        memset(&parsed, 0, sizeof(parsed));
-        if (!ParseValueLine(line, &parsed)) {
-            Skipped(number, "is malformed");
-            continue;
-        }
-        // a value given again replaces the earlier one, as an import would
-        RegValue *v = RegEntry(key, parsed.name);
-        if (!v) {
+    RegClear();
+    regIncomplete = 0;
+    regReads++;
+    RegRemember(path, 0);
+    if (missing)
+        return;
+    long size = 0;
+    if (!S_ISREG(st.st_mode) || !(regFile = PlatFileLoad(path, REG_FILE_MAX, &size))) {
+        fprintf(stderr, "platform: settings store %s is not a regular file of at most %d bytes: not read\n", path,
+                (int)REG_FILE_MAX);
+        regIncomplete = 1;
+        return;
+    }
+    int group = -1, current = -1, number = 0;
+    for (long at = 0; at < size;) {
+        const unsigned char *end = (const unsigned char *)memchr(regFile + at, '\n', (size_t)(size - at));
+        long length = end ? (long)(end - regFile) - at : size - at;
+        if (!TakeLine(at, length, ++number, &group, &current)) {
             regIncomplete = 1;
             break;
         }
-        v->type = parsed.type;
-        v->dword = parsed.dword;
-        memcpy(v->text, parsed.text, sizeof(v->text));
+        at += length + 1;
     }
-    fclose(f);
     if (regIncomplete)
         fprintf(stderr, "platform: settings store %s could not be read whole: it will not be written\n", regPath);
 }
@@ -269,17 +477,21 @@ static int RegSave(void)
         PlatMakeDirectory(folder);
     }
     RegText t = {nullptr, 0, 0, 0};
-    PutText(&t, "Windows Registry Editor Version 5.00\n");
+    PutText(&t, REG_HEADER);
+    PutText(&t, "\n");
+    for (int k = regTopFirst; k >= 0; k = regKept[k].next) {
+        Put(&t, (const char *)regFile + regKept[k].start, (size_t)regKept[k].length);
+        PutText(&t, "\n");
+    }
     for (int i = 0; i < regCount; i++) {
-        if (regValues[i].name[0])
+        const RegValue *key = &regValues[i];
+        if (key->name[0])
             continue;
         PutText(&t, "\n[");
-        PutText(&t, regValues[i].key);
+        PutText(&t, key->key);
         PutText(&t, "]\n");
-        for (int j = 0; j < regCount; j++) {
+        for (int j = key->firstValue; j >= 0; j = regValues[j].next) {
             const RegValue *v = &regValues[j];
-            if (!v->name[0] || strcasecmp(v->key, regValues[i].key) != 0)
-                continue;
             PutQuoted(&t, v->name);
             PutText(&t, "=");
             if (v->type == PLAT_REG_DWORD) {
@@ -291,9 +503,17 @@ static int RegSave(void)
             }
             PutText(&t, "\n");
         }
+        for (int k = key->firstKept; k >= 0; k = regKept[k].next) {
+            Put(&t, (const char *)regFile + regKept[k].start, (size_t)regKept[k].length);
+            PutText(&t, "\n");
+        }
     }
     int ok = !t.failed && PlatFileWriteWhole(path, t.bytes, (long)t.length);
     free(t.bytes);
+    if (ok)
+        RegRemember(path, 1);
+    else
+        regLoaded = 0;   // what memory holds is not the file: read it again
     return ok;
 }
 
@@ -353,8 +573,12 @@ int PlatRegWriteString(const char *key, const char *name, const char *text)
     RegValue *v = text ? RegPrepare(key, name, text) : nullptr;
     if (!v)
         return 0;
+    char *copy = strdup(text);
+    if (!copy)
+        return 0;
+    free(v->text);
+    v->text = copy;
     v->type = PLAT_REG_SZ;
-    snprintf(v->text, sizeof(v->text), "%s", text);
     return RegSave();
 }
 

@@ -7,7 +7,11 @@
 // several sections, or a value given twice, is merged: the later value wins).
 // Lines longer than PLAT_REG_LINE_MAX characters and malformed lines (an
 // unclosed quote, no '=', a bad dword) are skipped whole with a line on
-// standard error; a value whose line would not fit is refused.
+// standard error; a value whose line would not fit is refused. A rewrite
+// keeps every line the store did not understand (those, comments, values
+// outside any key) byte for byte, after the values of the key it stood under.
+// The file is read once, and again only when it has changed on disk; a name
+// that is not a regular file is never opened (nor written).
 #ifndef PLAT_REGISTRY_H
 #define PLAT_REGISTRY_H
 
@@ -27,5 +31,10 @@ int PlatRegRead(const char *key, const char *name, char *text, int size, unsigne
 // stored or the file could not be read whole (nothing is then written).
 int PlatRegWriteString(const char *key, const char *name, const char *text);
 int PlatRegWriteDword(const char *key, const char *name, unsigned value);
+
+// For tests: how many times the file has been read in this run, and how many
+// entries its lookups have compared.
+int PlatRegistryReads(void);
+long PlatRegistryProbes(void);
 
 #endif

@@ -247,6 +247,30 @@ TEST_F(LaunchForm, TheGameStartsWithItsCommandLine)
     EXPECT_EQ(ReadWholeFile(record), expected);
 }
 
+// A missing install folder starts nothing: the window stays and says so
+// under its menus, in the language of the launcher.
+TEST_F(LaunchForm, AMissingInstallFolderIsShownInTheWindow)
+{
+    std::string games = folder + "/gone";
+    std::string record = folder + "/game.txt";
+    WriteGameSettings({{"installstatus", "2"}, {"installpath", games}, {"language", "1036"}});
+    ASSERT_EQ(Load(), 1);
+    testing::internal::CaptureStderr();
+    Click(MENU_INSTALLED, 0);
+    Click(MENU_INSTALLED, 2);
+    Click(MENU_CONFIGURE, 0);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Form1.unloaded, 0);
+    EXPECT_EQ(Form1.Notice, "Le dossier du jeu est introuvable : " + games);
+    EXPECT_NE(log.find("launch: the install folder \"" + games + "\" is missing\n"), std::string::npos) << log;
+    // once it is there the game starts and the notice goes
+    ASSERT_TRUE(WriteRecorder(games + "/tarnwick.exe", record));
+    Click(MENU_CONFIGURE, 0);
+    WaitForChildren();
+    EXPECT_STREQ(Form1.Notice, "");
+    EXPECT_EQ(ReadWholeFile(record), "-S" + games + " -T" + games + "\\kivotexdic -C3\n");
+}
+
 TEST_F(LaunchForm, TheReadmeOfTheLanguageOpens)
 {
     std::string record = folder + "/viewer.txt";

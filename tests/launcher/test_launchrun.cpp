@@ -155,4 +155,42 @@ TEST(LaunchWindowXvfb, ExactlyOneConfigurationLabelIsLit)
     EXPECT_GT(white, 100);
 }
 
+// Under Xvfb: Play with the install folder gone leaves the window open with
+// a line under the menus in the title's amber, where nothing else is amber.
+TEST(LaunchWindowXvfb, AMissingInstallFolderIsWrittenUnderTheMenus)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+        GTEST_SKIP() << "no display";
+    std::string folder = MakeScratchFolder("launchgone");
+    std::string registry = folder + "/registry.reg", shot = folder + "/shot.png", script = folder + "/moves.txt";
+    ASSERT_TRUE(WriteTextFile(registry, "Windows Registry Editor Version 5.00\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick]\n"
+                                        "\"installstatus\"=\"2\"\n\"installpath\"=\"" + folder + "/gone\"\n"));
+    ASSERT_TRUE(WriteTextFile(script, PointerScript({play, {320, 20, 0}})));
+    ProgramRun run = RunProgram(LAUNCH_BIN, {},
+                                {"TARNWICK_FRAMES=12", "TARNWICK_REGISTRY=" + registry, "XDG_RUNTIME_DIR=" + folder,
+                                 "TARNWICK_DRIVES=/nowhere|none", "TARNWICK_INPUT=" + script,
+                                 "TARNWICK_SCREENSHOT=" + shot});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("launch: the install folder \"" + folder + "/gone\" is missing"), std::string::npos)
+        << run.output;
+    std::string bytes = ReadWholeFile(shot);
+    if (bytes.empty())
+        GTEST_SKIP() << "no frame was shown (no OpenGL here?)\n" << run.output;
+    int width = 0, height = 0;
+    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
+    ASSERT_NE(rgba, nullptr);
+    int amber = 0;
+    for (int y = 392; y < 448 && y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const unsigned char *p = rgba + 4 * (y * width + x);
+            amber += p[0] == 250 && p[1] == 196 && p[2] == 96;
+        }
+    free(rgba);
+    EXPECT_GT(amber, 200);
+    EXPECT_TRUE(RemoveFolder(folder));
+}
+
 } // namespace

@@ -1,12 +1,21 @@
 // The dialog layer's logic without a person: controls that take clicks, list
 // items, templates too large, scripted answers, timers and message boxes;
-// on a display (GLRender*, under Xvfb), TARNWICK_FRAMES ending dialog windows.
+// on a display (GLRender*, under Xvfb), TARNWICK_FRAMES ending dialog windows,
+// and (MessageBoxXvfb*) a box's own process ending with the program.
 #include <gtest/gtest.h>
 
 #include "plat.h"
+#include "testutil.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +226,84 @@ TEST(GLRenderDialog, FramesEndDialogsNobodyAnswers)
     EXPECT_EQ(PlatMessageBox("Message", "Do You Want To Create Texture Dictionaries?", PLAT_MB_YESNO, 0), PLAT_ANSWER_NO);
     unsetenv("TARNWICK_FRAMES");
     PlatShutdown();
+}
+
+// A process's parent and state from /proc; 0 when it is not there.
+int ParentOf(pid_t pid, char *state)
+{
+    char path[64], line[512];
+    snprintf(path, sizeof(path), "/proc/%d/stat", (int)pid);
+    FILE *f = fopen(path, "r");
+    if (!f)
+        return 0;
+    size_t n = fread(line, 1, sizeof(line) - 1, f);
+    fclose(f);
+    line[n] = 0;
+    const char *close = strrchr(line, ')');
+    int parent = 0;
+    if (!close || sscanf(close + 1, " %c %d", state, &parent) != 2)
+        return 0;
+    return parent;
+}
+
+// A child of parent running the program named name; 0 when there is none.
+pid_t ChildOf(pid_t parent, const char *name)
+{
+    DIR *proc = opendir("/proc");
+    pid_t found = 0;
+    while (struct dirent *e = proc ? readdir(proc) : nullptr) {
+        pid_t pid = (pid_t)atoi(e->d_name);
+        char state = 0, comm[64] = "";
+        if (pid <= 0 || ParentOf(pid, &state) != parent)
+            continue;
+        FILE *f = fopen(("/proc/" + std::string(e->d_name) + "/comm").c_str(), "r");
+        if (f && fgets(comm, sizeof(comm), f) && strcmp(comm, std::string(name).append("\n").c_str()) == 0)
+            found = pid;
+        if (f)
+            fclose(f);
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
+
+// The box of a program that is killed goes with it: the process the box runs
+// in (X11 shows it from a process of its own) must not stay on the screen.
+TEST(MessageBoxXvfb, TheBoxsOwnProcessEndsWithTheProgram)
+{
+    if (!getenv("DISPLAY") || PlatHeadless() || PlatSetting("FRAMES") || PlatSetting("ANSWER"))
+        GTEST_SKIP() << "needs a display and no scripted answers";
+    // the desktop's box program, as SDL starts it, stays until it is answered
+    std::string folder = MakeScratchFolder("box");
+    ASSERT_TRUE(WriteTextFile(folder + "/zenity", "#!/bin/sh\nexec sleep 30\n"));
+    ASSERT_EQ(chmod((folder + "/zenity").c_str(), 0755), 0);
+    pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        setenv("PATH", (folder + ":" + getenv("PATH")).c_str(), 1);
+        PlatMessageBox("Message", "Do You Want To Create Texture Dictionaries?", PLAT_MB_YESNO, 0);
+        _exit(0);
+    }
+    pid_t helper = 0;
+    for (int tries = 0; tries < 100 && !helper; tries++) {
+        usleep(50000);
+        helper = ChildOf(program, "sleep");
+    }
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    if (!helper)
+        GTEST_SKIP() << "the box shows in the program's own process here";
+    bool gone = false;
+    for (int tries = 0; tries < 100 && !gone; tries++) {
+        char state = 0;
+        gone = ParentOf(helper, &state) == 0 || state == 'Z';
+        if (!gone)
+            usleep(50000);
+    }
+    if (!gone)
+        kill(helper, SIGKILL);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(RemoveFolder(folder));
 }
 
 }  // namespace

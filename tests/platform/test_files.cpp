@@ -7,6 +7,7 @@
 
 #include "plat.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -284,6 +286,87 @@ TEST_F(SettingsStore, ValuesTheFileCannotHoldAreRefused)
     EXPECT_FALSE(PlatRegWriteString(kKey, "name", std::string(PLAT_REG_LINE_MAX / 2, '"').c_str()));   // escaped: too long
     EXPECT_EQ(Read(kKey, "language"), "9");
     EXPECT_EQ(Read(kKey, "name"), fits);
+}
+
+// What the store does not understand stays as it stood when it is rewritten:
+// an over long value, a malformed line, comments and a megabyte of text, a
+// broken section with its values, a value before any key, a CRLF line.
+TEST_F(SettingsStore, LinesItDoesNotUnderstandSurviveARewrite)
+{
+    const std::string longValue = "\"long\"=\"" + std::string(3000, 'v') + "\"";
+    std::string megabyte;
+    for (int i = 0; megabyte.size() < (1 << 20); i++)
+        megabyte += "; notes " + std::to_string(i) + " " + std::string(60, 'n') + "\n";
+    const std::string odd[] = {
+        "REGEDIT4", "\"before\"=\"any key\"", longValue, "\"language\"=\"9", "\"LOD\"=dword:12g",
+        "[Broken", "\"hidden\"=\"1\"", "; a comment\r", std::string("nul\0byte", 8),
+    };
+    std::string text = "Windows Registry Editor Version 5.00\n" + odd[0] + "\n" + odd[1] + "\n\n[K]\n\"a\"=\"1\"\n";
+    for (int i = 2; i < 9; i++)
+        text += odd[i] + "\n";
+    text += megabyte + "\n[L]\n\"b\"=dword:00000002\n";
+    ASSERT_TRUE(WriteTextFile(file, text));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(PlatRegCreateKey(kKey));
+    ASSERT_TRUE(PlatRegWriteString("K", "c", "3"));
+    testing::internal::GetCapturedStderr();
+    const std::string once = ReadWholeFile(file);
+    for (const std::string &line : odd) {
+        EXPECT_NE(once.find("\n" + line + "\n"), std::string::npos) << line.substr(0, 40);
+    }
+    EXPECT_NE(once.find(megabyte), std::string::npos);
+    EXPECT_LT(once.find(odd[1]), once.find("[K]"));   // still before any key
+    EXPECT_EQ(Read("K", "a"), "1");
+    EXPECT_EQ(Read("K", "c"), "3");
+    EXPECT_EQ(Read("L", "b"), "dword 2");
+    for (const char *name : {"long", "language", "LOD", "hidden", "before"}) {
+        EXPECT_EQ(Read("K", name), "<none>") << name;
+    }
+    EXPECT_EQ(Read("Broken", "hidden"), "<none>");
+    // and a rewrite of that leaves it as it is
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(PlatRegWriteString("K", "c", "3"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadWholeFile(file), once);
+}
+
+// The store is read once however often it is asked, its lookups compare a
+// few entries each however large it is, and a change on disk is read again.
+TEST_F(SettingsStore, AStoreOfManyValuesIsReadOnceInWorkAsLargeAsTheFile)
+{
+    for (int values : {200, 20000}) {
+        SCOPED_TRACE(values);
+        std::string text = "Windows Registry Editor Version 5.00\n\n[K]\n";
+        for (int v = 0; v < values; v++)
+            text += "\"v" + std::to_string(v) + "\"=\"" + std::to_string(v) + "\"\n";
+        ASSERT_TRUE(WriteTextFile(file, text));
+        struct timespec old[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+        const int reads = PlatRegistryReads();
+        const long probes = PlatRegistryProbes();
+        for (int k = 0; k < 9; k++) {
+            EXPECT_EQ(Read("K", ("v" + std::to_string(values - 1 - k)).c_str()), std::to_string(values - 1 - k));
+        }
+        EXPECT_TRUE(PlatRegKeyExists("k"));
+        EXPECT_EQ(PlatRegistryReads(), reads + 1);
+        EXPECT_LT(PlatRegistryProbes() - probes, 3L * values);
+    }
+    // another program changes it: read again
+    ASSERT_TRUE(WriteTextFile(file, "[K]\n\"v0\"=\"changed\"\n"));
+    EXPECT_EQ(Read("K", "v0"), "changed");
+}
+
+TEST_F(SettingsStore, ANameThatIsNotARegularFileIsNeitherWaitedOnNorWritten)
+{
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read("K", "language"), "<none>");
+    EXPECT_FALSE(PlatRegWriteString("K", "language", "9"));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("is not a regular file"), std::string::npos) << log;
+    struct stat st;
+    EXPECT_TRUE(lstat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    unlink(file.c_str());
 }
 
 }  // namespace

@@ -167,12 +167,20 @@ int32_t WriteControllerConfig(void)
 }
 
 // Reads the file into the image: its first 712 bytes. 0 for a missing, empty
-// or short file. Anything after the image, and the terminator cell itself, are
-// left as the player's file has them: the entry scan stops at the terminator's
-// offset whatever it holds.
+// or short file and for one without the player entries (not a controller
+// file: random bytes of the right size would leave every player without a
+// device); -1 for a name that is not a regular file (never opened so that it
+// could wait, and not written over). Anything after the image, and the
+// terminator cell itself, are left as the player's file has them: the entry
+// scan stops at the terminator's offset whatever it holds.
 static int ReadConfigFile(const char *path)
 {
-    FILE *f = PlatFileOpen(path, "rb");
+    int kind = PlatFileKind(path);
+    if (kind != PLAT_FILE_MISSING && kind != PLAT_FILE_REGULAR) {
+        DebugPrintf("controller.ini is not a regular file: using the defaults\n");
+        return -1;
+    }
+    FILE *f = PlatFileOpenRegular(path);
     if (!f) {
         DebugPrintf("controller.ini not found: writing the defaults\n");
         return 0;
@@ -184,7 +192,16 @@ static int ReadConfigFile(const char *path)
         DebugPrintf("controller.ini is shorter than %d bytes: using the defaults\n", CONTROLLER_CONFIG_BYTES);
         return 0;
     }
+    static uint8_t kept[CONTROLLER_CONFIG_BYTES];
+    memcpy(kept, ControllerConfig, sizeof(kept));
     memcpy(ControllerConfig, image, CONTROLLER_CONFIG_BYTES);
+    for (const char *name : PlayerEntryNames) {
+        if (ValueOffset(name, 0) < 0) {
+            memcpy(ControllerConfig, kept, sizeof(kept));
+            DebugPrintf("controller.ini holds no %s entry: not a controller file, using the defaults\n", name);
+            return 0;
+        }
+    }
     return 1;
 }
 
@@ -203,9 +220,10 @@ int32_t LoadControllerConfig(void)
 {
     char path[FOLDER_BYTES + 32];
     int named = ConfigPath(path, sizeof(path));
-    if (!named || !ReadConfigFile(path)) {
+    int read = named ? ReadConfigFile(path) : 0;
+    if (read != 1) {
         ControllerConfigDefaults(ControllerConfig);
-        if (named)
+        if (named && read == 0)
             WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
     }
     for (int p = 0; p < HUMAN_PLAYERS; p++) {

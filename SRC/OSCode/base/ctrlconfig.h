@@ -46,8 +46,9 @@ extern const char *const PlayerEntryNames[4];
 // The built-in image, also written when the file is missing or unusable.
 void ControllerConfigDefaults(uint8_t image[CONTROLLER_CONFIG_BYTES]);
 
-// Reads TargetFolder/controller.ini (the defaults when it is missing, of
-// another size or without its terminator, and then writes them), fills
+// Reads TargetFolder/controller.ini (the defaults when it is missing, short
+// or without the player entries, and then writes them; the defaults unwritten
+// when the name is not a regular file, which is never waited on), fills
 // PlayerDeviceTable and the binding tables, validates the button bindings and
 // sets InputDeviceCount and VideoModeIndex. Returns the "Video" value.
 int32_t LoadControllerConfig(void);

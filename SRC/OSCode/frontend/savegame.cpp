@@ -4,8 +4,10 @@
 // bytes that remain (the kit's chunk walk does that); a save rewrites the
 // whole file through the one atomic writer from an image whose other blocks
 // were read from the file just before, so a save never erases another slot
-// and a failed write leaves the old file. Every value read that will index a
-// table is brought into range when the block is taken into the game.
+// and a failed write leaves the old file. A file that is not empty but holds
+// no whole image is damaged: nothing is loaded from it and nothing is written
+// over it. Every value read from a block (indices, points, times, counts) is
+// brought into the range the game itself can produce when it is taken in.
 #include "savegame.h"
 
 #include "challengetables.h"
@@ -25,6 +27,7 @@
 #include "plat.h"
 #include "plat_files.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -37,6 +40,21 @@ static const char SAVE_FILE_NAME[] = "kivo.sav";
 
 static int ClampBlock(int block) { return block < 0 ? 0 : (block >= SAVE_BLOCKS ? SAVE_BLOCKS - 1 : block); }
 static int ClampCharacterNumber(int c) { return c < 0 ? 0 : (c >= SAVE_CHARACTERS ? SAVE_CHARACTERS - 1 : c); }
+static int32_t ClampValue(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
+
+// The most a record can hold (0 for a table whose maximum is not positive).
+static int32_t RecordMaxPoints(const ChallengeRecord *r) { return r->maxPoints > 0 ? r->maxPoints : 0; }
+
+int32_t SavedPointsInRange(int character, int32_t points)
+{
+    character = ClampCharacterNumber(character);
+    int64_t most = 0;
+    for (int k = 0; k < SAVE_CHALLENGES; k++)
+        most += RecordMaxPoints(&CharacterChallengeTables[character][k]);
+    if (most > INT32_MAX)
+        most = INT32_MAX;
+    return ClampValue(points, 0, (int32_t)most);
+}
 
 int SaveFilePath(char *path, int size)
 {
@@ -57,6 +75,7 @@ int SaveImageFromBytes(const uint8_t *data, long size, SaveFileImage *image, int
     *whole = 0;
     if (!data || size <= 0)
         return 1;
+    static SaveFileImage read;
     RwMemory memory = {(RwUInt8 *)data, (RwUInt32)size};
     RwStream *stream = RwStreamOpen(rwSTREAMMEMORY, rwSTREAMREAD, &memory);
     if (!stream)
@@ -65,9 +84,11 @@ int SaveImageFromBytes(const uint8_t *data, long size, SaveFileImage *image, int
     if (RwStreamFindChunk(stream, SAVE_CHUNK_TYPE, &length, nullptr)) {
         // never more than the image holds, however large the chunk says it is
         RwUInt32 wanted = length < (RwUInt32)sizeof(SaveFileImage) ? length : (RwUInt32)sizeof(SaveFileImage);
-        RwUInt32 got = RwStreamRead(stream, image, wanted);
+        RwUInt32 got = RwStreamRead(stream, &read, wanted);
         *whole = got == (RwUInt32)sizeof(SaveFileImage);
-        if (!*whole)
+        if (*whole)
+            memcpy(image, &read, sizeof(read));
+        else
             DebugPrintf("kivo.sav: the saved games are %u bytes of %u\n", (unsigned)got, (unsigned)sizeof(SaveFileImage));
     } else {
         DebugPrintf("kivo.sav: no saved games in the file\n");
@@ -94,37 +115,50 @@ int SaveImageToBytes(const SaveFileImage *image, uint8_t *out, long size)
     return ok;
 }
 
-// The file into image: 1 read (whole or not, see SaveImageFromBytes), 0 no
-// file, 2 a file that cannot be read.
-static int ReadSaveFile(SaveFileImage *image, int *whole)
+enum { READ_NO_FILE, READ_WHOLE, READ_CANNOT, READ_DAMAGED };
+
+// The file into image, which changes only when a whole image was read:
+// READ_NO_FILE for no file or an empty one (nothing to keep), READ_WHOLE,
+// READ_CANNOT for no folder or a file that cannot be read (not a regular
+// file, too large, a read error), READ_DAMAGED for bytes that hold no whole
+// image. The open never waits, whatever the name stands for.
+static int ReadSaveFile(SaveFileImage *image)
 {
     char path[FOLDER_BYTES + 16];
-    *whole = 0;
     if (!SaveFilePath(path, sizeof(path)))
-        return 2;
-    if (!PlatFileExists(path))
-        return 0;
+        return READ_CANNOT;
+    int kind = PlatFileKind(path);
+    if (kind == PLAT_FILE_MISSING)
+        return READ_NO_FILE;
+    if (kind != PLAT_FILE_REGULAR) {
+        DebugPrintf("%s is not a regular file: it cannot be read\n", path);
+        return READ_CANNOT;
+    }
     long size = 0;
     unsigned char *data = PlatFileLoad(path, SAVE_FILE_MAX, &size);
     if (!data) {
-        DebugPrintf("kivo.sav: the file cannot be read\n");
-        return 2;
+        DebugPrintf("%s cannot be read\n", path);
+        return READ_CANNOT;
     }
-    int status = SaveImageFromBytes(data, size, image, whole);
+    int whole = 0;
+    int status = READ_NO_FILE;
+    if (size > 0) {
+        SaveImageFromBytes(data, size, image, &whole);
+        status = whole ? READ_WHOLE : READ_DAMAGED;
+        if (!whole)
+            DebugPrintf("%s is damaged: it holds no whole saved games\n", path);
+    }
     PlatFileFree(data);
     return status;
 }
 
 int FindSaveFile(void)
 {
-    int whole = 0;
-    int status = ReadSaveFile(&SaveImage, &whole);
-    if (status == 0) {
-        SaveImageWhole = 1;   // nothing to keep: a save may create the file
-        return SAVE_STATUS_CANNOT_OPEN;
-    }
-    SaveImageWhole = status == 1 && whole;
-    return status == 1 ? SAVE_STATUS_DONE : SAVE_STATUS_CANNOT_OPEN;
+    int status = ReadSaveFile(&SaveImage);
+    SaveImageWhole = status == READ_NO_FILE || status == READ_WHOLE;   // none: a save may create the file
+    if (status == READ_WHOLE)
+        return SAVE_STATUS_DONE;
+    return status == READ_DAMAGED ? SAVE_STATUS_DAMAGED : SAVE_STATUS_CANNOT_OPEN;
 }
 
 int LoadSaveFile(void)
@@ -139,13 +173,12 @@ int WriteSaveFile(void)
         return SAVE_STATUS_CANNOT_OPEN;
     // the other blocks as the file holds them now
     static SaveFileImage current;
-    int whole = 0;
-    int status = ReadSaveFile(&current, &whole);
-    if (status == 2 || (status == 1 && !whole)) {
-        DebugPrintf("kivo.sav cannot be read back whole: not written, the old file stays\n");
-        return SAVE_STATUS_CANNOT_OPEN;
+    int status = ReadSaveFile(&current);
+    if (status == READ_CANNOT || status == READ_DAMAGED) {
+        DebugPrintf("%s cannot be read back whole: not written, the old file stays\n", path);
+        return status == READ_DAMAGED ? SAVE_STATUS_KEPT_DAMAGED : SAVE_STATUS_CANNOT_OPEN;
     }
-    if (status == 1) {
+    if (status == READ_WHOLE) {
         SaveImage.head = current.head;
         memcpy(SaveImage.spare, current.spare, sizeof(SaveImage.spare));
         for (int b = 0; b < SAVE_BLOCKS; b++)
@@ -155,7 +188,7 @@ int WriteSaveFile(void)
     static uint8_t bytes[SAVE_FILE_BYTES];
     if (!SaveImageToBytes(&SaveImage, bytes, sizeof(bytes)) || !PlatFileWriteWhole(path, bytes, sizeof(bytes))) {
         DebugPrintf("Cannot write %s: the old file stays\n", path);
-        return SAVE_STATUS_CANNOT_OPEN;
+        return SAVE_STATUS_NOT_WRITTEN;
     }
     SaveImageWhole = 1;
     DebugPrintf("\tGame Data saved\n");
@@ -175,16 +208,16 @@ void SetUpChallengeDataFromBlock(int block, int character)
     int last = saved->lastChallenge;
     int count = CharacterChallengeCount[character];
     CharacterChallengeIndex[character] = last < 0 ? 0 : (last >= count ? count - 1 : last);
-    RankingPoints[character] = saved->points;
+    RankingPoints[character] = SavedPointsInRange(character, saved->points);
     for (int k = 0; k < SAVE_CHALLENGES; k++) {
         ChallengeRecord *r = &CharacterChallengeTables[character][k];
         const SaveChallengeResult *s = &saved->results[k];
         r->beaten = s->beaten ? 1 : 0;
-        r->pointsWon = s->pointsWon;
-        r->bestTime = s->bestTime;
-        r->bestPosition = s->bestPosition;
-        r->bestValue = s->bestValue;
-        r->bestCount = s->bestCount;
+        r->pointsWon = ClampValue(s->pointsWon, 0, RecordMaxPoints(r));
+        r->bestTime = ClampValue(s->bestTime, 0, BEST_TIME_RESET);
+        r->bestPosition = ClampValue(s->bestPosition, 0, RACER_COUNT_MAX + 1);
+        r->bestValue = isfinite(s->bestValue) ? s->bestValue : 0.0f;
+        r->bestCount = ClampValue(s->bestCount, 0, SAVE_COUNT_MAX);
     }
 }
 
@@ -311,16 +344,26 @@ void DrawSaveBlockInfo(int block, int)
         DrawTextId(429 + c, 248.0f, y, TEXT_ALIGN_LEFT, locked ? GREY : WHITE, 1.0f, -1.0f);
         if (locked)
             continue;
-        PrintNumberAt(RankForPoints(b->characters[c].points), 380.0f, y, TEXT_ORDINAL_FLAG, WHITE, 1.5f, -1);
+        PrintNumberAt(RankForPoints(SavedPointsInRange(c, b->characters[c].points)), 380.0f, y, TEXT_ORDINAL_FLAG, WHITE, 1.5f, -1);
         char line[32];
         snprintf(line, sizeof(line), "%d / %d", SaveBlockBeaten(block, c), (int)CharacterChallengeCount[c]);
         DrawTextAligned(0, &WHITE, line, 472.0f / 640.0f, 1.0f - y / 480.0f, TEXT_ALIGN_LEFT, 1.0f);
     }
 }
 
-void DrawSaveScreen(int)
+int SaveErrorText(int status)
 {
-    DrawTextId(462, 320.0f, 264.0f, TEXT_ALIGN_CENTRE, WHITE, 2.0f, -1024.0f);
+    switch (status) {
+    case SAVE_STATUS_DAMAGED: return 463;
+    case SAVE_STATUS_KEPT_DAMAGED: return 464;
+    case SAVE_STATUS_NOT_WRITTEN: return 465;
+    default: return 462;
+    }
+}
+
+void DrawSaveScreen(int status)
+{
+    DrawTextId(SaveErrorText(status), 320.0f, 264.0f, TEXT_ALIGN_CENTRE, WHITE, 2.0f, -1024.0f);
 }
 
 void DrawSaveScreenPanels(float seconds)

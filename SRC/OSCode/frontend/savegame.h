@@ -17,7 +17,11 @@ enum {
     SAVE_LIBRARY_VERSION = 0x33002,
     SAVE_BUILD = 0xFFFF,
     SAVE_STATUS_DONE = 1,
-    SAVE_STATUS_CANNOT_OPEN = 2,
+    SAVE_STATUS_CANNOT_OPEN = 2,      // no file, or one that cannot be read
+    SAVE_STATUS_DAMAGED = 3,          // a load: the file holds no whole saved games, nothing loaded
+    SAVE_STATUS_KEPT_DAMAGED = 4,     // a save: the damaged file was kept, nothing written
+    SAVE_STATUS_NOT_WRITTEN = 5,      // a save: the write failed, the old file kept
+    SAVE_COUNT_MAX = 65535,           // the most a kept count can be
 };
 
 // The progress of one challenge.
@@ -68,14 +72,16 @@ int SaveFilePath(char *path, int size);
 int SaveImageFromBytes(const uint8_t *data, long size, SaveFileImage *image, int *whole);
 // The file's bytes of an image (19,216 bytes into out, which holds as many).
 int SaveImageToBytes(const SaveFileImage *image, uint8_t *out, long size);
-// Reads kivo.sav into SaveImage: 1 read (or no chunk: the image unchanged),
-// 2 when the file cannot be opened.
+// Reads kivo.sav into SaveImage: 1 read whole; 2 when there is no file, it
+// is empty or it cannot be read; 3 when it holds no whole saved games
+// (damaged). The image changes only on 1.
 int FindSaveFile(void);
 int LoadSaveFile(void);
 // Writes SaveImage whole into kivo.sav, the other blocks first taken again
 // from the file as it is now, so a save never erases another. 1 written; 2
-// (logged) without -T, when the file there cannot be read back whole or the
-// write fails; the old file then stays.
+// (logged) without -T or when the file there cannot be read; 4 when it is
+// damaged (not empty, no whole saved games); 5 when the write fails. The old
+// file then stays. An empty file holds nothing to keep and is written over.
 int WriteSaveFile(void);
 int CheckSaveDevice(int slot);
 void SaveImageClear(void);
@@ -94,6 +100,11 @@ void SaveBlockSetName(int block, const char *letters);
 int SaveBlockLastCharacter(int block);
 // Challenges beaten by a character in a block.
 int SaveBlockBeaten(int block, int character);
+
+// A character's saved ranking points brought into what its table can give.
+int32_t SavedPointsInRange(int character, int32_t points);
+// The text of the save-error page for a status.
+int SaveErrorText(int status);
 
 void DrawSaveBlockInfo(int block, int page);
 void DrawSaveScreen(int status);

@@ -66,8 +66,12 @@ static int StoreFolder(char *field, int limit, const char *value, int length)
     return 1;
 }
 
+// 1 when the refusal of the last line was said on standard error already.
+static int refusalSaid;
+
 int ParseCommandLine(const char *text)
 {
+    refusalSaid = 0;
     RunMode = -1;
     DataRoot[0] = TargetFolder[0] = AudioFolder[0] = 0;
     if (!text)
@@ -93,6 +97,7 @@ int ParseCommandLine(const char *text)
                 fprintf(stderr, "tarnwick: the -%c folder is longer than %d characters%s\n", option, limit,
                         FolderIsAbsolute(value) ? "" : " (taken from the folder the program started in)");
                 RunMode = -1;
+                refusalSaid = 1;
                 return -1;
             }
             if (option == 'S')
@@ -200,8 +205,12 @@ int KeyboardHookFilter(int message, int key, int mods)
 int WinMain(const char *commandLine)
 {
     DebugPrintf("Command line: %s\n", commandLine ? commandLine : "");
-    if (ParseCommandLine(commandLine) == -1)
+    if (ParseCommandLine(commandLine) == -1) {
+        if (!refusalSaid)
+            fprintf(stderr, "tarnwick: usage: tarnwick -S<data root> -T<folder of generated files> -C<run mode: 0 ask, "
+                            "1 build the texture dictionaries, 2 play, 3-5 set up controllers and video>\n");
         return EXIT_COMMAND_LINE;
+    }
     char why[160];
     if (ReadChallengeSetting(why, sizeof(why)) == -1) {
         fprintf(stderr, "tarnwick: TARNWICK_CHALLENGE=%s: %s\n", PlatSetting("CHALLENGE"), why);

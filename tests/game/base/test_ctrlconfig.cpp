@@ -3,6 +3,7 @@
 #include "input_fixture.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(InputFixture, DefaultFileWrittenWhenMissingAndReadBack)
     EXPECT_EQ(ControllerConfigGet("Joy3", 4), 1001);
 }
 
-TEST_F(InputFixture, MissingOrShortFilesAreReplacedByTheDefaults)
+TEST_F(InputFixture, MissingShortOrForeignFilesAreReplacedByTheDefaults)
 {
     uint8_t image[712];
     DefaultsWith(image, 32, 2);   // a custom player 1 that must be lost
@@ -63,6 +64,34 @@ TEST_F(InputFixture, MissingOrShortFilesAreReplacedByTheDefaults)
         EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_KEYBOARD);
         EXPECT_EQ(FileSize(), 712);
     }
+    // 712 bytes that are no controller file: random bytes, or an image
+    // whose player entries are gone
+    uint8_t foreign[2][712];
+    for (int i = 0; i < 712; i++)
+        foreign[0][i] = (uint8_t)(i * 151 + 7 + (i >> 3));
+    DefaultsWith(foreign[1], 32, 2);
+    memset(foreign[1], 0, 144);
+    for (const auto &bytes : foreign) {
+        WriteFile(bytes, sizeof(bytes));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadControllerConfig(), 1);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("not a controller file, using the defaults"), std::string::npos) << log;
+        EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_KEYBOARD);
+        EXPECT_EQ(PlayerDeviceTable[1].kind, INPUT_DEVICE_MOUSE);
+        EXPECT_EQ(FileBytes()[0], 'P');   // the defaults written in its place
+    }
+    // a FIFO by the name is never opened so that it could wait, nor replaced
+    unlink(ConfigPath().c_str());
+    ASSERT_EQ(mkfifo(ConfigPath().c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadControllerConfig(), 1);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("controller.ini is not a regular file: using the defaults"), std::string::npos) << log;
+    EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_KEYBOARD);
+    struct stat st;
+    EXPECT_TRUE(lstat(ConfigPath().c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    unlink(ConfigPath().c_str());
 }
 
 TEST_F(InputFixture, PlayersFilesAreKeptWhole)

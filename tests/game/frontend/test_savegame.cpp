@@ -17,6 +17,9 @@
 #include "testutil.h"
 
 #include <fcntl.h>
+#include <math.h>
+#include <stdint.h>
+#include <time.h>
 #include <linux/fs.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -85,6 +88,13 @@ TEST_F(SaveGame, TheFileIsOneChunkOfTheWholeImage)
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"kivo.sav"}));
 }
 
+// Points a record may hold: up to its table's most.
+int32_t Won(int c, int k)
+{
+    int32_t most = CharacterChallengeTables[c][k].maxPoints;
+    return most > 0 ? (c * 100 + k) % (most + 1) : 0;
+}
+
 TEST_F(SaveGame, ASaveComesBackAndLeavesTheOtherBlocksByteForByte)
 {
     std::string before = Bytes(PatternImage(2));
@@ -97,7 +107,7 @@ TEST_F(SaveGame, ASaveComesBackAndLeavesTheOtherBlocksByteForByte)
         for (int k = 0; k < SAVE_CHALLENGES; k++) {
             ChallengeRecord *r = &CharacterChallengeTables[c][k];
             r->beaten = (uint8_t)((c + k) & 1);
-            r->pointsWon = c * 100 + k;
+            r->pointsWon = Won(c, k);
             r->bestTime = 3000000 * (k + 1);
             r->bestPosition = k % 8 + 1;
             r->bestValue = 0.5f * (float)k;
@@ -143,7 +153,7 @@ TEST_F(SaveGame, ASaveComesBackAndLeavesTheOtherBlocksByteForByte)
         for (int k = 0; k < SAVE_CHALLENGES; k++) {
             const ChallengeRecord *r = &CharacterChallengeTables[c][k];
             EXPECT_EQ(r->beaten, (c + k) & 1);
-            EXPECT_EQ(r->pointsWon, c * 100 + k);
+            EXPECT_EQ(r->pointsWon, Won(c, k));
             EXPECT_EQ(r->bestTime, 3000000 * (k + 1));
             EXPECT_EQ(r->bestPosition, k % 8 + 1);
             EXPECT_EQ(r->bestValue, 0.5f * (float)k);
@@ -204,7 +214,7 @@ TEST_F(SaveGame, AFolderThatCannotBeWrittenKeepsTheOldFile)
         if (!readOnly.ok)
             GTEST_SKIP() << "this file system cannot make a folder unwritable";
         testing::internal::CaptureStderr();
-        EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_CANNOT_OPEN);
+        EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_NOT_WRITTEN);
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
     }
@@ -223,7 +233,10 @@ TEST_F(SaveGame, WithoutAFolderOfGeneratedFilesNothingIsReadOrWritten)
     EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
 }
 
-TEST_F(SaveGame, DamagedFilesAreReadOnlyAsFarAsTheyGoAndNeverWrittenOver)
+// A file that holds no whole image loads nothing and is never written over;
+// an empty one holds nothing to keep. Whatever the name stands for, neither
+// a load nor a save waits on it.
+TEST_F(SaveGame, DamagedFilesLoadNothingAndAreNeverWrittenOver)
 {
     const std::string good = Bytes(PatternImage(4));
     std::string bigger = good;   // a chunk that says it is larger, with the bytes to match
@@ -236,17 +249,17 @@ TEST_F(SaveGame, DamagedFilesAreReadOnlyAsFarAsTheyGoAndNeverWrittenOver)
     const struct {
         const char *name;
         std::string file;
-        int status;
-        size_t bytesRead;   // of the image, from its start; the rest keeps its old bytes
-        int writable;       // a save may replace the file
+        int load;       // LoadSaveFile's status: the image is the file's only on 1
+        int save;       // WriteSaveFile's status: on 1 the file was written over
     } cases[] = {
-        {"whole", good, 1, sizeof(SaveFileImage), 1},
-        {"truncated", good.substr(0, 5000), 1, 0, 0},
-        {"header only", good.substr(0, 12), 1, 0, 0},
-        {"empty", "", 1, 0, 0},
-        {"a larger chunk", bigger, 1, sizeof(SaveFileImage), 1},
-        {"a short chunk", shortChunk, 1, 100, 0},
-        {"no save chunk", other, 1, 0, 0},
+        {"whole", good, SAVE_STATUS_DONE, SAVE_STATUS_DONE},
+        {"a larger chunk", bigger, SAVE_STATUS_DONE, SAVE_STATUS_DONE},
+        {"empty", "", SAVE_STATUS_CANNOT_OPEN, SAVE_STATUS_DONE},
+        {"truncated", good.substr(0, 5000), SAVE_STATUS_DAMAGED, SAVE_STATUS_KEPT_DAMAGED},
+        {"header only", good.substr(0, 12), SAVE_STATUS_DAMAGED, SAVE_STATUS_KEPT_DAMAGED},
+        {"a short chunk", shortChunk, SAVE_STATUS_DAMAGED, SAVE_STATUS_KEPT_DAMAGED},
+        {"no save chunk", other, SAVE_STATUS_DAMAGED, SAVE_STATUS_KEPT_DAMAGED},
+        {"random bytes", std::string(700, '\x5a'), SAVE_STATUS_DAMAGED, SAVE_STATUS_KEPT_DAMAGED},
     };
     const SaveFileImage old = PatternImage(9), fromFile = PatternImage(4);
     for (const auto &c : cases) {
@@ -254,18 +267,67 @@ TEST_F(SaveGame, DamagedFilesAreReadOnlyAsFarAsTheyGoAndNeverWrittenOver)
         ASSERT_TRUE(WriteTextFile(path, c.file));
         SaveImage = old;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadSaveFile(), c.status);
-        const uint8_t *now = (const uint8_t *)&SaveImage;
-        EXPECT_EQ(memcmp(now, &fromFile, c.bytesRead), 0);
-        EXPECT_EQ(memcmp(now + c.bytesRead, (const uint8_t *)&old + c.bytesRead, sizeof(SaveFileImage) - c.bytesRead), 0);
+        EXPECT_EQ(LoadSaveFile(), c.load);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(memcmp(&SaveImage, c.load == SAVE_STATUS_DONE ? &fromFile : &old, sizeof(SaveFileImage)), 0);
+        if (c.load == SAVE_STATUS_DAMAGED) {
+            EXPECT_NE(log.find(path + " is damaged"), std::string::npos) << log;
+        }
         SaveSlot = 0;
-        int written = WriteSaveFile();
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(written, c.writable ? SAVE_STATUS_DONE : SAVE_STATUS_CANNOT_OPEN);
-        if (!c.writable) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WriteSaveFile(), c.save);
+        log = testing::internal::GetCapturedStderr();
+        if (c.save != SAVE_STATUS_DONE) {
             EXPECT_EQ(ReadWholeFile(path), c.file);
+            EXPECT_NE(log.find(path + " cannot be read back whole: not written, the old file stays"), std::string::npos)
+                << log;
+        } else {
+            EXPECT_EQ(ReadWholeFile(path).size(), (size_t)FILE_BYTES);
         }
     }
+    // the page that follows says which
+    EXPECT_EQ(SaveErrorText(SAVE_STATUS_CANNOT_OPEN), 462);
+    EXPECT_EQ(SaveErrorText(SAVE_STATUS_DAMAGED), 463);
+    EXPECT_EQ(SaveErrorText(SAVE_STATUS_KEPT_DAMAGED), 464);
+    EXPECT_EQ(SaveErrorText(SAVE_STATUS_NOT_WRITTEN), 465);
+
+    // a FIFO and a folder by the name: refused at once, left as they are
+    for (int fifo = 1; fifo >= 0; fifo--) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        unlink(path.c_str());
+        ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
+        SaveImage = old;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(FindSaveFile(), SAVE_STATUS_CANNOT_OPEN);
+        EXPECT_EQ(LoadSaveFile(), SAVE_STATUS_CANNOT_OPEN);
+        EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_CANNOT_OPEN);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(path + " is not a regular file"), std::string::npos) << log;
+        EXPECT_EQ(memcmp(&SaveImage, &old, sizeof(SaveFileImage)), 0);
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+        if (!fifo)
+            rmdir(path.c_str());
+    }
+}
+
+// A save killed between its temporary file and the rename left the temporary
+// beside the file: the next save takes it away, and only what is its own.
+TEST_F(SaveGame, ASaveRemovesTheTemporariesAKilledSaveLeft)
+{
+    const std::string stale = folder + "/.kivo.sav.Ab3xY9", fresh = folder + "/.kivo.sav.Zz9Qq1";
+    const std::string others[] = {folder + "/.kivo.sav.bak", folder + "/.other.sav.Ab3xY9"};
+    for (const std::string &f : {stale, fresh, others[0], others[1]})
+        ASSERT_TRUE(WriteTextFile(f, "half a save"));
+    struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const std::string &f : {stale, others[0], others[1]})
+        ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), old, 0), 0);
+    SaveSlot = 0;
+    ASSERT_EQ(WriteSaveFile(), SAVE_STATUS_DONE);
+    // a temporary of a moment ago may be another program's save in progress
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".kivo.sav.Zz9Qq1", ".kivo.sav.bak", ".other.sav.Ab3xY9",
+                                                          "kivo.sav"}));
 }
 
 TEST_F(SaveGame, ValuesFromTheFileAreBroughtIntoRange)
@@ -289,6 +351,38 @@ TEST_F(SaveGame, ValuesFromTheFileAreBroughtIntoRange)
         EXPECT_EQ(CharacterChallengeTables[c][0].beaten, 1) << c;
     }
     EXPECT_EQ(SaveBlockLastCharacter(3), 0);
+
+    // values past anything the game writes, then a won finale on top of them
+    SaveCharacterRecord *hostile = &image.blocks[3].characters[2];
+    hostile->points = INT32_MIN;
+    const int finale = 8;   // character 2's last challenge
+    const struct {
+        int32_t pointsWon, bestTime, bestPosition, bestCount;
+        float bestValue;
+    } values[] = {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, NAN}, {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INFINITY}};
+    for (const auto &v : values) {
+        SaveChallengeResult *r = &hostile->results[finale];
+        *r = SaveChallengeResult{0, {}, v.pointsWon, v.bestTime, v.bestPosition, v.bestValue, v.bestCount};
+        SaveImage = image;
+        SetUpGameFromBlock(3);
+        const ChallengeRecord *got = &CharacterChallengeTables[2][finale];
+        const bool low = v.pointsWon < 0;
+        EXPECT_EQ(got->pointsWon, low ? 0 : got->maxPoints);
+        EXPECT_EQ(got->bestTime, low ? 0 : BEST_TIME_RESET);
+        EXPECT_EQ(got->bestPosition, low ? 0 : RACER_COUNT_MAX + 1);
+        EXPECT_EQ(got->bestCount, low ? 0 : SAVE_COUNT_MAX);
+        EXPECT_EQ(got->bestValue, 0.0f);
+        EXPECT_EQ(RankingPoints[2], 0);
+        Ants[0].model = &AntModels[2];
+        Ants[0].inVehicle = 0;
+        Ants[0].trackState.finished = 1;
+        Ants[0].trackState.finishTime = 600000;
+        CurrentChallengeTable = CharacterChallengeTables[2];
+        CurrentChallengeIndex = finale;
+        GameType = 57;
+        ScoreChallenge(0);
+        EXPECT_EQ(RankingPoints[2], low ? got->maxPoints : 0);
+    }
     image.blocks[3].lastHighlighted = 100;
     SaveImage = image;
     EXPECT_EQ(SaveBlockLastCharacter(3), 5);
@@ -330,8 +424,10 @@ TEST_F(SaveGame, TheFuzzSeedsLoadInRange)
     SetUpGameFromBlock(5);
     EXPECT_EQ(CharacterLocks[1], 1);          // -1 in the file
     EXPECT_EQ(SaveBlockLastCharacter(5), 0);  // -7 in the file
-    EXPECT_EQ(RankingPoints[1], 2147483647);
-    EXPECT_EQ(RankForPoints(RankingPoints[1]), 1);
+    int32_t most = 0;                         // 2147483647 in the file: all the table can give
+    for (int k = 0; k < CHALLENGE_TABLE_SIZE; k++)
+        most += CharacterChallengeTables[1][k].maxPoints;
+    EXPECT_EQ(RankingPoints[1], most);
 }
 
 // A real run from the title to the load pages: Return on the title, on the

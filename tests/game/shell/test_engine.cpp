@@ -501,7 +501,10 @@ TEST_F(Program, MissingPermanentDictionaryEndsTheGame)
 {
     ASSERT_EQ(unlink((folder + "/generated/effectstextures.txd").c_str()), 0);
     EXPECT_EQ(Run("-C2", nullptr), 1) << err;
-    EXPECT_TRUE(Logged("Can't find slalom cross texture in ntsc.txd\n")) << err;
+    EXPECT_TRUE(Logged(("tarnwick: the texture dictionaries are missing from " + folder +
+                        "/generated: build them with -C1 (scripts/play builds them before it plays)\n")
+                           .c_str()))
+        << err;
     EXPECT_FALSE(Logged("Game playing")) << err;
 }
 

@@ -160,13 +160,23 @@ std::vector<std::string> HeadlessEnv(const std::string &root, int frames)
             "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_REGISTRY=" + root + "/registry.reg"};
 }
 
+// Each refused line ends with 123 and one line saying so: the usage, or why.
 TEST(GameRun, RefusedCommandLinesEndWith123)
 {
     std::string root = MakeScratchFolder("refused");
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {}, {"-Sx", "-Ty"}, {"-c2"}, {"-C2", "-Q"}, {"-S" + std::string(200, 'a'), "-C2"}}) {
+             {}, {"--help"}, {"-X"}, {"-Sx", "-Ty"}, {"-c2"}, {"-C2", "-Q"}, {"-S" + std::string(200, 'a'), "-C2"}}) {
         ProgramRun run = RunProgram(TARNWICK_BIN, args, HeadlessEnv(root, 5));
         EXPECT_EQ(run.status, 123) << run.output;
+        int said = 0;
+        for (size_t at = 0; (at = run.output.find("tarnwick:", at)) != std::string::npos; at++)
+            said += at == 0 || run.output[at - 1] == '\n';
+        EXPECT_EQ(said, 1) << run.output;
+        if (args.size() < 2) {
+            EXPECT_NE(run.output.find("tarnwick: usage: tarnwick -S<data root> -T<folder of generated files> -C<"),
+                      std::string::npos)
+                << run.output;
+        }
     }
     ProgramRun longRun = RunProgram(TARNWICK_BIN, {"-S" + std::string(200, 'a'), "-C2"}, HeadlessEnv(root, 5));
     EXPECT_NE(longRun.output.find("longer than"), std::string::npos);
@@ -214,6 +224,22 @@ TEST(GameRun, FailuresEndWithTheirStatusAndOneLine)
     // none of them wrote anything but the settings store and the folder of generated files
     for (const std::string &name : FilesIn(root))
         EXPECT_TRUE(name == "gen" || name == "registry.reg") << name;
+    EXPECT_TRUE(RemoveFolder(root));
+}
+
+// A folder of generated files without the texture dictionaries: say so, and
+// how they are made.
+TEST(GameRun, MissingTextureDictionariesAreNamedWithTheWayToBuildThem)
+{
+    std::string root = MakeScratchFolder("nodictionaries");
+    ASSERT_TRUE(WriteSampleData(root));
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/gen", "-C2"}, HeadlessEnv(root, 30));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("tarnwick: the texture dictionaries are missing from " + root +
+                              "/gen: build them with -C1 (scripts/play builds them before it plays)\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("slalom cross"), std::string::npos) << run.output;
     EXPECT_TRUE(RemoveFolder(root));
 }
 
