@@ -612,6 +612,11 @@ void PathCheckCarTriggers(Course *course, float dt)
     }
 }
 
+// The creatures and the mud's ripple timer run on the step's own ticks, not
+// on the frame's seconds. At one step a frame the two are the same; but a
+// time trial takes several fixed steps a frame, and the start's settling step
+// comes without a frame of its own: timed by the frame, each of those steps
+// would move the creatures a whole frame on.
 void PathCourseUpdate(Course *course, int ticks)
 {
     float dt = (float)ticks / 3000.0f;
@@ -648,7 +653,7 @@ static void PathDrawQuad(int i)
     RwMatrixRotate(m, &right, 90.0f, rwCOMBINEPOSTCONCAT);
     RwV3d to = {ripple->position[0], ripple->position[1], ripple->position[2]};
     RwMatrixTranslate(m, &to, rwCOMBINEPOSTCONCAT);
-    if (RwIm3DTransform(PathRippleQuad, 4, m, 0)) {
+    if (RwIm3DTransform(PathRippleQuad, 4, m, rwIM3D_VERTEXUV | rwIM3D_VERTEXRGBA)) {
         RwIm3DRenderPrimitive(rwPRIMTYPETRISTRIP);
         RwIm3DEnd();
     }
