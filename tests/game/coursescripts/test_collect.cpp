@@ -113,8 +113,9 @@ TEST_F(CollectMode, ThePlayersDistanceTakesDrawsOrLeavesAPickup)
         int now = k.taken || k.left < 1.5f;
         EXPECT_EQ(CollectCount(), now);
         EXPECT_EQ(GlobalSpotEffects[3].mode, now && !k.taken ? SPOT_ONCE : SPOT_IDLE);
-        if (k.marker == COLLECT_MARKER_BLINK_A && !now)
+        if (k.marker == COLLECT_MARKER_BLINK_A && !now) {
             EXPECT_EQ(p.markerType, COLLECT_MARKER_BLINK_B);
+        }
     }
 }
 
@@ -389,6 +390,12 @@ TEST_F(ScriptOnSample, TheFlyingCitysCameraRangesAndScrollingTexture)
     CourseScriptOf(31)->update(c, 50);
     EXPECT_NEAR(g->texCoords[0][0].u, u0, 1e-3f);
     EXPECT_EQ(CityflyUvCounter, 0);
+    // a geometry without pre-lit colours scrolls all the same
+    RwRGBA *lit = g->preLitLum;
+    g->preLitLum = nullptr;
+    CourseScriptOf(31)->update(c, 50);
+    g->preLitLum = lit;
+    EXPECT_NEAR(g->texCoords[0][0].u, u0 + 0.01f, 1e-3f);
     // a geometry without texture coordinates is left alone
     RwTexCoords *uv = g->texCoords[0];
     g->texCoords[0] = nullptr;
@@ -438,8 +445,9 @@ TEST_F(ScriptOnSample, TheAnthillsVentsSlalomAndFog)
     while (AnthillVentTimer[1] != 0 && calls < 40) {
         AnthillUpdateEmitter(c, 1);
         calls++;
-        if (AnthillVentTimer[1] != 0)
+        if (AnthillVentTimer[1] != 0) {
             EXPECT_EQ(c->clumpVisible[1], 1);
+        }
     }
     EXPECT_GE(calls, 6);
     EXPECT_LE(calls, 31);

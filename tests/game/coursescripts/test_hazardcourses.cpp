@@ -364,10 +364,11 @@ TEST_F(HazardCourse, OutcropRoutesSwitchTheirClumps)
         EXPECT_EQ(FirstOutOfOrder(out, {"Initialising Outcrop course\n", "Finished Initialising Outcrop course\n"}), -1)
             << out;
         for (int i = 0; i < 10; i++) {
-            if (i == 4 || i == 5)
+            if (i == 4 || i == 5) {
                 EXPECT_EQ(c->clumpVisible[i], 0) << k.route << " " << i;   // drawn by the script
-            else if (k.shown[i] != 7)
+            } else if (k.shown[i] != 7) {
                 EXPECT_EQ(c->clumpVisible[i], k.shown[i]) << k.route << " " << i;
+            }
         }
         Update(c, 5);
         DestroyCourse(c);
@@ -390,7 +391,13 @@ TEST_F(HazardCourse, OutcropCreaturesSurviveRouteChangesAndLeaveCleanly)
     // a fast car beside creature 0 sets it lunging
     Park(0, {79.0f, 16.0f, 24.0f});
     Vehicles[0].speed = 2000.0f;
+    CourseSpotEffects[20].mode = SPOT_IDLE;
     Update(c, 30);
+    // its roar comes from the first of the puffs round its puff point
+    EXPECT_EQ(CourseSpotEffects[20].mode, SPOT_ONCE);
+    EXPECT_NEAR(CourseSpotEffects[20].position[0], 77.0f, 0.1f);
+    EXPECT_NEAR(CourseSpotEffects[20].position[1], 13.5f, 0.001f);
+    EXPECT_NEAR(CourseSpotEffects[20].position[2], 23.0f, 0.1f);
     Park(0, {500.0f, 50.0f, 500.0f});
     Update(c, 60);
 
@@ -501,8 +508,9 @@ TEST_F(HazardCourse, TreeNutsWithoutTheirSplinesOrShadowTextureKeepGoing)
         c->splineCount = 1;   // most of the nuts' and flyers' splines are missing
         std::string out = Init(c);
         c->splineCount = splines;   // the course still frees them all
-        if (!c->textureDictionary || !RwTexDictionaryFindNamedTexture(c->textureDictionary, "ShadowNut"))
+        if (!c->textureDictionary || !RwTexDictionaryFindNamedTexture(c->textureDictionary, "ShadowNut")) {
             EXPECT_NE(out.find("ERROR: Unable to create ShadowNut texture\n"), std::string::npos) << number << out;
+        }
         Update(c, 200);
         DestroyCourse(c);
     }
@@ -548,6 +556,7 @@ TEST(SpiderHeading, TurnsTowardsTheCarEvenStraightAcross)
     } cases[] = {
         {{0, 0, 10}, 0.0f},   {{10, 0, 0}, 90.0f},   {{-10, 0, 0}, 269.0f},   // "359 when negative"
         {{0, 0, -10}, 180.0f}, {{10, 0, 10}, 45.0f}, {{0, 5, 0}, 0.0f},       // straight below
+        {{-10, 0, -10}, 225.0f}, {{-10, 0, 10}, 314.0f}, {{10, 0, -10}, 135.0f},
     };
     const RwV3d spider = {0, 0, 0};
     for (const Case &k : cases) {
