@@ -50,7 +50,14 @@ const uint16_t PathScriptOther[PATH_OTHER_WORDS] = {1, 1, 128, 255};
 PathRippleRecord PathRipple[PATH_RIPPLES];
 float PathRippleTimer;
 static RwMatrix PathRippleMatrix;
-static RwIm3DVertex PathRippleQuad[4];
+// The ripple quad in strip order; its texture coordinates, the ring's cell
+// of "effects0", never change.
+static RwIm3DVertex PathRippleQuad[4] = {
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.0f, 0.125f},
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.25f, 0.125f},
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.0f, 0.25f},
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.25f, 0.25f},
+};
 
 enum { SOUND_HOP, SOUND_GUST, SOUND_STOMP_LEFT, SOUND_STOMP_RIGHT };
 static int32_t SoundLatches[4];
@@ -221,11 +228,6 @@ void PathCourseInit(Course *course)
         RwFrameTranslate(f, &shift, rwCOMBINEPOSTCONCAT);
     }
     memset(PathRipple, 0, sizeof(PathRipple));
-    static const float uv[4][2] = {{0.0f, 0.125f}, {0.25f, 0.125f}, {0.0f, 0.25f}, {0.25f, 0.25f}};
-    for (int k = 0; k < 4; k++) {
-        PathRippleQuad[k].u = uv[k][0];
-        PathRippleQuad[k].v = uv[k][1];
-    }
     course->persistentFlags[0].i = 1;
     DebugPrintf("Finished Initialising Path course\n");
 }
@@ -659,7 +661,7 @@ static void PathDrawQuad(int i)
     }
 }
 
-static void PathRenderEffects(float dt)
+void PathRenderEffects(float dt)
 {
     RwTexture *texture = PermTexDictionary ? RwTexDictionaryFindNamedTexture(PermTexDictionary, "effects0") : nullptr;
     RwRenderStateSet(rwRENDERSTATETEXTURERASTER, texture ? RwTextureGetRaster(texture) : nullptr);

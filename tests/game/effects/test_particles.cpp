@@ -164,8 +164,9 @@ TEST_F(ParticlesTest, ParticlesMeetTheFloorOncePerUpdate)
         EXPECT_FLOAT_EQ(p->velocity.y, c.velocityAfter.y);
         EXPECT_FLOAT_EQ(p->velocity.z, c.velocityAfter.z);
         EXPECT_EQ(p->alive, 1);
-        if (c.floorMode == 0)
+        if (c.floorMode == 0) {
             EXPECT_LT(p->colour.alpha, 60);   // settling costs alpha
+        }
     }
     // stopped dead on the floor, a spark stays there
     ParticleEmitter *e = &CarEmitters[0];
@@ -382,8 +383,9 @@ TEST_F(ParticlesTest, ParticlesMoveInViewZeroAndFadeWithoutWrapping)
     }
     VehicleParticlesUpdateAndRender(0.5f, 0);
     for (int i = 0; i < 40; i++)
-        if (VehicleParticlePools[0].particles[i].alive)
+        if (VehicleParticlePools[0].particles[i].alive) {
             EXPECT_GE(VehicleParticlePools[0].particles[i].colour[3], 240) << i;
+        }
 }
 
 // A pool's spent particles at its start are passed over; whatever refills or
@@ -460,8 +462,9 @@ TEST_F(ParticlesTest, WheelsThrowTheParticleOfTheirSurface)
         EmitVehicleWheelParticles(0);
         const VehicleParticlePool *pool = &VehicleParticlePools[0];
         EXPECT_EQ(pool->count, c.count);
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(pool->particles[0].type, c.firstType);
+        }
     }
     // a skid on dust: two puffs of the dust's colour, darkened
     memset(VehicleParticlePools, 0, sizeof(VehicleParticlePools));
@@ -525,8 +528,9 @@ TEST_F(ParticlesTest, FeetThrowTheParticleOfTheirSurface)
                 EmitAntFootParticles(0);
             int type = simple ? c.simpleType : c.normalType;
             ASSERT_EQ(VehicleParticlePools[0].count, type ? 1 : 0);
-            if (type)
+            if (type) {
                 EXPECT_EQ(VehicleParticlePools[0].particles[0].type, type);
+            }
         }
     Ants[0] = saved;
 }
