@@ -30,11 +30,6 @@ static int CityflyCollectRace(const Course *course)
     return course->route == CITYFLY_COLLECT_ROUTE && GameType == CITYFLY_COLLECT_GAME_TYPE;
 }
 
-static RpClump *CourseClump(const Course *course, int i)
-{
-    return i >= 0 && i < COURSE_MAX_CLUMPS && i < course->clumpCount ? course->clumps[i] : nullptr;
-}
-
 int CityflyPickupPoints(const Course *course, float (*points)[3], int capacity)
 {
     static const int wanted[2] = {CITYFLY_FIRST_FILE_PICKUPS, CITYFLY_SECOND_FILE_PICKUPS};
