@@ -28,6 +28,7 @@ int32_t FramesPerSecond;
 uint32_t FpsLatchTick;
 int32_t FastGameEnabled;
 int32_t HomingShotsOption;
+int32_t NightLookOption;
 char LoadLog[LOAD_LOG_LINES][LOAD_LOG_LINE_BYTES];
 
 static uint32_t tickRemainder;    // clock ticks below one sim tick
@@ -40,7 +41,7 @@ void MiscClearState(void)
     FrameSeconds = ClockSeconds = MenuSeconds = MenuIdleLimit = 0.0f;
     FrameCount = AnimFrameCount = FramesThisSecond = FramesPerSecond = 0;
     FpsLatchTick = 0;
-    FastGameEnabled = HomingShotsOption = 0;
+    FastGameEnabled = HomingShotsOption = NightLookOption = 0;
     tickRemainder = 0;
     stepRemainder = 0;
     memset(LoadLog, 0, sizeof(LoadLog));

@@ -27,6 +27,7 @@ extern int32_t FramesPerSecond;
 extern uint32_t FpsLatchTick;
 extern int32_t FastGameEnabled;     // the fast-game switch of the option flags
 extern int32_t HomingShotsOption;   // the homing-shots switch of the option flags: shots steer to a target
+extern int32_t NightLookOption;     // the night-look switch: dark course and karts, no wheel dust
 extern char LoadLog[LOAD_LOG_LINES][LOAD_LOG_LINE_BYTES];
 
 int TimerInit(void);

@@ -31,7 +31,6 @@ float FogStart;
 float FarClipDistance;
 uint8_t FogColour[4];
 int32_t PositionIconsOn[4];
-int32_t NightLookOption;
 int32_t OnFootRaceMode;
 RwTexture *CourseMapTextures[COURSE_MAP_TEXTURES];
 CourseRaceHooks CourseHooks;
@@ -40,7 +39,7 @@ void CourseFrameClearState(void)
 {
     CourseFirstPlacement = 0;
     FogDensity = FogStart = FarClipDistance = 0.0f;
-    FogType = NightLookOption = OnFootRaceMode = 0;
+    FogType = OnFootRaceMode = 0;
     memset(FogColour, 0, sizeof(FogColour));
     memset(PositionIconsOn, 0, sizeof(PositionIconsOn));
     memset(CourseMapTextures, 0, sizeof(CourseMapTextures));

@@ -41,7 +41,6 @@ extern float FogStart;
 extern float FarClipDistance;
 extern uint8_t FogColour[4];
 extern int32_t PositionIconsOn[4];
-extern int32_t NightLookOption;
 extern int32_t OnFootRaceMode;
 extern RwTexture *CourseMapTextures[COURSE_MAP_TEXTURES];
 

@@ -21,7 +21,7 @@ struct BikeRecord {
     RpClump *wheel, *hit, *block;
     RwFrame *wheelFrame, *hitFrame;
     RwFrame *pivotFrame;
-    float angle;        // degrees; carries over between races
+    float angle;        // degrees; from 0 at each load, on across races
     float speed;        // degrees a second
     float baseSpeed;
 };
@@ -42,10 +42,8 @@ static RpAtomic *BuildCollision(RpAtomic *atomic, void *)
 void BikeCourseCreate(Course *course)
 {
     PrepareRouteAIData(course, PREPARE_ROUTE_ZERO);
-    float angle = Bike ? Bike->angle : BikeStore.angle;
     Bike = &BikeStore;
     memset(Bike, 0, sizeof(*Bike));
-    Bike->angle = angle;
     memcpy(Bike->pivot, bikePivot, sizeof(bikePivot));
     Bike->baseSpeed = 14.0f;
     Bike->pivotFrame = RwFrameCreate();
@@ -173,7 +171,6 @@ void BikeCourseDestroy(Course *)
             RwFrameRemoveChild(frame);
     if (Bike->pivotFrame)
         RwFrameDestroy(Bike->pivotFrame);
-    BikeStore.angle = Bike->angle;
     Bike->pivotFrame = nullptr;
     Bike = nullptr;
 }

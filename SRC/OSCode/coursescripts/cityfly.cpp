@@ -110,7 +110,7 @@ static void CityflyScrollTexture(Course *course)
     RpGeometry *geometry = atomic ? atomic->geometry : nullptr;
     if (geometry && RpGeometryLock(geometry, rpGEOMETRYLOCKPRELIGHT | rpGEOMETRYLOCKTEXCOORDS)) {
         RwTexCoords *uv = geometry->texCoords[0];
-        if (uv && geometry->preLitLum) {
+        if (uv) {
             float wrap = CityflyUvCounter == CITYFLY_UV_WRAP ? 1.0f : 0.0f;
             for (int i = 0; i < geometry->numVertices; i++)
                 uv[i].u = uv[i].u - wrap + 0.01f;

@@ -259,6 +259,7 @@ void GorgeCourseUpdate(Course *course, int ticks)
     if (route == 0 && GorgeNightRoute)
         MoveFireflies(course, ticks);
     if (route == 1) {
+        // timed by the step, not the frame, as on the path (see there)
         SplineCreatureUpdate(course, CREATURE_GORGE, (float)ticks / 3000.0f);
         for (int r = 0; r < GORGE_RACERS; r++)
             GorgeDarknessLevels[r] = SplineCreature.hitCounter[r];

@@ -152,16 +152,21 @@ static float HorizontalDistance(const RwV3d &a, const RwV3d &b)
 
 static RwV3d CarPosition(int racer) { return VehicleCurrentPose(&Vehicles[racer])->pos; }
 
-static void Puffs(const RwV3d &at, int twice)
+// Four dust puffs round a point (each twice when asked); where the first went.
+static RwV3d Puffs(const RwV3d &at, int twice)
 {
+    RwV3d first = at;
     for (int j = 0; j < 4; j++) {
         float r1 = RandomFloatRange(-0.1f, 0.1f), r2 = RandomFloatRange(-0.1f, 0.1f);
         RwV3d p = {at.x + 0.5f * sinf((float)j * quarterTurn) + r1, at.y,
                    at.z + 0.5f * cosf((float)j * quarterTurn) + r2};
+        if (j == 0)
+            first = p;
         EffectsTriggerEffect(5, p, 0.1f, nullptr);
         if (twice)
             EffectsTriggerEffect(5, p, 0.1f, nullptr);
     }
+    return first;
 }
 
 void OutcropUpdateCreatures(Course *)
@@ -215,8 +220,8 @@ void OutcropUpdateCreatures(Course *)
             } else {
                 RpHAnimHierarchyAddAnimTime(c->main, FrameSeconds);
                 if (c->main->currentTime > 0.3f && c->main->currentTime < 0.4f) {
-                    Puffs(puffPoints[k], 0);
-                    const float at[3] = {puffPoints[k].x, puffPoints[k].y, puffPoints[k].z};
+                    const RwV3d first = Puffs(puffPoints[k], 0);
+                    const float at[3] = {first.x, first.y, first.z};   // the roar comes from the first puff
                     SpotEffectTrigger(at, 20, SPOT_ONCE, 2);
                     for (int i = 0; i < RacersInRace(); i++)
                         if (HorizontalDistance(CarPosition(i), c->position) < 4.0f && spins[i].state == 0)

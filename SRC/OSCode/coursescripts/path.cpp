@@ -50,7 +50,14 @@ const uint16_t PathScriptOther[PATH_OTHER_WORDS] = {1, 1, 128, 255};
 PathRippleRecord PathRipple[PATH_RIPPLES];
 float PathRippleTimer;
 static RwMatrix PathRippleMatrix;
-static RwIm3DVertex PathRippleQuad[4];
+// The ripple quad in strip order; its texture coordinates, the ring's cell
+// of "effects0", never change.
+static RwIm3DVertex PathRippleQuad[4] = {
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.0f, 0.125f},
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.25f, 0.125f},
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.0f, 0.25f},
+    {{0, 0, 0}, {0, 0, 0}, 0, 0.25f, 0.25f},
+};
 
 enum { SOUND_HOP, SOUND_GUST, SOUND_STOMP_LEFT, SOUND_STOMP_RIGHT };
 static int32_t SoundLatches[4];
@@ -221,11 +228,6 @@ void PathCourseInit(Course *course)
         RwFrameTranslate(f, &shift, rwCOMBINEPOSTCONCAT);
     }
     memset(PathRipple, 0, sizeof(PathRipple));
-    static const float uv[4][2] = {{0.0f, 0.125f}, {0.25f, 0.125f}, {0.0f, 0.25f}, {0.25f, 0.25f}};
-    for (int k = 0; k < 4; k++) {
-        PathRippleQuad[k].u = uv[k][0];
-        PathRippleQuad[k].v = uv[k][1];
-    }
     course->persistentFlags[0].i = 1;
     DebugPrintf("Finished Initialising Path course\n");
 }
@@ -612,6 +614,11 @@ void PathCheckCarTriggers(Course *course, float dt)
     }
 }
 
+// The creatures and the mud's ripple timer run on the step's own ticks, not
+// on the frame's seconds. At one step a frame the two are the same; but a
+// time trial takes several fixed steps a frame, and the start's settling step
+// comes without a frame of its own: timed by the frame, each of those steps
+// would move the creatures a whole frame on.
 void PathCourseUpdate(Course *course, int ticks)
 {
     float dt = (float)ticks / 3000.0f;
@@ -648,13 +655,13 @@ static void PathDrawQuad(int i)
     RwMatrixRotate(m, &right, 90.0f, rwCOMBINEPOSTCONCAT);
     RwV3d to = {ripple->position[0], ripple->position[1], ripple->position[2]};
     RwMatrixTranslate(m, &to, rwCOMBINEPOSTCONCAT);
-    if (RwIm3DTransform(PathRippleQuad, 4, m, 0)) {
+    if (RwIm3DTransform(PathRippleQuad, 4, m, rwIM3D_VERTEXUV | rwIM3D_VERTEXRGBA)) {
         RwIm3DRenderPrimitive(rwPRIMTYPETRISTRIP);
         RwIm3DEnd();
     }
 }
 
-static void PathRenderEffects(float dt)
+void PathRenderEffects(float dt)
 {
     RwTexture *texture = PermTexDictionary ? RwTexDictionaryFindNamedTexture(PermTexDictionary, "effects0") : nullptr;
     RwRenderStateSet(rwRENDERSTATETEXTURERASTER, texture ? RwTextureGetRaster(texture) : nullptr);

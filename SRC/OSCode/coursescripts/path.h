@@ -70,5 +70,8 @@ void PathEmitLeftEffects(Course *course);
 void PathEmitRightEffects(Course *course);
 // Mud: slows fast runners and starts ripples.
 void PathCheckCarTriggers(Course *course, float seconds);
+// Ages the live ripples by `seconds` and draws them into the current camera,
+// flat under view 0's camera, from their cell of "effects0".
+void PathRenderEffects(float seconds);
 
 #endif

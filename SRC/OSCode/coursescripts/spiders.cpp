@@ -125,11 +125,15 @@ void SpidersCourseInit(Course *course)
 
 float SpidersHeadingTo(const RwV3d *from, const RwV3d *to)
 {
-    // atan2 holds where dz is 0 (straight across, or on top of the car)
+    // atan(dx / dz), a half turn on when dz is negative, then 359 (not 360)
+    // on while still negative. atan2 gives the same and holds where dz is 0
+    // (straight across, or on top of the car), but its half turn is already
+    // in: a car behind on the left comes out negative and takes a whole turn
+    // (-135 is 225), one ahead on the left the 359 (-45 is 314).
     float dx = to->x - from->x, dz = to->z - from->z;
     float h = atan2f(dx, dz) * (180.0f / 3.14159265f);
     if (h < 0.0f)
-        h += 359.0f;
+        h += dz < 0.0f ? 360.0f : 359.0f;
     if (h > 360.0f)
         h -= 360.0f;
     return h;

@@ -274,9 +274,13 @@ int SunGlareAlpha(SunFlare *flare)
 void RenderSunGlare(int view)
 {
     SunFlare *flare = FlareOf(view, 0);
-    if (!flare || LowDetail || Views[view].sunShown != 1 || !(flare->facing > 0.0f))
+    if (!flare || LowDetail || Views[view].sunShown != 1)
         return;
+    // The glare counts the fade down beside the update whichever way the
+    // camera looks, so a fade lasts as long with the sun behind it.
     int alpha = SunGlareAlpha(flare);
+    if (!(flare->facing > 0.0f))
+        return;   // nothing to wash the screen with
     const EffectInstance *sun = &flare->elements[20].instance;
     RwUInt32 colour = (RwUInt32)alpha << 24 | (RwUInt32)sun->red << 16 | (RwUInt32)sun->green << 8 | sun->blue;
     SpriteStoreQuad(ScreenQuadVertices, 0.0f, 0.0f, (float)ScreenWidth, (float)ScreenHeight,

@@ -7,6 +7,7 @@
 #include "spritestore.h"
 
 #include "base/gamestate.h"
+#include "base/misc.h"
 #include "base/racers.h"
 #include "kit.h"
 #include "base/rendertools.h"
@@ -470,6 +471,8 @@ void EmitVehicleWheelParticles(int racer)
     const float *d = v->wheels[0].heading;
     const float spray[3] = {-0.1f * s0 * d[0], 0.1f * s0, -0.1f * s0 * d[2]};
     EmitSkids(racer, v, wheelAt, vel);
+    if (NightLookOption)
+        return;   // at night only the skids show
     int wet = WetGround();
     for (int w = 3; w >= 0; w--) {
         if (v->wheels[w].status == 0)

@@ -22,7 +22,6 @@
 
 Projectile Projectiles[PROJECTILE_COUNT];
 PowerPickup Pickups[PICKUP_COUNT];
-int32_t HomingShotsEnabled;
 
 enum {
     SPARKLE_EFFECT = 19,
@@ -310,7 +309,7 @@ void PowerStep(int ticks)
     if (RacersFrozen) {
         for (int r = 0; r < RACER_COUNT_MAX; r++)
             Vehicles[r].powerHeld = 0;
-    } else if (HomingShotsEnabled) {
+    } else if (HomingShotsOption) {
         for (int r = 0; r < RACER_COUNT_MAX; r++) {
             if (OwnsLiveProjectile(r))
                 continue;

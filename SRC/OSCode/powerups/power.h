@@ -120,9 +120,6 @@ int PowerDrawItem(const PowerPickup *box, int behind, int held, float u);
 int PowerChargesForCode(int code);
 // Gives the boxes the models power.lmp made (null ones draw nothing).
 void PowerAttachModels(void);
-// The extras switch of endless homing shots; 0 until the menu turns it on.
-extern int32_t HomingShotsEnabled;
-
 // The position of the power-up model that the marker effect follows; 0 while no model is loaded.
 int PowerMarkerModelPosition(RwV3d *position);
 

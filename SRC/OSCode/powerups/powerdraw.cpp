@@ -110,6 +110,8 @@ static void DrawProjectile(const Projectile *p, const Swing &swing)
         DrawHalo(n, &m, swing);
         break;
     case POWER_SMOKE_BOMB: {
+        // Only the bomb is shrunk: its halo stays full size, as the held
+        // bomb's does; shrunk with it the halo would be a speck.
         RwMatrix small = m;
         ScaleBy(&small, 0.05f);
         Draw(Pick(PowerModelsF, 8, p->owner), &small);

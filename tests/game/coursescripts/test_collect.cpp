@@ -390,6 +390,12 @@ TEST_F(ScriptOnSample, TheFlyingCitysCameraRangesAndScrollingTexture)
     CourseScriptOf(31)->update(c, 50);
     EXPECT_NEAR(g->texCoords[0][0].u, u0, 1e-3f);
     EXPECT_EQ(CityflyUvCounter, 0);
+    // a geometry without pre-lit colours scrolls all the same
+    RwRGBA *lit = g->preLitLum;
+    g->preLitLum = nullptr;
+    CourseScriptOf(31)->update(c, 50);
+    g->preLitLum = lit;
+    EXPECT_NEAR(g->texCoords[0][0].u, u0 + 0.01f, 1e-3f);
     // a geometry without texture coordinates is left alone
     RwTexCoords *uv = g->texCoords[0];
     g->texCoords[0] = nullptr;

@@ -6,12 +6,15 @@
 
 #include "course_fixture.h"
 #include "plat_image.h"
+#include "../kit/scene3d.h"
 
 #include "kit.h"
+#include "kitbackend.h"
 #include "kitsample.h"
 
 #include "course/course.h"
 #include "course/courseframe.h"
+#include "coursescripts/coursescripts.h"
 #include "coursescripts/bike.h"
 #include "coursescripts/gorge.h"
 #include "coursescripts/inaflap.h"
@@ -20,6 +23,7 @@
 #include "base/gamestate.h"
 #include "base/misc.h"
 #include "base/racers.h"
+#include "base/viewdata.h"
 #include "racers/vehiclerender.h"
 
 #include <math.h>
@@ -543,6 +547,105 @@ TEST_F(SampleCreatureCourse, EachScriptPreparesItsRoutesAIData)
         DestroyCourse(CurrentCourse);
         CourseClearState();
     }
+}
+
+struct RippleDraw {
+    int calls;
+    RwUInt32 flags;
+    RwRaster *raster;
+    RwIm3DVertex vertices[4];
+};
+RippleDraw rippleDraw;
+int NoteRipple(RwInt32 primType, const RwIm3DVertex *vertices, RwInt32 numVertices, const RwMatrix *matrix,
+               RwUInt32 flags, const RwUInt16 *indices, RwInt32 numIndices)
+{
+    rippleDraw.calls += 1;
+    rippleDraw.flags = flags;
+    RwRenderStateGet(rwRENDERSTATETEXTURERASTER, &rippleDraw.raster);
+    if (numVertices == 4)
+        memcpy(rippleDraw.vertices, vertices, sizeof(rippleDraw.vertices));
+    return KitNullBackend.im3d(primType, vertices, numVertices, matrix, flags, indices, numIndices);
+}
+
+// A mud ripple of the path is drawn from its cell of the effects texture, in
+// its own fading white: the texture coordinates and the colours both reach
+// the renderer, with the effects texture set.
+TEST_F(SampleCreatureCourse, APathRippleIsDrawnFromTheEffectsTexture)
+{
+    Course *c = LoadCourseNumber(11, 1);
+    ASSERT_NE(c, nullptr);
+    testing::internal::CaptureStderr();
+    InitCourse(c);
+    testing::internal::GetCapturedStderr();
+    RwTexDictionary *savedDictionary = PermTexDictionary;
+    PermTexDictionary = RwTexDictionaryCreate();
+    RwRaster *raster = RwRasterCreate(64, 64, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
+    RwTexture *effects = RwTextureCreate(raster);
+    RwTextureSetName(effects, "effects0");
+    RwTexDictionaryAddTexture(PermTexDictionary, effects);
+    KitBackend noting = KitNullBackend;
+    noting.im3d = NoteRipple;
+    KitBackendSelect(&noting);
+    RwCamera *camera = MakeCamera(64, 48);
+    SetLens(camera, 0.1f, 500.0f);
+    PlaceCamera(camera, {0.0f, 2.0f, -5.0f});
+    RwCamera *savedCamera = Views[0].camera;
+    Views[0].camera = camera;
+    float savedSeconds = FrameSeconds;
+    FrameSeconds = 0.25f;
+    PathRipple[0] = {{0.0f, -0.59f, 0.0f}, 0.0f, 1};
+    rippleDraw = {};
+    CourseScriptOf(11)->render(c, camera);
+    ASSERT_EQ(rippleDraw.calls, 1);
+    EXPECT_EQ(rippleDraw.flags & (rwIM3D_VERTEXUV | rwIM3D_VERTEXRGBA), (RwUInt32)(rwIM3D_VERTEXUV | rwIM3D_VERTEXRGBA));
+    EXPECT_EQ(rippleDraw.raster, raster);
+    const float u[4] = {0.0f, 0.25f, 0.0f, 0.25f}, v[4] = {0.125f, 0.125f, 0.25f, 0.25f};
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(rippleDraw.vertices[k].u, u[k]) << k;
+        EXPECT_EQ(rippleDraw.vertices[k].v, v[k]) << k;
+        EXPECT_EQ(rippleDraw.vertices[k].color, 0x30FFFFFFu) << k;   // 64 less a quarter
+    }
+    FrameSeconds = savedSeconds;
+    Views[0].camera = savedCamera;
+    PathRipple[0].active = 0;
+    KitBackendSelect(&KitNullBackend);
+    DestroyCamera(camera);
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = savedDictionary;
+    DestroyCourse(c);
+    CourseClearState();
+}
+
+// The bike's wheel turns on from race to race, and starts again from 0 when
+// the course is loaded anew.
+TEST_F(SampleCreatureCourse, TheBikeWheelKeepsItsAngleOverRestartsOnly)
+{
+    float savedSeconds = FrameSeconds;
+    FrameSeconds = 1.0f / 60.0f;
+    Course *c = LoadCourseNumber(14, 0);
+    ASSERT_NE(c, nullptr);
+    testing::internal::CaptureStderr();
+    InitCourse(c);
+    testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 200; i++)
+        CourseScriptOf(14)->update(c, 50);
+    float turned = BikeAngle();
+    EXPECT_GT(turned, 1.0f);
+    testing::internal::CaptureStderr();
+    InitCourse(c);   // a restart
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(BikeAngle(), turned);
+    DestroyCourse(c);
+    CourseClearState();
+    c = LoadCourseNumber(14, 0);
+    ASSERT_NE(c, nullptr);
+    testing::internal::CaptureStderr();
+    InitCourse(c);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(BikeAngle(), 0.0f);
+    DestroyCourse(c);
+    CourseClearState();
+    FrameSeconds = savedSeconds;
 }
 
 // The mean brightness of the lower half of the picture a challenge run of

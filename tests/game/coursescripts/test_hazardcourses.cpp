@@ -391,7 +391,13 @@ TEST_F(HazardCourse, OutcropCreaturesSurviveRouteChangesAndLeaveCleanly)
     // a fast car beside creature 0 sets it lunging
     Park(0, {79.0f, 16.0f, 24.0f});
     Vehicles[0].speed = 2000.0f;
+    CourseSpotEffects[20].mode = SPOT_IDLE;
     Update(c, 30);
+    // its roar comes from the first of the puffs round its puff point
+    EXPECT_EQ(CourseSpotEffects[20].mode, SPOT_ONCE);
+    EXPECT_NEAR(CourseSpotEffects[20].position[0], 77.0f, 0.1f);
+    EXPECT_NEAR(CourseSpotEffects[20].position[1], 13.5f, 0.001f);
+    EXPECT_NEAR(CourseSpotEffects[20].position[2], 23.0f, 0.1f);
     Park(0, {500.0f, 50.0f, 500.0f});
     Update(c, 60);
 
@@ -550,6 +556,7 @@ TEST(SpiderHeading, TurnsTowardsTheCarEvenStraightAcross)
     } cases[] = {
         {{0, 0, 10}, 0.0f},   {{10, 0, 0}, 90.0f},   {{-10, 0, 0}, 269.0f},   // "359 when negative"
         {{0, 0, -10}, 180.0f}, {{10, 0, 10}, 45.0f}, {{0, 5, 0}, 0.0f},       // straight below
+        {{-10, 0, -10}, 225.0f}, {{-10, 0, 10}, 314.0f}, {{10, 0, -10}, 135.0f},
     };
     const RwV3d spider = {0, 0, 0};
     for (const Case &k : cases) {

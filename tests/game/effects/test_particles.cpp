@@ -4,6 +4,7 @@
 
 #include "effects/particles.h"
 #include "effects/vehicleparticles.h"
+#include "base/misc.h"
 #include "base/racers.h"
 
 #include <math.h>
@@ -479,6 +480,17 @@ TEST_F(ParticlesTest, WheelsThrowTheParticleOfTheirSurface)
     EXPECT_EQ(VehicleParticlePools[0].particles[0].type, 17);
     EXPECT_EQ(VehicleParticlePools[0].particles[0].colour[0], 96);
     EXPECT_EQ(VehicleParticlePools[0].particles[0].colour[3], 130);
+    // the night look keeps the two skid puffs and nothing more, dry or wet
+    NightLookOption = 1;
+    for (int w : {0, 1}) {
+        wet = w;
+        memset(VehicleParticlePools, 0, sizeof(VehicleParticlePools));
+        VehicleParticlesInit(1);
+        EmitVehicleWheelParticles(0);
+        EXPECT_EQ(VehicleParticlePools[0].count, 2) << w;
+        EXPECT_EQ(VehicleParticlePools[0].particles[1].type, 17) << w;
+    }
+    NightLookOption = 0;
     Vehicles[0] = saved;
 }
 

@@ -158,6 +158,30 @@ TEST_F(SunFlareTest, TheFlareFadesInThenOutBehindASquareOfEitherWinding)
     }
 }
 
+// The sun swinging behind the camera ends the fade in six frames, as a wall
+// does: the glare counts it down with the update though it draws nothing.
+TEST_F(SunFlareTest, ASunBehindTheCameraFadesOutInSixFramesWithNoGlare)
+{
+    ShowSun(aheadOffset);
+    SunFlare *f = &SunFlares[0][0];
+    for (int frame = 0; frame < 14; frame++) {
+        UpdateSunFlare(0, 0);
+        RenderSunGlare(0);
+    }
+    ASSERT_EQ(f->visible, 1);
+    ASSERT_EQ(f->fadeCount, 0);
+    f->sunOffset.z = -200.0f;
+    Recorded.calls = 0;
+    std::vector<int> counts;
+    for (int frame = 0; frame < 8; frame++) {
+        UpdateSunFlare(0, 0);
+        RenderSunGlare(0);
+        counts.push_back(f->fadeCount);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{11, 9, 7, 5, 3, 1, 0, 0}));
+    EXPECT_EQ(Recorded.calls, 0);
+}
+
 TEST_F(SunFlareTest, WhatIsDrawnFollowsWhereTheSunIs)
 {
     struct Case {

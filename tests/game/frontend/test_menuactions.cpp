@@ -14,6 +14,7 @@
 #include "frontend/savegame.h"
 #include "frontend/trackpics.h"
 #include "frontend/scoring.h"
+#include "powerups/power.h"
 #include "course/courseframe.h"
 #include "racers/antmodels.h"
 #include "shell/gamemain.h"
@@ -233,6 +234,31 @@ TEST_F(MenuActions, OptionsSetTheirSwitchesAndStepBack)
     }
     MenuRunAction(MENUNOACTION, 5);   // nothing
     EXPECT_EQ(QuitRequested, 0);
+}
+
+// The homing switch chosen in the extras' menu reaches the race: every racer
+// without a shot in flight holds one homing shot, again after each use, until
+// the switch is chosen off.
+TEST_F(MenuActions, TheHomingOptionGivesEveryRacerEndlessHomingShots)
+{
+    GameType = 28;
+    RacersFrozen = 0;
+    PowerReset();
+    InitiateMenu(MENU_EXTRAS);
+    Choose(50, 0);
+    PowerStep(50);
+    for (int r = 0; r < RACER_COUNT_MAX; r++) {
+        EXPECT_EQ(Vehicles[r].powerWord, POWER_HOMING_SHOT) << r;
+        EXPECT_EQ(Vehicles[r].powerHeld, 1) << r;
+    }
+    Vehicles[3].powerHeld = 0;   // spent
+    PowerStep(50);
+    EXPECT_EQ(Vehicles[3].powerHeld, 1);
+    Choose(50, 1);
+    Vehicles[3].powerHeld = 0;
+    PowerStep(50);
+    EXPECT_EQ(Vehicles[3].powerHeld, 0);
+    PowerReset();
 }
 
 TEST_F(MenuActions, LoadingAndSavingThroughThePages)

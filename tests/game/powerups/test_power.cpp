@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/gamestate.h"
+#include "base/misc.h"
 #include "base/racers.h"
 #include "base/rendertools.h"
 #include "course/course.h"
@@ -217,6 +218,7 @@ struct PickupRace : ::testing::Test {
         }
         RpRandomSeed(7);
     }
+    void TearDown() override { HomingShotsOption = 0; }
     static void Place(int r, float x, float y, float z)
     {
         RwMatrix *m = VehicleCurrentPose(&Vehicles[r]);
@@ -344,7 +346,7 @@ TEST_F(PickupRace, TheCountdownEmptiesChargesAndTheHomingSwitchRefillsThem)
     EXPECT_EQ(Pickups[8].state, PICKUP_FREE);
 
     RacersFrozen = 0;
-    HomingShotsEnabled = 1;
+    HomingShotsOption = 1;
     Projectiles[0].kind = 2;
     Projectiles[0].owner = 3;
     Vehicles[2].shieldTimer = 500;
