@@ -95,6 +95,10 @@ struct KartPhysics : ::testing::Test {
     {
         savedCourse = CurrentCourse;
         ClearKartStage();
+        // a kart rubbing a wall long enough is reset to the track, which
+        // starts its puff: the effect types are there and the pool is empty
+        RegisterAllEffects();
+        EffectsReset();
         course.world = FloorAndWall();
         ASSERT_NE(course.world, nullptr);
         course.gravity = 980.0f;
@@ -109,6 +113,7 @@ struct KartPhysics : ::testing::Test {
         RpWorldDestroy(course.world);
         RacerCount = 0;
         RacersClearState();
+        EffectsReset();
     }
     // A kart for racer r standing at (x, y, z) facing heading degrees (0 is +z).
     Vehicle *Kart(int r, float x, float y, float z, float heading = 0.0f, int flyer = 0)
