@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LoadPowerupModels(path);
     DestroyPowerupModels();
     RwMatrix matrices[4];
-    LoadMatrixList(path, matrices, 4);
+    LoadMatrixList(path, matrices, 4, nullptr);
     return 0;
 }

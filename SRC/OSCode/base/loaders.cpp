@@ -137,8 +137,10 @@ RpClump *LoadDff(const char *path, const char *imagePath)
     return clump;
 }
 
-int LoadMatrixList(const char *path, RwMatrix *matrices, int capacity)
+int LoadMatrixList(const char *path, RwMatrix *matrices, int capacity, int32_t *read)
 {
+    if (read)
+        *read = 0;
     RwStream *stream = LoaderOpen(path);
     if (!stream)
         return 0;
@@ -158,7 +160,9 @@ int LoadMatrixList(const char *path, RwMatrix *matrices, int capacity)
         return 0;
     DebugPrintf("Loaded MTS: %s,%d (version = %x)\n", path, count * (int)size, (unsigned)version);
     LoadLogPrintf("Loaded MTS: %s,%d (version = %x)\n", path, count * (int)size, (unsigned)version);
-    return count;
+    if (read)
+        *read = count;
+    return 1;
 }
 
 RpWorld *LoadBsp(const char *path, const char *imagePath)

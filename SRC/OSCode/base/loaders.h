@@ -38,9 +38,10 @@ RwTexDictionary *LoadTextureDictionary(const char *path);
 RwTexDictionary *LoadTextureDictionaryQuiet(const char *path);
 RpSpline *LoadSpline(const char *path);
 RpHAnimAnimation *LoadAnimation(const char *path);
-// Reads the file's Matrix chunks into matrices (at most capacity of them):
-// the count read, 0 when none was.
-int LoadMatrixList(const char *path, RwMatrix *matrices, int capacity);
+// Reads the file's Matrix chunks into matrices (at most capacity of them) and
+// puts their count in *count (0 when none was; count may be null): 1 when at
+// least one matrix was read, else 0. The callers draw only the matrices read.
+int LoadMatrixList(const char *path, RwMatrix *matrices, int capacity, int32_t *count);
 
 // ---- power.lmp and the model sets made from it ----
 enum {

@@ -262,8 +262,8 @@ int LoadCourseFromDescription(Course *course, CourseDescription *desc)
     }
 
     for (int i = 0; i < course->mtsFileCount; i++)
-        course->placementMatrixCounts[i] =
-            LoadMatrixList(desc->mtsFileNames[i], course->placementMatrices[i], COURSE_MTS_MATRICES);
+        LoadMatrixList(desc->mtsFileNames[i], course->placementMatrices[i], COURSE_MTS_MATRICES,
+                       &course->placementMatrixCounts[i]);
 
     for (int i = 0; i < COURSE_MAX_SKY_DOMES; i++) {
         if (!desc->skyDomeNames[i][0])

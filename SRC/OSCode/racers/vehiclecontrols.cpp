@@ -375,9 +375,10 @@ void VehicleApplyForces(float ticks, Vehicle *vehicle, RwMatrix *pose)
     }
     // drive and brake; only a pressed pedal keeps the kart from the rest
     // rule, so a kart left alone on the ground comes to rest. A flying kart
-    // never has a wheel down, yet its wings pull it along the same way: its
-    // drive power is its only push forward (without it a flyer hovers on
-    // the spot and its race never ends)
+    // never has a wheel down, and its lift, its climb on down and its height
+    // hold all push upwards only, so its wings pull it along the same way:
+    // the throttle and the brake are its only push along its heading
+    // (without them a flyer hovers on the spot and its race never ends)
     const ControlRecord *c = RacerControls(vehicle->racerIndex);
     if ((down != 0 || flyer) && vehicle->bodyHitTicks == 0) {
         if (c->accelerate || c->brake)

@@ -305,7 +305,7 @@ void QuitGame(void)
     if (ReflectionFrame)
         RwFrameDestroy(ReflectionFrame);
     ReflectionFrame = nullptr;
-    // the start bug is not made yet
+    // the start bug's clumps are power-up models: DestroyPowerupModels takes them below
     DebugPrintf("Destroying Startbug\n");
     DebugPrintf("Destroying powerup bugs (8 each)\n");
     DebugPrintf("Destroying powerup items (64 each)\n");

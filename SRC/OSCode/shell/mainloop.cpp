@@ -397,8 +397,7 @@ static void LoadAntsAndModels(void)
     PowerAttachModels();
     DebugPrintf("Powerups loaded\n");
     DebugPrintf("Loading MTS Files for leaf border\n");
-    LeafBorderCount = LoadMatrixList("leaves.mts", LeafBorderMatrices, LEAF_BORDER_LEAVES);
-    leafBorderLoaded = LeafBorderCount > 0;
+    leafBorderLoaded = LoadMatrixList("leaves.mts", LeafBorderMatrices, LEAF_BORDER_LEAVES, &LeafBorderCount);
     DebugPrintf("leaf border MTS files loaded\n");
     CharacterSelectSetUp(&SelectScene);
     CharacterSelectSetActive(&SelectScene, 1);
@@ -654,18 +653,41 @@ void RenderFrame(void)
     FramesThisSecond += 1;
 }
 
+// The free camera's stand as a line of the attract camera presets: racer 1's
+// fire writes it to the log while view 0 is in the free camera.
+static void LogCameraPreset(void)
+{
+    if (Views[0].mode != CAMERA_FREE || !CONTROL_NEW(1, fire))
+        return;
+    RwFrame *frame = Views[0].camera ? RwCameraGetFrame(Views[0].camera) : nullptr;
+    if (!frame)
+        return;
+    const RwV3d *p = &RwFrameGetLTM(frame)->pos;
+    const float *origin = CurrentCourse ? CurrentCourse->worldOrigin : nullptr;
+    DebugPrintf("{{%.3ff, %.3ff, %.3ff},{%.3ff, %.3ff, %.3ff},%.3ff},\n", p->x - (origin ? origin[0] : 0.0f),
+                p->y - (origin ? origin[1] : 0.0f), p->z - (origin ? origin[2] : 0.0f), Views[0].pitch, Views[0].yaw,
+                Views[0].roll, 1.6f);
+}
+
 void RenderOverlayAndMenus(RwCamera *camera)
 {
     RwCameraClear(camera, nullptr, rwCAMERACLEARZ);
+    // the head-up display's models (the collect count's) take the course's lights
+    RpWorld *world = CurrentCourse ? CurrentCourse->world : nullptr;
+    if (world)
+        RpWorldAddCamera(world, camera);
     if (RwCameraBeginUpdate(camera)) {
         RwRenderStateSet(rwRENDERSTATEFOGENABLE, (void *)0);
         PresentFrame();
         if (DebugOverlayOn)
             DrawDebugHud(camera);
+        LogCameraPreset();
         if (ControlRecords[0].debugKey3 && MainState == MAIN_RUNNING)
             AIShowDebugInfo(&Vehicles[Views[0].followedRacer & (RACER_COUNT_MAX - 1)]);
         RwCameraEndUpdate(camera);
     }
+    if (world)
+        RpWorldRemoveCamera(world, camera);
     if (MenuState == 5) {
         if (NameEntryDone) {
             MenuActivateOption();

@@ -57,9 +57,10 @@ static void RuleTimeOut(void)
             if (track->finished || track->raceTime < RACE_TIME_OUT)
                 continue;
             DebugPrintf("Ending Race due to ant %d time out (%d)\n", i, (int)track->raceTime);
-            // the finish is recorded before the race is scored
-            Finish(track, &Ants[i].aiDriver, RACE_TIME_OUT);
+            // an ant's race is scored before its finish is recorded, so a run
+            // on foot that timed out scores as unfinished: no place and no time
             EndRace();
+            Finish(track, &Ants[i].aiDriver, RACE_TIME_OUT);
         }
     }
 }

@@ -152,7 +152,9 @@ TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
     static RwMatrix leaves[LEAF_BORDER_LEAVES + 1];
     leaves[LEAF_BORDER_LEAVES].pos.x = 99.0f;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadMatrixList("leaves.mts", leaves, LEAF_BORDER_LEAVES), LEAF_BORDER_LEAVES);
+    int32_t count = -1;
+    EXPECT_EQ(LoadMatrixList("leaves.mts", leaves, LEAF_BORDER_LEAVES, &count), 1);
+    EXPECT_EQ(count, LEAF_BORDER_LEAVES);
     std::string out = Captured();
     EXPECT_NE(out.find("Loaded MTS: leaves.mts,7744 (version = 33002)\n"), std::string::npos) << out;
     EXPECT_STREQ(LoadLog[0], "Loaded MTS: leaves.mts,7744 (version = 33002)\n");
@@ -176,7 +178,8 @@ TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
         }
     }
     RwMatrix three[3];
-    EXPECT_EQ(LoadMatrixList("three.mts", three, 3), 3);
+    EXPECT_EQ(LoadMatrixList("three.mts", three, 3, &count), 1);
+    EXPECT_EQ(count, 3);
     EXPECT_STREQ(LoadLog[0], "Loaded MTS: three.mts,192 (version = 33002)\n");
     EXPECT_EQ(three[2].pos.x, 2.0f);
 
@@ -184,7 +187,8 @@ TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
     RwMatrix two[3];
     two[2].pos.x = -7.0f;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadMatrixList("three.mts", two, 2), 2);
+    EXPECT_EQ(LoadMatrixList("three.mts", two, 2, &count), 1);
+    EXPECT_EQ(count, 2);
     out = Captured();
     EXPECT_NE(out.find("ERROR: MTS file [three.mts] holds more than 2 matrices\n"), std::string::npos) << out;
     EXPECT_EQ(two[1].pos.x, 1.0f);
@@ -194,8 +198,12 @@ TEST_F(Loaders, MatrixListsCountAndStopAtTheCapacity)
     // no Matrix chunk at all, and no file: 0 and no line
     memset(LoadLog, 0, sizeof(LoadLog));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadMatrixList("splines/loop.spl", three, 3), 0);
-    EXPECT_EQ(LoadMatrixList("none.mts", three, 3), 0);
+    EXPECT_EQ(LoadMatrixList("splines/loop.spl", three, 3, &count), 0);
+    EXPECT_EQ(count, 0);
+    count = -1;
+    EXPECT_EQ(LoadMatrixList("none.mts", three, 3, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(LoadMatrixList("none.mts", three, 3, nullptr), 0);
     out = Captured();
     EXPECT_EQ(out.find("Loaded MTS"), std::string::npos);
     EXPECT_STREQ(LoadLog[0], "");

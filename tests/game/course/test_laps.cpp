@@ -582,6 +582,8 @@ TEST(CourseLights, CreatedFromTheirRecordsAndDestroyed)
     RpWorld *world = RpWorldCreate(&box);
     ASSERT_NE(world, nullptr);
     Course *c = CurrentCourse;
+    float origin[3];
+    memcpy(origin, c->worldOrigin, sizeof(origin));
     c->worldOrigin[0] = 10.0f, c->worldOrigin[1] = 20.0f, c->worldOrigin[2] = 30.0f;
 
     LightRecord sun = {rpLIGHTDIRECTIONAL, {1, 0.5f, 0.25f, 1}, {0, 0, 0}, {0, -3, 0}, 0, 0, 0x301};
@@ -623,6 +625,7 @@ TEST(CourseLights, CreatedFromTheirRecordsAndDestroyed)
     EXPECT_EQ(LightsIn(world), 0);
     EXPECT_EQ(c->lights[1], nullptr);
     RpWorldDestroy(world);
+    memcpy(c->worldOrigin, origin, sizeof(origin));   // the karts' tests place on the course's own origin
 }
 
 }  // namespace

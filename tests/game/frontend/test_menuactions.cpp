@@ -59,11 +59,13 @@ struct MenuActions : ::testing::Test {
         PlayerCount = 1;
         InputDeviceCount = 4;
         TargetFolder[0] = 0;
+        SaveImageClear();
     }
     void TearDown() override
     {
         MenuHooks = {nullptr, nullptr, nullptr};
         TargetFolder[0] = 0;
+        SaveImageClear();   // no named block is left for the menus' tests
     }
     // Opens menu over the one on top (so a step back has somewhere to go) and
     // activates its item; the log of the action is kept.
@@ -324,6 +326,7 @@ TEST_F(MenuActions, LoadingAndSavingThroughThePages)
     EXPECT_STREQ(name, "ANNA");
     Choose(MENU_SAVE_SLOT, 4);
     EXPECT_EQ(SaveNameHadName, 1);
+    RemoveFolder(folder);
 }
 
 TEST_F(MenuActions, ChangingCharacterAndBackToTheTitle)

@@ -95,6 +95,10 @@ struct KartPhysics : ::testing::Test {
     {
         savedCourse = CurrentCourse;
         ClearKartStage();
+        // a kart rubbing a wall long enough is reset to the track, which
+        // starts its puff: the effect types are there and the pool is empty
+        RegisterAllEffects();
+        EffectsReset();
         course.world = FloorAndWall();
         ASSERT_NE(course.world, nullptr);
         course.gravity = 980.0f;
@@ -109,6 +113,7 @@ struct KartPhysics : ::testing::Test {
         RpWorldDestroy(course.world);
         RacerCount = 0;
         RacersClearState();
+        EffectsReset();
     }
     // A kart for racer r standing at (x, y, z) facing heading degrees (0 is +z).
     Vehicle *Kart(int r, float x, float y, float z, float heading = 0.0f, int flyer = 0)
@@ -543,27 +548,42 @@ TEST_F(KartPhysics, AFlyerRaisesDustOffItsWings)
     EffectsReset();
 }
 
-TEST_F(KartPhysics, AFlyerClimbsOnDownAndGetsNoPushFromTheThrottle)
+TEST_F(KartPhysics, AFlyerClimbsOnDownAndItsThrottleAndBrakePullItAlongItsHeading)
 {
-    // one control step of a flyer hanging still in the air under each control
-    auto step = [this](uint8_t accelerate, uint8_t down) {
+    // one control step of a flyer hanging still in the air, heading +z, under
+    // each control: the change of its velocity along z and up
+    const struct {
+        uint8_t accelerate, brake, down;
+        int32_t bodyHitTicks;
+        float forceZ, forceY;
+    } cases[] = {
+        {0, 0, 0, 0, 0.0f, 0.0f},
+        {255, 0, 0, 0, 160.0f * 40000.0f * 1.25f, 0.0f},   // the pedal counts to 160
+        {100, 0, 0, 0, 100.0f * 40000.0f * 1.25f, 0.0f},
+        {0, 255, 0, 0, 160.0f * 40000.0f * -0.25f, 0.0f},
+        {255, 0, 0, 480, 0.0f, 0.0f},                       // a body hit takes the pull away
+        {0, 0, 255, 0, 0.0f, 8000000.0f},                   // 200 x the drive power of 40000
+    };
+    for (size_t n = 0; n < sizeof(cases) / sizeof(cases[0]); n++) {
+        const auto &c = cases[n];
         Vehicle *v = Kart(0, 0.0f, 10.0f, 0.0f, 0.0f, 1);
         for (WheelRecord &w : v->wheels)
             w.contactState = 0;
+        v->bodyHitTicks = c.bodyHitTicks;
         ControlRecords[0] = {};
-        ControlRecords[0].accelerate = accelerate;
-        ControlRecords[0].down = down;
+        ControlRecords[0].accelerate = c.accelerate;
+        ControlRecords[0].brake = c.brake;
+        ControlRecords[0].down = c.down;
         VehicleApplyControls(0, 50.0f, v);
-        float y = v->velocity[1];
+        float perForce = 50.0f * v->inverseMass / 3000.0f;
+        EXPECT_EQ(v->drivePower, 40000.0f);
+        EXPECT_NEAR(v->velocity[0], 0.0f, 1e-4f) << "case " << n;
+        EXPECT_NEAR(v->velocity[2], c.forceZ * perForce, 0.01f) << "case " << n;
+        // its weight pulls it down, less the climb
+        EXPECT_NEAR(v->velocity[1], (c.forceY - PhysicsGravity * v->mass * 3000.0f) * perForce, 0.01f) << "case " << n;
         RwFrameDestroy(frames[0]);
         frames[0] = nullptr;
-        return y;
-    };
-    float still = step(0, 0);
-    EXPECT_NEAR(still, -PhysicsGravity * 3000.0f * 50.0f / 3000.0f, 0.01f);   // its weight alone
-    EXPECT_EQ(step(255, 0), still);
-    // 200 x the drive power of 40000 upwards over 50 ticks
-    EXPECT_NEAR(step(0, 255) - still, 8000000.0f * 50.0f / 1000.0f / 3000.0f, 0.01f);
+    }
 }
 
 TEST_F(KartPhysics, AnAntPutOnTheGroundStandsAtRestOnItsFeet)

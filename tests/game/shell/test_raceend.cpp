@@ -85,9 +85,11 @@ TEST(RaceEnd, EveryRuleOnItsRecords)
          {"Ending Race due to car 0 time out (1617000000)\n"}, nullptr},
         {"a demo's time-out", [&] { RaceUnderWay(28, 5, 1); kart0->raceTime = 1617000000u; }, 1,
          {"Ending Race due to car 0 time out (1617000000)\n"}, nullptr},
+        // scored before the finish is recorded: no place, though nobody else finished
         {"an ant reaches the time-out", [&] { RaceUnderWay(51, 2, 1); ant0->raceTime = 1617000001u; }, 1,
          {"Ending Race due to ant 0 time out (1617000001)\n", "initiating end of race actions\n"},
          [&] {
+             EXPECT_EQ(RaceResultMedal, 0);
              EXPECT_EQ(ant0->finished, 1);
              EXPECT_EQ(ant0->finishTime, 1617000000u);
              EXPECT_EQ(Ants[0].aiDriver.enabled, 1);
