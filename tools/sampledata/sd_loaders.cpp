@@ -134,13 +134,30 @@ static int WriteLeaves(const char *root)
 }
 
 // The panels the menus and the challenge page draw, with the parts they use
-// and vertices on both sides of the stretch limits they are drawn with.
-static const PanelRect ebuttonRects[] = {{2, 6, 6, 286, 42}, {0, 0, 0, 280, 36}, {1, 8, 4, 272, 12}};
+// and vertices on both sides of the stretch limits they are drawn with, each
+// big enough for the texts the pages put on it where they put them:
+// - an item bar is drawn at the item's (x - 68, y - 24) with everything past 20
+//   pulled back by 10, its text standing on y + 10: the bar (part 0) runs from
+//   6 to 44 below its origin, its light band (part 1) along the top above the
+//   letters, its shadow (part 2) below and to the right;
+// - a title panel (part 2, its border part 3, its shadow part 0, an inner
+//   panel part 1) is drawn at y 20 with everything past 32 pushed down 18 and
+//   everything past 30 across stretched by the title's width less 120: a
+//   title standing on y 78 with its descenders fits inside, with a margin at
+//   the right of the widest;
+// - the name bar (part 0 with its frame part 1 and shadow part 2) stands at
+//   y 28 or 32 with everything past 16 pushed down 3 and everything past 64
+//   stretched by the name's width less 92 to 115: the name stands on y 72 or 78,
+//   34 or 32 in from its left;
+// - the player panel of the challenge page (part 1, its inner part 2) at
+//   (20, 28), pulled back 408 across past 40 and 4 down past 40, holds the
+//   character's name, rank and points down to y 257.
+static const PanelRect ebuttonRects[] = {{2, 6, 12, 286, 60}, {0, 0, 6, 280, 54}, {1, 8, 8, 272, 11}};
 static const PanelRect titleRects[] = {
-    {0, 6, 6, 166, 54}, {1, 8, 8, 152, 40}, {2, 0, 0, 160, 48}, {3, 0, 40, 160, 48}, {3, 0, 0, 8, 48}};
+    {0, 6, 6, 166, 58}, {1, 8, 8, 152, 46}, {2, 0, 0, 160, 52}, {3, 0, 50, 160, 52}, {3, 0, 0, 8, 52}};
 static const PanelRect sliderRects[] = {{1, 4, 4, 164, 20}, {0, 0, 0, 160, 16}, {2, 2, 2, 158, 14}};
-static const PanelRect selectRects[] = {{0, 4, 4, 604, 204}, {1, 0, 0, 600, 200}, {2, 8, 8, 592, 192}};
-static const PanelRect navbarRects[] = {{1, -4, -4, 204, 36}, {0, 0, 0, 200, 32}};
+static const PanelRect selectRects[] = {{0, 4, 4, 624, 244}, {1, 0, 0, 620, 240}, {2, 8, 8, 612, 232}};
+static const PanelRect navbarRects[] = {{1, -4, -4, 168, 57}, {0, 0, 0, 164, 53}, {2, 4, 4, 172, 61}};
 static const PanelRect buttonRects[] = {
     {1, 0, 0, 88, 72}, {0, 6, 6, 82, 66}, {2, 88, 4, 92, 76}, {2, 4, 72, 88, 76}};
 

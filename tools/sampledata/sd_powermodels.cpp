@@ -1,4 +1,5 @@
-// sd_powermodels.cpp -- the power-up models of power.lmp that the race draws: small
+// sd_powermodels.cpp -- the models of power.lmp that the race draws (power-ups,
+// the start signals and the result medal): small
 // closed boxes centred on their origin, with normals and a faint prelight so
 // the course's lights colour them, each in its own material colour, sized for
 // the scales the drawing applies. The pick-up box and the shield bubble carry
@@ -18,6 +19,10 @@ struct PowerShape {
 
 static const PowerShape powerShapes[] = {
     {0, {0.25f, 0.25f, 0.25f}, {255, 255, 255, 255}, 0.8f},     // pick-up box
+    {2, {0.2f, 0.2f, 0.05f}, {255, 220, 60, 255}, 0.0f},      // countdown signal (drawn at half size, 3 ahead)
+    {3, {0.3f, 0.3f, 0.3f}, {200, 160, 90, 255}, 0.0f},       // start signal beside the road (15 ahead)
+    {4, {0.2f, 0.2f, 0.2f}, {200, 120, 60, 255}, 0.0f},       // its companion
+    {5, {0.1f, 0.1f, 0.025f}, {255, 255, 255, 255}, 0.0f},    // the result medal 1.5 ahead, in the portrait panel
     {6, {0.35f, 0.35f, 0.35f}, {120, 200, 255, 110}, 0.6f},     // shield bubble, see-through
     {7, {0.15f, 0.15f, 0.15f}, {90, 200, 255, 255}, 0.0f},      // held shield
     {8, {0.15f, 0.01f, 0.15f}, {255, 255, 180, 255}, 0.0f},     // halo: a flat square

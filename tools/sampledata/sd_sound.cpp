@@ -58,23 +58,6 @@ static int WriteEffect(const char *root, const char *folder, const char *name, i
            (plainOnly || WriteWav(root, folder, name, "_s", 1, 22050, negated, sizeof(negated)));
 }
 
-// A file whose data chunk says it holds twice the bytes that follow.
-static int WriteCutShort(const char *root, const char *folder, const char *name)
-{
-    char path[SAMPLE_PATH_BYTES];
-    if (snprintf(path, sizeof(path), "%s/%s/%s.wav", root, folder, name) >= (int)sizeof(path))
-        return 0;
-    FILE *f = fopen(path, "r+b");
-    if (!f)
-        return 0;
-    uint8_t size[4];
-    uint32_t claimed = 2 * EFFECT_SAMPLES * 2;
-    for (int i = 0; i < 4; i++)
-        size[i] = (uint8_t)(claimed >> (8 * i));
-    int ok = fseek(f, 40, SEEK_SET) == 0 && fwrite(size, 1, 4, f) == 4;
-    return fclose(f) == 0 && ok;
-}
-
 static int WriteTrack(const char *root, const char *name)
 {
     static int16_t frames[TRACK_FRAMES * 2];
@@ -106,8 +89,6 @@ int SampleWriteSounds(const char *root)
     for (int i = 0; i < SampleCourseSoundCount; i++)
         if (!WriteEffect(root, course, SampleCourseSounds[i].name, strcmp(SampleCourseSounds[i].name, "splash") == 0))
             return 0;
-    if (!WriteCutShort(root, course, "clang"))
-        return 0;
     for (const char *name : trackNames)
         if (!WriteTrack(root, name))
             return 0;
