@@ -91,13 +91,14 @@ TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
     const int width = shot.width, height = shot.height;
     ASSERT_EQ(width, 640);
     auto at = [&](int x, int y) { return shot.rgba + 4 * (y * width + x); };
-    // items 1 to 3 (item 0 pulses): left of their texts, on a white texel of
-    // the bar's texture, in the cycle colour times 255 / 256
+    // items 1 to 3 (item 0 pulses): left of their texts, on a plain texel
+    // (84 of 255) of the bar's texture, in the cycle colour times 255 / 256
+    // times the texel
     const int cycle[3][3] = {{128, 192, 0}, {0, 192, 128}, {192, 128, 0}};
     for (int k = 1; k <= 3; k++) {
         const unsigned char *p = at(60, 106 + 37 * k + 21);
         for (int c = 0; c < 3; c++)
-            EXPECT_NEAR(p[c], cycle[k - 1][c] * 255 / 256, 4) << "item " << k << " channel " << c;
+            EXPECT_NEAR(p[c], cycle[k - 1][c] * 84 / 256, 3) << "item " << k << " channel " << c;
     }
     const unsigned char *gap = at(45, 100);
     EXPECT_FALSE(gap[0] == 0 && gap[1] == 128 && gap[2] == 192);
