@@ -36,9 +36,9 @@ struct PanelRect {
 };
 
 // A flat model of rectangles: white prelit, clockwise on screen, extending
-// down from its origin (a unit is 160 pixels both ways at 640 x 480); its
-// bounding sphere the given one, else one about the first few units.
-static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere *sphere = nullptr)
+// down from its origin (a unit is 160 pixels both ways at 640 x 480), its
+// bounding sphere about the first few units.
+static RpClump *RectPanelClump(const PanelRect *rects, int count)
 {
     RpGeometry *g = KitSampleQuadGeometry(count, 5, TRUE);
     if (!g)
@@ -56,7 +56,7 @@ static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere
         g->triangles[2 * q] = {{b, (RwUInt16)(b + 1), (RwUInt16)(b + 3)}, part};
         g->triangles[2 * q + 1] = {{b, (RwUInt16)(b + 3), (RwUInt16)(b + 2)}, part};
     }
-    target->boundingSphere = sphere ? *sphere : RwSphere{{1.0f, -0.5f, 0.0f}, 4.0f};
+    target->boundingSphere = {{1.0f, -0.5f, 0.0f}, 4.0f};
     RpGeometryBuildMeshes(g);
     RpClump *clump = KitSampleSingleAtomicClump(g);
     RpGeometryDestroy(g);
@@ -67,12 +67,50 @@ static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere
 // card centred on its origin, so the border's colours show as they are.
 static const PanelRect leafRects[] = {{0, -40, -28, 40, 28}};
 
-// The challenge browser's model (power model 9): a card 20 units square
-// centred on its origin. At rest the browser stands it 35.5 units ahead,
-// tilted 45 degrees, with its centre just past the bottom-left corner of the
-// view, so one corner of it shows there; while the page slides it sinks away.
-static const PanelRect menuCardRects[] = {{0, -1600, -1600, 1600, 1600}};
-static const RwSphere menuCardSphere = {{0.0f, 0.0f, 0.0f}, 14.2f};
+// The challenge browser's model (power model 9): the challenge's picture on
+// a card, its two faces back to back. The browser stands the model's origin
+// 35.5 units ahead, 17.25 to the left and 19.25 down (just past the
+// bottom-left corner of the view), rolls it 45 degrees and turns it about its
+// up axis as the choice moves; the card rises CARD_RISE along that axis, so at
+// rest it leans in the bottom-left corner below the player's panel and left
+// of the picture row, and turns over in place.
+enum { CARD_QUADS = 2 };
+static const RwReal CARD_HALF_WIDTH = 2.8f, CARD_HALF_HEIGHT = 2.1f, CARD_RISE = 13.0f, CARD_GAP = 0.05f;
+
+static RpClump *MenuCardClump(void)
+{
+    RpGeometry *g = RpGeometryCreate(4 * CARD_QUADS, 2 * CARD_QUADS,
+                                     rpGEOMETRYPOSITIONS | rpGEOMETRYPRELIT | rpGEOMETRYTEXTURED);
+    RpMaterial *material = g ? RpMaterialCreate() : nullptr;
+    RwBool ok = material && KitMaterialListAppend(&g->matList, material);
+    RpMaterialDestroy(material);
+    if (!ok) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    RpMorphTarget *target = &g->morphTarget[0];
+    for (int q = 0; q < CARD_QUADS; q++) {
+        // each face a little to its own side, mirrored so that its picture
+        // reads the right way round from there (the camera at rest looks
+        // along +z at the second)
+        RwReal facing = q == 0 ? 1.0f : -1.0f;
+        for (int k = 0; k < 4; k++) {
+            int v = 4 * q + k;
+            RwReal x = (k & 1) ? CARD_HALF_WIDTH : -CARD_HALF_WIDTH, y = (k & 2) ? -CARD_HALF_HEIGHT : CARD_HALF_HEIGHT;
+            target->verts[v] = {facing * x, CARD_RISE + y, facing * CARD_GAP};
+            g->preLitLum[v] = {255, 255, 255, 255};
+            g->texCoords[0][v] = {(RwReal)(k & 1), (RwReal)((k >> 1) & 1)};
+        }
+        RwUInt16 b = (RwUInt16)(4 * q);
+        g->triangles[2 * q] = {{b, (RwUInt16)(b + 1), (RwUInt16)(b + 3)}, 0};
+        g->triangles[2 * q + 1] = {{b, (RwUInt16)(b + 3), (RwUInt16)(b + 2)}, 0};
+    }
+    target->boundingSphere = {{0.0f, CARD_RISE, 0.0f}, 3.5f};
+    RpGeometryBuildMeshes(g);
+    RpClump *clump = KitSampleSingleAtomicClump(g);
+    RpGeometryDestroy(g);
+    return clump;
+}
 
 // The loading screen's model (power model 21): a closed box half a unit
 // wide standing on its origin.
@@ -95,7 +133,7 @@ static int WritePowerLump(const char *root)
     for (int i = 0; ok && i < SAMPLE_POWER_MODELS; i++) {
         RpClump *clump = SamplePowerShape(i);   // the power-ups the race draws have shapes
         if (!clump)
-            clump = i == 9                 ? RectPanelClump(menuCardRects, 1, &menuCardSphere)
+            clump = i == 9                 ? MenuCardClump()
                     : i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1)
                     : i == 21            ? LoadingBoxClump()
                                          : PanelClump(1 + i % 3);

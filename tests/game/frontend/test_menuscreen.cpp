@@ -2,7 +2,7 @@
 // title page opened with Return, then the main menu's bars in their cycle
 // colours where the rows are, and the leaf border's greens about the edge;
 // then the challenge page reached through "new game" and a character, with
-// its track-picture frames and the browser's model in the bottom-left corner.
+// its track-picture frames and the browser's card in the bottom-left corner.
 #include <gtest/gtest.h>
 
 #include "plat_image.h"
@@ -114,7 +114,7 @@ TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
 
 // From the title through the main menu, "new game" and the first character
 // to the challenge page: its track-picture bars along the bottom and the
-// browser's model, a white card's corner, in the bottom-left corner.
+// browser's card, the chosen challenge's picture, in the bottom-left corner.
 TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
 {
     Shot shot;
@@ -129,7 +129,7 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
     }
     ASSERT_EQ(shot.width, 640);
     auto at = [&](int x, int y) { return shot.rgba + 4 * (y * shot.width + x); };
-    auto white = [&](int x, int y) { return at(x, y)[0] > 230 && at(x, y)[1] > 230 && at(x, y)[2] > 230; };
+    auto picture = [&](int x, int y) { return at(x, y)[2] > 150 && at(x, y)[0] < 120; };
     // the track-picture row: the chosen first challenge in a grey frame, the
     // locked ones further right in red frames (top edges at y 360)
     struct Probe {
@@ -138,8 +138,14 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
     for (const Probe &p : frames)
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(at(p.x, p.y)[c], p.rgb[c], 8) << "frame at (" << p.x << ", " << p.y << ") channel " << c;
-    EXPECT_TRUE(white(8, 470) && white(30, 460) && white(5, 380)) << "no model in the bottom-left corner";
-    EXPECT_FALSE(white(5, 300) || white(150, 470) || white(320, 240)) << "the model reaches out of its corner";
+    // the browser's card leaning in the bottom-left corner, showing the chosen
+    // challenge's picture (its blues), clear of the corner itself, the
+    // player's panel and the picture row
+    static const int card[3][2] = {{140, 420}, {120, 440}, {160, 400}};
+    for (const int *p : card)
+        EXPECT_TRUE(picture(p[0], p[1])) << "no card at (" << p[0] << ", " << p[1] << ")";
+    EXPECT_FALSE(picture(5, 470) || picture(5, 300) || picture(205, 330) || picture(320, 240))
+        << "the card reaches out of its corner";
 }
 
 // New game to the character select: the menu's choice moves left and back to
