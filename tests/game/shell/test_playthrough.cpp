@@ -429,10 +429,11 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
                            }),
               -1)
         << "no race";
-    // the results: the won challenge's orange (on the dark panel texture) top left and the rank panel top right
+    // the results: the won challenge's gold result bug standing in the panel
+    // top left (its dark green beside it) and the rank panel top right
     EXPECT_NE(FirstShowing(finale,
                            [](const Frame &f) {
-                               return (f.Near(20, 20, 84, 32, 0, 6) || f.Near(60, 60, 84, 32, 0, 6)) &&
+                               return f.Near(133, 80, 255, 98, 0, 12) && f.Near(60, 60, 21, 84, 10, 6) &&
                                       f.Near(560, 50, 180, 141, 47, 10);
                            }),
               -1)
