@@ -136,11 +136,12 @@ static unsigned char *AddKeycaps(unsigned char *coverage, int atlasWidth, int *h
 
 // A font of the codes at about SAMPLE_FONT_PIXELS, from DejaVu Sans Condensed or the kit's characters.
 // What a font is made for: the digits texture's cells, the text (its glyphs
-// at two thirds of its cell, so a line of text leaves room above and below
-// it as the pages' bars and panels expect), or the legend symbols (drawn as
+// at eight thirteenths of its cell, so a line of text leaves room above and
+// below it as the pages' bars and panels expect, and a label ends well short
+// of the value the pages put 48 pixels after its start), or the legend symbols (drawn as
 // keys when the face could be rasterised).
 enum { FONT_CELLS, FONT_TEXT, FONT_SYMBOLS };
-static const int textCellPixels = SAMPLE_FONT_PIXELS * 3 / 2;
+static const int textCellPixels = SAMPLE_FONT_PIXELS * 13 / 8;
 
 static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int spacing, int kind)
 {
