@@ -71,6 +71,14 @@ struct SoundFixture : ::testing::Test {
     {
         root = MakeScratchFolder("sound");
         ASSERT_TRUE(WriteSampleData(root));
+        // the course bank's second one-shot cut short: its data chunk claims twice the bytes that follow
+        std::string clang = root + "/kivo_audio/sfx/pc/skatebrd/wavs/clang.wav";
+        std::string bytes = ReadWholeFile(clang);
+        ASSERT_GT(bytes.size(), 44u);
+        uint32_t claimed = 2 * (uint32_t)(bytes.size() - 44);
+        for (int i = 0; i < 4; i++)
+            bytes[40 + i] = (char)(claimed >> (8 * i));
+        ASSERT_TRUE(WriteTextFile(clang, bytes));
     }
     static void TearDownTestSuite() { EXPECT_TRUE(RemoveFolder(root)); }
     void SetUp() override

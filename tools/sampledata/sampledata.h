@@ -182,8 +182,8 @@ int SampleWriteSounds(const char *root);
 // The sound lines of the sample course's description: its sound folder and
 // (name, kind) rows. Kind 1 surfaces, 2 loops, 3, 4 and 5 one-shots (5: the
 // course scripts' sounds 20 and 21); the fourth
-// loop is one too many, the second kind-3 sound is cut short and the first
-// kind-4 sound has no companion, so those rows load nothing.
+// loop is one too many and the first kind-4 sound has no companion, so those
+// rows load nothing.
 struct SampleCourseSound {
     const char *name;
     int kind;

@@ -1,8 +1,10 @@
 // sd_fonts.cpp -- the text fonts and the "digits" texture. Glyphs come from
-// DejaVu Sans when the platform can rasterise it, else from the kit's own
-// 8 x 8 characters scaled up (accented letters then show their base letter).
-// "16" has printable ASCII and 0xA0-0xFF, "pc" the digits; "digits" holds
-// the 23 cells the race numbers are cut from.
+// DejaVu Sans Condensed (narrow enough for the room the pages give their
+// labels and values) when the platform can rasterise it, else from the kit's
+// own 8 x 8 characters scaled up (accented letters then show their base
+// letter). "16" has printable ASCII and 0xA0-0xFF, "pc" the digits, with the
+// menu legends' symbols 1 to 5 drawn as the keyboard keys they stand for;
+// "digits" holds the 23 cells the race numbers are cut from.
 #include "sampledata.h"
 
 #include "kit.h"
@@ -12,7 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char sampleFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+static const char sampleFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
 
 enum { SAMPLE_FONT_PIXELS = 64, FALLBACK_SCALE = 8, FALLBACK_ADVANCE = 6 };
 
@@ -61,18 +63,100 @@ static unsigned char *FallbackGlyphs(const int *codes, int count, int atlasWidth
     return atlas;
 }
 
-// A font of the codes at about SAMPLE_FONT_PIXELS, from DejaVu Sans or the kit's characters.
-static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int spacing)
+// ---- the legend symbols as keys ----
+
+// The menus' legends put symbol 1 before "select", 4 before "back" and 5
+// before "resume" (2 and 3 are the menu's up and down keys); on a keyboard
+// those are Return, Escape, P, Y and H.
+static const char *const keycapLabels[5] = {"Enter", "Y", "H", "Esc", "P"};
+enum { KEYCAP_WIDTH = 66, KEYCAP_HEIGHT = 52, KEYCAP_ABOVE = 46, KEYCAP_LABEL_PIXELS = 24, KEYCAP_EDGE = 3 };
+
+// A key's outline (rounded corners) and its label centred in it, into the
+// cell at (left, top) of a coverage atlas atlasWidth wide.
+static void DrawKeycap(unsigned char *atlas, int atlasWidth, int left, int top, const char *label)
+{
+    for (int y = 0; y < KEYCAP_HEIGHT; y++)
+        for (int x = 0; x < KEYCAP_WIDTH; x++) {
+            int dx = x < 6 ? 6 - x : (x >= KEYCAP_WIDTH - 6 ? x - (KEYCAP_WIDTH - 7) : 0);
+            int dy = y < 6 ? 6 - y : (y >= KEYCAP_HEIGHT - 6 ? y - (KEYCAP_HEIGHT - 7) : 0);
+            int outside = dx * dx + dy * dy > 36;
+            int edge = x < KEYCAP_EDGE || y < KEYCAP_EDGE || x >= KEYCAP_WIDTH - KEYCAP_EDGE ||
+                       y >= KEYCAP_HEIGHT - KEYCAP_EDGE || dx * dx + dy * dy > 9;
+            atlas[(size_t)(top + y) * atlasWidth + left + x] = outside ? 0 : (edge ? 255 : 0);
+        }
+    int codes[8], n = 0;
+    for (const char *c = label; *c && n < 8; c++)
+        codes[n++] = (unsigned char)*c;
+    PlatGlyphBox boxes[8];
+    int glyphs = 0, height = 0, ascent = 0;
+    unsigned char *small =
+        PlatRasteriseFont(sampleFontFile, KEYCAP_LABEL_PIXELS, codes, n, 256, boxes, &glyphs, &height, &ascent);
+    if (!small || glyphs != n) {
+        free(small);
+        return;
+    }
+    int width = 0;
+    for (int i = 0; i < n; i++)
+        width += boxes[i].advance;
+    int pen = left + (KEYCAP_WIDTH - width) / 2, baseline = top + KEYCAP_HEIGHT / 2 + 8;
+    for (int i = 0; i < n; i++) {
+        const PlatGlyphBox &b = boxes[i];
+        for (int y = 0; y < b.height; y++)
+            for (int x = 0; x < b.width; x++) {
+                int ax = pen + b.bearingX + x, ay = baseline - b.bearingY + y;
+                if (ax > left + KEYCAP_EDGE && ax < left + KEYCAP_WIDTH - KEYCAP_EDGE && ay > top + KEYCAP_EDGE &&
+                    ay < top + KEYCAP_HEIGHT - KEYCAP_EDGE)
+                    atlas[(size_t)ay * atlasWidth + ax] = small[(size_t)(b.y + y) * 256 + b.x + x];
+            }
+        pen += b.advance;
+    }
+    free(small);
+}
+
+// The atlas grown by a row of five keys, glyphs '1' to '5' moved onto them.
+static unsigned char *AddKeycaps(unsigned char *coverage, int atlasWidth, int *height, PlatGlyphBox *boxes, int glyphs)
+{
+    if (atlasWidth < 5 * (KEYCAP_WIDTH + 2))
+        return coverage;
+    int top = *height + 2;
+    unsigned char *grown = (unsigned char *)realloc(coverage, (size_t)atlasWidth * (top + KEYCAP_HEIGHT));
+    if (!grown)
+        return coverage;
+    memset(grown + (size_t)atlasWidth * *height, 0, (size_t)atlasWidth * (top + KEYCAP_HEIGHT - *height));
+    *height = top + KEYCAP_HEIGHT;
+    for (int k = 0; k < 5; k++) {
+        int left = k * (KEYCAP_WIDTH + 2);
+        DrawKeycap(grown, atlasWidth, left, top, keycapLabels[k]);
+        for (int i = 0; i < glyphs; i++)
+            if (boxes[i].code == '1' + k)
+                boxes[i] = {boxes[i].code, left, top, KEYCAP_WIDTH, KEYCAP_HEIGHT, 1, KEYCAP_ABOVE, KEYCAP_WIDTH + 2};
+    }
+    return grown;
+}
+
+// A font of the codes at about SAMPLE_FONT_PIXELS, from DejaVu Sans Condensed or the kit's characters.
+// What a font is made for: the digits texture's cells, the text (its glyphs
+// at eight thirteenths of its cell, so a line of text leaves room above and
+// below it as the pages' bars and panels expect, and a label ends well short
+// of the value the pages put 48 pixels after its start), or the legend symbols (drawn as
+// keys when the face could be rasterised).
+enum { FONT_CELLS, FONT_TEXT, FONT_SYMBOLS };
+static const int textCellPixels = SAMPLE_FONT_PIXELS * 13 / 8;
+
+static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int spacing, int kind)
 {
     static PlatGlyphBox boxes[rt2dFONTMAXGLYPHS];
     int glyphs = 0, height = 0, ascent = 0;
     unsigned char *coverage =
         PlatRasteriseFont(sampleFontFile, SAMPLE_FONT_PIXELS, codes, count, atlasWidth, boxes, &glyphs, &height, &ascent);
-    if (!coverage || glyphs != count) {
+    int rasterised = coverage && glyphs == count;
+    if (!rasterised) {
         free(coverage);
         glyphs = count;
         coverage = FallbackGlyphs(codes, count, atlasWidth, boxes, &height, &ascent);
     }
+    if (coverage && kind == FONT_SYMBOLS && rasterised)
+        coverage = AddKeycaps(coverage, atlasWidth, &height, boxes, glyphs);
     RwImage *atlas = coverage ? RwImageCreate(atlasWidth, height, 8) : nullptr;
     if (!atlas || !RwImageAllocatePixels(atlas)) {
         free(coverage);
@@ -89,7 +173,8 @@ static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int
         const PlatGlyphBox &b = boxes[i];
         out[i] = {b.code, b.x, b.y, b.width, b.height, b.bearingX, b.bearingY, b.advance};
     }
-    Rt2dFontMetrics metrics = {rt2dFONTVERSION, glyphs, SAMPLE_FONT_PIXELS, ascent, spacing};
+    int cell = kind == FONT_TEXT ? textCellPixels : (int)SAMPLE_FONT_PIXELS;
+    Rt2dFontMetrics metrics = {rt2dFONTVERSION, glyphs, cell, ascent + (cell - SAMPLE_FONT_PIXELS) / 2, spacing};
     return Rt2dFontCreate(&metrics, out, atlas);
 }
 
@@ -97,7 +182,7 @@ static int WriteFont(const char *root, const char *relative, int latin1, int atl
 {
     int codes[rt2dFONTMAXGLYPHS];
     int count = FontCodes(latin1, codes);
-    Rt2dFont *font = MakeSampleFont(codes, count, atlasWidth, spacing);
+    Rt2dFont *font = MakeSampleFont(codes, count, atlasWidth, spacing, latin1 ? FONT_TEXT : FONT_SYMBOLS);
     RwStream *stream = font ? SampleOpenForWriting(root, relative) : nullptr;
     int ok = stream && SampleFinish(stream, Rt2dFontStreamWrite(font, stream) != nullptr);
     Rt2dFontDestroy(font);
@@ -157,7 +242,7 @@ RwImage *SampleDigitsImage(void)
     int codes[23];
     for (int i = 0; i < 23; i++)
         codes[i] = digitCells[i].code;
-    Rt2dFont *font = MakeSampleFont(codes, 23, 512, 0);
+    Rt2dFont *font = MakeSampleFont(codes, 23, 512, 0, FONT_CELLS);
     RwImage *image = font ? RwImageCreate(256, 256, 32) : nullptr;
     if (!image || !RwImageAllocatePixels(image)) {
         RwImageDestroy(image);

@@ -36,9 +36,9 @@ struct PanelRect {
 };
 
 // A flat model of rectangles: white prelit, clockwise on screen, extending
-// down from its origin (a unit is 160 pixels both ways at 640 x 480); its
-// bounding sphere the given one, else one about the first few units.
-static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere *sphere = nullptr)
+// down from its origin (a unit is 160 pixels both ways at 640 x 480), its
+// bounding sphere about the first few units.
+static RpClump *RectPanelClump(const PanelRect *rects, int count)
 {
     RpGeometry *g = KitSampleQuadGeometry(count, 5, TRUE);
     if (!g)
@@ -56,7 +56,7 @@ static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere
         g->triangles[2 * q] = {{b, (RwUInt16)(b + 1), (RwUInt16)(b + 3)}, part};
         g->triangles[2 * q + 1] = {{b, (RwUInt16)(b + 3), (RwUInt16)(b + 2)}, part};
     }
-    target->boundingSphere = sphere ? *sphere : RwSphere{{1.0f, -0.5f, 0.0f}, 4.0f};
+    target->boundingSphere = {{1.0f, -0.5f, 0.0f}, 4.0f};
     RpGeometryBuildMeshes(g);
     RpClump *clump = KitSampleSingleAtomicClump(g);
     RpGeometryDestroy(g);
@@ -67,12 +67,50 @@ static RpClump *RectPanelClump(const PanelRect *rects, int count, const RwSphere
 // card centred on its origin, so the border's colours show as they are.
 static const PanelRect leafRects[] = {{0, -40, -28, 40, 28}};
 
-// The challenge browser's model (power model 9): a card 20 units square
-// centred on its origin. At rest the browser stands it 35.5 units ahead,
-// tilted 45 degrees, with its centre just past the bottom-left corner of the
-// view, so one corner of it shows there; while the page slides it sinks away.
-static const PanelRect menuCardRects[] = {{0, -1600, -1600, 1600, 1600}};
-static const RwSphere menuCardSphere = {{0.0f, 0.0f, 0.0f}, 14.2f};
+// The challenge browser's model (power model 9): the challenge's picture on
+// a card, its two faces back to back. The browser stands the model's origin
+// 35.5 units ahead, 17.25 to the left and 19.25 down (just past the
+// bottom-left corner of the view), rolls it 45 degrees and turns it about its
+// up axis as the choice moves; the card rises CARD_RISE along that axis, so at
+// rest it leans in the bottom-left corner below the player's panel and left
+// of the picture row, and turns over in place.
+enum { CARD_QUADS = 2 };
+static const RwReal CARD_HALF_WIDTH = 2.8f, CARD_HALF_HEIGHT = 2.1f, CARD_RISE = 13.0f, CARD_GAP = 0.05f;
+
+static RpClump *MenuCardClump(void)
+{
+    RpGeometry *g = RpGeometryCreate(4 * CARD_QUADS, 2 * CARD_QUADS,
+                                     rpGEOMETRYPOSITIONS | rpGEOMETRYPRELIT | rpGEOMETRYTEXTURED);
+    RpMaterial *material = g ? RpMaterialCreate() : nullptr;
+    RwBool ok = material && KitMaterialListAppend(&g->matList, material);
+    RpMaterialDestroy(material);
+    if (!ok) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    RpMorphTarget *target = &g->morphTarget[0];
+    for (int q = 0; q < CARD_QUADS; q++) {
+        // each face a little to its own side, mirrored so that its picture
+        // reads the right way round from there (the camera at rest looks
+        // along +z at the second)
+        RwReal facing = q == 0 ? 1.0f : -1.0f;
+        for (int k = 0; k < 4; k++) {
+            int v = 4 * q + k;
+            RwReal x = (k & 1) ? CARD_HALF_WIDTH : -CARD_HALF_WIDTH, y = (k & 2) ? -CARD_HALF_HEIGHT : CARD_HALF_HEIGHT;
+            target->verts[v] = {facing * x, CARD_RISE + y, facing * CARD_GAP};
+            g->preLitLum[v] = {255, 255, 255, 255};
+            g->texCoords[0][v] = {(RwReal)(k & 1), (RwReal)((k >> 1) & 1)};
+        }
+        RwUInt16 b = (RwUInt16)(4 * q);
+        g->triangles[2 * q] = {{b, (RwUInt16)(b + 1), (RwUInt16)(b + 3)}, 0};
+        g->triangles[2 * q + 1] = {{b, (RwUInt16)(b + 3), (RwUInt16)(b + 2)}, 0};
+    }
+    target->boundingSphere = {{0.0f, CARD_RISE, 0.0f}, 3.5f};
+    RpGeometryBuildMeshes(g);
+    RpClump *clump = KitSampleSingleAtomicClump(g);
+    RpGeometryDestroy(g);
+    return clump;
+}
 
 // The loading screen's model (power model 21): a closed box half a unit
 // wide standing on its origin.
@@ -95,7 +133,7 @@ static int WritePowerLump(const char *root)
     for (int i = 0; ok && i < SAMPLE_POWER_MODELS; i++) {
         RpClump *clump = SamplePowerShape(i);   // the power-ups the race draws have shapes
         if (!clump)
-            clump = i == 9                 ? RectPanelClump(menuCardRects, 1, &menuCardSphere)
+            clump = i == 9                 ? MenuCardClump()
                     : i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1)
                     : i == 21            ? LoadingBoxClump()
                                          : PanelClump(1 + i % 3);
@@ -134,13 +172,30 @@ static int WriteLeaves(const char *root)
 }
 
 // The panels the menus and the challenge page draw, with the parts they use
-// and vertices on both sides of the stretch limits they are drawn with.
-static const PanelRect ebuttonRects[] = {{2, 6, 6, 286, 42}, {0, 0, 0, 280, 36}, {1, 8, 4, 272, 12}};
+// and vertices on both sides of the stretch limits they are drawn with, each
+// big enough for the texts the pages put on it where they put them:
+// - an item bar is drawn at the item's (x - 68, y - 24) with everything past 20
+//   pulled back by 10, its text standing on y + 10: the bar (part 0) runs from
+//   6 to 44 below its origin, its light band (part 1) along the top above the
+//   letters, its shadow (part 2) below and to the right;
+// - a title panel (part 2, its border part 3, its shadow part 0, an inner
+//   panel part 1) is drawn at y 20 with everything past 32 pushed down 18 and
+//   everything past 30 across stretched by the title's width less 120: a
+//   title standing on y 78 with its descenders fits inside, with a margin at
+//   the right of the widest;
+// - the name bar (part 0 with its frame part 1 and shadow part 2) stands at
+//   y 28 or 32 with everything past 16 pushed down 3 and everything past 64
+//   stretched by the name's width less 92 to 115: the name stands on y 72 or 78,
+//   34 or 32 in from its left;
+// - the player panel of the challenge page (part 1, its inner part 2) at
+//   (20, 28), pulled back 408 across past 40 and 4 down past 40, holds the
+//   character's name, rank and points down to y 257.
+static const PanelRect ebuttonRects[] = {{2, 6, 12, 286, 60}, {0, 0, 6, 280, 54}, {1, 8, 8, 272, 11}};
 static const PanelRect titleRects[] = {
-    {0, 6, 6, 166, 54}, {1, 8, 8, 152, 40}, {2, 0, 0, 160, 48}, {3, 0, 40, 160, 48}, {3, 0, 0, 8, 48}};
+    {0, 6, 6, 166, 58}, {1, 8, 8, 152, 46}, {2, 0, 0, 160, 52}, {3, 0, 50, 160, 52}, {3, 0, 0, 8, 52}};
 static const PanelRect sliderRects[] = {{1, 4, 4, 164, 20}, {0, 0, 0, 160, 16}, {2, 2, 2, 158, 14}};
-static const PanelRect selectRects[] = {{0, 4, 4, 604, 204}, {1, 0, 0, 600, 200}, {2, 8, 8, 592, 192}};
-static const PanelRect navbarRects[] = {{1, -4, -4, 204, 36}, {0, 0, 0, 200, 32}};
+static const PanelRect selectRects[] = {{0, 4, 4, 624, 244}, {1, 0, 0, 620, 240}, {2, 8, 8, 612, 232}};
+static const PanelRect navbarRects[] = {{1, -4, -4, 168, 57}, {0, 0, 0, 164, 53}, {2, 4, 4, 172, 61}};
 static const PanelRect buttonRects[] = {
     {1, 0, 0, 88, 72}, {0, 6, 6, 82, 66}, {2, 88, 4, 92, 76}, {2, 4, 72, 88, 76}};
 

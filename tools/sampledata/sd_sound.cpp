@@ -284,24 +284,6 @@ static int WriteEffect(const char *root, const char *folder, const char *name, i
            (plainOnly || WriteWav(root, folder, name, "_s", 1, EFFECT_RATE, negated.data(), bytes));
 }
 
-// A file whose data chunk says it holds twice the bytes that follow.
-static int WriteCutShort(const char *root, const char *folder, const char *name)
-{
-    char path[SAMPLE_PATH_BYTES];
-    if (snprintf(path, sizeof(path), "%s/%s/%s.wav", root, folder, name) >= (int)sizeof(path))
-        return 0;
-    FILE *f = fopen(path, "r+b");
-    if (!f)
-        return 0;
-    uint8_t size[4];
-    long end = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
-    uint32_t claimed = end > 44 ? 2 * (uint32_t)(end - 44) : 0;
-    for (int i = 0; i < 4; i++)
-        size[i] = (uint8_t)(claimed >> (8 * i));
-    int ok = claimed && fseek(f, 40, SEEK_SET) == 0 && fwrite(size, 1, 4, f) == 4;
-    return fclose(f) == 0 && ok;
-}
-
 // A track: a phrase of sixteen steps that loops, a melody over a bass line
 // with a soft kick and hats, its notes drawn (seeded by the track's name)
 // from a pentatonic scale over the track's root; the game-over track is
@@ -379,8 +361,6 @@ int SampleWriteSounds(const char *root)
     for (int i = 0; i < SampleCourseSoundCount; i++)
         if (!WriteEffect(root, course, SampleCourseSounds[i].name, strcmp(SampleCourseSounds[i].name, "splash") == 0))
             return 0;
-    if (!WriteCutShort(root, course, "clang"))
-        return 0;
     static const double roots[] = {98.0, 110.0, 130.81, 146.83, 123.47, 116.54, 138.59, 103.83};
     for (int t = 0; t < (int)(sizeof(trackNames) / sizeof(trackNames[0])); t++)
         if (!WriteTrack(root, trackNames[t], roots[t], t == 0))

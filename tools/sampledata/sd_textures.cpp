@@ -85,7 +85,9 @@ static const struct {
     {"gosselmug", {90, 90, 230, 255}}, {"velkormug", {230, 90, 60, 255}}, {"hanrikmug", {120, 220, 90, 255}},
 };
 
-// White with a one-pixel grey grid every 16 pixels (a panel texture), or a
+// A dark grey with a darker one-pixel grid every 16 pixels (a panel texture:
+// the bars and panels it is drawn on take a third of their colours, so the
+// pale titles and items the menus write on them read clearly), or a
 // portrait's solid colour; null for other names.
 static RwImage *MakePanelOrPortraitImage(const char *name)
 {
@@ -104,7 +106,7 @@ static RwImage *MakePanelOrPortraitImage(const char *name)
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++) {
             RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
-            RwRGBA c = solid ? *solid : (x % 16 == 0 || y % 16 == 0 ? RwRGBA{176, 176, 176, 255} : RwRGBA{255, 255, 255, 255});
+            RwRGBA c = solid ? *solid : (x % 16 == 0 || y % 16 == 0 ? RwRGBA{64, 64, 64, 255} : RwRGBA{84, 84, 84, 255});
             memcpy(p, &c, 4);
         }
     return image;

@@ -346,9 +346,9 @@ TEST_F(Loaders, PowerModelSets)
     EXPECT_LT(ClumpGetFirstMaterial(PowerBugModels[0])->color.alpha, 255);   // the bubble is see-through
     EXPECT_NE(PowerPickupModels[0], PowerPickupModels[1]);
     EXPECT_EQ(PowerPickupModels[0]->atomics->geometry, PowerPickupModels[1]->atomics->geometry);
-    EXPECT_EQ(Triangles(StartSignalModels[1]), 6);   // model 2
-    EXPECT_EQ(Triangles(StartSignalModels[0]), 6);   // model 5
-    EXPECT_EQ(Triangles(ChallengeMenuModel), 2);     // model 9
+    EXPECT_EQ(Triangles(StartSignalModels[1]), 12);  // model 2, a closed box
+    EXPECT_EQ(Triangles(StartSignalModels[0]), 36);  // model 5, a bug of three boxes
+    EXPECT_EQ(Triangles(ChallengeMenuModel), 4);     // model 9, a card of two faces
     for (int r = 0; r < LEAF_BORDER_LEAVES; r++)   // models 10, 11, 12: one small card each
         EXPECT_EQ(Triangles(LeafBorderLeaves[r]), 2) << r;
     EXPECT_EQ(Triangles(PowerModelsJ[7]), 12);       // model 20
@@ -420,9 +420,9 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
     testing::internal::CaptureStderr();
     LoadInterfaceModels();
     std::string out = Captured();
-    // a model of q quads takes 7 + 15 q words; 43 quads in all
-    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 43);
-    EXPECT_NE(out.find("dynoram allocated size is 0x2d9\nLoading movement data\nLoading font\n"), std::string::npos)
+    // a model of q quads takes 7 + 15 q words; 44 quads in all
+    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 44);
+    EXPECT_NE(out.find("dynoram allocated size is 0x2e8\nLoading movement data\nLoading font\n"), std::string::npos)
         << out;
     EXPECT_EQ(WBorderModel, &Dynoram[0]);
     EXPECT_EQ(EButtonModel, &Dynoram[22]);
@@ -433,16 +433,16 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
         const uint32_t *model;
         uint32_t triangles[5];
     } panels[] = {{EButtonModel, {2, 2, 2, 0, 0}}, {TitleModel, {2, 2, 2, 4, 0}}, {SliderModel, {2, 2, 2, 0, 0}},
-                  {SelectModel, {2, 2, 2, 0, 0}},  {NavBarModel, {2, 2, 0, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
+                  {SelectModel, {2, 2, 2, 0, 0}},  {NavBarModel, {2, 2, 2, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
     for (const auto &p : panels) {
         for (int k = 0; k < 5; k++)
             EXPECT_EQ(p.model[1 + k], p.triangles[k]) << k;
         EXPECT_EQ(p.model[INTERFACE_MODEL_HEADER_WORDS + 2 * p.model[0]], 0xFFFFFFFFu);
     }
-    // the item bar is 280 x 36 pixels at 640 x 480, extending down from its origin
+    // the item bar is 280 x 48 pixels at 640 x 480, 6 to 54 below its origin
     const float *bar = (const float *)&EButtonModel[INTERFACE_MODEL_HEADER_WORDS];
     EXPECT_EQ(bar[2 * 5], 280.0f);       // part 0's top right corner
-    EXPECT_EQ(bar[2 * 7 + 1], 36.0f);    // and its bottom
+    EXPECT_EQ(bar[2 * 7 + 1], 54.0f);    // and its bottom
     ResetInterfaceModelPool();
     EXPECT_EQ(DynoramFill, 0);
 }
@@ -535,8 +535,9 @@ static RwMatrix MovedCamera(float heading)
 }
 
 // The sample's menu model, placed in front of cameras anywhere in the world,
-// shows a corner in the bottom left of the picture at rest and stays out of
-// the rest of it; half-way through the page's slide it has sunk out of sight.
+// shows its card in the bottom left of the picture at rest, clear of
+// the very corner and the rest of the picture; half-way through the page's
+// slide it has sunk out of sight.
 TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
 {
     for (int i = 0; i < SINE_TABLE_SIZE; i++)
@@ -547,7 +548,7 @@ TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
     Captured();
     ASSERT_NE(ChallengeMenuModel, nullptr);
     const RpGeometry *g = ChallengeMenuModel->atomics->geometry;
-    ASSERT_EQ(g->numVertices, 4);
+    ASSERT_EQ(g->numVertices, 8);   // two faces, the first ringed by corners 0, 1, 3, 2
     struct Case {
         float heading;
         int frame, timer, shown;
@@ -571,7 +572,9 @@ TEST_F(Loaders, MenuModelShowsInTheBottomLeftCorner)
             }
             return sides == 4 || sides == -4;
         };
-        EXPECT_EQ(inside(-0.95f, -0.95f), c.shown != 0) << "heading " << c.heading << " timer " << c.timer;
+        // at rest it covers about (-0.48, -0.74) as it sways, left of the picture row
+        EXPECT_EQ(inside(-0.48f, -0.74f), c.shown != 0) << "heading " << c.heading << " timer " << c.timer;
+        EXPECT_FALSE(inside(-0.98f, -0.98f)) << "heading " << c.heading << " timer " << c.timer;
         EXPECT_FALSE(inside(0.0f, 0.0f)) << "heading " << c.heading << " timer " << c.timer;
         EXPECT_FALSE(inside(0.95f, -0.95f)) << "heading " << c.heading << " timer " << c.timer;
         EXPECT_FALSE(inside(-0.95f, 0.95f)) << "heading " << c.heading << " timer " << c.timer;

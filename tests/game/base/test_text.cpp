@@ -565,13 +565,14 @@ TEST_F(GLRender, AccentedLettersOfTheSampleFontShowTheirAccents)
                 plainTop = std::min(plainTop, y), plainInk++;
     ASSERT_GT(plainInk, 100) << "the plain word has no ink";
     // the letters stand in the same places: what only the accented word lit
-    // is its accents, above the plain word's x-height
+    // is its accents (two small strokes, a few hundredths of the word's ink
+    // each), above the plain word's x-height
     int accentInk = 0, accentBottom = -1;
     for (int y = 0; y < GL_TEST_HEIGHT; y++)
         for (int x = 0; x < GL_TEST_WIDTH; x++)
             if (lit(0, x, y) && !lit(1, x, y))
                 accentInk++, accentBottom = std::max(accentBottom, y);
-    EXPECT_GT(accentInk, 60);
+    EXPECT_GT(accentInk, plainInk / 20) << "plain word's ink " << plainInk;
     EXPECT_LT(accentBottom, plainTop + 20);
     FontsClose();
     Rt2dClose();

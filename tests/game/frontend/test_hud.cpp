@@ -655,12 +655,14 @@ TEST(HudScreenXvfb, TwoPlayersSeeTheirOwnViewsPanelsAndPortraits)
     EXPECT_NE(log.find("(MENUINITIATECHALLENGE) selectedAnt = 4"), std::string::npos);
     EXPECT_NE(log.find("(MENUINITIATECHALLENGE) selectedAnt = 5"), std::string::npos);
     auto at = [&](int x, int y) { return rgba + 4 * (y * 640 + x); };
-    // the border's (32, 0, 8) times the sample "ifouter" texel
-    auto border = [](const unsigned char *p) { return p[0] > 8 && p[0] <= 32 && p[1] == 0 && p[2] <= 8; };
+    // the border's (32, 0, 8) times the sample "ifouter" texel (64 or 84 of 255)
+    auto border = [](const unsigned char *p) { return p[0] >= 7 && p[0] <= 12 && p[1] == 0 && p[2] <= 4; };
     // the border beside each view; the strip left of the bottom one stays black
     const int borders[4][2] = {{635, 5}, {500, 200}, {150, 470}, {20, 300}};
     for (const auto &spot : borders)
-        EXPECT_TRUE(border(at(spot[0], spot[1]))) << spot[0] << ", " << spot[1];
+        EXPECT_TRUE(border(at(spot[0], spot[1])))
+            << spot[0] << ", " << spot[1] << ": " << (int)at(spot[0], spot[1])[0] << " " << (int)at(spot[0], spot[1])[1]
+            << " " << (int)at(spot[0], spot[1])[2];
     EXPECT_TRUE(PixelIs(at(2, 470), 0, 0, 0));
     // each portrait fills its 96-pixel square and no more
     struct Mug {

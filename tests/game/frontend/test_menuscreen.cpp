@@ -2,7 +2,7 @@
 // title page opened with Return, then the main menu's bars in their cycle
 // colours where the rows are, and the leaf border's greens about the edge;
 // then the challenge page reached through "new game" and a character, with
-// its track-picture frames and the browser's model in the bottom-left corner.
+// its track-picture frames and the browser's card in the bottom-left corner.
 #include <gtest/gtest.h>
 
 #include "plat_image.h"
@@ -91,13 +91,14 @@ TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
     const int width = shot.width, height = shot.height;
     ASSERT_EQ(width, 640);
     auto at = [&](int x, int y) { return shot.rgba + 4 * (y * width + x); };
-    // items 1 to 3 (item 0 pulses): left of their texts, on a white texel of
-    // the bar's texture, in the cycle colour times 255 / 256
+    // items 1 to 3 (item 0 pulses): left of their texts, on a plain texel
+    // (84 of 255) of the bar's texture, in the cycle colour times 255 / 256
+    // times the texel
     const int cycle[3][3] = {{128, 192, 0}, {0, 192, 128}, {192, 128, 0}};
     for (int k = 1; k <= 3; k++) {
         const unsigned char *p = at(60, 106 + 37 * k + 21);
         for (int c = 0; c < 3; c++)
-            EXPECT_NEAR(p[c], cycle[k - 1][c] * 255 / 256, 4) << "item " << k << " channel " << c;
+            EXPECT_NEAR(p[c], cycle[k - 1][c] * 84 / 256, 3) << "item " << k << " channel " << c;
     }
     const unsigned char *gap = at(45, 100);
     EXPECT_FALSE(gap[0] == 0 && gap[1] == 128 && gap[2] == 192);
@@ -113,7 +114,7 @@ TEST(MenuScreenXvfb, TheMainMenuShowsItsBarsAndTheLeafBorder)
 
 // From the title through the main menu, "new game" and the first character
 // to the challenge page: its track-picture bars along the bottom and the
-// browser's model, a white card's corner, in the bottom-left corner.
+// browser's card, the chosen challenge's picture, in the bottom-left corner.
 TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
 {
     Shot shot;
@@ -128,7 +129,7 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
     }
     ASSERT_EQ(shot.width, 640);
     auto at = [&](int x, int y) { return shot.rgba + 4 * (y * shot.width + x); };
-    auto white = [&](int x, int y) { return at(x, y)[0] > 230 && at(x, y)[1] > 230 && at(x, y)[2] > 230; };
+    auto picture = [&](int x, int y) { return at(x, y)[2] > 150 && at(x, y)[0] < 120; };
     // the track-picture row: the chosen first challenge in a grey frame, the
     // locked ones further right in red frames (top edges at y 360)
     struct Probe {
@@ -137,8 +138,14 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
     for (const Probe &p : frames)
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(at(p.x, p.y)[c], p.rgb[c], 8) << "frame at (" << p.x << ", " << p.y << ") channel " << c;
-    EXPECT_TRUE(white(8, 470) && white(30, 460) && white(5, 380)) << "no model in the bottom-left corner";
-    EXPECT_FALSE(white(5, 300) || white(150, 470) || white(320, 240)) << "the model reaches out of its corner";
+    // the browser's card leaning in the bottom-left corner, showing the chosen
+    // challenge's picture (its blues), clear of the corner itself, the
+    // player's panel and the picture row
+    static const int card[3][2] = {{140, 420}, {120, 440}, {160, 400}};
+    for (const int *p : card)
+        EXPECT_TRUE(picture(p[0], p[1])) << "no card at (" << p[0] << ", " << p[1] << ")";
+    EXPECT_FALSE(picture(5, 470) || picture(5, 300) || picture(205, 330) || picture(320, 240))
+        << "the card reaches out of its corner";
 }
 
 // New game to the character select: the menu's choice moves left and back to

@@ -432,8 +432,8 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
         ASSERT_FALSE(HasFailure());
         GTEST_SKIP() << menus.reason;
     }
-    // the title's menus: the leaf border and a bar in its cycle colour
-    EXPECT_NE(FirstShowing(menus, [](const Frame &f) { return f.ColouredEdge() > 100 && f.Near(60, 165, 127, 190, 0, 8); }), -1)
+    // the title's menus: the leaf border and a bar in its cycle colour (on the dark panel texture)
+    EXPECT_NE(FirstShowing(menus, [](const Frame &f) { return f.ColouredEdge() > 100 && f.Near(60, 165, 42, 63, 0, 6); }), -1)
         << "no menu";
     // the character select: the leaf border over the backdrop's grey
     EXPECT_NE(FirstShowing(menus, [](const Frame &f) { return f.ColouredEdge() > 100 && f.Near(630, 5, 128, 128, 128, 3); }),
@@ -460,10 +460,11 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
                            }),
               -1)
         << "no race";
-    // the results: the won challenge's orange top left and the rank panel top right
+    // the results: the won challenge's gold result bug standing in the panel
+    // top left (its dark green beside it) and the rank panel top right
     EXPECT_NE(FirstShowing(finale,
                            [](const Frame &f) {
-                               return (f.Near(20, 20, 255, 98, 0, 6) || f.Near(60, 60, 255, 98, 0, 6)) &&
+                               return f.Near(133, 80, 255, 98, 0, 12) && f.Near(60, 60, 21, 84, 10, 6) &&
                                       f.Near(560, 50, 180, 141, 47, 10);
                            }),
               -1)
