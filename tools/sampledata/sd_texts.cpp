@@ -99,7 +99,7 @@ static const SampleText sampleTexts[] = {
     {228, {"Challenge", "Défi", "Aufgabe", "Desafío", "Sfida"}},
     {229, {"Challenges", "Défis", "Aufgaben", "Desafíos", "Sfide"}},
     {230, {"Rank", "Rang", "Rang", "Puesto", "Posto"}},
-    {231, {"Points", "Points", "Punkte", "Puntos", "Punti"}},
+    {231, {"Pts", "Pts", "Pkt.", "Ptos", "Pti"}},
     {236, {"Points to win", "Points à gagner", "Punkte zu holen", "Puntos en juego", "Punti in palio"}},
     {237, {"Points won", "Points gagnés", "Punkte geholt", "Puntos ganados", "Punti vinti"}},
     {238, {"Best", "Record", "Bestwert", "Mejor", "Record"}},
