@@ -106,39 +106,62 @@ TEST_F(LaunchRun, TheGameDoesNotKeepTheLock)
                                          games + "\\kivotexdic -C3\n");
 }
 
+// Runs the launcher for twelve frames under the settings-store values
+// REGISTRY and the pointer SCRIPT and reads its last frame; false (with the
+// reason in *why) when there is no display or a clean run showed no frame,
+// so the caller skips. A failed run returns true for the caller to report.
+struct LaunchShot {
+    ProgramRun run;
+    unsigned char *rgba = nullptr;
+    int width = 0, height = 0;
+};
+
+static bool RunLaunchForShot(const std::string &folder, const std::string &registry, const std::string &script,
+                             LaunchShot *shot, std::string *why)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+        *why = "no display";
+        return false;
+    }
+    std::string png = folder + "/shot.png", reg = folder + "/registry.reg", moves = folder + "/moves.txt";
+    EXPECT_TRUE(WriteTextFile(reg, "Windows Registry Editor Version 5.00\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick]\n" +
+                                       registry));
+    EXPECT_TRUE(WriteTextFile(moves, script));
+    shot->run = RunProgram(LAUNCH_BIN, {},
+                           {"TARNWICK_FRAMES=12", "TARNWICK_REGISTRY=" + reg, "XDG_RUNTIME_DIR=" + folder,
+                            "TARNWICK_DRIVES=/nowhere|none", "TARNWICK_INPUT=" + moves, "TARNWICK_SCREENSHOT=" + png});
+    std::string bytes = ReadWholeFile(png);
+    if (shot->run.status != 0 || bytes.empty()) {
+        *why = "no frame was shown (no OpenGL here?)\n" + shot->run.output;
+        return shot->run.status != 0;   // a failed run is the caller's to report
+    }
+    shot->rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &shot->width, &shot->height);
+    return true;
+}
+
 // Under Xvfb: after Configure the pointer passes from one configuration
 // label to another; only the second is lit, so every pure green pixel of the
 // window lies in its box, and the other labels are white.
 TEST(LaunchWindowXvfb, ExactlyOneConfigurationLabelIsLit)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
-        GTEST_SKIP() << "no display";
-    std::string folder = MakeScratchFolder("launchshot");
-    std::string registry = folder + "/registry.reg", shot = folder + "/shot.png", script = folder + "/moves.txt";
-    ASSERT_TRUE(WriteTextFile(registry, "Windows Registry Editor Version 5.00\n\n"
-                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick]\n"
-                                        "\"installstatus\"=\"2\"\n\"language\"=\"7\"\n"));
-    ASSERT_TRUE(WriteTextFile(script, PointerScript({configure, {320, 157, 0}, {320, 237, 0}})));
-    ProgramRun run = RunProgram(LAUNCH_BIN, {},
-                                {"TARNWICK_FRAMES=12", "TARNWICK_REGISTRY=" + registry, "XDG_RUNTIME_DIR=" + folder,
-                                 "TARNWICK_DRIVES=/nowhere|none", "TARNWICK_INPUT=" + script,
-                                 "TARNWICK_SCREENSHOT=" + shot});
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::string bytes = ReadWholeFile(shot);
-    if (bytes.empty())
-        GTEST_SKIP() << "no frame was shown (no OpenGL here?)\n" << run.output;
-    int width = 0, height = 0;
-    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
-    ASSERT_NE(rgba, nullptr);
+    std::string folder = MakeScratchFolder("launchshot"), why;
+    LaunchShot shot;
+    if (!RunLaunchForShot(folder, "\"installstatus\"=\"2\"\n\"language\"=\"7\"\n",
+                          PointerScript({configure, {320, 157, 0}, {320, 237, 0}}), &shot, &why))
+        GTEST_SKIP() << why;
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    ASSERT_NE(shot.rgba, nullptr);
+    int width = shot.width, height = shot.height;
     ASSERT_EQ(width, FORM_WIDTH);
     ASSERT_EQ(height, FORM_HEIGHT);
     // "Grafikmodus wählen": left 139, top 218, 361 x 39
     int inside = 0, outside = 0, white = 0;
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) {
-            const unsigned char *p = rgba + 4 * (y * width + x);
+            const unsigned char *p = shot.rgba + 4 * (y * width + x);
             if (p[0] == 0 && p[1] == 255 && p[2] == 0) {
                 if (x >= 139 && x < 139 + 361 && y >= 218 && y < 218 + 39)
                     inside++;
@@ -149,7 +172,7 @@ TEST(LaunchWindowXvfb, ExactlyOneConfigurationLabelIsLit)
             if (p[0] == 255 && p[1] == 255 && p[2] == 255 && y >= 138 && y < 177 && x >= 139 && x < 500)
                 white++;
         }
-    free(rgba);
+    free(shot.rgba);
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(white, 100);
@@ -159,36 +182,22 @@ TEST(LaunchWindowXvfb, ExactlyOneConfigurationLabelIsLit)
 // a line under the menus in the title's amber, where nothing else is amber.
 TEST(LaunchWindowXvfb, AMissingInstallFolderIsWrittenUnderTheMenus)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
-        GTEST_SKIP() << "no display";
-    std::string folder = MakeScratchFolder("launchgone");
-    std::string registry = folder + "/registry.reg", shot = folder + "/shot.png", script = folder + "/moves.txt";
-    ASSERT_TRUE(WriteTextFile(registry, "Windows Registry Editor Version 5.00\n\n"
-                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard\\Tarnwick]\n"
-                                        "\"installstatus\"=\"2\"\n\"installpath\"=\"" + folder + "/gone\"\n"));
-    ASSERT_TRUE(WriteTextFile(script, PointerScript({play, {320, 20, 0}})));
-    ProgramRun run = RunProgram(LAUNCH_BIN, {},
-                                {"TARNWICK_FRAMES=12", "TARNWICK_REGISTRY=" + registry, "XDG_RUNTIME_DIR=" + folder,
-                                 "TARNWICK_DRIVES=/nowhere|none", "TARNWICK_INPUT=" + script,
-                                 "TARNWICK_SCREENSHOT=" + shot});
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("launch: the install folder \"" + folder + "/gone\" is missing"), std::string::npos)
-        << run.output;
-    std::string bytes = ReadWholeFile(shot);
-    if (bytes.empty())
-        GTEST_SKIP() << "no frame was shown (no OpenGL here?)\n" << run.output;
-    int width = 0, height = 0;
-    unsigned char *rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &width, &height);
-    ASSERT_NE(rgba, nullptr);
+    std::string folder = MakeScratchFolder("launchgone"), why;
+    LaunchShot shot;
+    if (!RunLaunchForShot(folder, "\"installstatus\"=\"2\"\n\"installpath\"=\"" + folder + "/gone\"\n",
+                          PointerScript({play, {320, 20, 0}}), &shot, &why))
+        GTEST_SKIP() << why;
+    ASSERT_EQ(shot.run.status, 0) << shot.run.output;
+    EXPECT_NE(shot.run.output.find("launch: the install folder \"" + folder + "/gone\" is missing"), std::string::npos)
+        << shot.run.output;
+    ASSERT_NE(shot.rgba, nullptr);
     int amber = 0;
-    for (int y = 392; y < 448 && y < height; y++)
-        for (int x = 0; x < width; x++) {
-            const unsigned char *p = rgba + 4 * (y * width + x);
+    for (int y = 392; y < 448 && y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++) {
+            const unsigned char *p = shot.rgba + 4 * (y * shot.width + x);
             amber += p[0] == 250 && p[1] == 196 && p[2] == 96;
         }
-    free(rgba);
+    free(shot.rgba);
     EXPECT_GT(amber, 200);
     EXPECT_TRUE(RemoveFolder(folder));
 }
