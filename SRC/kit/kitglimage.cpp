@@ -40,6 +40,18 @@ int KitGLRasterRead(RwRaster *raster)
     return 1;
 }
 
+// Binds the raster's texture, making its name on first use.
+static void BindRasterTexture(RwRaster *raster)
+{
+    GLuint name = raster->backendHandle;
+    if (!name) {
+        glGenTextures(1, &name);
+        KitGLForgetTexParams(name);
+        raster->backendHandle = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
 // Uploads a raster's stored DXT levels as they are, when the driver takes
 // them and the raster's pixels were never made on the CPU (so cannot have
 // changed): every stored level. Returns 1, or 0 to go the decoding way.
@@ -72,13 +84,7 @@ static int UploadStoredLevels(RwRaster *raster)
         KitRasterLevelSize(raster, i, &w, &h);
         raster->hasAlpha = KitPixelHasAlpha(compression, levels[i], sizes[i], w, h);
     }
-    GLuint name = raster->backendHandle;
-    if (!name) {
-        glGenTextures(1, &name);
-        KitGLForgetTexParams(name);
-        raster->backendHandle = name;
-    }
-    glBindTexture(GL_TEXTURE_2D, name);
+    BindRasterTexture(raster);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
     for (RwInt32 i = 0; i < count; i++) {
@@ -126,13 +132,7 @@ int KitGLUploadRaster(RwRaster *raster)
     if (!pixels || rowPixels < w)
         return 0;
     raster->hasAlpha = PixelsHaveAlpha(pixels, w, h, rowPixels);
-    GLuint name = raster->backendHandle;
-    if (!name) {
-        glGenTextures(1, &name);
-        KitGLForgetTexParams(name);
-        raster->backendHandle = name;
-    }
-    glBindTexture(GL_TEXTURE_2D, name);
+    BindRasterTexture(raster);
     // the stored mip levels below level 0 go up as they are (level 0 may have
     // been changed on the CPU; the others keep their pixels); without them
     // a mipmapped raster has its levels made from level 0
