@@ -1,6 +1,6 @@
 // sd_minimaps.cpp -- the minimap images "map<course>_<route>": the centre line
 // of the route's road (the shared loop, or the downhill run) drawn as a light
-// band on a dark ground. The minimap spans its texture over 1.6 times the
+// band on a black ground (which the game clears). The minimap spans its texture over 1.6 times the
 // larger side of the box of the route's nodes, centred on the box, so the band
 // lies where the game puts the racers' markers.
 #include "sampledata.h"
@@ -13,7 +13,7 @@
 enum { MAP_SIZE = 128 };
 static const float MAP_SPAN = 0.8f;        // half the texture over the box's larger side
 static const float BAND_HALF = 2.5f;       // the band's half width in texels
-static const RwUInt8 GROUND[3] = {24, 30, 40};
+static const RwUInt8 GROUND[3] = {0, 0, 0};   // black: the game keys it out
 static const RwUInt8 ROAD[3] = {236, 232, 214};
 
 static const SampleCentreLine loopLine = {SampleLoopLength, SampleLoopPoint};
