@@ -74,6 +74,7 @@ struct RwV3d;
 // (red 76, green the pad's number).
 int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count);
 // The grand finale's long route, placement files and splines (sd_finale.cpp).
+enum { SAMPLE_FINALE_COURSE = 34, SAMPLE_FINALE_NODES = 240 };   // its route 0's AI nodes
 int SampleWriteFinale(const char *root);
 struct RwV3d;
 float SampleLoopLength(void);
@@ -92,12 +93,18 @@ struct SampleCentreLine {
 // and a route of nodes AI nodes along such a line.
 int SampleWriteOpenRoad(const char *root, const SampleCentreLine *line, int first, int last, const char *stem);
 int SampleWriteRouteAlong(const char *root, const SampleCentreLine *line, const char *world, const char *aid, int nodes);
+// The frame the game's minimap takes from such a route's AI data (with the
+// branch of SAMPLE_BRANCH_ROUTE or without): the box of its node points, each
+// moved a unit away from its corner 0.
+void SampleRouteMapBox(const SampleCentreLine *line, int branch, int nodes, float *minX, float *minZ, float *maxX,
+                       float *maxZ);
 // The downhill run of the courses made for the simple control, the snow
 // city, grassy and anthill (sd_downhill.cpp): whether a course races on it,
 // its world, invisible and hop names in the description, its grid lines
 // (its routes' files are those of SampleRouteFilesOf with the stem
 // "downhill"), and the writer of its worlds and routes.
 int SampleDownhillCourse(int course);
+const SampleCentreLine *SampleDownhillLine(void);
 void SampleDownhillWorlds(char *world, char *invisible, char *hop, size_t size);
 void SampleDownhillGrid(std::string &text);
 int SampleWriteDownhill(const char *root);
@@ -170,6 +177,10 @@ void SampleRouteFiles(int course, int route, char *world, char *aid, size_t size
 // The same for a route of nodes AI nodes of a road named by stem ("loop": the shared loop's).
 void SampleRouteFilesOf(const char *stem, int route, int nodes, char *world, char *aid, size_t size);
 int SampleWriteLongRoutes(const char *root);
+// The minimap image of a texture name "map<course>_<route>": the route's road
+// as a light band on a dark ground, where the game's minimap puts the racers
+// on it; null for other names (sd_minimaps.cpp).
+RwImage *SampleMapImage(const char *name);
 // The grand finale's own lines in its description: the long route 0, its
 // clumps, placement files and splines (sd_finale.cpp).
 void SampleFinaleDescription(std::string &text);

@@ -270,7 +270,7 @@ static std::string Description(const SampleCourse &course, const char *file)
         Line(t, "%s,%d", SampleCourseSounds[i].name, SampleCourseSounds[i].kind);
     Line(t, "%s", "");
     Line(t, "#");
-    if (course.number == 34)
+    if (course.number == SAMPLE_FINALE_COURSE)
         SampleFinaleDescription(t);
     return t;
 }

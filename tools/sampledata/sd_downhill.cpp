@@ -47,6 +47,8 @@ static void RunPoint(float s, RwV3d *point, RwV3d *direction)
 
 static const SampleCentreLine runLine = {RunLength, RunPoint};
 
+const SampleCentreLine *SampleDownhillLine(void) { return &runLine; }
+
 void SampleDownhillWorlds(char *world, char *invisible, char *hop, size_t size)
 {
     snprintf(world, size, SAMPLE_TRACK_FOLDER "\\bsps\\downhill.bsp");

@@ -11,7 +11,7 @@
 #include <string.h>
 #include <string>
 
-enum { FINALE_NODES = 240, FINALE_PADS = 194, FINALE_TORCHES = 46, FINALE_SWAYS = 18 };
+enum { FINALE_PADS = 194, FINALE_TORCHES = 46, FINALE_SWAYS = 18 };
 enum { CROWD_ROWS = 9, BOULDER_PATHS = 6, CROWD_POINTS = 6, BOULDER_POINTS = 8 };
 
 #define FINALE_FOLDER SAMPLE_TRACK_FOLDER "\\finale"
@@ -85,7 +85,7 @@ static int WriteFinaleInvisible(const char *root)
 int SampleWriteFinale(const char *root)
 {
     return WriteFinaleInvisible(root) && SampleWriteLoopRoute(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\finaleai.bsp", FINALE_FOLDER "\\finale_0.aid",
-                                FINALE_NODES) &&
+                                SAMPLE_FINALE_NODES) &&
            WritePlacementFile(root, FINALE_FOLDER "\\pads.mts", FINALE_PADS, 0.0f, 0.0f) &&
            WritePlacementFile(root, FINALE_FOLDER "\\torches.mts", FINALE_TORCHES, -5.0f, 1.5f) &&
            WritePlacementFile(root, FINALE_FOLDER "\\sways.mts", FINALE_SWAYS, -12.0f, 0.0f) &&
@@ -124,7 +124,7 @@ static std::string FinaleGrid(void)
     static const int nodes[8] = {110, 110, 43, 43, 2, 2, 6, 6};
     std::string rows;
     for (int g = 0; g < 8; g++) {
-        float share = ((float)nodes[g] + 0.5f) / (float)FINALE_NODES;
+        float share = ((float)nodes[g] + 0.5f) / (float)SAMPLE_FINALE_NODES;
         RwV3d p, d;
         SampleLoopPoint(SampleLoopLength() * share, &p, &d);
         RwV3d at = LoopAt(share, (g & 1) ? 1.5f : -1.5f, 0.3f);
@@ -168,7 +168,7 @@ void SampleFinaleDescription(std::string &text)
     // route 0's lap line runs over every node of the long route
     char from[32], to[32];
     snprintf(from, sizeof(from), "\n0,%d,-1;\n", SAMPLE_TRACK_AI_NODES - 1);
-    snprintf(to, sizeof(to), "\n0,%d,-1;\n", FINALE_NODES - 1);
+    snprintf(to, sizeof(to), "\n0,%d,-1;\n", SAMPLE_FINALE_NODES - 1);
     at = text.find(from);
     if (at != std::string::npos)
         text.replace(at, strlen(from), to);
@@ -180,7 +180,7 @@ void SampleFinaleDescription(std::string &text)
         size_t end = text.find(";\n", at);
         std::string ranges;
         for (int k = 0; k < 8; k++) {
-            int first = k * FINALE_NODES / 8, last = (k + 1) * FINALE_NODES / 8 - 1;
+            int first = k * SAMPLE_FINALE_NODES / 8, last = (k + 1) * SAMPLE_FINALE_NODES / 8 - 1;
             ranges += (k ? "," : "") + std::to_string(first) + "," + std::to_string(last) + "," + std::to_string(first);
         }
         text.replace(at, end - at, ranges);

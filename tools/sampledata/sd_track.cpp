@@ -532,18 +532,28 @@ static RpWorld *AIWorld(int branch, int nodes)
 // ---------------------------------------------------------------- AI data
 
 // 4 + 72 x N bytes: N, the normals, the plane points, then four corners a node.
+// Node n's span and its corners: 0 and 1 on the travel x up side, 2 and 3
+// across from them; the node lies above a kart's centre, so a kart on the
+// road reads as on the track. Its plane point is the middle of corners 0 and 3.
+static LoopSpan NodeCorners(int n, int branch, int nodes, RwV3d c[4], RwV3d *centre)
+{
+    NodeShape shape = NodeShapeOf(n, branch, nodes);
+    LoopSpan span = Span(shape.piece, nodes);
+    c[0] = Along(span.p0, span.s0, shape.hi, AI_NODE_LIFT);
+    c[1] = Along(span.p1, span.s1, shape.hi, AI_NODE_LIFT);
+    c[2] = Along(span.p1, span.s1, shape.lo, AI_NODE_LIFT);
+    c[3] = Along(span.p0, span.s0, shape.lo, AI_NODE_LIFT);
+    *centre = {(c[0].x + c[3].x) * 0.5f, (c[0].y + c[3].y) * 0.5f, (c[0].z + c[3].z) * 0.5f};
+    return span;
+}
+
 static int WriteAIData(const char *root, const char *relative, int branch, int nodes)
 {
     std::vector<float> normals, points, corners;
     for (int n = 0; n < NodeCount(branch, nodes); n++) {
-        NodeShape shape = NodeShapeOf(n, branch, nodes);
-        LoopSpan span = Span(shape.piece, nodes);
-        const RwV3d &p0 = span.p0, &p1 = span.p1, &s0 = span.s0, &s1 = span.s1, &d0 = span.d0;
-        // corners 0 and 1 on the travel x up side, 2 and 3 across from them; the
-        // node lies above a kart's centre, so a kart on the road reads as on the track
-        RwV3d c[4] = {Along(p0, s0, shape.hi, AI_NODE_LIFT), Along(p1, s1, shape.hi, AI_NODE_LIFT),
-                      Along(p1, s1, shape.lo, AI_NODE_LIFT), Along(p0, s0, shape.lo, AI_NODE_LIFT)};
-        RwV3d centre = {(c[0].x + c[3].x) * 0.5f, (c[0].y + c[3].y) * 0.5f, (c[0].z + c[3].z) * 0.5f};
+        RwV3d c[4], centre;
+        LoopSpan span = NodeCorners(n, branch, nodes, c, &centre);
+        const RwV3d &p0 = span.p0, &p1 = span.p1, &d0 = span.d0;
         // the direction of travel with the node's own slope (its chord's), so the
         // node's plane tests follow the quad over a change of slope
         float hl = sqrtf(d0.x * d0.x + d0.z * d0.z), cx = p1.x - p0.x, cz = p1.z - p0.z;
@@ -702,6 +712,28 @@ static int WriteCreatureAnimation(const char *root)
 int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, int nodes)
 {
     return WriteWorld(root, world, AIWorld(0, nodes)) && WriteAIData(root, aid, 0, nodes);
+}
+
+void SampleRouteMapBox(const SampleCentreLine *line, int branch, int nodes, float *minX, float *minZ, float *maxX,
+                       float *maxZ)
+{
+    centreLine = line;
+    *minX = *minZ = 100000.0f;
+    *maxX = *maxZ = -100000.0f;
+    for (int n = 0; n < NodeCount(branch, nodes); n++) {
+        RwV3d c[4], p;
+        NodeCorners(n, branch, nodes, c, &p);
+        float dx = p.x - c[0].x, dz = p.z - c[0].z, len = sqrtf(dx * dx + dz * dz);
+        if (len > 0.0f) {
+            p.x += dx / len;
+            p.z += dz / len;
+        }
+        *minX = p.x < *minX ? p.x : *minX;
+        *minZ = p.z < *minZ ? p.z : *minZ;
+        *maxX = p.x > *maxX ? p.x : *maxX;
+        *maxZ = p.z > *maxZ ? p.z : *maxZ;
+    }
+    centreLine = &loopLine;
 }
 
 int SampleWriteInvisibleWithPads(const char *root, const char *relative, const RwV3d *pads, int count)
