@@ -92,8 +92,8 @@ static const BugShape bugShapes[] = {
 // ground's two halves differ a little in shade, so the row is seen to move.
 static const RwReal GATE_POST = 1.1f, GATE_HEIGHT = 1.4f, GROUND_HALF = 12.0f;
 static const BoxPart loadingGate[] = {
-    {{GROUND_HALF, 0.025f, 1.0f}, {0.0f, -0.025f, -1.0f}},                    // ground, nearer half
-    {{GROUND_HALF, 0.025f, 1.0f}, {0.0f, -0.025f, 1.0f}},                     // ground, further half
+    {{GROUND_HALF, 0.025f, 1.0f}, {0.0f, -0.025f, -1.0f}},                       // ground, nearer half
+    {{GROUND_HALF, 0.025f, 1.0f}, {0.0f, -0.025f, 1.0f}},                        // ground, further half
     {{0.1f, GATE_HEIGHT / 2, 0.1f}, {-GATE_POST - 0.1f, GATE_HEIGHT / 2, 0.0f}},   // left post
     {{0.1f, GATE_HEIGHT / 2, 0.1f}, {GATE_POST + 0.1f, GATE_HEIGHT / 2, 0.0f}},    // right post
     {{GATE_POST + 0.2f, 0.09f, 0.12f}, {0.0f, GATE_HEIGHT + 0.09f, 0.0f}},         // lintel
