@@ -22,8 +22,9 @@ RwStream *SampleOpenForWriting(const char *root, const char *relative);
 // Closes the stream; 1 when it closed and ok is set.
 int SampleFinish(RwStream *stream, int ok);
 struct RpClump;
-// The shaped power-up model of power.lmp index (box, shield, halo, shots,
-// boost, smoke bomb, dispensers, traps); null for the others (sd_powermodels.cpp).
+// The shaped model of power.lmp index (box, shield, halo, shots, boost, smoke
+// bomb, dispensers, traps, the bugs and the loading screen's gateway); null
+// for the others (sd_powermodels.cpp).
 RpClump *SamplePowerShape(int index);
 // A sample texture dictionary, clump and world in textures/, models/ and worlds/ (sd_kit.cpp).
 int SampleWriteKit(const char *root);

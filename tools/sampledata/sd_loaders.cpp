@@ -112,17 +112,6 @@ static RpClump *MenuCardClump(void)
     return clump;
 }
 
-// The loading screen's model (power model 21): a closed box half a unit
-// wide standing on its origin.
-static RpClump *LoadingBoxClump(void)
-{
-    RwV3d half = {0.25f, 0.25f, 0.25f}, centre = {0.0f, 0.25f, 0.0f};
-    RpGeometry *box = KitSampleBox(&half, &centre, "refmap", 0.0f);
-    RpClump *clump = box ? KitSampleSingleAtomicClump(box) : nullptr;
-    RpGeometryDestroy(box);
-    return clump;
-}
-
 static int WritePowerLump(const char *root)
 {
     RwStream *stream = SampleOpenForWriting(root, "power.lmp");
@@ -135,7 +124,6 @@ static int WritePowerLump(const char *root)
         if (!clump)
             clump = i == 9                 ? MenuCardClump()
                     : i >= 10 && i <= 12 ? RectPanelClump(leafRects, 1)
-                    : i == 21            ? LoadingBoxClump()
                                          : PanelClump(1 + i % 3);
         ok = clump && RpClumpStreamWrite(clump, stream);
         RpClumpDestroy(clump);

@@ -5,6 +5,7 @@
 // pick-up box and the shield bubble carry a second morph target (squashed
 // along y) and a blend there and back. The bugs are made of a few boxes: a
 // body, a head and legs, the companion's wings a pair of flat plates above.
+// The loading screen's model is a gateway on a strip of dark ground.
 #include "sampledata.h"
 
 #include "kitgeometry.h"
@@ -76,12 +77,37 @@ static const BugShape bugShapes[] = {
 };
 #undef PARTS
 
-// The boxes in one geometry with one material in the colour.
-static RpGeometry *BoxesGeometry(const BoxPart *parts, int count, RwRGBA colour)
+// The loading screen's model (model 21). The loading screen draws ten of
+// them in a row along the camera's line of sight, 4 units apart, and moves
+// the row away from the camera (0.25 above the ground, 2 behind the row's
+// third model, seeing half as far across as ahead and 3/8 as far up or
+// down) one model's place in 128 frames, so one model passes the camera
+// every 128 frames. Each is a gateway the camera passes through without any
+// part of it coming into view closer than 2.2 units (the posts stand 1.1 to
+// each side, the lintel 1.4 up), on a strip of dark ground 4 units long that
+// joins the next model's: the row lays one ground from under the camera out
+// to the fog, below the horizon, where the page's white texts stand (the
+// challenge lines about 1.6 to 2.9 units ahead, the prompt 0.8 to 1.0), and
+// the particles falling below it are hidden. Unlit, in prelit colours; the
+// ground's two halves differ a little in shade, so the row is seen to move.
+static const RwReal GATE_POST = 1.1f, GATE_HEIGHT = 1.4f, GROUND_HALF = 12.0f;
+static const BoxPart loadingGate[] = {
+    {{GROUND_HALF, 0.025f, 1.0f}, {0.0f, -0.025f, -1.0f}},                       // ground, nearer half
+    {{GROUND_HALF, 0.025f, 1.0f}, {0.0f, -0.025f, 1.0f}},                        // ground, further half
+    {{0.1f, GATE_HEIGHT / 2, 0.1f}, {-GATE_POST - 0.1f, GATE_HEIGHT / 2, 0.0f}},   // left post
+    {{0.1f, GATE_HEIGHT / 2, 0.1f}, {GATE_POST + 0.1f, GATE_HEIGHT / 2, 0.0f}},    // right post
+    {{GATE_POST + 0.2f, 0.09f, 0.12f}, {0.0f, GATE_HEIGHT + 0.09f, 0.0f}},         // lintel
+};
+static const RwRGBA loadingGateColours[] = {
+    {34, 58, 32, 255}, {27, 47, 26, 255}, {150, 72, 40, 255}, {150, 72, 40, 255}, {196, 118, 52, 255}};
+
+// The boxes in one geometry with one material in the colour; with prelight
+// (a colour a box) unlit in those colours, else lit over a faint prelight.
+static RpGeometry *BoxesGeometry(const BoxPart *parts, int count, RwRGBA colour, const RwRGBA *prelight)
 {
+    RwUInt32 lighting = prelight ? 0 : rpGEOMETRYLIGHT | rpGEOMETRYMODULATEMATERIALCOLOR;
     RpGeometry *g = RpGeometryCreate(8 * count, 12 * count,
-                                     rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYPRELIT | rpGEOMETRYLIGHT |
-                                         rpGEOMETRYMODULATEMATERIALCOLOR);
+                                     rpGEOMETRYPOSITIONS | rpGEOMETRYNORMALS | rpGEOMETRYPRELIT | lighting);
     RpMaterial *material = g ? RpMaterialCreate() : nullptr;
     RwBool ok = material && KitMaterialListAppend(&g->matList, material);
     if (ok)
@@ -96,7 +122,8 @@ static RpGeometry *BoxesGeometry(const BoxPart *parts, int count, RwRGBA colour)
             RwV3d v = one->morphTarget[0].verts[i];
             target->verts[8 * b + i] = v;
             target->normals[8 * b + i] = one->morphTarget[0].normals[i];
-            g->preLitLum[8 * b + i] = {200, 200, 200, 255};   // they stand where few lights reach
+            // lit ones stand where few lights reach
+            g->preLitLum[8 * b + i] = prelight ? prelight[b] : RwRGBA{200, 200, 200, 255};
             box.sup = {fmaxf(box.sup.x, v.x), fmaxf(box.sup.y, v.y), fmaxf(box.sup.z, v.z)};
             box.inf = {fminf(box.inf.x, v.x), fminf(box.inf.y, v.y), fminf(box.inf.z, v.z)};
         }
@@ -120,9 +147,9 @@ static RpGeometry *BoxesGeometry(const BoxPart *parts, int count, RwRGBA colour)
     return g;
 }
 
-static RpClump *BugClump(const BugShape &bug)
+static RpClump *BoxesClump(const BoxPart *parts, int count, RwRGBA colour, const RwRGBA *prelight)
 {
-    RpGeometry *g = BoxesGeometry(bug.parts, bug.count, bug.colour);
+    RpGeometry *g = BoxesGeometry(parts, count, colour, prelight);
     RpClump *clump = g ? KitSampleSingleAtomicClump(g) : nullptr;
     RpGeometryDestroy(g);
     return clump;
@@ -132,7 +159,10 @@ RpClump *SamplePowerShape(int index)
 {
     for (const BugShape &bug : bugShapes)
         if (bug.index == index)
-            return BugClump(bug);
+            return BoxesClump(bug.parts, bug.count, bug.colour, nullptr);
+    if (index == 21)
+        return BoxesClump(loadingGate, (int)(sizeof(loadingGate) / sizeof(loadingGate[0])), {255, 255, 255, 255},
+                          loadingGateColours);
     for (const PowerShape &shape : powerShapes) {
         if (shape.index != index)
             continue;

@@ -1,5 +1,6 @@
 // loadscreen.cpp -- the loading screen's scene, its motion and its drawing.
-// Its loops pump the window messages, so the clock and the close box work.
+// Drawing a frame pumps no window messages: the loops that show it (the main
+// loop's frame, the first load's wait) pump once a frame, as every frame does.
 #include "loadscreen.h"
 
 #include "intface.h"
@@ -228,7 +229,6 @@ static void DrawPortraitPass(void)
 
 void RenderLoadingScreen(void)
 {
-    PumpMessages();
     if (!MainCamera)
         return;
     if (LoadingScreenMode == 1 && !TrackPicturesStale) {

@@ -213,6 +213,7 @@ void UpdateGameMode(void)
         break;
     case MAIN_LOAD:
         FullScreenMenuShown = MenuState = SimulationRunning = QuitRequested = 0;
+        PumpMessages();   // a frame of its own, before the one RenderFrame shows
         UpdateLoadingScreen();
         RenderLoadingScreen();
         break;
@@ -430,6 +431,7 @@ int WaitForFirstLoadScreen(void)
         if (QuitRequested)
             return 0;
         uint32_t start = TimerRead();
+        PumpMessages();
         UpdateLoadingScreen();
         RenderLoadingScreen();
         PaceFrame(start);

@@ -352,8 +352,23 @@ TEST_F(Loaders, PowerModelSets)
     for (int r = 0; r < LEAF_BORDER_LEAVES; r++)   // models 10, 11, 12: one small card each
         EXPECT_EQ(Triangles(LeafBorderLeaves[r]), 2) << r;
     EXPECT_EQ(Triangles(PowerModelsJ[7]), 12);       // model 20
-    EXPECT_EQ(Triangles(LoadingScreenModels[0]), 12); // model 21, the loading screen's closed box
     EXPECT_EQ(Triangles(LoadingScreenModels[1]), 4);
+    // model 21, the loading screen's gateway on its ground (five boxes): the
+    // loading camera passes along its line (x 0, 0.25 up) through the
+    // gateway, nothing of it nearer than the posts (1.1 to each side) or the
+    // lintel (1.4 up); the ground's top at 0 reaches the next model's, 4 on
+    const RpGeometry *gate = LoadingScreenModels[0]->atomics->geometry;
+    EXPECT_EQ(Triangles(LoadingScreenModels[0]), 60);
+    float nearest = 0.0f, farthest = 0.0f;
+    for (int i = 0; i < gate->numVertices; i++) {
+        RwV3d v = gate->morphTarget[0].verts[i];
+        EXPECT_TRUE(v.y <= 0.0f || fabsf(v.x) >= 1.1f || v.y >= 1.4f) << v.x << ", " << v.y << ", " << v.z;
+        if (v.y == 0.0f && fabsf(v.x) > 0.5f) {
+            nearest = fminf(nearest, v.z);
+            farthest = fmaxf(farthest, v.z);
+        }
+    }
+    EXPECT_FLOAT_EQ(farthest - nearest, 4.0f);
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadPowerupModels("none.lmp"), 0);

@@ -8,11 +8,15 @@
 #include "plat_image.h"
 #include "testutil.h"
 
+#include <math.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,16 +29,22 @@ struct Shot {
     bool ownsRoot = false;
     unsigned char *rgba = nullptr;
     int width = 0, height = 0;
+    std::vector<unsigned char *> run;   // with a first pump: the frames from it on, rgba the last
     ~Shot()
     {
+        for (unsigned char *frame : run)
+            if (frame != rgba)
+                free(frame);
         free(rgba);
         if (ownsRoot)
             RemoveFolder(root);
     }
 };
 
-// A shot given the data root of an earlier one (from) plays on it.
-static bool TakeShot(Shot *shot, const char *name, const char *script, int frames, const Shot *from = nullptr)
+// A shot given the data root of an earlier one (from) plays on it; given a
+// first pump, every frame from there to the last is kept (all 640 x 480).
+static bool TakeShot(Shot *shot, const char *name, const char *script, int frames, const Shot *from = nullptr,
+                     int firstPump = 0)
 {
     const char *display = getenv("DISPLAY");
     const char *video = getenv("TARNWICK_VIDEO");
@@ -60,19 +70,45 @@ static bool TakeShot(Shot *shot, const char *name, const char *script, int frame
         fputs(script, f);
         fclose(f);
     }
-    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C0"},
-                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy",
-                                 "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_ANSWER=no,yes",
-                                 "TARNWICK_INPUT=" + input, "TARNWICK_REGISTRY=" + target + "/r.reg",
-                                 "TARNWICK_SCREENSHOT=" + file});
+    std::vector<std::string> env = {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy",
+                                    "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_ANSWER=no,yes",
+                                    "TARNWICK_INPUT=" + input, "TARNWICK_REGISTRY=" + target + "/r.reg",
+                                    "TARNWICK_SCREENSHOT=" + file};
+    if (firstPump > 0) {
+        std::string list;
+        for (int p = firstPump; p <= frames; p++)
+            list += (list.empty() ? "" : ",") + std::to_string(p);
+        env.push_back("TARNWICK_SCREENSHOT_AT=" + list);
+    }
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C0"}, env);
     EXPECT_EQ(run.status, 0) << run.output;
     shot->output = run.output;
     if (run.output.find("SCREEN 640 480") == std::string::npos) {
         shot->reason = "not a 640 x 480 screen";
         return false;
     }
-    std::string bytes = ReadWholeFile(file);
-    shot->rgba = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &shot->width, &shot->height);
+    if (firstPump > 0) {
+        for (int p = firstPump; p <= frames; p++) {
+            std::string name = target + "/shot-" + std::to_string(p) + ".png", bytes = ReadWholeFile(name);
+            int w = 0, h = 0;
+            unsigned char *frame = PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &w, &h);
+            if (frame && (w != 640 || h != 480)) {
+                free(frame);
+                frame = nullptr;
+            }
+            // the display drew the earlier shots: every frame shown is written
+            EXPECT_NE(frame, nullptr) << "no 640 x 480 frame written at pump " << p;
+            shot->run.push_back(frame);
+            unlink(name.c_str());
+        }
+        shot->rgba = shot->run.back();
+        shot->width = shot->rgba ? 640 : 0;
+        shot->height = shot->rgba ? 480 : 0;
+    } else {
+        std::string bytes = ReadWholeFile(file);
+        shot->rgba =
+            PlatReadPng((const unsigned char *)bytes.data(), (long)bytes.size(), 4096, &shot->width, &shot->height);
+    }
     if (!shot->rgba) {
         shot->reason = "no frame was shown (no OpenGL here?)";
         return false;
@@ -153,7 +189,10 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
 // the menu nor a character covers it; two seconds after it the dark green
 // fill has taken the backdrop's place. A later confirm on the challenge page
 // loads the challenge, and while it waits for its button the loading scene
-// shows its sky in the right-hand corners.
+// shows its sky at the top and its ground at the bottom. Over a whole cycle
+// of its scrolling row (128 frames, one model passing the camera) no frame
+// is mostly one colour, and the ground behind the page's white texts (the
+// challenge's lines and the pulsing prompt) keeps them readable.
 static const char SelectScript[] =
     "30 key Return 1\n31 key Return 0\n"      // the title page
     "70 key Return 1\n71 key Return 0\n"      // the main menu's first row
@@ -163,13 +202,58 @@ static const char SelectScript[] =
     "240 key Return 1\n241 key Return 0\n"    // Pell chosen
     "470 key Return 1\n471 key Return 0\n";   // the first challenge
 
+// Relative luminance of an sRGB pixel.
+static double Luminance(const unsigned char *p)
+{
+    double sum = 0.0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int c = 0; c < 3; c++) {
+        double v = p[c] / 255.0;
+        sum += weights[c] * (v <= 0.04045 ? v / 12.92 : pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// The share of the most common colour among every other pixel both ways.
+static double LargestColourShare(const unsigned char *rgba)
+{
+    std::map<uint32_t, int> counts;
+    int all = 0, most = 0;
+    for (int y = 0; y < 480; y += 2)
+        for (int x = 0; x < 640; x += 2, all++) {
+            const unsigned char *p = rgba + 4 * (y * 640 + x);
+            int n = ++counts[(uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]];
+            most = n > most ? n : most;
+        }
+    return (double)most / all;
+}
+
+// The contrast of white against what stands behind white text in the
+// rectangle: the letters' own light pixels (all channels above 150) left
+// out, the lightest quarter of the rest (the letters' edges, a light patch
+// behind) taken as the background.
+static double WhiteContrastBehind(const unsigned char *rgba, int left, int top, int right, int bottom)
+{
+    std::vector<double> behind;
+    for (int y = top; y < bottom; y += 2)
+        for (int x = left; x < right; x += 2) {
+            const unsigned char *p = rgba + 4 * (y * 640 + x);
+            if (p[0] <= 150 || p[1] <= 150 || p[2] <= 150)
+                behind.push_back(Luminance(p));
+        }
+    if (behind.empty())
+        return 0.0;
+    std::sort(behind.begin(), behind.end());
+    return 1.05 / (behind[behind.size() * 3 / 4] + 0.05);
+}
+
 TEST(SceneScreenXvfb, TheSelectSceneShowsItsBackdropThenItsFillAndTheLoadingSceneItsSky)
 {
     static const int probes[4][2] = {{70, 120}, {80, 150}, {530, 150}, {580, 140}};
     Shot before, after, waiting;
     if (!TakeShot(&before, "selectshot", SelectScript, 520) ||
         !TakeShot(&after, "selectshot", SelectScript, 700, &before) ||
-        !TakeShot(&waiting, "selectshot", SelectScript, 950, &before)) {
+        !TakeShot(&waiting, "selectshot", SelectScript, 950, &before, 950 - 127)) {
         ASSERT_FALSE(HasFailure());
         GTEST_SKIP() << before.reason << after.reason << waiting.reason;
     }
@@ -182,14 +266,31 @@ TEST(SceneScreenXvfb, TheSelectSceneShowsItsBackdropThenItsFillAndTheLoadingScen
         EXPECT_TRUE(b[0] <= 12 && b[1] <= 45 && b[2] <= 8)
             << "fill at (" << p[0] << ", " << p[1] << "): " << (int)b[0] << ", " << (int)b[1] << ", " << (int)b[2];
     }
-    // the loading scene's sky in the right-hand corners while the challenge waits
+    // the loading scene's sky in the top corners while the challenge waits,
+    // its dark ground in the bottom ones
     ASSERT_EQ(waiting.width, 640);
-    for (int y : {2, 477}) {
-        const unsigned char *p = waiting.rgba + 4 * (y * 640 + 637);
+    for (int x : {2, 637}) {
+        const unsigned char *top = waiting.rgba + 4 * (2 * 640 + x), *bottom = waiting.rgba + 4 * (477 * 640 + x);
         const int sky[3] = {165, 220, 245};
         for (int c = 0; c < 3; c++)
-            EXPECT_NEAR(p[c], sky[c], 8) << "corner (637, " << y << ") channel " << c;
+            EXPECT_NEAR(top[c], sky[c], 8) << "corner (" << x << ", 2) channel " << c;
+        EXPECT_LT(Luminance(bottom), 0.05) << "corner (" << x << ", 477)";
     }
+    ASSERT_EQ(waiting.run.size(), 128u);
+    std::string covered, unreadable;   // the pumps of the frames that fail
+    for (size_t i = 0; i < waiting.run.size(); i++) {
+        const unsigned char *frame = waiting.run[i];
+        std::string pump = " " + std::to_string(950 - 127 + (int)i);
+        if (!frame)
+            continue;   // already reported
+        if (LargestColourShare(frame) >= 0.5)
+            covered += pump;
+        // behind the challenge's lines, then behind the prompt
+        if (WhiteContrastBehind(frame, 200, 295, 440, 342) < 4.5 || WhiteContrastBehind(frame, 160, 392, 480, 434) < 4.5)
+            unreadable += pump;
+    }
+    EXPECT_EQ(covered, "") << "frames mostly of one colour";
+    EXPECT_EQ(unreadable, "") << "frames whose texts stand on a background lighter than 4.5 : 1 to white";
 }
 
 }  // namespace

@@ -439,11 +439,12 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
     EXPECT_NE(FirstShowing(menus, [](const Frame &f) { return f.ColouredEdge() > 100 && f.Near(630, 5, 128, 128, 128, 3); }),
               -1)
         << "no character select";
-    // the loading scene: its sky in the four corners
+    // the loading scene: its sky in the top corners, the dark green ground
+    // its models lay in the bottom ones
     EXPECT_NE(FirstShowing(menus,
                            [](const Frame &f) {
                                return f.Near(5, 5, 165, 220, 245, 8) && f.Near(634, 5, 165, 220, 245, 8) &&
-                                      f.Near(5, 474, 165, 220, 245, 8) && f.Near(634, 474, 165, 220, 245, 8);
+                                      f.Near(5, 474, 30, 52, 29, 10) && f.Near(634, 474, 30, 52, 29, 10);
                            }),
               -1)
         << "no loading scene";
