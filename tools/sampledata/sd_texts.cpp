@@ -166,7 +166,7 @@ static const SampleText sampleTexts[] = {
     {465, {"Write failed: the old file kept", "Écriture ratée : ancien gardé", "Schreibfehler: alte Datei bleibt",
            "Error al escribir: se conserva", "Errore: tenuto il vecchio"}},
     {474, {"Save game", "Sauvegarder", "Speichern", "Guardar", "Salva"}},
-    {478, {"Finished", "Arrivée", "Im Ziel", "Llegada", "Arrivo"}},
+    {478, {"Place", "Place", "Platz", "Puesto", "Posizione"}},   // also above a racer out of time
     {479, {"Points won", "Points gagnés", "Punkte geholt", "Puntos ganados", "Punti vinti"}},
     {480, {"Standings", "Classement", "Wertung", "Clasificación", "Classifica"}},
     {493, {"Total", "Total", "Gesamt", "Total", "Totale"}},

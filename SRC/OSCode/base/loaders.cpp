@@ -275,31 +275,33 @@ int32_t LeafBorderCount;
 enum { POWER_LOOP_NONE = 0, POWER_LOOP_MODEL = 1, POWER_LOOP_CLONES = 2 };
 static const float powerLoopSeconds = 0.25f;
 
-// One cloned set: the model, where its clones go and how it loops.
+// One cloned set: the model, where its clones go, how it loops and the
+// group it is destroyed with at shutdown.
 struct PowerSet {
     int model;
     RpClump **clones;
     int count;
     int loop;
+    int group;
 };
 
 // In the order the sets are made (the leaves come between models 9 and 13).
 static const PowerSet powerSetsBeforeLeaves[] = {
-    {0, PowerPickupModels, POWER_PICKUPS, POWER_LOOP_CLONES},
-    {2, &StartSignalModels[1], 1, POWER_LOOP_NONE},
-    {3, &StartSignalModels[2], 1, POWER_LOOP_NONE},
-    {4, &StartSignalModels[3], 1, POWER_LOOP_NONE},
-    {5, &StartSignalModels[0], 1, POWER_LOOP_NONE},
-    {6, PowerBugModels, 8, POWER_LOOP_MODEL},
-    {7, PowerModelsA, 8, POWER_LOOP_NONE},
-    {8, PowerModelsB, 64, POWER_LOOP_NONE},
-    {9, &ChallengeMenuModel, 1, POWER_LOOP_NONE},
+    {0, PowerPickupModels, POWER_PICKUPS, POWER_LOOP_CLONES, POWER_GROUP_ITEMS},
+    {2, &StartSignalModels[1], 1, POWER_LOOP_NONE, POWER_GROUP_START_BUGS},
+    {3, &StartSignalModels[2], 1, POWER_LOOP_NONE, POWER_GROUP_START_BUGS},
+    {4, &StartSignalModels[3], 1, POWER_LOOP_NONE, POWER_GROUP_START_BUGS},
+    {5, &StartSignalModels[0], 1, POWER_LOOP_NONE, POWER_GROUP_START_BUGS},
+    {6, PowerBugModels, 8, POWER_LOOP_MODEL, POWER_GROUP_BUGS},
+    {7, PowerModelsA, 8, POWER_LOOP_NONE, POWER_GROUP_BUGS},
+    {8, PowerModelsB, 64, POWER_LOOP_NONE, POWER_GROUP_ITEMS},
+    {9, &ChallengeMenuModel, 1, POWER_LOOP_NONE, POWER_GROUP_ITEMS},
 };
 static const PowerSet powerSetsAfterLeaves[] = {
-    {13, PowerModelsC, 64, POWER_LOOP_NONE}, {14, PowerModelsD, 64, POWER_LOOP_NONE},
-    {15, PowerModelsE, 8, POWER_LOOP_NONE},  {16, PowerModelsF, 8, POWER_LOOP_NONE},
-    {17, PowerModelsG, 8, POWER_LOOP_NONE},  {18, PowerModelsH, 64, POWER_LOOP_NONE},
-    {19, PowerModelsI, 64, POWER_LOOP_NONE}, {20, PowerModelsJ, 8, POWER_LOOP_NONE},
+    {13, PowerModelsC, 64, POWER_LOOP_NONE, POWER_GROUP_ITEMS}, {14, PowerModelsD, 64, POWER_LOOP_NONE, POWER_GROUP_ITEMS},
+    {15, PowerModelsE, 8, POWER_LOOP_NONE, POWER_GROUP_BUGS},   {16, PowerModelsF, 8, POWER_LOOP_NONE, POWER_GROUP_BUGS},
+    {17, PowerModelsG, 8, POWER_LOOP_NONE, POWER_GROUP_BUGS},   {18, PowerModelsH, 64, POWER_LOOP_NONE, POWER_GROUP_ITEMS},
+    {19, PowerModelsI, 64, POWER_LOOP_NONE, POWER_GROUP_ITEMS}, {20, PowerModelsJ, 8, POWER_LOOP_NONE, POWER_GROUP_BUGS},
 };
 // Leaf r is a clone of model 10, 11, 12, 11 for r mod 4 = 0, 1, 2, 3.
 static const int leafModels[4] = {10, 11, 12, 11};
@@ -312,14 +314,24 @@ static void DestroyClumps(RpClump **clumps, int count)
     }
 }
 
-void DestroyPowerupModels(void)
+void DestroyPowerupGroup(int group)
 {
     for (const PowerSet &set : powerSetsBeforeLeaves)
-        DestroyClumps(set.clones, set.count);
+        if (set.group == group)
+            DestroyClumps(set.clones, set.count);
     for (const PowerSet &set : powerSetsAfterLeaves)
-        DestroyClumps(set.clones, set.count);
-    DestroyClumps(LeafBorderLeaves, LEAF_BORDER_LEAVES);
-    DestroyClumps(LoadingScreenModels, LOADING_SCREEN_MODELS);
+        if (set.group == group)
+            DestroyClumps(set.clones, set.count);
+    if (group == POWER_GROUP_LEAVES)
+        DestroyClumps(LeafBorderLeaves, LEAF_BORDER_LEAVES);
+    if (group == POWER_GROUP_LOADING_SCREEN)
+        DestroyClumps(LoadingScreenModels, LOADING_SCREEN_MODELS);
+}
+
+void DestroyPowerupModels(void)
+{
+    for (int group = 0; group < POWER_GROUPS; group++)
+        DestroyPowerupGroup(group);
 }
 
 // The model of a slot, or null with an error line.

@@ -66,7 +66,20 @@ extern int32_t LeafBorderCount;   // the matrices leaves.mts gave
 // Reads power.lmp and makes every set. 1 when all 23 models were there and
 // every set was made; a missing model is reported and leaves its set empty.
 int LoadPowerupModels(const char *path);
-// Destroys every set (at shutdown).
+// The groups the sets are destroyed in at shutdown, each under its own log
+// line: the start bugs; the six sets of 8 power-up bugs; the five sets of 64
+// power-up items with the pick-ups and the challenge card; the leaf border's
+// clones; the loading screen's models (after the loading screen's clones).
+enum {
+    POWER_GROUP_START_BUGS,
+    POWER_GROUP_BUGS,
+    POWER_GROUP_ITEMS,
+    POWER_GROUP_LEAVES,
+    POWER_GROUP_LOADING_SCREEN,
+    POWER_GROUPS
+};
+void DestroyPowerupGroup(int group);
+// Destroys every set.
 void DestroyPowerupModels(void);
 
 // ---- interface models ----

@@ -16,6 +16,16 @@
 static const char LAP_BANG_LINE[] = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n";
 static const float CLOCK_TICKS_F = 3000000.0f;
 
+// A race is set up during a load, after the frame read the clock, so its
+// start may lie a little ahead of the frame's reading: ahead by no more than
+// this it has not begun yet. A start further ahead is one from before the
+// clock wrapped (the 32-bit clock of 3,000,000 ticks a second wraps every
+// 23.9 minutes). A minute is far longer than any load, and a race meets the
+// window only once it has been up for 22.9 minutes of wall time, pauses
+// included, close to the clock's whole round, past which no 32-bit start
+// can tell its time anyway.
+static const uint32_t START_AHEAD_WINDOW = 60u * CLOCK_TICKS_PER_SECOND;
+
 static int32_t LapValue(int32_t i)
 {
     if (i < 0 || i >= COURSE_LAP_TABLE_ENTRIES)
@@ -51,7 +61,7 @@ void TrackStateUpdateRaceTime(TrackState *track)
     uint32_t elapsed = LastFrameTick - track->startTime;
     // a start after the frame's clock reading (a race set up during a load,
     // before the frame's clock caught up) has not begun yet
-    if (elapsed > 0x80000000u)
+    if (elapsed != 0 && 0u - elapsed <= START_AHEAD_WINDOW)
         elapsed = 0;
     track->raceTime = elapsed > track->pausedTicks ? elapsed - track->pausedTicks : 0;
 }
@@ -450,10 +460,9 @@ static uint32_t RaceTicks(const TrackState *t)
 {
     float now = ClockSeconds * CLOCK_TICKS_F;
     float x = now - (float)t->startTime;
-    // a start less than half the clock's round ahead of the reading is a race
-    // set up since the frame's clock was read (during a load), not a wrap: it
-    // has not begun
-    if (x < 0.0f && -x < 2147483648.0f)
+    // a start just ahead of the reading is a race set up since the frame's
+    // clock was read (during a load), not a wrap: it has not begun
+    if (x < 0.0f && -x <= (float)START_AHEAD_WINDOW)
         return 0;
     if (x < 0.0f)
         x = (4294967295.0f - (float)t->startTime) + now;

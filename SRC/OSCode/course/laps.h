@@ -74,7 +74,8 @@ void UpdateAntWrongWay(Ant *ant);
 void CheckRaceFinished(TrackState *track, AIDriverState *aiDriver);
 // Brings raceTime up to the frame's clock tick: the ticks since startTime
 // (across the clock's wrap) less the paused ticks, never below 0; a start
-// later than the frame's clock reading counts as 0.
+// up to a minute later than the frame's clock reading (set up during a load)
+// counts as 0.
 void TrackStateUpdateRaceTime(TrackState *track);
 
 #endif

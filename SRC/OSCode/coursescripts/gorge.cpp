@@ -121,6 +121,8 @@ void GorgeCreateFireflyFrame(int i)
         GorgeFireflyFrames[i] = RwFrameCreate();
 }
 
+int GorgeCarIsLit(int) { return 0; }
+
 static void SetUpFireflies(Course *course)
 {
     for (int i = 0; i < GORGE_RACERS; i++) {

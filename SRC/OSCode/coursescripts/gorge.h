@@ -26,6 +26,9 @@ extern RwFrame *GorgeFireflyMarkers[8];
 int GorgeSignCount(void);
 void GorgeAddArrowSign(RwV3d base, RwV3d pointA, RwV3d pointB, float angle, Course *course, int daylight);
 void GorgeCreateFireflyFrame(int i);
+// Whether a racer's car is lit on the night route, as the kart renderer asks
+// for racers 1-7 (racer 0's always is): no other car is.
+int GorgeCarIsLit(int racer);
 // The glow square of a point as four strip vertices clipped to the screen;
 // 0 when the point is outside the camera's depth range or off screen.
 int GorgeGlowSpriteVertices(RwV3d point, RwCamera *camera, int colourIndex, RwIm2DVertex out[4]);

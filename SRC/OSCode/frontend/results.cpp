@@ -63,18 +63,36 @@ int LadderEntryPlace(int m, int32_t reveal, int *y, int *alpha)
     return 1;
 }
 
-void PositionResultRows(const int32_t finished[], const uint32_t times[], int count, int rows[8])
+// The row of finished racer i: the finished racers with a smaller time stand
+// above it, and so do those with an equal time and a higher index.
+static int ResultRow(const int32_t finished[], const uint32_t times[], int count, int i)
 {
+    int row = 0;
+    for (int j = 0; j < count; j++)
+        if (j != i && finished[j] && (times[j] < times[i] || (times[j] == times[i] && j > i)))
+            row++;
+    return row;
+}
+
+void PositionResultRows(const int32_t finished[], const uint32_t times[], int count, int rows[8], int places[8])
+{
+    if (count > 8)
+        count = 8;
     for (int p = 0; p < 8; p++)
-        rows[p] = -1;
-    for (int i = 0; i < count && i < 8; i++) {
+        rows[p] = places[p] = -1;
+    // every racer who finished has a row, tied racers one each: a tie shares
+    // its place number rather than leaving one of them off the table (the
+    // racer the tied place's row would name stands first, the other below)
+    for (int i = 0; i < count; i++) {
         if (!finished[i])
             continue;
         int place = 0;
-        for (int j = 0; j < count && j < 8; j++)
+        for (int j = 0; j < count; j++)
             if (j != i && finished[j] && times[j] < times[i])
                 place++;
-        rows[place] = i;
+        int row = ResultRow(finished, times, count, i);
+        rows[row] = i;
+        places[row] = place;
     }
 }
 
@@ -93,15 +111,9 @@ void MultiplayerResultRows(const int32_t finished[], const uint32_t times[], int
             rows[i] = i;
         return;
     }
-    for (int i = 0; i < count; i++) {
-        if (!finished[i] || times[i] >= (uint32_t)RESULTS_TIMED_OUT)
-            continue;
-        int place = 0;
-        for (int j = 0; j < count; j++)
-            if (j != i && finished[j] && (times[j] < times[i] || (times[j] == times[i] && j > i)))
-                place++;
-        rows[place] = i;
-    }
+    for (int i = 0; i < count; i++)
+        if (finished[i] && times[i] < (uint32_t)RESULTS_TIMED_OUT)
+            rows[ResultRow(finished, times, count, i)] = i;
     int next = 0;
     for (int p = 0; p < count && next < outs; p++)
         if (rows[p] < 0)
@@ -143,11 +155,11 @@ int PositionResultPlace(int racer)
     int32_t finished[8];
     uint32_t times[8];
     FinishTable(-1, finished, times);
-    int rows[8];
-    PositionResultRows(finished, times, RacersCompared(), rows);
+    int rows[8], places[8];
+    PositionResultRows(finished, times, RacersCompared(), rows, places);
     for (int p = 0; p < 8; p++)
         if (rows[p] == racer)
-            return p + 1;
+            return places[p] + 1;
     return 0;
 }
 
@@ -156,15 +168,13 @@ void DrawPositionResults(int k)
     int32_t finished[8];
     uint32_t times[8];
     FinishTable(-1, finished, times);
-    int rows[8];
-    PositionResultRows(finished, times, RacersCompared(), rows);
+    int rows[8], places[8];
+    PositionResultRows(finished, times, RacersCompared(), rows, places);
     RwRGBA pulse = Pulse((uint32_t)RaceOverTime);
-    if (k >= 0 && k < RacersCompared() && finished[k]) {
-        int place = 0;
-        for (int j = 0; j < RacersCompared(); j++)
-            if (j != k && finished[j] && times[j] < times[k])
-                place++;
-        DrawTextId(111 + place, 48.0f + 640.0f * TextIdWidth(478, 2.0f) + 16.0f, 209.0f, TEXT_ALIGN_LEFT, pulse, 3.0f,
+    for (int p = 0; p < RacersCompared(); p++) {
+        if (rows[p] != k)
+            continue;
+        DrawTextId(111 + places[p], 48.0f + 640.0f * TextIdWidth(478, 2.0f) + 16.0f, 209.0f, TEXT_ALIGN_LEFT, pulse, 3.0f,
                    -1.0f);
     }
     for (int p = 0; p < RacersCompared(); p++) {
@@ -178,7 +188,7 @@ void DrawPositionResults(int k)
             DrawTextId(240, 168.0f, y, TEXT_ALIGN_LEFT, HudYellow, 1.5f, -1.0f);
         else
             DrawTimeAt(168.0f, y, times[i], HudYellow);
-        PrintTextAt((char)('1' + p), 48.0f, y, TEXT_ALIGN_CENTRE, colour, 1.5f);
+        PrintTextAt((char)('1' + places[p]), 48.0f, y, TEXT_ALIGN_CENTRE, colour, 1.5f);
     }
 }
 

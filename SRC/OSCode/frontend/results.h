@@ -28,9 +28,10 @@ void DrawMultiplayerStandings(void);
 void ResultsLadder(int32_t points, int32_t ladder[RESULTS_LADDER_ENTRIES]);
 // Where ladder entry m stands at a reveal: 1 with its y and alpha when shown.
 int LadderEntryPlace(int m, int32_t reveal, int *y, int *alpha);
-// The finishing order of a position race: rows[p] the racer placed p, -1 empty.
-// Equal times share a place (the later racer takes the row).
-void PositionResultRows(const int32_t finished[], const uint32_t times[], int count, int rows[8]);
+// The finishing order of a position race: rows[p] the racer in row p and
+// places[p] its place 0..7, -1 for an empty row. Every finished racer has a
+// row; equal times share a place, one row each, the higher racer index first.
+void PositionResultRows(const int32_t finished[], const uint32_t times[], int count, int rows[8], int places[8]);
 // The place 1..8 a position race's results show the racer at; 0 when it has no row.
 int PositionResultPlace(int racer);
 // The multiplayer order: equal times by descending racer index; the timed-out

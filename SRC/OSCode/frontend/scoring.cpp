@@ -156,12 +156,13 @@ static void ScorePositionRace(ChallengeRecord *record, int32_t range)
         record->beaten = 1;
         PointsAwarded = points;
     }
-    // the best place is the one the results page shows: a racer that did not
-    // finish in time stands there after those that did, never past the last;
-    // with no row there is no place to keep
-    int shown = PositionResultPlace(0);
-    if (shown > 0 && shown < record->bestPosition)
-        record->bestPosition = shown;
+    // the best place: a racer who finished in time keeps its place, shared on
+    // a tie; one out of time keeps the place the results page shows it at,
+    // after those who finished in time and never past the last; a racer who
+    // never finished has no place to keep
+    int kept = p <= RacerCount ? p : PositionResultPlace(0);
+    if (kept > 0 && kept < record->bestPosition)
+        record->bestPosition = kept;
 }
 
 static void ScoreCollect(ChallengeRecord *record, int32_t range)

@@ -26,6 +26,8 @@ int32_t GorgeNightRoute;
 RwFrame *GorgeFireflyFrames[GORGE_RACERS];
 ShadowRecord GorgeFireflyShadows[GORGE_RACERS];
 int32_t GorgeDarknessLevels[GORGE_RACERS];
+int32_t GorgeCarLit[GORGE_RACERS];
+CarShadingHooks CarShading;
 
 void GorgeShadeCar(uint8_t *rgba, int racer)
 {
@@ -478,6 +480,10 @@ void VehicleRender(Vehicle *vehicle, int racer, int view)
     // nothing to draw: no kart under a riding ant, and no ant
     if (ant->inVehicle ? !kart : !ant->model)
         return;
+
+    // on the gorge's night route racer 0's car is lit; the script says for the others
+    int nightGorge = CurrentCourse && CurrentCourse->courseId == 7 && CurrentCourse->route == 0;
+    GorgeCarLit[racer] = !nightGorge ? 0 : racer == 0 ? 1 : CarShading.carIsLit ? CarShading.carIsLit(racer) : 0;
 
     // 1. the lights take the ground's shade
     SavedLights lights;

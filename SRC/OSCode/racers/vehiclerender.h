@@ -37,6 +37,17 @@ extern int32_t GorgeDarknessLevels[GORGE_RACERS];
 // On route 1 of the gorge course, darkens the colour's red, green and blue
 // by the racer's darkness level (255 - 32 x level, 0 from level 8).
 void GorgeShadeCar(uint8_t *rgba, int racer);
+// Which racers' cars count as lit, marked as each is drawn on route 0 of the
+// gorge course (0 elsewhere): racer 0's always, the others' as the course
+// script answers through CarShading. Nothing drawn depends on the mark yet.
+extern int32_t GorgeCarLit[GORGE_RACERS];
+
+// What the kart renderer asks the course scripts above it (a hook left null
+// answers 0).
+struct CarShadingHooks {
+    int (*carIsLit)(int racer);   // on the gorge's night route, racers 1-7
+};
+extern CarShadingHooks CarShading;
 
 // The silhouette camera (256 x 256, parallel, near 0.1, far 25) and its
 // texture; null until PortraitCameraCreate succeeds.

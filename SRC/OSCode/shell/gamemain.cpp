@@ -305,19 +305,23 @@ void QuitGame(void)
     if (ReflectionFrame)
         RwFrameDestroy(ReflectionFrame);
     ReflectionFrame = nullptr;
-    // the start bug's clumps are power-up models: DestroyPowerupModels takes them below
     DebugPrintf("Destroying Startbug\n");
+    DestroyPowerupGroup(POWER_GROUP_START_BUGS);
     DebugPrintf("Destroying powerup bugs (8 each)\n");
+    DestroyPowerupGroup(POWER_GROUP_BUGS);
     DebugPrintf("Destroying powerup items (64 each)\n");
-    DestroyPowerupModels();
-    PowerAttachModels();
+    DestroyPowerupGroup(POWER_GROUP_ITEMS);
+    PowerAttachModels();   // the pick-ups' clumps are gone
     DebugPrintf("Destroying %d leaves from the leaf border\n", 121);
+    DestroyPowerupGroup(POWER_GROUP_LEAVES);
     DebugPrintf("Destroying Vehicles\n");
     for (int r = 0; r < 8; r++) {
         RacerDetachFromVehicle(r);
         VehicleDestroy(r);
     }
     DebugPrintf("Destroying Ants\n");
+    for (AntModel &model : AntModels)
+        AntModelDestroy(&model);
     DebugPrintf("Destroying course\n");
     DestroyCourse(CurrentCourse);
     DebugPrintf("Destroying Cameras\n");
@@ -331,8 +335,7 @@ void QuitGame(void)
     MainView.camera = nullptr;
     PortraitCameraDestroy();
     DebugPrintf("Destroying Ant Models\n");
-    for (AntModel &model : AntModels)
-        AntModelDestroy(&model);
+    // the clumps and animations of the ant lump the eight models were made from
     AntLumpRelease();
     DebugPrintf("Destroying Ant Select\n");
     CharacterSelectDestroy(&SelectScene);
@@ -366,6 +369,7 @@ void QuitGame(void)
     LoadingWorld = nullptr;
     DebugPrintf("Destroying loading screen\n");
     DestroyLoadingScreen();
+    DestroyPowerupGroup(POWER_GROUP_LOADING_SCREEN);   // the models its clones were made from
     DebugPrintf("Terminating the render kit\n");
     TerminateRenderKit();
     DebugPrintf("\nGame has finshed. Goodbye.\n");

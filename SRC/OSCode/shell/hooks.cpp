@@ -6,6 +6,7 @@
 #include "course/coursescript.h"
 #include "coursescripts/coursescripts.h"
 #include "coursescripts/gfinale.h"
+#include "coursescripts/gorge.h"
 #include "coursescripts/slalom.h"
 #include "effects/effects.h"
 #include "frontend/endgame.h"
@@ -66,4 +67,6 @@ void RegisterGameHooks(void)
     GfinaleScene.destroyEndGame = DestroyEndGame;
 
     AIDebugPage.drawRingGauge = DrawRingGauge;
+
+    CarShading.carIsLit = GorgeCarIsLit;
 }

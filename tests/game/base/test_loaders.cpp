@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -376,6 +377,38 @@ TEST_F(Loaders, PowerModelSets)
     EXPECT_NE(out.find("Could not open [none.lmp]\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Loading"), std::string::npos);
     DestroyPowerupModels();
+    RwTexDictionaryDestroy(PermTexDictionary);
+    PermTexDictionary = nullptr;
+}
+
+// At shutdown each group of sets goes under its own log line: one group at a
+// time, the others left standing until their turn.
+TEST_F(Loaders, PowerSetsAreDestroyedGroupByGroup)
+{
+    PermTexDictionary = RwTexDictionaryCreate();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadPowerupModels("power.lmp"), 1);
+    Captured();
+    // a clump of each set, by group
+    const struct {
+        int group;
+        std::vector<RpClump **> slots;
+    } groups[] = {
+        {POWER_GROUP_START_BUGS, {&StartSignalModels[0], &StartSignalModels[1], &StartSignalModels[2], &StartSignalModels[3]}},
+        {POWER_GROUP_BUGS, {&PowerBugModels[7], &PowerModelsA[0], &PowerModelsE[0], &PowerModelsF[0], &PowerModelsG[0],
+                            &PowerModelsJ[7]}},
+        {POWER_GROUP_ITEMS, {&PowerPickupModels[15], &PowerModelsB[63], &PowerModelsC[0], &PowerModelsD[0],
+                             &PowerModelsH[0], &PowerModelsI[63], &ChallengeMenuModel}},
+        {POWER_GROUP_LEAVES, {&LeafBorderLeaves[0], &LeafBorderLeaves[LEAF_BORDER_LEAVES - 1]}},
+        {POWER_GROUP_LOADING_SCREEN, {&LoadingScreenModels[0], &LoadingScreenModels[1]}},
+    };
+    for (const auto &g : groups) {
+        for (RpClump **slot : g.slots)
+            ASSERT_NE(*slot, nullptr) << "group " << g.group << " gone before its turn";
+        DestroyPowerupGroup(g.group);
+        for (RpClump **slot : g.slots)
+            EXPECT_EQ(*slot, nullptr) << "group " << g.group;
+    }
     RwTexDictionaryDestroy(PermTexDictionary);
     PermTexDictionary = nullptr;
 }

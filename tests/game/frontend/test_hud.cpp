@@ -274,23 +274,38 @@ TEST(ResultsTables, EqualTimesSharePlacesAndOrders)
         int32_t finished[8];
         uint32_t times[8];
         int rows[8];
+        int places[8];   // position races only
     } cases[] = {
-        // one player: racers 1 and 2 tie for second; the later one takes the row and third stays empty
-        {"position tie", 0, 4, 1, {1, 1, 1, 1}, {50, 60, 60, 70}, {0, 2, -1, 3, -1, -1, -1, -1}},
-        {"not finished has no row", 0, 3, 1, {1, 0, 1}, {50, 10, 40}, {2, 0, -1, -1, -1, -1, -1, -1}},
+        // one player: every racer who finished has a row; a tie shares its
+        // place, the later racer first, and the place after it is skipped
+        {"tie for second", 0, 4, 1, {1, 1, 1, 1}, {50, 60, 60, 70}, {0, 2, 1, 3, -1, -1, -1, -1},
+         {0, 1, 1, 3, -1, -1, -1, -1}},
+        {"racer 0 ties for first", 0, 3, 1, {1, 1, 1}, {40, 40, 90}, {1, 0, 2, -1, -1, -1, -1, -1},
+         {0, 0, 2, -1, -1, -1, -1, -1}},
+        {"eight in a frame", 0, 8, 1, {1, 1, 1, 1, 1, 1, 1, 1}, {7, 7, 7, 7, 7, 7, 7, 7}, {7, 6, 5, 4, 3, 2, 1, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"not finished has no row", 0, 3, 1, {1, 0, 1}, {50, 10, 40}, {2, 0, -1, -1, -1, -1, -1, -1},
+         {0, 1, -1, -1, -1, -1, -1, -1}},
+        // those out of time share the place after the racers who finished in time
+        {"two out of time", 0, 4, 1, {1, 1, 0, 1}, {timedOut, 30, 10, timedOut}, {1, 3, 0, -1, -1, -1, -1, -1},
+         {0, 1, 1, -1, -1, -1, -1, -1}},
         // several players: equal times by descending racer index
-        {"multiplayer tie", 1, 2, 2, {1, 1}, {60, 60}, {1, 0, -1, -1, -1, -1, -1, -1}},
-        {"timed out fill the gaps", 1, 3, 3, {1, 1, 1}, {timedOut, 40, timedOut}, {1, 0, 2, -1, -1, -1, -1, -1}},
-        {"all timed out in index order", 1, 2, 2, {1, 1}, {timedOut, timedOut}, {0, 1, -1, -1, -1, -1, -1, -1}},
+        {"multiplayer tie", 1, 2, 2, {1, 1}, {60, 60}, {1, 0, -1, -1, -1, -1, -1, -1}, {}},
+        {"timed out fill the gaps", 1, 3, 3, {1, 1, 1}, {timedOut, 40, timedOut}, {1, 0, 2, -1, -1, -1, -1, -1}, {}},
+        {"all timed out in index order", 1, 2, 2, {1, 1}, {timedOut, timedOut}, {0, 1, -1, -1, -1, -1, -1, -1}, {}},
     };
     for (const Case &c : cases) {
-        int rows[8];
+        int rows[8], places[8];
         if (c.multiplayer)
             MultiplayerResultRows(c.finished, c.times, c.count, c.players, rows);
         else
-            PositionResultRows(c.finished, c.times, c.count, rows);
-        for (int p = 0; p < 8; p++)
+            PositionResultRows(c.finished, c.times, c.count, rows, places);
+        for (int p = 0; p < 8; p++) {
             EXPECT_EQ(rows[p], c.rows[p]) << c.name << " row " << p;
+            if (!c.multiplayer) {
+                EXPECT_EQ(places[p], c.places[p]) << c.name << " place " << p;
+            }
+        }
     }
     const int32_t points[][4] = {{5, 9, 9, 1}, {0, 0, 0, 0}};
     const int orders[][4] = {{1, 2, 0, 3}, {0, 1, 2, 3}};

@@ -8,6 +8,7 @@
 #include "frontend/challengetables.h"
 #include "frontend/menus.h"
 #include "frontend/present.h"
+#include "frontend/results.h"
 #include "frontend/scoring.h"
 #include "racers/antmodels.h"
 #include "racers/grid.h"
@@ -198,28 +199,40 @@ TEST(ScoreChallenge, OnlyImprovementsCount)
     }
 }
 
-// The best place kept is the place the results page shows racer 0 at: a
-// racer whose time ran out stands after those who finished, not past the
-// last place; one with no row on the page keeps what was kept.
+// The best place kept is the place the results page shows racer 0 at: a tie
+// (two racers crossing in one frame) shares the better place and both stand
+// on the page; a racer whose time ran out stands after those who finished,
+// not past the last place; one with no row on the page keeps what was kept.
 TEST(ScoreChallenge, TheBestPlaceIsThePlaceTheResultsShowed)
 {
     const struct {
         const char *name;
         std::function<void()> race;
-        int32_t bestPosition;
+        int32_t bestPosition, points;
     } cases[] = {
+        {"tie for first", [] { RaceOf(11, 4, 1000, 0); Finish(0, 100); Finish(1, 100); Finish(2, 200); Finish(3, 300); },
+         1, 1000},
+        {"tie for first, racer 0 the later", [] { RaceOf(11, 3, 1000, 0); Finish(0, 100); Finish(2, 100); }, 1, 1000},
+        {"tie for second", [] { RaceOf(31, 4, 1000, 0); Finish(0, 200); Finish(1, 100); Finish(3, 200); }, 2, 666},
         {"timed out behind three", [] { RaceOf(11, 4, 1000, 0); Finish(0, TIME_NOT_FINISHED);
-                                        for (int i = 1; i < 4; i++) Finish(i, 100 * i); }, 4},
-        {"timed out behind one of four", [] { RaceOf(51, 4, 1000, 0); Finish(0, TIME_NOT_FINISHED); Finish(2, 100); }, 2},
+                                        for (int i = 1; i < 4; i++) Finish(i, 100 * i); }, 4, 0},
+        {"timed out behind one of four", [] { RaceOf(51, 4, 1000, 0); Finish(0, TIME_NOT_FINISHED); Finish(2, 100); },
+         2, 0},
+        {"timed out with another", [] { RaceOf(11, 4, 1000, 0); Finish(0, TIME_NOT_FINISHED);
+                                        Finish(1, TIME_NOT_FINISHED); Finish(2, 100); }, 2, 0},
         {"never finished", [] { RaceOf(11, 4, 1000, 0); for (int i = 1; i < 4; i++) Finish(i, 100 * i); },
-         BEST_POSITION_RESET},
-        {"third", [] { RaceOf(31, 4, 1000, 0); Finish(0, 300); Finish(1, 100); Finish(2, 200); Finish(3, 400); }, 3},
+         BEST_POSITION_RESET, 0},
+        {"third", [] { RaceOf(31, 4, 1000, 0); Finish(0, 300); Finish(1, 100); Finish(2, 200); Finish(3, 400); }, 3, 333},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.race();
         ScoreChallenge(0);
         EXPECT_EQ(CurrentChallengeTable[2].bestPosition, c.bestPosition);
+        EXPECT_EQ(PointsAwarded, c.points);
+        EXPECT_EQ(CurrentChallengeTable[2].beaten, c.points > 0);
+        // the results page shows racer 0 at that place
+        EXPECT_EQ(PositionResultPlace(0), c.bestPosition == BEST_POSITION_RESET ? 0 : c.bestPosition);
     }
 }
 

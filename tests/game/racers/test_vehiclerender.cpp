@@ -7,6 +7,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <vector>
+
 #include "scene3d.h"
 
 #include "course/course.h"
@@ -263,6 +265,52 @@ TEST_F(KartRender, OnTheNightRouteTheFireflyLightsThePoolInsteadOfTheShadow)
     RwTextureDestroy(pool);
     CurrentCourse->world = nullptr;
     RpWorldDestroy(world);
+}
+
+// Racers asked of the script, and its answer: racer 3 only.
+std::vector<int> asked;
+int LitIsRacer3(int racer)
+{
+    asked.push_back(racer);
+    return racer == 3;
+}
+
+TEST_F(KartRender, OnTheGorgesNightRouteRacer0IsLitAndTheScriptAnswersForTheOthers)
+{
+    CarShadingHooks saved = CarShading;
+    CarShading.carIsLit = LitIsRacer3;
+    asked.clear();
+    CurrentCourse->courseId = 7;
+    for (int r = 0; r < 4; r++) {
+        Ants[r].inVehicle = 1;
+        GorgeCarLit[r] = 9;
+    }
+    const struct {
+        int route;
+        std::vector<int> asked;
+        int lit[4];
+    } cases[] = {
+        {0, {1, 2, 3}, {1, 0, 0, 1}},
+        {1, {}, {0, 0, 0, 0}},   // by day nothing is asked and nothing lit
+    };
+    for (const auto &c : cases) {
+        CurrentCourse->route = c.route;
+        asked.clear();
+        for (int r = 0; r < 4; r++)
+            VehicleRender(kart, r, 0);
+        EXPECT_EQ(asked, c.asked) << c.route;
+        for (int r = 0; r < 4; r++)
+            EXPECT_EQ(GorgeCarLit[r], c.lit[r]) << c.route << " racer " << r;
+    }
+    // the gorge's own answer (as the game registers it): no other car is lit
+    CarShading = saved;
+    CurrentCourse->route = 0;
+    for (int r = 0; r < 4; r++) {
+        VehicleRender(kart, r, 0);
+        EXPECT_EQ(GorgeCarLit[r], r == 0) << r;
+    }
+    CurrentCourse->courseId = 0;
+    memset(GorgeCarLit, 0, sizeof(GorgeCarLit));
 }
 
 TEST(RacePositions, PlacesCountTheRacersStrictlyAheadAndTheIconSkipsTheUnplaced)

@@ -335,28 +335,46 @@ TEST(RaceRun, APauseShiftsTheEndByTheFramesItStoodStill)
     EXPECT_NEAR(endFrame[1] - endFrame[0], 353, 1);
 }
 
-TEST(RaceRun, ARaceSetUpAfterTheFramesClockReadingHasNotBegun)
+// The race clock across the 32-bit clock's wrap (every 23.9 minutes) and for
+// a race set up during a load, after the frame read the clock; the same for
+// the ant's progress update and for the frame's update of every racer.
+TEST(RaceRun, TheRaceClockRunsOnAcrossTheClocksWrapAndWaitsForALoadsStart)
 {
     InitGameTables();
     RpWorld *aiWorld = KitSampleWorld(8);
     ASSERT_NE(aiWorld, nullptr);
     CurrentCourse->aiWorlds[0] = aiWorld;
+    const double S = 3000000.0, M = 60.0 * S, ROUND = 4294967296.0;
     const struct {
-        float clockSeconds;
-        uint32_t startTime;
-        double raceTime;
+        const char *name;
+        double start, now, paused, raceTime;   // ticks, the clock's reading modulo its round
     } cases[] = {
-        {10.0f, 3000000u, 27000000.0},    // 9 s in
-        {10.0f, 30500000u, 0.0},          // started half a second after the frame's reading
-        {1.0f, 4293967296u, 4000000.0},   // the clock wrapped since the start
+        {"9 s in", 3 * S, 30 * S, 0, 27 * S},
+        {"set up half a second after the reading", 10.5 * S, 10 * S, 0, 0},
+        {"set up 50 s after the reading (a long load)", 60 * S, 10 * S, 0, 0},
+        {"the clock wrapped since the start", ROUND - S / 3, S, 0, 4 * S / 3},
+        // the wrap 12 and 13 minutes into a race paused for 10 of them
+        {"wrap at 12 minutes", ROUND - 12 * M, 0.5 * M, 10 * M, 2.5 * M},
+        {"wrap at 13 minutes", ROUND - 13 * M, 0.5 * M, 10 * M, 3.5 * M},
+        {"past the time-out after a wrap at 13 minutes", ROUND - 13 * M, 6.5 * M, 10 * M, 9.5 * M},
+        {"21 minutes up, 20 of them paused", ROUND - 13 * M, 8 * M, 20 * M, 1 * M},
     };
     for (const auto &c : cases) {
-        ClockSeconds = c.clockSeconds;
+        SCOPED_TRACE(c.name);
+        ClockSeconds = (float)(c.now / S);
+        LastFrameTick = (uint32_t)c.now;
         ClearTrackState(&Ants[0].trackState);
-        Ants[0].trackState.startTime = c.startTime;
+        Ants[0].trackState.startTime = (uint32_t)c.start;
+        Ants[0].trackState.pausedTicks = (uint32_t)c.paused;
         UpdateAntTrackPosition(&Ants[0], aiWorld);
-        EXPECT_NEAR((double)Ants[0].trackState.raceTime, c.raceTime, 1000.0) << c.startTime;
+        EXPECT_NEAR((double)Ants[0].trackState.raceTime, c.raceTime, 3000.0);
+        TrackState frame = Ants[0].trackState;
+        frame.raceTime = 12345;
+        TrackStateUpdateRaceTime(&frame);
+        EXPECT_NEAR((double)frame.raceTime, c.raceTime, 3000.0);
     }
+    ClockSeconds = 0.0f;
+    LastFrameTick = 0;
     CurrentCourse->aiWorlds[0] = nullptr;
     RpWorldDestroy(aiWorld);
 }
