@@ -1,5 +1,6 @@
 // benchroot.cpp -- the benchmarks' program runs and their sample data root.
 #include "benchroot.h"
+#include "tempfolder.h"
 
 #include <ftw.h>
 #include <stdio.h>
@@ -35,16 +36,12 @@ const std::string &SampleRoot(void)
 {
     static std::string root;
     if (root.empty()) {
-        // in the folder for temporary files the environment names, /tmp without one
-        const char *temporary = getenv("TMPDIR");
-        std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/tarnwick-bench-XXXXXX";
-        std::vector<char> folder(pattern.begin(), pattern.end());
-        folder.push_back(0);
-        if (!mkdtemp(folder.data())) {
-            fprintf(stderr, "tarnwick_bench: no folder for the sample data under %s\n", pattern.c_str());
+        std::string pattern;
+        root = MakeTempFolder("tarnwick-bench", &pattern);
+        if (root.empty()) {
+            fprintf(stderr, "tarnwick_bench: no folder for the sample data from %s\n", pattern.c_str());
             abort();
         }
-        root = folder.data();
         std::string s = "-S" + root, t = "-T" + root + "/kivotexdic", registry = root + "/registry.reg";
         setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
         if (BenchRun(SAMPLEDATA_BIN, {root.c_str()}) != 0 || BenchRun(TARNWICK_BIN, {s.c_str(), t.c_str(), "-C1"}) != 0)
