@@ -12,6 +12,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -173,6 +175,7 @@ static void BM_Memcpy(benchmark::State &state, DataSet *set)
 // (the median when the runs are repeated).
 class ShareReporter : public benchmark::ConsoleReporter {
   public:
+    explicit ShareReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -194,10 +197,13 @@ class ShareReporter : public benchmark::ConsoleReporter {
     {
         ConsoleReporter::Finalize();
         FILE *out = stdout;
-        fprintf(out, "\n%-14s %9s %10s %12s %8s %6s\n", "reader", "MB", "read MB/s", "memcpy MB/s", "share", "bar");
+        int header = 0;
         for (const DataSet &set : dataSets) {
             if (!set.readRate || !set.copyRate)
                 continue;
+            if (!header++)   // no table when no reader ran against its copy
+                fprintf(out, "\n%-14s %9s %10s %12s %8s %6s\n", "reader", "MB", "read MB/s", "memcpy MB/s", "share",
+                        "bar");
             double share = set.readRate / set.copyRate;
             fprintf(out, "%-14s %9.2f %10.0f %12.0f %7.1f%% %5.0f%% %s\n", set.name, set.bytes.length / 1e6,
                     set.readRate / 1e6, set.copyRate / 1e6, 100 * share, 100 * set.bar,
@@ -206,8 +212,33 @@ class ShareReporter : public benchmark::ConsoleReporter {
     }
 };
 
+// Whether the console is coloured, as --benchmark_color (or BENCHMARK_COLOR)
+// asks: the library reads the flag only for the reporter it makes itself.
+// "auto", the default, colours a terminal only; false, no, off, 0, f and n
+// (in any case) turn colour off, anything else on. The last flag given wins.
+static benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char **argv)
+{
+    static const char flag[] = "--benchmark_color=";
+    const char *value = getenv("BENCHMARK_COLOR");
+    for (int i = 1; i < argc; i++)
+        if (strncmp(argv[i], flag, sizeof flag - 1) == 0)
+            value = argv[i] + sizeof flag - 1;
+    int colour;
+    if (!value || strcasecmp(value, "auto") == 0) {
+        const char *term = getenv("TERM");
+        colour = isatty(STDOUT_FILENO) && term && *term && strcmp(term, "dumb") != 0;
+    } else {
+        colour = *value != 0;
+        for (const char *no : {"false", "no", "off", "0", "f", "n"})
+            if (strcasecmp(value, no) == 0)
+                colour = 0;
+    }
+    return colour ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 int main(int argc, char **argv)
 {
+    const benchmark::ConsoleReporter::OutputOptions options = ConsoleOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -219,7 +250,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string(set.name) + "/read").c_str(), BM_Read, &set)
             ->Unit(benchmark::kMicrosecond);
     }
-    ShareReporter reporter;
+    ShareReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (DataSet &set : dataSets)

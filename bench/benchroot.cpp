@@ -1,5 +1,6 @@
 // benchroot.cpp -- the benchmarks' program runs and their sample data root.
 #include "benchroot.h"
+#include "tempfolder.h"
 
 #include <ftw.h>
 #include <stdio.h>
@@ -35,13 +36,15 @@ const std::string &SampleRoot(void)
 {
     static std::string root;
     if (root.empty()) {
-        char folder[] = "/tmp/tarnwick-bench-XXXXXX";
-        if (!mkdtemp(folder))
+        std::string pattern;
+        root = MakeTempFolder("tarnwick-bench", &pattern);
+        if (root.empty()) {
+            fprintf(stderr, "tarnwick_bench: no folder for the sample data from %s\n", pattern.c_str());
             abort();
-        root = folder;
+        }
         std::string s = "-S" + root, t = "-T" + root + "/kivotexdic", registry = root + "/registry.reg";
         setenv("TARNWICK_REGISTRY", registry.c_str(), 1);
-        if (BenchRun(SAMPLEDATA_BIN, {folder}) != 0 || BenchRun(TARNWICK_BIN, {s.c_str(), t.c_str(), "-C1"}) != 0)
+        if (BenchRun(SAMPLEDATA_BIN, {root.c_str()}) != 0 || BenchRun(TARNWICK_BIN, {s.c_str(), t.c_str(), "-C1"}) != 0)
             abort();
         atexit([] { nftw(root.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); });
     }

@@ -1,6 +1,7 @@
 // testutil.cpp -- helpers shared by the tests: running the built programs,
 // files, and the scratch root every test's files go under.
 #include "testutil.h"
+#include "tempfolder.h"
 
 #include <algorithm>
 #include <errno.h>
@@ -41,15 +42,12 @@ static void RemoveScratchRoot(void)
 const std::string &ScratchRoot()
 {
     if (scratchRoot.empty()) {
-        const char *base = getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tarnwick-test-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back(0);
-        if (!mkdtemp(buffer.data())) {
+        std::string pattern;
+        scratchRoot = MakeTempFolder("tarnwick-test", &pattern);
+        if (scratchRoot.empty()) {
             fprintf(stderr, "tests: cannot make a scratch folder from %s\n", pattern.c_str());
             abort();
         }
-        scratchRoot = buffer.data();
         scratchOwner = getpid();
         setenv("TMPDIR", scratchRoot.c_str(), 1);   // the programs the tests run write here too
         atexit(RemoveScratchRoot);

@@ -151,6 +151,21 @@ static void AddNote(std::vector<double> &out, int offset, double rate, double hz
         out[(size_t)(offset + i)] += note[(size_t)i];
 }
 
+// Adds a note as AddNote does, rung out until it has fallen a millionth (or
+// for the whole loop) with its tail carried round to the loop's start, so a
+// phrase that repeats cuts no note at its seam.
+static void AddLoopNote(std::vector<double> &out, int offset, double rate, double hz, int count, double decay,
+                        double level, SynthRandom *random)
+{
+    int n = (int)out.size(), length = (int)((0.005 + 2.0 * decay) * rate);
+    length = length < n ? length : n;
+    std::vector<double> note((size_t)length, 0.0);
+    SynthAddTone(note.data(), length, rate, hz, hz, count, 1.5, 1.0, level, random);
+    SynthEnvelope(note.data(), length, rate, 0.005, decay);
+    for (int i = 0; i < length; i++)
+        out[(size_t)((offset + i) % n)] += note[(size_t)i];
+}
+
 // Adds notes at hz times each ratio, gap seconds apart, the last falling slower.
 static void AddArpeggio(std::vector<double> &out, double hz, const double *ratios, int count, double gap, int harmonics,
                         double decay, double lastDecay, SynthRandom *random)
@@ -286,8 +301,10 @@ static int WriteEffect(const char *root, const char *folder, const char *name, i
 
 // A track: a phrase of sixteen steps that loops, a melody over a bass line
 // with a soft kick and hats, its notes drawn (seeded by the track's name)
-// from a pentatonic scale over the track's root; the game-over track is
-// minor and slower.
+// from a pentatonic scale over the track's root, over a soft chord held the
+// whole phrase long; the game-over track is minor and slower. The notes ring
+// on over the loop's seam and the chord fills the rests, so the music never
+// drops out between notes (over a quiet scene it is all there is to hear).
 enum { TRACK_STEPS = 16 };
 static int WriteTrack(const char *root, const char *name, double rootHz, int minor)
 {
@@ -303,10 +320,10 @@ static int WriteTrack(const char *root, const char *name, double rootHz, int min
         int at = k * step;
         if (k % 4 == 0) {   // the bass on each beat: root, root, fifth, root an octave up
             static const int bassNotes[4] = {0, 0, 7, 12};
-            AddNote(bass, at, rate, rootHz * pow(2.0, bassNotes[k / 4] / 12.0), 3, 0.35, 1.0, &random);
+            AddLoopNote(bass, at, rate, rootHz * pow(2.0, bassNotes[k / 4] / 12.0), 3, 0.35, 1.0, &random);
         }
         if (k % 8 == 0)
-            AddNote(beat, at, rate, 55.0, 1, 0.12, 1.2, &random);
+            AddLoopNote(beat, at, rate, 55.0, 1, 0.12, 1.2, &random);
         if (k % 2 == 1) {
             std::vector<double> hat((size_t)(step / 3), 0.0);
             SynthAddNoise(hat.data(), (int)hat.size(), rate, 6000.0, 14000.0, 1.0, 0, &random);
@@ -320,13 +337,23 @@ static int WriteTrack(const char *root, const char *name, double rootHz, int min
         degree += moves[(int)((SynthNext(&random) + 1.0) * 1.999)];
         degree = degree < 0 ? -degree : (degree > 7 ? 14 - degree : degree);
         if (k == 0 || SynthNext(&random) > -0.5)
-            AddNote(melody, at, rate, 4.0 * rootHz * pow(2.0, scale[degree] / 12.0), 5, 1.2 * step / rate, 0.6,
-                    &random);
+            AddLoopNote(melody, at, rate, 4.0 * rootHz * pow(2.0, scale[degree] / 12.0), 5, 1.2 * step / rate, 0.6,
+                        &random);
     }
+    // the held chord: root, fifth and octave an octave over the bass, each
+    // tuned to a whole number of cycles in the loop so it joins without a
+    // seam, swelling once a bar
+    std::vector<double> pad((size_t)frames, 0.0);
+    for (double ratio : {2.0, 3.0, 4.0}) {
+        double hz = rint(rootHz * ratio * frames / rate) * rate / frames;
+        SynthAddTone(pad.data(), frames, rate, hz, hz, 3, 2.0, 1.0, 2.0 / ratio, &random);
+    }
+    SynthSwell(pad.data(), frames, TRACK_STEPS / 4, 0.4);
     std::vector<double> left((size_t)frames), right((size_t)frames);
     for (int i = 0; i < frames; i++) {
-        left[(size_t)i] = 0.6 * melody[(size_t)i] + 0.8 * bass[(size_t)i] + 0.5 * beat[(size_t)i];
-        right[(size_t)i] = 0.4 * melody[(size_t)i] + 0.8 * bass[(size_t)i] + 0.5 * beat[(size_t)i];
+        double under = 0.8 * bass[(size_t)i] + 0.5 * beat[(size_t)i] + 0.035 * pad[(size_t)i];
+        left[(size_t)i] = 0.6 * melody[(size_t)i] + under;
+        right[(size_t)i] = 0.4 * melody[(size_t)i] + under;
     }
     // one scale for both sides keeps the balance between them
     double most = 0.0;

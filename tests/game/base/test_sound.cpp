@@ -385,7 +385,9 @@ std::vector<int16_t> SampleData(const std::string &path)
 // A race mixes a dozen of these at once, so none comes near full scale; a
 // loop joins its end to its start no harder than its own neighbouring samples
 // step; a one-shot dies away instead of stopping with a click; each music
-// track loops a whole phrase on both sides.
+// track loops a whole phrase on both sides, joins its end to its start, and
+// never drops out between its notes (where no effect is in earshot, on the
+// results page for one, the music is all there is to hear).
 TEST_F(SoundFixture, SampleLoopsJoinCleanlyOneShotsDieAwayAndNothingIsNearFullScale)
 {
     const std::string sfx = root + "/kivo_audio/sfx/pc/";
@@ -422,15 +424,37 @@ TEST_F(SoundFixture, SampleLoopsJoinCleanlyOneShotsDieAwayAndNothingIsNearFullSc
             EXPECT_LT(tail, peak / 20) << c.file;
         }
     }
-    for (const char *track : {"GAMEOVER", "CHASE2", "CHASE12"}) {
+    for (const char *track : {"GAMEOVER", "CHASE2", "CHASE4", "CHASE6", "CHASE8", "CHASE9", "CHASE11", "CHASE12"}) {
         std::vector<int16_t> x = SampleData(root + "/kivo_audio/cdaudio/" + track + ".WAV");
-        EXPECT_GT(x.size(), 2u * 44100u * 2u) << track;   // longer than two seconds
-        int peak[2] = {0, 0};
-        for (size_t i = 0; i < x.size(); i++)
+        ASSERT_GT(x.size(), 2u * 44100u * 2u) << track;   // longer than two seconds
+        int peak[2] = {0, 0}, step[2] = {0, 0};
+        double power = 0.0;
+        for (size_t i = 0; i < x.size(); i++) {
             peak[i % 2] = std::max(peak[i % 2], abs(x[i]));
+            if (i >= 2)
+                step[i % 2] = std::max(step[i % 2], abs(x[i] - x[i - 2]));
+            power += (double)x[i] * x[i];
+        }
         EXPECT_GT(peak[0], 4000) << track;
         EXPECT_GT(peak[1], 2000) << track;
         EXPECT_LE(std::max(peak[0], peak[1]), 12000) << track;
+        for (int side = 0; side < 2; side++)
+            EXPECT_LE(abs(x[x.size() - 2 + side] - x[side]), step[side]) << track << " side " << side;
+        // every hundredth of a second within 20 dB of the whole track's level
+        const size_t window = 2 * 441;
+        double quietest = 1e30;
+        size_t quietestAt = 0;
+        for (size_t at = 0; at + window <= x.size(); at += window) {
+            double p = 0.0;
+            for (size_t i = at; i < at + window; i++)
+                p += (double)x[i] * x[i];
+            if (p < quietest) {
+                quietest = p;
+                quietestAt = at / 2;
+            }
+        }
+        EXPECT_GE(quietest / window, power / x.size() / 100.0)
+            << track << " drops out at frame " << quietestAt;
     }
 }
 

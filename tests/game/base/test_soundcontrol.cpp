@@ -488,17 +488,21 @@ TEST_F(SoundCapture, AHeadlessFixedClockRaceSoundsTheSameEveryTime)
 // In a real eight-racer race every sound plays: the cues, the music, the
 // engines, collisions and footsteps. The sample sounds leave the mix room
 // for all of them, so the pack passing racer 0 (at about 20 s and again at
-// 40 s) does not clip.
-TEST_F(SoundCapture, AnEightRacerRaceDoesNotClipWhenThePackPasses)
+// 40 s) does not clip. The race ends at about 89 s; on the results page the
+// camera cuts from shot to shot, now and then to where no effect is in
+// earshot, and the music carries on under it: from the start (5 s) to the
+// end of the capture no hundredth of a second falls silent.
+TEST_F(SoundCapture, AnEightRacerRaceDoesNotClipWhenThePackPassesNorFallsSilentOnItsResults)
 {
-    std::string capture = Capture("race", 42 * 60, {"TARNWICK_CHALLENGE=6,0,11"});
-    ASSERT_GT(capture.size(), 44u + 40u * 44100 * 4) << "over 40 s of sound";
+    std::string capture = Capture("race", 100 * 60, {"TARNWICK_CHALLENGE=6,0,11"});
+    ASSERT_GT(capture.size(), 44u + 99u * 44100 * 4) << "over 99 s of sound";
+    auto sample = [&](size_t i) { return (int)(int16_t)((uint8_t)capture[i] | (uint8_t)capture[i + 1] << 8); };
     int peak = 0, clipped = 0, worstSecond = 0, worstClipped = 0;
     const size_t secondBytes = 44100 * 4;
     for (size_t second = 44; second < capture.size(); second += secondBytes) {
         int inSecond = 0;
         for (size_t i = second; i + 1 < capture.size() && i < second + secondBytes; i += 2) {
-            int v = (int16_t)((uint8_t)capture[i] | (uint8_t)capture[i + 1] << 8);
+            int v = sample(i);
             peak = v > peak ? v : -v > peak ? -v : peak;
             inSecond += v >= 32767 || v <= -32767;
         }
@@ -510,6 +514,21 @@ TEST_F(SoundCapture, AnEightRacerRaceDoesNotClipWhenThePackPasses)
     }
     EXPECT_EQ(clipped, 0) << "samples at full scale; " << worstClipped << " in second " << worstSecond;
     EXPECT_GT(peak, 32767 / 4) << "the pack is heard";
+    // -60 dBFS: a mean square of (32768 / 1000)^2
+    const size_t windowBytes = 441 * 4;
+    double quietest = 1e30;
+    size_t quietestAt = 0;
+    for (size_t at = 44 + 6 * secondBytes; at + windowBytes <= capture.size(); at += windowBytes) {
+        double power = 0.0;
+        for (size_t i = at; i < at + windowBytes; i += 2)
+            power += (double)sample(i) * sample(i);
+        if (power < quietest) {
+            quietest = power;
+            quietestAt = at;
+        }
+    }
+    EXPECT_GE(quietest / (windowBytes / 2), 32.768 * 32.768)
+        << "silent at " << (double)(quietestAt - 44) / secondBytes << " s";
 }
 
 } // namespace
