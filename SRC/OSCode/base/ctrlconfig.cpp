@@ -170,11 +170,11 @@ enum { CONFIG_READ = 1, CONFIG_NONE = 0, CONFIG_FOREIGN = 2, CONFIG_LEAVE = -1 }
 
 // Reads the file into the image: its first 712 bytes. CONFIG_READ; CONFIG_NONE
 // for a missing or empty file (nothing to keep); CONFIG_FOREIGN for a file
-// shorter than the image or without the player entries (not a controller
-// file: random bytes of the right size would leave every player without a
-// device), whose bytes are kept aside when the defaults replace it;
-// CONFIG_LEAVE for a name that is not a regular file, cannot be examined or
-// cannot be read (never opened so that it could wait, and not written over).
+// that cannot be read, is shorter than the image or has no player entries
+// (not a controller file: random bytes of the right size would leave every
+// player without a device), whose bytes are kept aside when the defaults
+// replace it; CONFIG_LEAVE for a name that is not a regular file or cannot
+// be examined (never opened so that it could wait, and not written over).
 // Anything after the image, and the terminator cell itself, are left as the
 // player's file has them: the entry scan stops at the terminator's offset
 // whatever it holds.
@@ -195,16 +195,16 @@ static int ReadConfigFile(const char *path)
     }
     FILE *f = PlatFileOpenRegular(path);
     if (!f) {
-        DebugPrintf("%s cannot be read (%s): using the defaults, the file is left as it is\n", path, PlatFileError());
-        return CONFIG_LEAVE;
+        DebugPrintf("%s cannot be read (%s): using the defaults\n", path, PlatFileError());
+        return CONFIG_FOREIGN;
     }
     uint8_t image[CONTROLLER_CONFIG_BYTES];
     size_t got = fread(image, 1, sizeof(image), f);
     int failed = ferror(f);
     fclose(f);
     if (failed) {
-        DebugPrintf("%s cannot be read (a read error): using the defaults, the file is left as it is\n", path);
-        return CONFIG_LEAVE;
+        DebugPrintf("%s cannot be read (a read error): using the defaults\n", path);
+        return CONFIG_FOREIGN;
     }
     if (got == 0) {
         DebugPrintf("controller.ini is empty: writing the defaults\n");
