@@ -32,7 +32,8 @@ static void FollowIntoTheGame(int block)
             SavedPointsInRange(c, SaveImage.blocks[block].characters[c].points) > most)
             abort();
         RankForPoints(SavedPointsInRange(c, SaveImage.blocks[block].characters[c].points));
-        if (SaveBlockBeaten(block, c) < 0 || SaveBlockBeaten(block, c) > SAVE_CHALLENGES)
+        // only the character's own challenges count
+        if (SaveBlockBeaten(block, c) < 0 || SaveBlockBeaten(block, c) > CharacterChallengeCount[c])
             abort();
         Ants[0].model = &AntModels[c];
         CurrentChallengeTable = CharacterChallengeTables[c];
@@ -44,7 +45,8 @@ static void FollowIntoTheGame(int block)
         for (int k = 0; k < CharacterChallengeCount[c]; k++) {
             const ChallengeRecord *r = &CharacterChallengeTables[c][k];
             if (r->pointsWon < 0 || r->pointsWon > (r->maxPoints > 0 ? r->maxPoints : 0) || r->bestTime < 0 ||
-                r->bestCount < 0 || r->bestValue != r->bestValue)
+                r->bestCount < 0 || r->bestValue != r->bestValue || r->bestPosition < 1 ||
+                r->bestPosition > BEST_POSITION_RESET)
                 abort();
             CurrentChallengeIndex = k;
             for (int type : types) {

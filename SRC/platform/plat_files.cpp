@@ -13,7 +13,18 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { PATH_MAX_BYTES = 1024 };
+enum { PATH_MAX_BYTES = 1024, LINK_HOPS_MAX = 40 };
+
+// The reason of the last failure PlatFileError reports.
+static int fileError;
+
+static int Failed(int error)
+{
+    fileError = error;
+    return 0;
+}
+
+const char *PlatFileError(void) { return strerror(fileError ? fileError : EIO); }
 
 static int PathExists(const char *path)
 {
@@ -115,14 +126,13 @@ static int OpenRegular(const char *path, struct stat *st)
 {
     char real[PATH_MAX_BYTES];
     if (PlatResolvePath(path, real, sizeof(real)) < 0)
-        return -1;
+        return Failed(ENAMETOOLONG) - 1;
     int fd = open(real, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return -1;
+        return Failed(errno) - 1;
     if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         close(fd);
-        errno = EINVAL;
-        return -1;
+        return Failed(EINVAL) - 1;
     }
     return fd;
 }
@@ -131,8 +141,15 @@ int PlatFileKind(const char *path)
 {
     char real[PATH_MAX_BYTES];
     struct stat st;
-    if (PlatResolvePath(path, real, sizeof(real)) != 1 || stat(real, &st) != 0)
-        return PLAT_FILE_MISSING;
+    if (!path || PlatResolvePath(path, real, sizeof(real)) < 0) {
+        Failed(ENAMETOOLONG);
+        return PLAT_FILE_UNKNOWN;
+    }
+    if (stat(real, &st) != 0) {
+        // only a name that is not there (or a link to nothing) is missing
+        Failed(errno);
+        return errno == ENOENT || errno == ENOTDIR ? PLAT_FILE_MISSING : PLAT_FILE_UNKNOWN;
+    }
     return S_ISREG(st.st_mode) ? PLAT_FILE_REGULAR : S_ISDIR(st.st_mode) ? PLAT_FILE_FOLDER : PLAT_FILE_OTHER;
 }
 
@@ -146,17 +163,23 @@ unsigned char *PlatFileLoad(const char *path, long maxSize, long *size)
         return nullptr;
     unsigned char *buffer = nullptr;
     long length = (long)st.st_size;
-    if (length >= 0 && length <= maxSize) {
+    if (length < 0 || length > maxSize)
+        Failed(EFBIG);
+    else {
         buffer = (unsigned char *)malloc(length ? length : 1);
         long got = 0;
         while (buffer && got < length) {
             ssize_t n = read(fd, buffer + got, (size_t)(length - got));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n <= 0) {
+                Failed(n < 0 ? errno : EIO);
                 break;
+            }
             got += n;
         }
+        if (!buffer)
+            Failed(ENOMEM);
         if (buffer && got != length) {
             free(buffer);
             buffer = nullptr;
@@ -290,26 +313,94 @@ static void RemoveStaleTemporaries(const char *folder, const char *name)
     closedir(dir);
 }
 
-int PlatFileWriteWhole(const char *path, const void *data, long size)
+// Follows a chain of symbolic links from path to the name it ends at, into
+// target: path itself when it is no link, the end of a link to nothing (the
+// file is made there). 0 (with the reason kept) for a loop or a name that
+// cannot be examined.
+static int FollowLinks(const char *path, char *target, int size)
 {
-    char real[PATH_MAX_BYTES];
-    if (!path || size < 0 || (!data && size) || PlatResolvePath(path, real, sizeof(real)) < 0)
+    if (snprintf(target, size, "%s", path) >= size)
+        return Failed(ENAMETOOLONG);
+    for (int hops = 0;; hops++) {
+        struct stat st;
+        if (lstat(target, &st) != 0)
+            return errno == ENOENT ? 1 : Failed(errno);
+        if (!S_ISLNK(st.st_mode))
+            return 1;
+        if (hops == LINK_HOPS_MAX)
+            return Failed(ELOOP);
+        char link[PATH_MAX_BYTES];
+        ssize_t n = readlink(target, link, sizeof(link) - 1);
+        if (n < 0)
+            return Failed(errno);
+        if (n == (ssize_t)sizeof(link) - 1)
+            return Failed(ENAMETOOLONG);
+        link[n] = 0;
+        // a relative link is read from the folder that holds it
+        char *slash = strrchr(target, '/');
+        if (link[0] == '/' || !slash) {
+            if (snprintf(target, size, "%s", link) >= size)
+                return Failed(ENAMETOOLONG);
+        } else {
+            slash[1] = 0;
+            if (strlen(target) + (size_t)n + 1 > (size_t)size)
+                return Failed(ENAMETOOLONG);
+            strcat(target, link);
+        }
+    }
+}
+
+// Gives the file at target a second name, target followed by suffix (a copy
+// kept before goes), into kept. 1 when it has one (or there is no file).
+static int KeepOldFile(const char *target, const char *suffix, char *kept, int keptSize)
+{
+    struct stat st;
+    if (lstat(target, &st) != 0)
+        return errno == ENOENT ? 1 : Failed(errno);
+    if (!S_ISREG(st.st_mode))
+        return Failed(EINVAL);   // only a file's bytes are kept
+    char keep[PATH_MAX_BYTES + 16];
+    if (snprintf(keep, sizeof(keep), "%s%s", target, suffix) >= (int)sizeof(keep))
+        return Failed(ENAMETOOLONG);
+    struct stat old;
+    if (lstat(keep, &old) == 0 && !S_ISDIR(old.st_mode))
+        unlink(keep);
+    // a second link costs nothing and leaves the file in its place until the
+    // new one takes it; where the file system has no links, a rename
+    if (link(target, keep) != 0 && rename(target, keep) != 0)
+        return Failed(errno);
+    if (kept && keptSize > 0)
+        snprintf(kept, keptSize, "%s", keep);
+    return 1;
+}
+
+int PlatFileWriteWholeKeeping(const char *path, const void *data, long size, const char *keepSuffix, char *kept,
+                              int keptSize)
+{
+    if (kept && keptSize > 0)
+        kept[0] = 0;
+    char resolved[PATH_MAX_BYTES], real[PATH_MAX_BYTES];
+    if (!path || size < 0 || (!data && size))
+        return Failed(EINVAL);
+    if (PlatResolvePath(path, resolved, sizeof(resolved)) < 0)
+        return Failed(ENAMETOOLONG);
+    if (!FollowLinks(resolved, real, sizeof(real)))
         return 0;
     const char *slash = strrchr(real, '/');
     int folderLength = slash ? (int)(slash - real) + 1 : 0;
     if (!real[folderLength])
-        return 0;   // names a folder
+        return Failed(EISDIR);   // names a folder
     // ".name.XXXXXX" beside the file: mkstemp makes the name unique
     char temporary[PATH_MAX_BYTES + 16];
     int n = snprintf(temporary, sizeof(temporary), "%.*s.%s.XXXXXX", folderLength, real, real + folderLength);
     if (n < 0 || n >= (int)sizeof(temporary))
-        return 0;
+        return Failed(ENAMETOOLONG);
     char folderPart[PATH_MAX_BYTES];
     snprintf(folderPart, sizeof(folderPart), "%.*s", folderLength, real);
     RemoveStaleTemporaries(folderPart, real + folderLength);
     int fd = mkstemp(temporary);
     if (fd < 0)
-        return 0;
+        return Failed(errno);
     flock(fd, LOCK_EX);   // ours while it is written: never taken as stale
     // the new file keeps the old one's permissions, or gets the usual ones
     struct stat st;
@@ -317,11 +408,22 @@ int PlatFileWriteWhole(const char *path, const void *data, long size)
     umask(mask);
     fchmod(fd, stat(real, &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
     int ok = WriteAll(fd, (const char *)data, size) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary, real) == 0;
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        error = errno;
+        ok = 0;
+    }
+    if (ok && keepSuffix && !KeepOldFile(real, keepSuffix, kept, keptSize)) {
+        error = fileError;
+        ok = 0;
+    }
+    if (ok && rename(temporary, real) != 0) {
+        error = errno;
+        ok = 0;
+    }
     if (!ok) {
         unlink(temporary);
-        return 0;
+        return Failed(error ? error : EIO);
     }
     // the rename itself reaches the disk with its folder
     char folder[PATH_MAX_BYTES];
@@ -332,6 +434,11 @@ int PlatFileWriteWhole(const char *path, const void *data, long size)
         close(dirFd);
     }
     return 1;
+}
+
+int PlatFileWriteWhole(const char *path, const void *data, long size)
+{
+    return PlatFileWriteWholeKeeping(path, data, size, nullptr, nullptr, 0);
 }
 
 static int IsSeparator(char c) { return c == '/' || c == '\\'; }

@@ -2,7 +2,8 @@
 // "c:\Data\Foo.TXD" style paths are turned into Linux paths: backslashes become
 // slashes, a drive letter is dropped, and a component that does not exist with
 // its exact name is matched without regard to letter case. Whole files are
-// written through a temporary file and a rename; paths are joined by one joiner.
+// written through a temporary file and a rename (through a symbolic link to
+// the file it names); paths are joined by one joiner.
 #ifndef PLAT_FILES_H
 #define PLAT_FILES_H
 
@@ -21,10 +22,20 @@ unsigned char *PlatFileLoad(const char *path, long maxSize, long *size);
 // A regular file opened for reading ("rb") without waiting, as PlatFileLoad
 // opens it; null for anything else.
 FILE *PlatFileOpenRegular(const char *path);
-enum { PLAT_FILE_MISSING = 0, PLAT_FILE_REGULAR = 1, PLAT_FILE_OTHER = 2, PLAT_FILE_FOLDER = 3 };
-// What a path names: nothing, a regular file, a folder, or something else (a
-// FIFO, a device, a socket).
+enum {
+    PLAT_FILE_MISSING = 0,
+    PLAT_FILE_REGULAR = 1,
+    PLAT_FILE_OTHER = 2,
+    PLAT_FILE_FOLDER = 3,
+    PLAT_FILE_UNKNOWN = 4,
+};
+// What a path names: nothing (no such name, or a link to nothing), a regular
+// file, a folder, something else (a FIFO, a device, a socket), or a name that
+// cannot be examined for another reason (a loop of symbolic links, a folder
+// that may not be searched, a read error): PlatFileError then says why.
 int PlatFileKind(const char *path);
+// Why the last PlatFileKind, PlatFileLoad or whole-file write failed.
+const char *PlatFileError(void);
 void PlatFileFree(unsigned char *buffer);
 int PlatFileExists(const char *path);
 int PlatFileDelete(const char *path);
@@ -38,10 +49,21 @@ const char *PlatStartDirectory(void);
 // Writes size bytes as the whole file at path: into a new temporary file with
 // a unique name in the same folder (so two programs writing into one folder
 // never meet), flushed to the disk, then renamed over path. The old file
-// stays as it was unless the new one is complete. Temporaries of the same
-// file that an earlier, killed write left behind are removed first. Returns
-// 1 or 0.
+// stays as it was unless the new one is complete. A path that is a symbolic
+// link is followed to the file it names (a player file kept in a synced
+// folder), and that file is replaced the same way, beside itself; a loop of
+// links, or a name that cannot be examined, is refused. Temporaries of the
+// same file that an earlier, killed write left behind are removed first.
+// Returns 1 or 0 (PlatFileError says why).
 int PlatFileWriteWhole(const char *path, const void *data, long size);
+// The same write, keeping the file it replaces (when there is one) as the
+// file's name followed by keepSuffix, which replaces any copy kept before:
+// the old file takes that name as a second link or by a rename, so every
+// byte is kept and none is copied. kept (keptSize bytes, may be null)
+// receives the kept file's path, or "" when there was no file to keep.
+// When the old file cannot be kept nothing is written: 0.
+int PlatFileWriteWholeKeeping(const char *path, const void *data, long size, const char *keepSuffix, char *kept,
+                              int keptSize);
 
 // out = dir followed by name, with a '/' between them when neither dir ends
 // nor name starts with a separator ('/' or '\\'); an empty dir gives name.

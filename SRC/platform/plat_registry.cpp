@@ -10,6 +10,7 @@
 #include "plat_files.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -53,13 +54,14 @@ static int *regHash;          // entry index + 1 per slot; 0 empty
 static int regHashSize;
 static unsigned char *regFile;
 static int regIncomplete;     // the last load could not keep every entry: no writes
+static int regReplace;        // the file was too large to read: a write keeps it aside
 static char regPath[1024];
 
 // What the file was when it was last read or written.
 static int regLoaded, regRacy;
 static char regLoadedPath[sizeof(regPath)];
 static struct stat regLoadedStat;
-static int regLoadedMissing;
+static int regLoadedError;   // 0 when the file was there, else why stat failed
 static int regReads;
 static long regProbes;
 
@@ -347,12 +349,13 @@ static int TakeLine(long start, long length, int number, int *group, int *curren
     return 1;
 }
 
-// 1 when the file may differ from what was last read or written.
-static int RegChanged(const char *path, const struct stat *st, int missing)
+// 1 when the file may differ from what was last read or written (error: 0
+// when it is there, else why it could not be examined).
+static int RegChanged(const char *path, const struct stat *st, int error)
 {
-    if (!regLoaded || regRacy || strcmp(path, regLoadedPath) != 0 || missing != regLoadedMissing)
+    if (!regLoaded || regRacy || strcmp(path, regLoadedPath) != 0 || error != regLoadedError)
         return 1;
-    if (missing)
+    if (error)
         return 0;
     const struct stat *was = &regLoadedStat;
     return st->st_dev != was->st_dev || st->st_ino != was->st_ino || st->st_size != was->st_size ||
@@ -364,15 +367,15 @@ static int RegChanged(const char *path, const struct stat *st, int missing)
 static void RegRemember(const char *path, int afterWrite)
 {
     struct stat st;
-    regLoadedMissing = stat(path, &st) != 0;
-    if (!regLoadedMissing)
+    regLoadedError = stat(path, &st) != 0 ? errno : 0;
+    if (!regLoadedError)
         regLoadedStat = st;
     snprintf(regLoadedPath, sizeof(regLoadedPath), "%s", path);
     regLoaded = 1;
     // a change in the same tick of the file system's clock as the read would
     // leave the times as they were
     regRacy = 0;
-    if (!afterWrite && !regLoadedMissing) {
+    if (!afterWrite && !regLoadedError) {
         struct timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
         long long ageMs = ((long long)now.tv_sec - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
@@ -384,19 +387,40 @@ static void RegLoad(void)
 {
     const char *path = PlatRegistryPath();
     struct stat st;
-    int missing = stat(path, &st) != 0;
-    if (!RegChanged(path, &st, missing))
+    int error = stat(path, &st) != 0 ? errno : 0;
+    if (!RegChanged(path, &st, error))
         return;
     RegClear();
-    regIncomplete = 0;
+    regIncomplete = regReplace = 0;
     regReads++;
     RegRemember(path, 0);
-    if (missing)
+    if (error == ENOENT || error == ENOTDIR)
+        return;   // no store yet
+    if (error) {
+        // a loop of links, a folder that may not be searched: it may hold the
+        // player's settings, so it is left as it is
+        fprintf(stderr, "platform: settings store %s cannot be examined (%s): not read, not written\n", path,
+                strerror(error));
+        regIncomplete = 1;
         return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fprintf(stderr, "platform: settings store %s is not a regular file: not read, not written\n", path);
+        regIncomplete = 1;
+        return;
+    }
+    if (st.st_size > REG_FILE_MAX) {
+        // no store the launcher or the game wrote is this large: it starts
+        // afresh, the file kept aside whole by the next write
+        fprintf(stderr, "platform: settings store %s is larger than %d bytes: not read, the next write keeps it as "
+                        "%s.bad\n", path, (int)REG_FILE_MAX, path);
+        regReplace = 1;
+        return;
+    }
     long size = 0;
-    if (!S_ISREG(st.st_mode) || !(regFile = PlatFileLoad(path, REG_FILE_MAX, &size))) {
-        fprintf(stderr, "platform: settings store %s is not a regular file of at most %d bytes: not read\n", path,
-                (int)REG_FILE_MAX);
+    if (!(regFile = PlatFileLoad(path, REG_FILE_MAX, &size))) {
+        fprintf(stderr, "platform: settings store %s cannot be read (%s): not read, not written\n", path,
+                PlatFileError());
         regIncomplete = 1;
         return;
     }
@@ -508,10 +532,16 @@ static int RegSave(void)
             PutText(&t, "\n");
         }
     }
-    int ok = !t.failed && PlatFileWriteWhole(path, t.bytes, (long)t.length);
+    char kept[sizeof(regPath) + 16] = "";
+    int ok = !t.failed && PlatFileWriteWholeKeeping(path, t.bytes, (long)t.length, regReplace ? ".bad" : nullptr, kept,
+                                                    sizeof(kept));
     free(t.bytes);
-    if (ok)
+    if (ok && kept[0])
+        fprintf(stderr, "platform: settings store %s written afresh, the old file kept as %s\n", path, kept);
+    if (ok) {
+        regReplace = 0;
         RegRemember(path, 1);
+    }
     else
         regLoaded = 0;   // what memory holds is not the file: read it again
     return ok;

@@ -11,7 +11,11 @@
 // keeps every line the store did not understand (those, comments, values
 // outside any key) byte for byte, after the values of the key it stood under.
 // The file is read once, and again only when it has changed on disk; a name
-// that is not a regular file is never opened (nor written).
+// that is not a regular file, or that cannot be examined (a loop of symbolic
+// links) or read, is never written (nor opened, unless it is a file). A file
+// larger than any store (64 MB) is not read: the next write keeps it whole
+// beside the new store as its name followed by ".bad". A store that is a
+// symbolic link is written through to the file it names.
 #ifndef PLAT_REGISTRY_H
 #define PLAT_REGISTRY_H
 

@@ -1,12 +1,14 @@
 // Content paths: Windows-style names resolved on Linux in any letter case;
-// the path joiner, the whole-file writer, the start folder, and the settings
-// store's file: what it keeps, merges, skips and refuses.
+// the path joiner, the whole-file writer (through symbolic links, keeping the
+// file it replaces), the start folder, and the settings store's file: what it
+// keeps, merges, skips and refuses.
 #include <gtest/gtest.h>
 
 #include "testutil.h"
 
 #include "plat.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -128,6 +130,70 @@ TEST_F(FileWriter, FailuresKeepTheOldFileAndLeaveNoTemporaryFile)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadWholeFile(At("keep.txt")), "old");
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"folder", "keep.txt"}));
+}
+
+// A name that is a symbolic link (or a chain of them, relative or absolute)
+// is written through to the file it ends at, beside that file, and stays a
+// link; a link to nothing makes its file; a loop is refused and left, and
+// what a name is that cannot be examined is told apart from a missing file.
+TEST_F(FileWriter, LinksAreWrittenThroughAndLoopsRefused)
+{
+    ASSERT_EQ(mkdir(At("far").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteTextFile(At("far/real"), "old"));
+    ASSERT_EQ(symlink("far/real", At("near").c_str()), 0);
+    ASSERT_EQ(symlink(At("near").c_str(), At("first").c_str()), 0);   // absolute, to a link
+    ASSERT_EQ(symlink("far/none", At("dangling").c_str()), 0);
+    ASSERT_EQ(symlink("loop2", At("loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", At("loop2").c_str()), 0);
+    EXPECT_TRUE(PlatFileWriteWhole(At("first").c_str(), "new", 3));
+    EXPECT_EQ(ReadWholeFile(At("far/real")), "new");
+    EXPECT_TRUE(PlatFileWriteWhole(At("dangling").c_str(), "made", 4));
+    EXPECT_EQ(ReadWholeFile(At("far/none")), "made");
+    EXPECT_FALSE(PlatFileWriteWhole(At("loop1").c_str(), "x", 1));
+    EXPECT_STREQ(PlatFileError(), strerror(ELOOP));
+    for (const char *link : {"near", "first", "dangling", "loop1", "loop2"}) {
+        struct stat st;
+        EXPECT_TRUE(lstat(At(link).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << link;
+    }
+    EXPECT_EQ(FilesIn(At("far")), (std::vector<std::string>{"none", "real"}));
+    const struct {
+        const char *name;
+        int kind;
+    } kinds[] = {{"first", PLAT_FILE_REGULAR}, {"far", PLAT_FILE_FOLDER}, {"nothing", PLAT_FILE_MISSING},
+                 {"nothing/below", PLAT_FILE_MISSING}, {"far/real/below", PLAT_FILE_MISSING},
+                 {"loop1", PLAT_FILE_UNKNOWN}};
+    for (const auto &k : kinds)
+        EXPECT_EQ(PlatFileKind(At(k.name).c_str()), k.kind) << k.name;
+    EXPECT_EQ(PlatFileKind(At("loop2").c_str()), PLAT_FILE_UNKNOWN);
+    EXPECT_STREQ(PlatFileError(), strerror(ELOOP));
+}
+
+// A write may keep the file it replaces under the name and a suffix: every
+// byte, the same file (no copy), one kept file that the next one replaces;
+// with nothing to replace nothing is kept, and a kept name that cannot be
+// taken stops the write.
+TEST_F(FileWriter, TheReplacedFileCanBeKeptAside)
+{
+    char kept[1100];
+    EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "one", 3, ".bad", kept, sizeof(kept)));
+    EXPECT_STREQ(kept, "");
+    struct stat was, now;
+    ASSERT_EQ(stat(At("f").c_str(), &was), 0);
+    EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "two", 3, ".bad", kept, sizeof(kept)));
+    EXPECT_EQ(std::string(kept), At("f.bad"));
+    ASSERT_EQ(stat(At("f.bad").c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(ReadWholeFile(At("f.bad")), "one");
+    EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "three", 5, ".bad", nullptr, 0));
+    EXPECT_EQ(ReadWholeFile(At("f.bad")), "two");
+    EXPECT_EQ(ReadWholeFile(At("f")), "three");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"f", "f.bad"}));
+    // a folder where the kept file would go: nothing is replaced
+    ASSERT_EQ(mkdir(At("g.bad").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteTextFile(At("g"), "keep me"));
+    EXPECT_FALSE(PlatFileWriteWholeKeeping(At("g").c_str(), "lost", 4, ".bad", kept, sizeof(kept)));
+    EXPECT_EQ(ReadWholeFile(At("g")), "keep me");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"f", "f.bad", "g", "g.bad"}));
 }
 
 TEST_F(FileWriter, TwoProgramsWritingOneFileNeverMeet)
@@ -367,6 +433,72 @@ TEST_F(SettingsStore, ANameThatIsNotARegularFileIsNeitherWaitedOnNorWritten)
     struct stat st;
     EXPECT_TRUE(lstat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
     unlink(file.c_str());
+}
+
+// A store that is a loop of symbolic links is not a missing store: it is
+// told with its name and reason, not read and not written over.
+TEST_F(SettingsStore, ALoopOfLinksIsToldAndLeftAlone)
+{
+    ASSERT_EQ(symlink("loop", file.c_str()), 0);
+    ASSERT_EQ(symlink("registry.reg", (folder + "/loop").c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read("K", "language"), "<none>");
+    EXPECT_FALSE(PlatRegWriteString("K", "language", "9"));
+    EXPECT_FALSE(PlatRegCreateKey("K2"));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("settings store " + file + " cannot be examined (Too many levels of symbolic links): not read, "
+                                                  "not written"),
+              std::string::npos)
+        << log;
+    char link[64] = {};
+    ASSERT_GT(readlink(file.c_str(), link, sizeof(link) - 1), 0);
+    EXPECT_STREQ(link, "loop");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"loop", "registry.reg"}));
+    unlink(file.c_str());
+    unlink((folder + "/loop").c_str());
+}
+
+// A store kept elsewhere through a symbolic link is read through it and
+// written to the file it names; the link stays.
+TEST_F(SettingsStore, AStoreBehindALinkIsWrittenThroughIt)
+{
+    ASSERT_EQ(mkdir((folder + "/synced").c_str(), 0755), 0);
+    const std::string target = folder + "/synced/settings.reg";
+    ASSERT_TRUE(WriteTextFile(target, "[K]\n\"language\"=\"9\"\n"));
+    ASSERT_EQ(symlink("synced/settings.reg", file.c_str()), 0);
+    EXPECT_EQ(Read("K", "language"), "9");
+    EXPECT_TRUE(PlatRegWriteString("K", "LOD", "0"));
+    struct stat st;
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(ReadWholeFile(target).find("\"LOD\"=\"0\""), std::string::npos);
+    EXPECT_EQ(FilesIn(folder + "/synced"), std::vector<std::string>{"settings.reg"});
+    unlink(file.c_str());
+    unlink(target.c_str());
+    rmdir((folder + "/synced").c_str());
+}
+
+// A file larger than any store (a sparse one, no disk used) is not read; the
+// first write keeps it whole beside the new store as registry.reg.bad.
+TEST_F(SettingsStore, AFileTooLargeForAStoreIsKeptAsideByTheNextWrite)
+{
+    ASSERT_TRUE(WriteTextFile(file, "[K]\n\"language\"=\"9\"\n"));
+    ASSERT_EQ(truncate(file.c_str(), 1L << 30), 0);
+    struct stat was;
+    ASSERT_EQ(stat(file.c_str(), &was), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read("K", "language"), "<none>");
+    EXPECT_TRUE(PlatRegWriteString("K", "LOD", "1"));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("settings store " + file + " is larger than"), std::string::npos) << log;
+    EXPECT_NE(log.find("the old file kept as " + file + ".bad"), std::string::npos) << log;
+    struct stat kept;
+    ASSERT_EQ(stat((file + ".bad").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, was.st_ino);
+    EXPECT_EQ(kept.st_size, was.st_size);
+    EXPECT_EQ(Read("K", "LOD"), "1");
+    EXPECT_LT(ReadWholeFile(file).size(), 200u);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"registry.reg", "registry.reg.bad"}));
 }
 
 }  // namespace

@@ -166,31 +166,53 @@ int32_t WriteControllerConfig(void)
     return WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
 }
 
-// Reads the file into the image: its first 712 bytes. 0 for a missing, empty
-// or short file and for one without the player entries (not a controller
-// file: random bytes of the right size would leave every player without a
-// device); -1 for a name that is not a regular file (never opened so that it
-// could wait, and not written over). Anything after the image, and the
-// terminator cell itself, are left as the player's file has them: the entry
-// scan stops at the terminator's offset whatever it holds.
+enum { CONFIG_READ = 1, CONFIG_NONE = 0, CONFIG_FOREIGN = 2, CONFIG_LEAVE = -1 };
+
+// Reads the file into the image: its first 712 bytes. CONFIG_READ; CONFIG_NONE
+// for a missing or empty file (nothing to keep); CONFIG_FOREIGN for a file
+// that cannot be read, is shorter than the image or has no player entries
+// (not a controller file: random bytes of the right size would leave every
+// player without a device), whose bytes are kept aside when the defaults
+// replace it; CONFIG_LEAVE for a name that is not a regular file or cannot
+// be examined (never opened so that it could wait, and not written over).
+// Anything after the image, and the terminator cell itself, are left as the
+// player's file has them: the entry scan stops at the terminator's offset
+// whatever it holds.
 static int ReadConfigFile(const char *path)
 {
     int kind = PlatFileKind(path);
-    if (kind != PLAT_FILE_MISSING && kind != PLAT_FILE_REGULAR) {
+    if (kind == PLAT_FILE_MISSING) {
+        DebugPrintf("controller.ini not found: writing the defaults\n");
+        return CONFIG_NONE;
+    }
+    if (kind == PLAT_FILE_UNKNOWN) {
+        DebugPrintf("%s cannot be examined (%s): using the defaults, the file is left as it is\n", path, PlatFileError());
+        return CONFIG_LEAVE;
+    }
+    if (kind != PLAT_FILE_REGULAR) {
         DebugPrintf("controller.ini is not a regular file: using the defaults\n");
-        return -1;
+        return CONFIG_LEAVE;
     }
     FILE *f = PlatFileOpenRegular(path);
     if (!f) {
-        DebugPrintf("controller.ini not found: writing the defaults\n");
-        return 0;
+        DebugPrintf("%s cannot be read (%s): using the defaults\n", path, PlatFileError());
+        return CONFIG_FOREIGN;
     }
     uint8_t image[CONTROLLER_CONFIG_BYTES];
     size_t got = fread(image, 1, sizeof(image), f);
+    int failed = ferror(f);
     fclose(f);
+    if (failed) {
+        DebugPrintf("%s cannot be read (a read error): using the defaults\n", path);
+        return CONFIG_FOREIGN;
+    }
+    if (got == 0) {
+        DebugPrintf("controller.ini is empty: writing the defaults\n");
+        return CONFIG_NONE;
+    }
     if (got != CONTROLLER_CONFIG_BYTES) {
         DebugPrintf("controller.ini is shorter than %d bytes: using the defaults\n", CONTROLLER_CONFIG_BYTES);
-        return 0;
+        return CONFIG_FOREIGN;
     }
     static uint8_t kept[CONTROLLER_CONFIG_BYTES];
     memcpy(kept, ControllerConfig, sizeof(kept));
@@ -199,10 +221,21 @@ static int ReadConfigFile(const char *path)
         if (ValueOffset(name, 0) < 0) {
             memcpy(ControllerConfig, kept, sizeof(kept));
             DebugPrintf("controller.ini holds no %s entry: not a controller file, using the defaults\n", name);
-            return 0;
+            return CONFIG_FOREIGN;
         }
     }
-    return 1;
+    return CONFIG_READ;
+}
+
+// Writes the defaults over a file that is not a controller file, its bytes
+// kept beside it as controller.ini.bad (one copy, the next one replaces it).
+static void ReplaceForeignConfig(const char *path)
+{
+    char kept[1100];
+    if (PlatFileWriteWholeKeeping(path, ControllerConfig, CONTROLLER_CONFIG_BYTES, ".bad", kept, sizeof(kept)))
+        DebugPrintf("controller.ini: the defaults written, the replaced file kept as %s\n", kept);
+    else
+        DebugPrintf("controller.ini: the replaced file cannot be kept (%s): not written over\n", PlatFileError());
 }
 
 // What an unusable binding value reads as: the fallback key of an action slot
@@ -220,11 +253,13 @@ int32_t LoadControllerConfig(void)
 {
     char path[FOLDER_BYTES + 32];
     int named = ConfigPath(path, sizeof(path));
-    int read = named ? ReadConfigFile(path) : 0;
-    if (read != 1) {
+    int read = named ? ReadConfigFile(path) : CONFIG_NONE;
+    if (read != CONFIG_READ) {
         ControllerConfigDefaults(ControllerConfig);
-        if (named && read == 0)
+        if (named && read == CONFIG_NONE)
             WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
+        else if (named && read == CONFIG_FOREIGN)
+            ReplaceForeignConfig(path);
     }
     for (int p = 0; p < HUMAN_PLAYERS; p++) {
         int64_t v = ControllerConfigGet(PlayerEntryNames[p], 0);

@@ -11,6 +11,7 @@
 #include "present.h"
 #include "presentframe.h"
 #include "results.h"
+#include "scoring.h"
 #include "trackpics.h"
 
 #include "base/challenge.h"
@@ -205,7 +206,8 @@ void DrawChallengeInfo(float y0, RwRGBA colour)
     switch (r->gameType) {
     case 11: case 31: case 51: case 71:
         x = Label(line, 238, 12.0f, 1.5f);
-        if (r->bestPosition == 8) {
+        // 8 stands for no place kept; a place is never drawn outside 1 to 7
+        if (r->bestPosition < 1 || r->bestPosition >= BEST_POSITION_RESET) {
             if (line.reveal < 0)
                 DrawTextId(240, x, line.y, TEXT_ALIGN_LEFT, colour, 1.5f, -512.0f);
         } else {

@@ -115,33 +115,48 @@ int SaveImageToBytes(const SaveFileImage *image, uint8_t *out, long size)
     return ok;
 }
 
-enum { READ_NO_FILE, READ_WHOLE, READ_CANNOT, READ_DAMAGED };
+enum { READ_NO_FILE, READ_EMPTY, READ_WHOLE, READ_DAMAGED, READ_NO_FOLDER, READ_NOT_A_FILE, READ_UNREADABLE };
+
+// The load's status for each reading of the file.
+static const int loadStatus[] = {SAVE_STATUS_CANNOT_OPEN, SAVE_STATUS_CANNOT_OPEN, SAVE_STATUS_DONE,
+                                 SAVE_STATUS_DAMAGED,     SAVE_STATUS_NO_FOLDER,   SAVE_STATUS_NOT_A_FILE,
+                                 SAVE_STATUS_UNREADABLE};
 
 // The file into image, which changes only when a whole image was read:
-// READ_NO_FILE for no file or an empty one (nothing to keep), READ_WHOLE,
-// READ_CANNOT for no folder or a file that cannot be read (not a regular
-// file, too large, a read error), READ_DAMAGED for bytes that hold no whole
-// image. The open never waits, whatever the name stands for.
+// READ_NO_FILE and READ_EMPTY hold nothing to keep; READ_DAMAGED bytes hold
+// no whole image; READ_NO_FOLDER, READ_NOT_A_FILE and READ_UNREADABLE (a
+// name that cannot be examined, too large, a read error) are logged with the
+// reason. The open never waits, whatever the name stands for.
 static int ReadSaveFile(SaveFileImage *image)
 {
     char path[FOLDER_BYTES + 16];
     if (!SaveFilePath(path, sizeof(path)))
-        return READ_CANNOT;
+        return READ_NO_FOLDER;
+    int folder = PlatFileKind(TargetFolder);
+    if (folder != PLAT_FILE_FOLDER) {
+        DebugPrintf("kivo.sav: the folder of generated files %s is not there (%s): games cannot be saved or loaded\n",
+                    TargetFolder, folder == PLAT_FILE_REGULAR || folder == PLAT_FILE_OTHER ? "not a folder" : PlatFileError());
+        return READ_NO_FOLDER;
+    }
     int kind = PlatFileKind(path);
     if (kind == PLAT_FILE_MISSING)
         return READ_NO_FILE;
+    if (kind == PLAT_FILE_UNKNOWN) {
+        DebugPrintf("%s cannot be examined (%s): not read, not written over\n", path, PlatFileError());
+        return READ_UNREADABLE;
+    }
     if (kind != PLAT_FILE_REGULAR) {
         DebugPrintf("%s is not a regular file: it cannot be read\n", path);
-        return READ_CANNOT;
+        return READ_NOT_A_FILE;
     }
     long size = 0;
     unsigned char *data = PlatFileLoad(path, SAVE_FILE_MAX, &size);
     if (!data) {
-        DebugPrintf("%s cannot be read\n", path);
-        return READ_CANNOT;
+        DebugPrintf("%s cannot be read (%s): not read, not written over\n", path, PlatFileError());
+        return READ_UNREADABLE;
     }
     int whole = 0;
-    int status = READ_NO_FILE;
+    int status = READ_EMPTY;
     if (size > 0) {
         SaveImageFromBytes(data, size, image, &whole);
         status = whole ? READ_WHOLE : READ_DAMAGED;
@@ -155,10 +170,8 @@ static int ReadSaveFile(SaveFileImage *image)
 int FindSaveFile(void)
 {
     int status = ReadSaveFile(&SaveImage);
-    SaveImageWhole = status == READ_NO_FILE || status == READ_WHOLE;   // none: a save may create the file
-    if (status == READ_WHOLE)
-        return SAVE_STATUS_DONE;
-    return status == READ_DAMAGED ? SAVE_STATUS_DAMAGED : SAVE_STATUS_CANNOT_OPEN;
+    SaveImageWhole = status == READ_NO_FILE || status == READ_EMPTY || status == READ_WHOLE;   // a save may make it
+    return loadStatus[status];
 }
 
 int LoadSaveFile(void)
@@ -168,15 +181,15 @@ int LoadSaveFile(void)
 
 int WriteSaveFile(void)
 {
-    char path[FOLDER_BYTES + 16];
-    if (!SaveFilePath(path, sizeof(path)))
-        return SAVE_STATUS_CANNOT_OPEN;
     // the other blocks as the file holds them now
     static SaveFileImage current;
     int status = ReadSaveFile(&current);
-    if (status == READ_CANNOT || status == READ_DAMAGED) {
+    char path[FOLDER_BYTES + 16];
+    if (status == READ_NO_FOLDER || !SaveFilePath(path, sizeof(path)))
+        return SAVE_STATUS_NO_FOLDER;
+    if (status == READ_DAMAGED || status == READ_NOT_A_FILE || status == READ_UNREADABLE) {
         DebugPrintf("%s cannot be read back whole: not written, the old file stays\n", path);
-        return status == READ_DAMAGED ? SAVE_STATUS_KEPT_DAMAGED : SAVE_STATUS_CANNOT_OPEN;
+        return status == READ_DAMAGED ? SAVE_STATUS_KEPT_DAMAGED : loadStatus[status];
     }
     if (status == READ_WHOLE) {
         SaveImage.head = current.head;
@@ -187,7 +200,11 @@ int WriteSaveFile(void)
     }
     static uint8_t bytes[SAVE_FILE_BYTES];
     if (!SaveImageToBytes(&SaveImage, bytes, sizeof(bytes)) || !PlatFileWriteWhole(path, bytes, sizeof(bytes))) {
-        DebugPrintf("Cannot write %s: the old file stays\n", path);
+        if (status == READ_NO_FILE) {
+            DebugPrintf("Cannot write %s (%s): there was no old file, nothing is saved\n", path, PlatFileError());
+            return SAVE_STATUS_NOTHING_WRITTEN;
+        }
+        DebugPrintf("Cannot write %s (%s): the old file stays\n", path, PlatFileError());
         return SAVE_STATUS_NOT_WRITTEN;
     }
     SaveImageWhole = 1;
@@ -215,7 +232,9 @@ void SetUpChallengeDataFromBlock(int block, int character)
         r->beaten = s->beaten ? 1 : 0;
         r->pointsWon = ClampValue(s->pointsWon, 0, RecordMaxPoints(r));
         r->bestTime = ClampValue(s->bestTime, 0, BEST_TIME_RESET);
-        r->bestPosition = ClampValue(s->bestPosition, 0, RACER_COUNT_MAX + 1);
+        // a place the game keeps is 1 to 8, 8 also standing for none yet
+        r->bestPosition = s->bestPosition >= 1 && s->bestPosition <= BEST_POSITION_RESET ? s->bestPosition
+                                                                                         : BEST_POSITION_RESET;
         r->bestValue = isfinite(s->bestValue) ? s->bestValue : 0.0f;
         r->bestCount = ClampValue(s->bestCount, 0, SAVE_COUNT_MAX);
     }
@@ -296,9 +315,10 @@ int SaveBlockLastCharacter(int block)
 
 int SaveBlockBeaten(int block, int character)
 {
-    const SaveCharacterRecord *saved = &SaveImage.blocks[ClampBlock(block)].characters[ClampCharacterNumber(character)];
+    character = ClampCharacterNumber(character);
+    const SaveCharacterRecord *saved = &SaveImage.blocks[ClampBlock(block)].characters[character];
     int n = 0;
-    for (int k = 0; k < SAVE_CHALLENGES; k++)
+    for (int k = 0; k < CharacterChallengeCount[character] && k < SAVE_CHALLENGES; k++)
         n += saved->results[k].beaten ? 1 : 0;
     return n;
 }
@@ -353,12 +373,10 @@ void DrawSaveBlockInfo(int block, int)
 
 int SaveErrorText(int status)
 {
-    switch (status) {
-    case SAVE_STATUS_DAMAGED: return 463;
-    case SAVE_STATUS_KEPT_DAMAGED: return 464;
-    case SAVE_STATUS_NOT_WRITTEN: return 465;
-    default: return 462;
-    }
+    // by status 2 .. 9; 462 also for any status no save or load gives
+    static const int texts[] = {462, 463, 464, 465, 466, 467, 468, 469};
+    return status >= SAVE_STATUS_CANNOT_OPEN && status <= SAVE_STATUS_UNREADABLE ? texts[status - SAVE_STATUS_CANNOT_OPEN]
+                                                                               : 462;
 }
 
 void DrawSaveScreen(int status)

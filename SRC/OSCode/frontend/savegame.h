@@ -17,10 +17,14 @@ enum {
     SAVE_LIBRARY_VERSION = 0x33002,
     SAVE_BUILD = 0xFFFF,
     SAVE_STATUS_DONE = 1,
-    SAVE_STATUS_CANNOT_OPEN = 2,      // no file, or one that cannot be read
+    SAVE_STATUS_CANNOT_OPEN = 2,      // a load: no file, or an empty one (no saved games)
     SAVE_STATUS_DAMAGED = 3,          // a load: the file holds no whole saved games, nothing loaded
     SAVE_STATUS_KEPT_DAMAGED = 4,     // a save: the damaged file was kept, nothing written
     SAVE_STATUS_NOT_WRITTEN = 5,      // a save: the write failed, the old file kept
+    SAVE_STATUS_NOTHING_WRITTEN = 6,  // a save: the write failed and there was no old file
+    SAVE_STATUS_NO_FOLDER = 7,        // no folder of generated files (no -T, or it is not there)
+    SAVE_STATUS_NOT_A_FILE = 8,       // kivo.sav is a folder, a FIFO, a device: left as it is
+    SAVE_STATUS_UNREADABLE = 9,       // kivo.sav cannot be examined or read: left as it is
     SAVE_COUNT_MAX = 65535,           // the most a kept count can be
 };
 
@@ -72,16 +76,20 @@ int SaveFilePath(char *path, int size);
 int SaveImageFromBytes(const uint8_t *data, long size, SaveFileImage *image, int *whole);
 // The file's bytes of an image (19,216 bytes into out, which holds as many).
 int SaveImageToBytes(const SaveFileImage *image, uint8_t *out, long size);
-// Reads kivo.sav into SaveImage: 1 read whole; 2 when there is no file, it
-// is empty or it cannot be read; 3 when it holds no whole saved games
-// (damaged). The image changes only on 1.
+// Reads kivo.sav into SaveImage: 1 read whole; 2 when there is no file or it
+// is empty; 3 when it holds no whole saved games (damaged); 7 without a
+// folder of generated files; 8 when the name is not a file; 9 when it cannot
+// be examined or read. The image changes only on 1; each refusal is logged
+// with the file's name and the reason.
 int FindSaveFile(void);
 int LoadSaveFile(void);
 // Writes SaveImage whole into kivo.sav, the other blocks first taken again
-// from the file as it is now, so a save never erases another. 1 written; 2
-// (logged) without -T or when the file there cannot be read; 4 when it is
-// damaged (not empty, no whole saved games); 5 when the write fails. The old
-// file then stays. An empty file holds nothing to keep and is written over.
+// from the file as it is now, so a save never erases another. 1 written; 4
+// when the file is damaged (not empty, no whole saved games); 5 when the
+// write fails over an old file, 6 when it fails with none there; 7, 8, 9 as
+// a read refuses. Whatever was there then stays as it was. An empty file
+// holds nothing to keep and is written over. A kivo.sav that is a symbolic
+// link is written through to the file it names.
 int WriteSaveFile(void);
 int CheckSaveDevice(int slot);
 void SaveImageClear(void);
@@ -98,12 +106,14 @@ int SaveBlockName(int block, char *letters);
 void SaveBlockSetName(int block, const char *letters);
 // The last highlighted character of a block, 0..5.
 int SaveBlockLastCharacter(int block);
-// Challenges beaten by a character in a block.
+// Challenges beaten by a character in a block: the beaten flags of the
+// challenges its table holds (the stored results past them count for none).
 int SaveBlockBeaten(int block, int character);
 
 // A character's saved ranking points brought into what its table can give.
 int32_t SavedPointsInRange(int character, int32_t points);
-// The text of the save-error page for a status.
+// The text of the save-error page for a status: what happened, and whether
+// an old file is there and kept.
 int SaveErrorText(int status);
 
 void DrawSaveBlockInfo(int block, int page);

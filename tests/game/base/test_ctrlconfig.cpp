@@ -1,7 +1,10 @@
-// controller.ini: the default image, reading back, unusable files, named
-// entries, device fallbacks, binding ranges and validation, and the writer.
+// controller.ini: the default image, reading back, unusable files (their
+// bytes kept aside as controller.ini.bad), names that cannot be examined,
+// a file behind a symbolic link, named entries, device fallbacks, binding
+// ranges and validation, and the writer.
 #include "input_fixture.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,34 +56,77 @@ TEST_F(InputFixture, DefaultFileWrittenWhenMissingAndReadBack)
     EXPECT_EQ(ControllerConfigGet("Joy3", 4), 1001);
 }
 
-TEST_F(InputFixture, MissingShortOrForeignFilesAreReplacedByTheDefaults)
+// A file that is no controller file (cut short, too large or of other bytes)
+// is replaced by the defaults, its bytes kept beside it as controller.ini.bad:
+// one copy, the next replaced file taking its place. An empty or missing
+// file holds nothing to keep.
+TEST_F(InputFixture, MissingShortOrForeignFilesAreReplacedByTheDefaultsAndKeptAside)
 {
     uint8_t image[712];
-    DefaultsWith(image, 32, 2);   // a custom player 1 that must be lost
-    for (size_t size : {0, 1, 711}) {
-        SCOPED_TRACE(size);
-        WriteFile(image, size);
-        EXPECT_EQ(LoadControllerConfig(), 1);
-        EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_KEYBOARD);
-        EXPECT_EQ(FileSize(), 712);
-    }
-    // 712 bytes that are no controller file: random bytes, or an image
-    // whose player entries are gone
-    uint8_t foreign[2][712];
+    DefaultsWith(image, 32, 2);   // a custom player 1, cut short below
+    uint8_t random[712];
     for (int i = 0; i < 712; i++)
-        foreign[0][i] = (uint8_t)(i * 151 + 7 + (i >> 3));
-    DefaultsWith(foreign[1], 32, 2);
-    memset(foreign[1], 0, 144);
-    for (const auto &bytes : foreign) {
-        WriteFile(bytes, sizeof(bytes));
+        random[i] = (uint8_t)(i * 151 + 7 + (i >> 3));
+    uint8_t noPlayers[712];
+    DefaultsWith(noPlayers, 32, 2);
+    memset(noPlayers, 0, 144);
+    const std::string bad = ConfigPath() + ".bad";
+    const struct {
+        const char *name;
+        std::string bytes;
+        long sparse;       // a size to stretch the file to, with no disk used
+        const char *logged;
+    } cases[] = {
+        {"empty", "", 0, "controller.ini is empty: writing the defaults"},
+        {"one byte", std::string((const char *)image, 1), 0, "is shorter than 712 bytes"},
+        {"cut at 400 bytes", std::string((const char *)image, 400), 0, "is shorter than 712 bytes"},
+        {"cut at 711 bytes", std::string((const char *)image, 711), 0, "is shorter than 712 bytes"},
+        {"random bytes", std::string((const char *)random, 712), 0, "not a controller file, using the defaults"},
+        {"no player entries", std::string((const char *)noPlayers, 712), 0, "not a controller file, using the defaults"},
+        {"one line of a megabyte", std::string(1 << 20, 'k') + "\n", 0, "not a controller file, using the defaults"},
+        {"a sparse gigabyte", "", 1L << 30, "not a controller file, using the defaults"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(bad.c_str());
+        WriteFile(c.bytes.data(), c.bytes.size());
+        if (c.sparse) {
+            ASSERT_EQ(truncate(ConfigPath().c_str(), c.sparse), 0);
+        }
+        struct stat was;
+        ASSERT_EQ(stat(ConfigPath().c_str(), &was), 0);
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadControllerConfig(), 1);
         std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find("not a controller file, using the defaults"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_KEYBOARD);
         EXPECT_EQ(PlayerDeviceTable[1].kind, INPUT_DEVICE_MOUSE);
+        EXPECT_EQ(FileSize(), 712);
         EXPECT_EQ(FileBytes()[0], 'P');   // the defaults written in its place
+        if (!was.st_size) {
+            EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"controller.ini"});
+            continue;
+        }
+        // the replaced file whole beside it, and the log says where
+        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"controller.ini", "controller.ini.bad"}));
+        struct stat kept;
+        ASSERT_EQ(stat(bad.c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, was.st_ino);
+        EXPECT_EQ(kept.st_size, was.st_size);
+        if (!c.sparse) {
+            EXPECT_EQ(ReadWholeFile(bad), c.bytes);
+        }
+        EXPECT_NE(log.find("the replaced file kept as " + bad), std::string::npos) << log;
     }
+    // a second replaced file takes the kept copy's place: one copy only
+    WriteFile(image, 300);
+    LoadControllerConfig();
+    WriteFile(random, 500);
+    LoadControllerConfig();
+    EXPECT_EQ(ReadWholeFile(bad), std::string((const char *)random, 500));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"controller.ini", "controller.ini.bad"}));
+    unlink(bad.c_str());
+
     // a FIFO by the name is never opened so that it could wait, nor replaced
     unlink(ConfigPath().c_str());
     ASSERT_EQ(mkfifo(ConfigPath().c_str(), 0644), 0);
@@ -92,6 +138,59 @@ TEST_F(InputFixture, MissingShortOrForeignFilesAreReplacedByTheDefaults)
     struct stat st;
     EXPECT_TRUE(lstat(ConfigPath().c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
     unlink(ConfigPath().c_str());
+}
+
+// A loop of symbolic links by the name is not a missing file: it is logged
+// with its name and the reason, neither read nor written over, and the
+// defaults serve in memory; the dialogs' writes leave it too.
+TEST_F(InputFixture, ANameThatCannotBeExaminedIsLoggedAndLeftAlone)
+{
+    ASSERT_EQ(symlink("loop", ConfigPath().c_str()), 0);
+    ASSERT_EQ(symlink("controller.ini", (folder + "/loop").c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadControllerConfig(), 1);
+    EXPECT_FALSE(WriteControllerConfig());
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(ConfigPath() + " cannot be examined (Too many levels of symbolic links): using the defaults, "
+                                      "the file is left as it is"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    EXPECT_EQ(PlayerDeviceTable[1].kind, INPUT_DEVICE_MOUSE);
+    char link[64] = {};
+    ASSERT_GT(readlink(ConfigPath().c_str(), link, sizeof(link) - 1), 0);
+    EXPECT_STREQ(link, "loop");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"controller.ini", "loop"}));
+}
+
+// controller.ini kept elsewhere through a symbolic link: read through it,
+// and written through it to the file it names (the link stays), a replaced
+// file kept beside that file.
+TEST_F(InputFixture, AFileBehindASymbolicLinkIsReadAndWrittenThroughIt)
+{
+    ASSERT_EQ(mkdir((folder + "/synced").c_str(), 0755), 0);
+    const std::string target = folder + "/synced/controls";
+    uint8_t image[712];
+    DefaultsWith(image, 32, 2);
+    ASSERT_TRUE(WriteTextFile(target, std::string((const char *)image, sizeof(image))));
+    ASSERT_EQ(symlink("synced/controls", ConfigPath().c_str()), 0);
+    EXPECT_EQ(LoadControllerConfig(), 1);
+    EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_MOUSE);
+    ControllerConfigSet("Video", 0, 3);
+    EXPECT_TRUE(WriteControllerConfig());
+    struct stat st;
+    ASSERT_EQ(lstat(ConfigPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadWholeFile(target).size(), 712u);
+    EXPECT_EQ(FileValue(704), 3);
+    // a cut file behind the link: the defaults replace it there, kept beside it
+    ASSERT_TRUE(WriteTextFile(target, std::string((const char *)image, 400)));
+    EXPECT_EQ(LoadControllerConfig(), 1);
+    ASSERT_EQ(lstat(ConfigPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(FileValue(32), 1);
+    EXPECT_EQ(FilesIn(folder + "/synced"), (std::vector<std::string>{"controls", "controls.bad"}));
+    EXPECT_EQ(ReadWholeFile(target + ".bad"), std::string((const char *)image, 400));
 }
 
 TEST_F(InputFixture, PlayersFilesAreKeptWhole)

@@ -276,7 +276,7 @@ TEST_F(MenuActions, LoadingAndSavingThroughThePages)
     testing::internal::CaptureStderr();
     MenuActivateOption();
     log = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Logged("memcard error proceed. errorval is 2\n")) << log;
+    EXPECT_TRUE(Logged("memcard error proceed. errorval is 7\n")) << log;   // no folder for saved games
 
     // a file with block 2 named: load it, take block 2
     std::string folder = MakeScratchFolder("menusave");

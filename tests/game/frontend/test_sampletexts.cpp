@@ -2,7 +2,8 @@
 // text a menu, the results, the head-up display or a challenge shows has
 // wording in each language (never the number a missing text shows), a
 // challenge's lines say different things, and each save slot's default name
-// is one the name keyboard could type and the name cells hold.
+// is one the name keyboard could type and the name cells hold; the save-error
+// page's texts say a different thing for each refusal and fit its line.
 #include <gtest/gtest.h>
 
 #include "testutil.h"
@@ -10,12 +11,16 @@
 #include "base/gamestate.h"
 #include "base/language.h"
 #include "base/misc.h"
+#include "base/text.h"
 #include "frontend/challengetables.h"
 #include "frontend/menus.h"
 #include "frontend/menutable.h"
 #include "frontend/nameentry.h"
+#include "frontend/savegame.h"
 
 #include <stdio.h>
+#include <string.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -147,4 +152,38 @@ TEST_F(SampleTexts, EachSlotsDefaultNameIsOneTheKeyboardTypes)
                 EXPECT_TRUE(keys.count(ch)) << name << " of language " << language;
         }
     }
+}
+
+// The save-error page draws one text at size 2 across the middle of the
+// screen: each refusal's own words in every language, none wider than the
+// widest the page has shown well (a little over half the screen).
+TEST_F(SampleTexts, EachSaveRefusalHasItsOwnWordsThatFitThePage)
+{
+    char here[1024];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    ASSERT_EQ(chdir(root.c_str()), 0);
+    FontsOpen();
+    ASSERT_EQ(FontsReady, 1);
+    float box[4];
+    memcpy(box, TextScreenBox, sizeof(box));
+    const float screen[4] = {0.0f, 0.0f, 640.0f / 480.0f, 1.0f};   // the layer of a 640 x 480 screen
+    memcpy(TextScreenBox, screen, sizeof(screen));
+    static const char marks[6] = {'T', 'F', 'G', 'S', 'I', 'U'};
+    for (int language = 0; language < 6; language++) {
+        CurrentLanguage = language;
+        LoadLanguageTexts();
+        std::set<std::string> words;
+        for (int status = SAVE_STATUS_CANNOT_OPEN; status <= SAVE_STATUS_UNREADABLE; status++) {
+            int id = SaveErrorText(status);
+            std::string text = Narrowed(id);
+            SCOPED_TRACE(testing::Message() << "status " << status << " language " << language << ": " << text);
+            EXPECT_NE(text, marks[language] + std::to_string(id));
+            words.insert(text);
+            EXPECT_LE(TextIdWidth(id, 2.0f), 0.54f);
+        }
+        EXPECT_EQ(words.size(), (size_t)(SAVE_STATUS_UNREADABLE - SAVE_STATUS_CANNOT_OPEN + 1)) << language;
+    }
+    memcpy(TextScreenBox, box, sizeof(box));
+    FontsClose();
+    ASSERT_EQ(chdir(here), 0);
 }

@@ -1,6 +1,8 @@
 // The save file: its layout on disk, a save and load round trip that leaves
 // the other saved games byte for byte, a folder that cannot be written, no
-// folder at all, and truncated, oversized and hostile files.
+// folder at all, names that are no file or cannot be examined (each refusal's
+// own page and log line), a save kept behind a symbolic link, and truncated,
+// oversized and hostile files.
 #include <gtest/gtest.h>
 
 #include "frontend/challengetables.h"
@@ -202,40 +204,189 @@ struct ReadOnlyFolder {
     }
 };
 
-TEST_F(SaveGame, AFolderThatCannotBeWrittenKeepsTheOldFile)
+// A save into a folder that cannot be written says whether an old file was
+// there and kept, on the page and in the log.
+TEST_F(SaveGame, AFolderThatCannotBeWrittenSaysWhetherTheOldFileIsKept)
 {
     std::string before = Bytes(PatternImage(3));
-    ASSERT_TRUE(WriteTextFile(path, before));
-    ASSERT_EQ(FindSaveFile(), SAVE_STATUS_DONE);
-    SaveSlot = 1;
-    SetUpBlockForSaving(1);
-    {
-        ReadOnlyFolder readOnly(folder);
-        if (!readOnly.ok)
-            GTEST_SKIP() << "this file system cannot make a folder unwritable";
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_NOT_WRITTEN);
-        std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
+    for (int old = 1; old >= 0; old--) {
+        SCOPED_TRACE(old ? "an old file" : "no old file");
+        unlink(path.c_str());
+        if (old) {
+            ASSERT_TRUE(WriteTextFile(path, before));
+            ASSERT_EQ(FindSaveFile(), SAVE_STATUS_DONE);
+        }
+        SaveSlot = 1;
+        SetUpBlockForSaving(1);
+        {
+            ReadOnlyFolder readOnly(folder);
+            if (!readOnly.ok)
+                GTEST_SKIP() << "this file system cannot make a folder unwritable";
+            testing::internal::CaptureStderr();
+            int status = WriteSaveFile();
+            std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(status, old ? SAVE_STATUS_NOT_WRITTEN : SAVE_STATUS_NOTHING_WRITTEN);
+            EXPECT_EQ(SaveErrorText(status), old ? 465 : 466);
+            EXPECT_NE(log.find("Cannot write " + path + " ("), std::string::npos) << log;
+            EXPECT_NE(log.find(old ? "): the old file stays" : "): there was no old file, nothing is saved"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
+        }
+        EXPECT_EQ(FilesIn(folder), old ? std::vector<std::string>{"kivo.sav"} : std::vector<std::string>{});
+        if (old) {
+            EXPECT_EQ(ReadWholeFile(path), before);
+        }
     }
-    EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"kivo.sav"}));
 }
 
-TEST_F(SaveGame, WithoutAFolderOfGeneratedFilesNothingIsReadOrWritten)
+// Every refusal of a load and a save says what happened, on the page (its
+// own text) and in the log (the name and the reason), and leaves what is
+// there as it was: no folder of generated files, a name that is a folder or
+// a FIFO, a loop of symbolic links, a file too large to be a save file.
+TEST_F(SaveGame, EachRefusalSaysWhatHappenedAndLeavesWhatIsThere)
 {
-    TargetFolder[0] = 0;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadSaveFile(), SAVE_STATUS_CANNOT_OPEN);
-    EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_CANNOT_OPEN);
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("no folder of generated files (-T)"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
+    const std::string loop = folder + "/loop";
+    const struct {
+        const char *name;
+        int status, text;
+        std::string logged;
+    } cases[] = {
+        {"no -T", SAVE_STATUS_NO_FOLDER, 467, "kivo.sav: no folder of generated files (-T)"},
+        {"a -T folder that is not there", SAVE_STATUS_NO_FOLDER, 467,
+         "kivo.sav: the folder of generated files " + folder + "/gone is not there (No such file or directory)"},
+        {"a folder", SAVE_STATUS_NOT_A_FILE, 468, path + " is not a regular file"},
+        {"a FIFO", SAVE_STATUS_NOT_A_FILE, 468, path + " is not a regular file"},
+        {"a loop of links", SAVE_STATUS_UNREADABLE, 469,
+         path + " cannot be examined (Too many levels of symbolic links): not read, not written over"},
+        {"too large", SAVE_STATUS_UNREADABLE, 469, path + " cannot be read (File too large)"},
+    };
+    const SaveFileImage old = PatternImage(9);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = c.name;
+        unlink(path.c_str());
+        rmdir(path.c_str());
+        unlink(loop.c_str());
+        if (name == "no -T")
+            TargetFolder[0] = 0;
+        if (name == "a -T folder that is not there")
+            snprintf(TargetFolder, sizeof(TargetFolder), "%s/gone", folder.c_str());
+        if (name == "a folder") {
+            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        }
+        if (name == "a FIFO") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        }
+        if (name == "a loop of links") {
+            ASSERT_EQ(symlink("loop", path.c_str()), 0);
+            ASSERT_EQ(symlink("kivo.sav", loop.c_str()), 0);
+        }
+        if (name == "too large") {   // sparse: no disk used
+            int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(ftruncate(fd, 2 << 20), 0);
+            close(fd);
+        }
+        struct stat was = {};
+        lstat(path.c_str(), &was);
+        SaveImage = old;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSaveFile(), c.status);
+        EXPECT_EQ(memcmp(&SaveImage, &old, sizeof(SaveFileImage)), 0);
+        SaveSlot = 0;
+        EXPECT_EQ(WriteSaveFile(), c.status);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(SaveErrorText(c.status), c.text);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
+        if (c.status != SAVE_STATUS_NO_FOLDER) {
+            EXPECT_NE(log.find(path + " cannot be read back whole: not written, the old file stays"), std::string::npos)
+                << log;
+        }
+        // what was there is there as it was, and nothing beside it
+        struct stat is = {};
+        lstat(path.c_str(), &is);
+        EXPECT_EQ(is.st_mode, was.st_mode);
+        EXPECT_EQ(is.st_ino, was.st_ino);
+        EXPECT_EQ(is.st_size, was.st_size);
+        for (const std::string &f : FilesIn(folder))
+            EXPECT_TRUE(f == "kivo.sav" || f == "loop") << f;
+        snprintf(TargetFolder, sizeof(TargetFolder), "%s", folder.c_str());
+    }
+    unlink(path.c_str());
+    unlink(loop.c_str());
+    // a status no load or save gives reads as the missing file's page
+    EXPECT_EQ(SaveErrorText(SAVE_STATUS_CANNOT_OPEN), 462);
+    EXPECT_EQ(SaveErrorText(SAVE_STATUS_DONE), 462);
+    EXPECT_EQ(SaveErrorText(100), 462);
+}
+
+// A save file kept elsewhere (a synced folder) through a symbolic link: the
+// load reads it, a save replaces the linked file, atomically beside it, and
+// the link stays; a link to a file not made yet makes it.
+TEST_F(SaveGame, ASaveBehindASymbolicLinkIsWrittenThroughIt)
+{
+    ASSERT_EQ(mkdir((folder + "/synced").c_str(), 0755), 0);
+    const std::string target = folder + "/synced/game.sav", before = Bytes(PatternImage(3));
+    ASSERT_TRUE(WriteTextFile(target, before));
+    ASSERT_EQ(symlink("synced/game.sav", path.c_str()), 0);
+    ASSERT_EQ(LoadSaveFile(), SAVE_STATUS_DONE);
+    SaveSlot = 1;
+    SetUpBlockForSaving(1);
+    SaveBlockSetName(1, "LINKED------");
+    ASSERT_EQ(WriteSaveFile(), SAVE_STATUS_DONE);
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::string after = ReadWholeFile(target);
+    ASSERT_EQ(after.size(), (size_t)FILE_BYTES);
+    EXPECT_EQ(Block(after, 0), Block(before, 0));
+    EXPECT_EQ(Block(after, 1).substr(0, 6), "LINKED");
+    EXPECT_EQ(FilesIn(folder + "/synced"), std::vector<std::string>{"game.sav"});
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"kivo.sav", "synced"}));
+
+    // a link to a file that is not there yet: the save makes it there
+    unlink(path.c_str());
+    ASSERT_EQ(symlink("synced/new.sav", path.c_str()), 0);
+    SaveImageClear();
+    ASSERT_EQ(LoadSaveFile(), SAVE_STATUS_CANNOT_OPEN);   // no saved games yet
+    ASSERT_EQ(WriteSaveFile(), SAVE_STATUS_DONE);
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadWholeFile(folder + "/synced/new.sav").size(), (size_t)FILE_BYTES);
+    unlink(path.c_str());
+    unlink(target.c_str());
+    unlink((folder + "/synced/new.sav").c_str());
+    rmdir((folder + "/synced").c_str());
+}
+
+// Values no game produces never reach the slot summary or the challenge
+// page: beaten flags past the character's own challenges count for none,
+// and a best place outside 1 to 8 reads as no place.
+TEST_F(SaveGame, HostileSummaryValuesShowOnlyWhatTheGameCanProduce)
+{
+    SaveFileImage image = PatternImage(7);
+    SaveBlock *b = &image.blocks[4];
+    for (int c = 0; c < SAVE_CHARACTERS; c++)
+        for (int k = 0; k < SAVE_CHALLENGES; k++)
+            b->characters[c].results[k].beaten = 1;
+    const struct {
+        int32_t stored, taken;
+    } places[] = {{0, 8}, {9, 8}, {200, 8}, {-1, 8}, {INT32_MIN, 8}, {1, 1}, {7, 7}, {8, 8}};
+    for (size_t i = 0; i < sizeof(places) / sizeof(places[0]); i++)
+        b->characters[1].results[i].bestPosition = places[i].stored;
+    SaveImage = image;
+    const int own[SAVE_CHARACTERS] = {8, 9, 9, 10, 10, 10};
+    for (int c = 0; c < SAVE_CHARACTERS; c++)
+        EXPECT_EQ(SaveBlockBeaten(4, c), own[c]) << c;
+    SetUpGameFromBlock(4);
+    for (size_t i = 0; i < sizeof(places) / sizeof(places[0]); i++)
+        EXPECT_EQ(CharacterChallengeTables[1][i].bestPosition, places[i].taken) << places[i].stored;
 }
 
 // A file that holds no whole image loads nothing and is never written over;
-// an empty one holds nothing to keep. Whatever the name stands for, neither
-// a load nor a save waits on it.
+// an empty one holds nothing to keep.
 TEST_F(SaveGame, DamagedFilesLoadNothingAndAreNeverWrittenOver)
 {
     const std::string good = Bytes(PatternImage(4));
@@ -289,27 +440,6 @@ TEST_F(SaveGame, DamagedFilesLoadNothingAndAreNeverWrittenOver)
     EXPECT_EQ(SaveErrorText(SAVE_STATUS_CANNOT_OPEN), 462);
     EXPECT_EQ(SaveErrorText(SAVE_STATUS_DAMAGED), 463);
     EXPECT_EQ(SaveErrorText(SAVE_STATUS_KEPT_DAMAGED), 464);
-    EXPECT_EQ(SaveErrorText(SAVE_STATUS_NOT_WRITTEN), 465);
-
-    // a FIFO and a folder by the name: refused at once, left as they are
-    for (int fifo = 1; fifo >= 0; fifo--) {
-        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
-        unlink(path.c_str());
-        ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
-        SaveImage = old;
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(FindSaveFile(), SAVE_STATUS_CANNOT_OPEN);
-        EXPECT_EQ(LoadSaveFile(), SAVE_STATUS_CANNOT_OPEN);
-        EXPECT_EQ(WriteSaveFile(), SAVE_STATUS_CANNOT_OPEN);
-        std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find(path + " is not a regular file"), std::string::npos) << log;
-        EXPECT_EQ(memcmp(&SaveImage, &old, sizeof(SaveFileImage)), 0);
-        struct stat st;
-        ASSERT_EQ(lstat(path.c_str(), &st), 0);
-        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
-        if (!fifo)
-            rmdir(path.c_str());
-    }
 }
 
 // A save killed between its temporary file and the rename left the temporary
@@ -369,7 +499,7 @@ TEST_F(SaveGame, ValuesFromTheFileAreBroughtIntoRange)
         const bool low = v.pointsWon < 0;
         EXPECT_EQ(got->pointsWon, low ? 0 : got->maxPoints);
         EXPECT_EQ(got->bestTime, low ? 0 : BEST_TIME_RESET);
-        EXPECT_EQ(got->bestPosition, low ? 0 : RACER_COUNT_MAX + 1);
+        EXPECT_EQ(got->bestPosition, BEST_POSITION_RESET);   // no place: none the game keeps
         EXPECT_EQ(got->bestCount, low ? 0 : SAVE_COUNT_MAX);
         EXPECT_EQ(got->bestValue, 0.0f);
         EXPECT_EQ(RankingPoints[2], 0);
