@@ -211,9 +211,10 @@ static const DigitCell digitCells[23] = {
 static const int digitBands[2][2] = {{7, 94}, {116, 212}};
 
 // The glyph's cell (its advance wide, the font's cell high) squeezed into the
-// rectangle, each target pixel the mean of the coverage it covers.
+// rectangle, each target pixel the mean of the coverage it covers: white with
+// the coverage as alpha, or with ink laid over the image by the coverage.
 static void StretchGlyph(const Rt2dFont *font, const Rt2dGlyph *g, RwImage *image, int left, int top, int width,
-                         int height)
+                         int height, const RwRGBA *ink = nullptr)
 {
     const int cell = font->metrics.cellHeight, advance = g->advance > 0 ? g->advance : 1;
     const RwImage *atlas = font->atlas;
@@ -231,10 +232,37 @@ static void StretchGlyph(const Rt2dFont *font, const Rt2dGlyph *g, RwImage *imag
                     if (ax >= 0 && ay >= 0 && ax < g->width && ay < g->height)
                         sum += atlas->palette[atlas->cpPixels[(size_t)(g->y + ay) * atlas->stride + g->x + ax]].alpha;
                 }
+            if (left + x < 0 || top + y < 0 || left + x >= image->width || top + y >= image->height)
+                continue;
             RwUInt8 *p = image->cpPixels + (size_t)(top + y) * image->stride + (left + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = (RwUInt8)(sum / ((fx1 - fx0) * (fy1 - fy0)));
+            int cover = sum / ((fx1 - fx0) * (fy1 - fy0));
+            if (!ink) {
+                p[0] = p[1] = p[2] = 255;
+                p[3] = (RwUInt8)cover;
+                continue;
+            }
+            const RwUInt8 c[3] = {ink->red, ink->green, ink->blue};
+            for (int k = 0; k < 3; k++)
+                p[k] = (RwUInt8)((c[k] * cover + p[k] * (255 - cover)) / 255);
         }
+}
+
+int SampleStampGlyph(RwImage *image, int code, int centreX, int top, int height, RwRGBA ink)
+{
+    Rt2dFont *font = MakeSampleFont(&code, 1, 256, 0, FONT_CELLS);
+    if (!font || !image || image->depth != 32) {
+        Rt2dFontDestroy(font);
+        return 0;
+    }
+    if (code < 0 || code > 255 || font->glyphOfCode[code] < 0) {
+        Rt2dFontDestroy(font);
+        return 0;
+    }
+    const Rt2dGlyph *g = &font->glyphs[font->glyphOfCode[code]];
+    int width = height * (g->advance > 0 ? g->advance : 1) / font->metrics.cellHeight;
+    StretchGlyph(font, g, image, centreX - width / 2, top, width, height, &ink);
+    Rt2dFontDestroy(font);
+    return 1;
 }
 
 RwImage *SampleDigitsImage(void)
