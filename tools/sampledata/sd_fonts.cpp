@@ -265,6 +265,41 @@ int SampleStampGlyph(RwImage *image, int code, int centreX, int top, int height,
     return 1;
 }
 
+// A dark rim round the glyph of a cell, so that the figures drawn from it in
+// a player's colour read on a light sky, on grass or on a dark road alike:
+// the glyph's coverage spread over an ellipse of OUTLINE_X by OUTLINE_Y
+// texels (the cells are drawn about a sixth as tall and two thirds as wide
+// as they are, so that is about a pixel each way on the screen) becomes a
+// black layer under the white glyph. It stays inside the cell.
+static const float OUTLINE_X = 1.6f, OUTLINE_Y = 6.5f;
+
+static void OutlineCell(RwImage *image, int left, int top, int right, int bottom)
+{
+    const int w = right - left, h = bottom - top, rx = (int)OUTLINE_X, ry = (int)OUTLINE_Y;
+    unsigned char *glyph = (unsigned char *)malloc((size_t)w * h);
+    if (!glyph)
+        return;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            glyph[y * w + x] = image->cpPixels[(size_t)(top + y) * image->stride + (left + x) * 4 + 3];
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int rim = 0;
+            for (int dy = -ry; dy <= ry; dy++)
+                for (int dx = -rx; dx <= rx; dx++) {
+                    int nx = x + dx, ny = y + dy;
+                    float ex = dx / OUTLINE_X, ey = dy / OUTLINE_Y;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && ex * ex + ey * ey <= 1.0f && glyph[ny * w + nx] > rim)
+                        rim = glyph[ny * w + nx];
+                }
+            int a = glyph[y * w + x], all = a + rim * (255 - a) / 255;
+            RwUInt8 *p = image->cpPixels + (size_t)(top + y) * image->stride + (left + x) * 4;
+            p[0] = p[1] = p[2] = (RwUInt8)(all ? 255 * a / all : 255);
+            p[3] = (RwUInt8)all;
+        }
+    free(glyph);
+}
+
 RwImage *SampleDigitsImage(void)
 {
     int codes[23];
@@ -281,6 +316,7 @@ RwImage *SampleDigitsImage(void)
         const int *band = digitBands[c.band];
         StretchGlyph(font, &font->glyphs[font->glyphOfCode[c.code]], image, c.left, band[0], c.right - c.left,
                      band[1] - band[0]);
+        OutlineCell(image, c.left, band[0], c.right, band[1]);
     }
     Rt2dFontDestroy(font);
     return image;
