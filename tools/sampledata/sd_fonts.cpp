@@ -134,6 +134,76 @@ static unsigned char *AddKeycaps(unsigned char *coverage, int atlasWidth, int *h
     return grown;
 }
 
+// ---- the dark rim round the text glyphs ----
+
+// Texts stand on panels but also on the race and the scenes behind the
+// pages, in colours of their own (the players' blue among them): a dark rim
+// round every glyph keeps them readable on a light sky or grass as on a dark
+// road. Each glyph moves into a box grown by the rim on every side (rows laid
+// left to right), and each texel's index holds both its ink and its rim (the
+// ink spread over a disc of RIM_PIXELS), 16 levels each; the palette turns
+// that into white ink over a black rim.
+enum { RIM_PIXELS = 5, RIM_GROW = RIM_PIXELS + 1, RIM_LEVELS = 16 };
+
+static unsigned char *AddRims(unsigned char *coverage, int atlasWidth, int *height, PlatGlyphBox *boxes, int glyphs)
+{
+    static int placedX[rt2dFONTMAXGLYPHS], placedY[rt2dFONTMAXGLYPHS];
+    int x = 0, y = 0, row = 0;
+    for (int i = 0; i < glyphs; i++) {
+        const PlatGlyphBox &b = boxes[i];
+        if (b.width == 0 || b.height == 0)
+            continue;
+        int w = b.width + 2 * RIM_GROW, h = b.height + 2 * RIM_GROW;
+        if (x + w > atlasWidth)
+            x = 0, y += row + 1, row = 0;
+        placedX[i] = x, placedY[i] = y;
+        x += w + 1;
+        row = h > row ? h : row;
+    }
+    const int grownHeight = y + row;
+    unsigned char *out = (unsigned char *)calloc((size_t)atlasWidth * (grownHeight > 0 ? grownHeight : 1), 1);
+    if (!out)
+        return coverage;
+    for (int i = 0; i < glyphs; i++) {
+        PlatGlyphBox &b = boxes[i];
+        if (b.width == 0 || b.height == 0)
+            continue;
+        const int w = b.width + 2 * RIM_GROW, h = b.height + 2 * RIM_GROW;
+        auto ink = [&](int gx, int gy) {
+            gx -= RIM_GROW, gy -= RIM_GROW;
+            return gx < 0 || gy < 0 || gx >= b.width || gy >= b.height
+                       ? 0
+                       : (int)coverage[(size_t)(b.y + gy) * atlasWidth + b.x + gx];
+        };
+        for (int gy = 0; gy < h; gy++)
+            for (int gx = 0; gx < w; gx++) {
+                int rim = 0;
+                for (int dy = -RIM_PIXELS; dy <= RIM_PIXELS; dy++)
+                    for (int dx = -RIM_PIXELS; dx <= RIM_PIXELS; dx++)
+                        if (dx * dx + dy * dy <= RIM_PIXELS * RIM_PIXELS) {
+                            int c = ink(gx + dx, gy + dy);
+                            rim = c > rim ? c : rim;
+                        }
+                const int levels = RIM_LEVELS - 1, f = (ink(gx, gy) * levels + 127) / 255, o = (rim * levels + 127) / 255;
+                out[(size_t)(placedY[i] + gy) * atlasWidth + placedX[i] + gx] = (unsigned char)(f * RIM_LEVELS + o);
+            }
+        b.x = placedX[i], b.y = placedY[i], b.width = w, b.height = h;
+        b.bearingX -= RIM_GROW, b.bearingY += RIM_GROW;
+    }
+    free(coverage);
+    *height = grownHeight;
+    return out;
+}
+
+// The palette of a rimmed atlas: index ink x 16 + rim, white ink laid over a black rim.
+static RwRGBA RimColour(int index)
+{
+    const float levels = (float)(RIM_LEVELS - 1), f = (float)(index / RIM_LEVELS) / levels,
+                o = (float)(index % RIM_LEVELS) / levels, a = f + o * (1.0f - f);
+    RwUInt8 grey = (RwUInt8)(a > 0.0f ? 255.0f * f / a + 0.5f : 255.0f);
+    return {grey, grey, grey, (RwUInt8)(255.0f * a + 0.5f)};
+}
+
 // A font of the codes at about SAMPLE_FONT_PIXELS, from DejaVu Sans Condensed or the kit's characters.
 // What a font is made for: the digits texture's cells, the text (its glyphs
 // at eight thirteenths of its cell, so a line of text leaves room above and
@@ -157,6 +227,9 @@ static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int
     }
     if (coverage && kind == FONT_SYMBOLS && rasterised)
         coverage = AddKeycaps(coverage, atlasWidth, &height, boxes, glyphs);
+    const int rims = kind != FONT_CELLS;
+    if (coverage && rims)
+        coverage = AddRims(coverage, atlasWidth, &height, boxes, glyphs);
     RwImage *atlas = coverage ? RwImageCreate(atlasWidth, height, 8) : nullptr;
     if (!atlas || !RwImageAllocatePixels(atlas)) {
         free(coverage);
@@ -164,7 +237,7 @@ static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int
         return nullptr;
     }
     for (int i = 0; i < 256; i++)
-        atlas->palette[i] = {255, 255, 255, (RwUInt8)i};
+        atlas->palette[i] = rims ? RimColour(i) : RwRGBA{255, 255, 255, (RwUInt8)i};
     for (int y = 0; y < height; y++)
         memcpy(atlas->cpPixels + (size_t)y * atlas->stride, coverage + (size_t)y * atlasWidth, (size_t)atlasWidth);
     free(coverage);
