@@ -142,7 +142,8 @@ static unsigned char *AddKeycaps(unsigned char *coverage, int atlasWidth, int *h
 // road. Each glyph moves into a box grown by the rim on every side (rows laid
 // left to right), and each texel's index holds both its ink and its rim (the
 // ink spread over a disc of RIM_PIXELS), 16 levels each; the palette turns
-// that into white ink over a black rim.
+// that into white ink over a black rim. Null (the coverage freed) when no
+// room can be had.
 enum { RIM_PIXELS = 5, RIM_GROW = RIM_PIXELS + 1, RIM_LEVELS = 16 };
 
 static unsigned char *AddRims(unsigned char *coverage, int atlasWidth, int *height, PlatGlyphBox *boxes, int glyphs)
@@ -162,8 +163,10 @@ static unsigned char *AddRims(unsigned char *coverage, int atlasWidth, int *heig
     }
     const int grownHeight = y + row;
     unsigned char *out = (unsigned char *)calloc((size_t)atlasWidth * (grownHeight > 0 ? grownHeight : 1), 1);
-    if (!out)
-        return coverage;
+    if (!out) {
+        free(coverage);   // no font rather than one whose palette misreads its atlas
+        return nullptr;
+    }
     for (int i = 0; i < glyphs; i++) {
         PlatGlyphBox &b = boxes[i];
         if (b.width == 0 || b.height == 0)
