@@ -52,8 +52,8 @@ struct Rt2dFont {
     Rt2dGlyph glyphs[rt2dFONTMAXGLYPHS];
     RwInt16 glyphOfCode[256];    // index into glyphs, -1 for a code the font lacks
     RwReal intergap;             // extra gap after each glyph, in text heights
-    RwImage *atlas;              // coverage in the alpha (depth 32) or the palette's alpha (depth 8)
-    RwRaster *raster;            // white, with the atlas's coverage as alpha
+    RwImage *atlas;              // colour and coverage (alpha): its pixels (depth 32) or palette (depth 8)
+    RwRaster *raster;            // the atlas's colours, its coverage as alpha
 };
 
 struct Rt2dBrush {

@@ -1,5 +1,5 @@
 // kit2dfont.cpp -- the 2D toolkit's fonts: made from metrics, glyphs and an
-// alpha atlas after checking every number against the atlas, read and written
+// atlas (colour and coverage) after checking every number against the atlas, read and written
 // as one font chunk (a Struct of metrics and glyphs, then the atlas's Image
 // chunk), found in the font folder.
 #include "kit2d.h"
@@ -53,7 +53,9 @@ static const char *FontFault(const Rt2dFontMetrics *m, const Rt2dGlyph *glyphs, 
     return nullptr;
 }
 
-// The atlas's coverage as a white texture raster.
+// The atlas as a texture raster: its colours, its coverage as alpha. A
+// glyph drawn from it takes the text's colour times the atlas's, so white
+// ink shows the text's colour and a dark rim round it stays dark.
 static RwRaster *AtlasRaster(const RwImage *atlas)
 {
     RwRaster *raster = RwRasterCreate(atlas->width, atlas->height, 32, rwRASTERTYPETEXTURE | rwRASTERFORMAT8888);
@@ -64,10 +66,10 @@ static RwRaster *AtlasRaster(const RwImage *atlas)
     for (RwInt32 y = 0; y < atlas->height; y++)
         for (RwInt32 x = 0; x < atlas->width; x++) {
             const RwUInt8 *src = atlas->cpPixels + (size_t)y * atlas->stride;
-            RwUInt8 alpha = atlas->depth == 32 ? src[x * 4 + 3] : atlas->palette[src[x]].alpha;
+            const RwRGBA c = atlas->depth == 32 ? RwRGBA{src[x * 4], src[x * 4 + 1], src[x * 4 + 2], src[x * 4 + 3]}
+                                                : atlas->palette[src[x]];
             RwUInt8 *p = raster->cpuPixels + (size_t)y * raster->stride + x * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = alpha;
+            p[0] = c.red, p[1] = c.green, p[2] = c.blue, p[3] = c.alpha;
         }
     raster->hasAlpha = 1;
     raster->dirty = 1;

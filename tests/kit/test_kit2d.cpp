@@ -17,7 +17,7 @@
 
 namespace {
 
-// An alpha atlas of width x height whose coverage at (x, y) is x * 16 + y.
+// A white atlas of width x height whose coverage at (x, y) is x * 16 + y.
 RwImage *Atlas(int width, int height, int depth = 8)
 {
     RwImage *image = RwImageCreate(width, height, depth);
@@ -31,8 +31,11 @@ RwImage *Atlas(int width, int height, int depth = 8)
             RwUInt8 coverage = (RwUInt8)(x * 16 + y);
             if (depth == 8)
                 image->cpPixels[y * image->stride + x] = coverage;
-            else
-                image->cpPixels[y * image->stride + x * 4 + 3] = coverage;
+            else {
+                RwUInt8 *p = image->cpPixels + y * image->stride + x * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = coverage;
+            }
         }
     return image;
 }
@@ -46,7 +49,7 @@ struct FontParts {
 
 } // namespace
 
-TEST(Kit2DFont, WrittenFontsReadBackWithTheirGlyphsAndCoverage)
+TEST(Kit2DFont, WrittenFontsReadBackWithTheirGlyphsCoverageAndColours)
 {
     for (int depth : {8, 32}) {
         FontParts parts;
@@ -68,6 +71,18 @@ TEST(Kit2DFont, WrittenFontsReadBackWithTheirGlyphsAndCoverage)
         EXPECT_EQ(p[0], 255);
         EXPECT_EQ(p[3], 5 * 16 + 3);
         Rt2dFontDestroy(again);
+        // the atlas's own colours are kept: a dark rim's texel stays dark
+        RwImage *atlas = Atlas(16, 10, depth);
+        ASSERT_NE(atlas, nullptr);
+        const RwRGBA rim = {10, 20, 30, 3};   // texel (0, 3), palette entry 3
+        if (depth == 8)
+            atlas->palette[3] = rim;
+        else
+            memcpy(atlas->cpPixels + 3 * atlas->stride, &rim, 4);
+        Rt2dFont *dark = Rt2dFontCreate(&parts.metrics, parts.glyphs, atlas);
+        ASSERT_NE(dark, nullptr);
+        EXPECT_EQ(memcmp(dark->raster->cpuPixels + 3 * dark->raster->stride, &rim, 4), 0) << depth;
+        Rt2dFontDestroy(dark);
     }
 }
 

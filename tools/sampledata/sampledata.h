@@ -54,6 +54,11 @@ int SampleWriteLanguageTexts(const char *root);
 // The "digits" texture: 256 x 256, white, its 23 cells' glyphs in the alpha.
 struct RwImage;
 RwImage *SampleDigitsImage(void);
+// A letter of the text face (code) laid over a 32-bit image in ink, its cell
+// height pixels high from top, centred on centreX, as wide as its advance
+// makes it; 0 when no glyph could be made.
+struct RwRGBA;
+int SampleStampGlyph(RwImage *image, int code, int centreX, int top, int height, RwRGBA ink);
 
 // select.lmp and the front end's scene texture lists (sd_scenes.cpp).
 int SampleWriteScenes(const char *root);

@@ -134,6 +134,79 @@ static unsigned char *AddKeycaps(unsigned char *coverage, int atlasWidth, int *h
     return grown;
 }
 
+// ---- the dark rim round the text glyphs ----
+
+// Texts stand on panels but also on the race and the scenes behind the
+// pages, in colours of their own (the players' blue among them): a dark rim
+// round every glyph keeps them readable on a light sky or grass as on a dark
+// road. Each glyph moves into a box grown by the rim on every side (rows laid
+// left to right), and each texel's index holds both its ink and its rim (the
+// ink spread over a disc of RIM_PIXELS), 16 levels each; the palette turns
+// that into white ink over a black rim. Null (the coverage freed) when no
+// room can be had.
+enum { RIM_PIXELS = 5, RIM_GROW = RIM_PIXELS + 1, RIM_LEVELS = 16 };
+
+static unsigned char *AddRims(unsigned char *coverage, int atlasWidth, int *height, PlatGlyphBox *boxes, int glyphs)
+{
+    static int placedX[rt2dFONTMAXGLYPHS], placedY[rt2dFONTMAXGLYPHS];
+    int x = 0, y = 0, row = 0;
+    for (int i = 0; i < glyphs; i++) {
+        const PlatGlyphBox &b = boxes[i];
+        if (b.width == 0 || b.height == 0)
+            continue;
+        int w = b.width + 2 * RIM_GROW, h = b.height + 2 * RIM_GROW;
+        if (x + w > atlasWidth)
+            x = 0, y += row + 1, row = 0;
+        placedX[i] = x, placedY[i] = y;
+        x += w + 1;
+        row = h > row ? h : row;
+    }
+    const int grownHeight = y + row;
+    unsigned char *out = (unsigned char *)calloc((size_t)atlasWidth * (grownHeight > 0 ? grownHeight : 1), 1);
+    if (!out) {
+        free(coverage);   // no font rather than one whose palette misreads its atlas
+        return nullptr;
+    }
+    for (int i = 0; i < glyphs; i++) {
+        PlatGlyphBox &b = boxes[i];
+        if (b.width == 0 || b.height == 0)
+            continue;
+        const int w = b.width + 2 * RIM_GROW, h = b.height + 2 * RIM_GROW;
+        auto ink = [&](int gx, int gy) {
+            gx -= RIM_GROW, gy -= RIM_GROW;
+            return gx < 0 || gy < 0 || gx >= b.width || gy >= b.height
+                       ? 0
+                       : (int)coverage[(size_t)(b.y + gy) * atlasWidth + b.x + gx];
+        };
+        for (int gy = 0; gy < h; gy++)
+            for (int gx = 0; gx < w; gx++) {
+                int rim = 0;
+                for (int dy = -RIM_PIXELS; dy <= RIM_PIXELS; dy++)
+                    for (int dx = -RIM_PIXELS; dx <= RIM_PIXELS; dx++)
+                        if (dx * dx + dy * dy <= RIM_PIXELS * RIM_PIXELS) {
+                            int c = ink(gx + dx, gy + dy);
+                            rim = c > rim ? c : rim;
+                        }
+                const int levels = RIM_LEVELS - 1, f = (ink(gx, gy) * levels + 127) / 255, o = (rim * levels + 127) / 255;
+                out[(size_t)(placedY[i] + gy) * atlasWidth + placedX[i] + gx] = (unsigned char)(f * RIM_LEVELS + o);
+            }
+        b.x = placedX[i], b.y = placedY[i], b.width = w, b.height = h;
+        b.bearingX -= RIM_GROW, b.bearingY += RIM_GROW;
+    }
+    free(coverage);
+    *height = grownHeight;
+    return out;
+}
+
+// The palette of a rimmed atlas: index ink x 16 + rim, white ink laid over a black rim.
+static RwRGBA RimColour(int index)
+{
+    const float levels = (float)(RIM_LEVELS - 1), f = (float)(index / RIM_LEVELS) / levels,
+                o = (float)(index % RIM_LEVELS) / levels, a = f + o * (1.0f - f);
+    RwUInt8 grey = (RwUInt8)(a > 0.0f ? 255.0f * f / a + 0.5f : 255.0f);
+    return {grey, grey, grey, (RwUInt8)(255.0f * a + 0.5f)};
+}
+
 // A font of the codes at about SAMPLE_FONT_PIXELS, from DejaVu Sans Condensed or the kit's characters.
 // What a font is made for: the digits texture's cells, the text (its glyphs
 // at eight thirteenths of its cell, so a line of text leaves room above and
@@ -157,6 +230,9 @@ static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int
     }
     if (coverage && kind == FONT_SYMBOLS && rasterised)
         coverage = AddKeycaps(coverage, atlasWidth, &height, boxes, glyphs);
+    const int rims = kind != FONT_CELLS;
+    if (coverage && rims)
+        coverage = AddRims(coverage, atlasWidth, &height, boxes, glyphs);
     RwImage *atlas = coverage ? RwImageCreate(atlasWidth, height, 8) : nullptr;
     if (!atlas || !RwImageAllocatePixels(atlas)) {
         free(coverage);
@@ -164,7 +240,7 @@ static Rt2dFont *MakeSampleFont(const int *codes, int count, int atlasWidth, int
         return nullptr;
     }
     for (int i = 0; i < 256; i++)
-        atlas->palette[i] = {255, 255, 255, (RwUInt8)i};
+        atlas->palette[i] = rims ? RimColour(i) : RwRGBA{255, 255, 255, (RwUInt8)i};
     for (int y = 0; y < height; y++)
         memcpy(atlas->cpPixels + (size_t)y * atlas->stride, coverage + (size_t)y * atlasWidth, (size_t)atlasWidth);
     free(coverage);
@@ -211,9 +287,10 @@ static const DigitCell digitCells[23] = {
 static const int digitBands[2][2] = {{7, 94}, {116, 212}};
 
 // The glyph's cell (its advance wide, the font's cell high) squeezed into the
-// rectangle, each target pixel the mean of the coverage it covers.
+// rectangle, each target pixel the mean of the coverage it covers: white with
+// the coverage as alpha, or with ink laid over the image by the coverage.
 static void StretchGlyph(const Rt2dFont *font, const Rt2dGlyph *g, RwImage *image, int left, int top, int width,
-                         int height)
+                         int height, const RwRGBA *ink = nullptr)
 {
     const int cell = font->metrics.cellHeight, advance = g->advance > 0 ? g->advance : 1;
     const RwImage *atlas = font->atlas;
@@ -231,10 +308,72 @@ static void StretchGlyph(const Rt2dFont *font, const Rt2dGlyph *g, RwImage *imag
                     if (ax >= 0 && ay >= 0 && ax < g->width && ay < g->height)
                         sum += atlas->palette[atlas->cpPixels[(size_t)(g->y + ay) * atlas->stride + g->x + ax]].alpha;
                 }
+            if (left + x < 0 || top + y < 0 || left + x >= image->width || top + y >= image->height)
+                continue;
             RwUInt8 *p = image->cpPixels + (size_t)(top + y) * image->stride + (left + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = (RwUInt8)(sum / ((fx1 - fx0) * (fy1 - fy0)));
+            int cover = sum / ((fx1 - fx0) * (fy1 - fy0));
+            if (!ink) {
+                p[0] = p[1] = p[2] = 255;
+                p[3] = (RwUInt8)cover;
+                continue;
+            }
+            const RwUInt8 c[3] = {ink->red, ink->green, ink->blue};
+            for (int k = 0; k < 3; k++)
+                p[k] = (RwUInt8)((c[k] * cover + p[k] * (255 - cover)) / 255);
         }
+}
+
+int SampleStampGlyph(RwImage *image, int code, int centreX, int top, int height, RwRGBA ink)
+{
+    Rt2dFont *font = MakeSampleFont(&code, 1, 256, 0, FONT_CELLS);
+    if (!font || !image || image->depth != 32) {
+        Rt2dFontDestroy(font);
+        return 0;
+    }
+    if (code < 0 || code > 255 || font->glyphOfCode[code] < 0) {
+        Rt2dFontDestroy(font);
+        return 0;
+    }
+    const Rt2dGlyph *g = &font->glyphs[font->glyphOfCode[code]];
+    int width = height * (g->advance > 0 ? g->advance : 1) / font->metrics.cellHeight;
+    StretchGlyph(font, g, image, centreX - width / 2, top, width, height, &ink);
+    Rt2dFontDestroy(font);
+    return 1;
+}
+
+// A dark rim round the glyph of a cell, so that the figures drawn from it in
+// a player's colour read on a light sky, on grass or on a dark road alike:
+// the glyph's coverage spread over an ellipse of OUTLINE_X by OUTLINE_Y
+// texels (the cells are drawn about a sixth as tall and two thirds as wide
+// as they are, so that is about a pixel each way on the screen) becomes a
+// black layer under the white glyph. It stays inside the cell.
+static const float OUTLINE_X = 1.6f, OUTLINE_Y = 6.5f;
+
+static void OutlineCell(RwImage *image, int left, int top, int right, int bottom)
+{
+    const int w = right - left, h = bottom - top, rx = (int)OUTLINE_X, ry = (int)OUTLINE_Y;
+    unsigned char *glyph = (unsigned char *)malloc((size_t)w * h);
+    if (!glyph)
+        return;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            glyph[y * w + x] = image->cpPixels[(size_t)(top + y) * image->stride + (left + x) * 4 + 3];
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int rim = 0;
+            for (int dy = -ry; dy <= ry; dy++)
+                for (int dx = -rx; dx <= rx; dx++) {
+                    int nx = x + dx, ny = y + dy;
+                    float ex = dx / OUTLINE_X, ey = dy / OUTLINE_Y;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && ex * ex + ey * ey <= 1.0f && glyph[ny * w + nx] > rim)
+                        rim = glyph[ny * w + nx];
+                }
+            int a = glyph[y * w + x], all = a + rim * (255 - a) / 255;
+            RwUInt8 *p = image->cpPixels + (size_t)(top + y) * image->stride + (left + x) * 4;
+            p[0] = p[1] = p[2] = (RwUInt8)(all ? 255 * a / all : 255);
+            p[3] = (RwUInt8)all;
+        }
+    free(glyph);
 }
 
 RwImage *SampleDigitsImage(void)
@@ -253,6 +392,7 @@ RwImage *SampleDigitsImage(void)
         const int *band = digitBands[c.band];
         StretchGlyph(font, &font->glyphs[font->glyphOfCode[c.code]], image, c.left, band[0], c.right - c.left,
                      band[1] - band[0]);
+        OutlineCell(image, c.left, band[0], c.right, band[1]);
     }
     Rt2dFontDestroy(font);
     return image;

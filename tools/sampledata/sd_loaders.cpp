@@ -165,27 +165,43 @@ static int WriteLeaves(const char *root)
 // - an item bar is drawn at the item's (x - 68, y - 24) with everything past 20
 //   pulled back by 10, its text standing on y + 10: the bar (part 0) runs from
 //   6 to 44 below its origin, its light band (part 1) along the top above the
-//   letters, its shadow (part 2) below and to the right;
+//   letters, its shadow (part 2) below and to the right. The same bar is the
+//   panel of each player on the multiplayer choice, drawn at (54, 108) or
+//   (536, 108) with the name starting 48 to the right or ending 8 to the left
+//   of it: so it reaches 84 left of its origin, where the right-hand players'
+//   names stand (the widest name is 66 wide);
 // - a title panel (part 2, its border part 3, its shadow part 0, an inner
 //   panel part 1) is drawn at y 20 with everything past 32 pushed down 18 and
 //   everything past 30 across stretched by the title's width less 120: a
 //   title standing on y 78 with its descenders fits inside, with a margin at
 //   the right of the widest;
+// - a value bar is drawn at the value line's (x - 24, y - 12), everything past
+//   80 across pulled back 70 and past 16 down pulled up 4, and the line's
+//   label stands on y + 10 from x - 16: the gauge (part 0, its fill part 2
+//   from the fixed left end to a right end that follows the value) is a thin
+//   strip along the top, above the label's letters, and the black backing
+//   (part 1) holds gauge and label;
 // - the name bar (part 0 with its frame part 1 and shadow part 2) stands at
 //   y 28 or 32 with everything past 16 pushed down 3 and everything past 64
 //   stretched by the name's width less 92 to 115: the name stands on y 72 or 78,
 //   34 or 32 in from its left;
 // - the player panel of the challenge page (part 1, its inner part 2) at
 //   (20, 28), pulled back 408 across past 40 and 4 down past 40, holds the
-//   character's name, rank and points down to y 257.
-static const PanelRect ebuttonRects[] = {{2, 6, 12, 286, 60}, {0, 0, 6, 280, 54}, {1, 8, 8, 272, 11}};
+//   character's name, rank and points down to y 257; on the results page,
+//   drawn at (428, 28) with its shadow (part 0), the shadow also runs down
+//   under the ranking ladder (centred on x 552, from y 222 to just above the
+//   "Continue" legend at y 408);
+// - a challenge tile, drawn at (x, 360) as it is, reaches 30 above its origin
+//   and ends 42 below it (its shadow 46), above the legend's keys at y 408.
+static const PanelRect ebuttonRects[] = {{2, -78, 12, 286, 60}, {0, -84, 0, 280, 54}, {1, -76, 8, 272, 11}};
 static const PanelRect titleRects[] = {
     {0, 6, 6, 166, 58}, {1, 8, 8, 152, 46}, {2, 0, 0, 160, 52}, {3, 0, 50, 160, 52}, {3, 0, 0, 8, 52}};
-static const PanelRect sliderRects[] = {{1, 4, 4, 164, 20}, {0, 0, 0, 160, 16}, {2, 2, 2, 158, 14}};
-static const PanelRect selectRects[] = {{0, 4, 4, 624, 244}, {1, 0, 0, 620, 240}, {2, 8, 8, 612, 232}};
+static const PanelRect sliderRects[] = {{1, -4, -1, 164, 30}, {0, 0, 0, 160, 5}, {2, 1, 1, 159, 4}};
+static const PanelRect selectRects[] = {
+    {0, 4, 4, 624, 244}, {0, 472, 232, 594, 382}, {1, 0, 0, 620, 240}, {2, 8, 8, 612, 232}};
 static const PanelRect navbarRects[] = {{1, -4, -4, 168, 57}, {0, 0, 0, 164, 53}, {2, 4, 4, 172, 61}};
 static const PanelRect buttonRects[] = {
-    {1, 0, 0, 88, 72}, {0, 6, 6, 82, 66}, {2, 88, 4, 92, 76}, {2, 4, 72, 88, 76}};
+    {1, 0, -30, 88, 42}, {0, 6, -24, 82, 36}, {2, 88, -26, 92, 46}, {2, 4, 42, 88, 46}};
 
 struct InterfaceModelSample {
     const char *name;

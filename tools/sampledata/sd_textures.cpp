@@ -76,39 +76,159 @@ static int PanelTexture(const char *name)
     return strcmp(name, "ifouter") == 0 || strcmp(name, "outer3") == 0 || strcmp(name, "outer4") == 0;
 }
 
-// The portraits, each one solid colour a screenshot tells apart.
-static const struct {
-    const char *name;
-    RwRGBA colour;
-} portraitColours[] = {
-    {"pellmug", {230, 180, 60, 255}},  {"rillamug", {200, 60, 200, 255}}, {"dovramug", {60, 200, 220, 255}},
-    {"gosselmug", {90, 90, 230, 255}}, {"velkormug", {230, 90, 60, 255}}, {"hanrikmug", {120, 220, 90, 255}},
-};
+// The two colours of a texture that has none of its own, from its name.
+static void NameColours(const char *name, RwUInt8 colours[2][3])
+{
+    unsigned h = NameHash(name);
+    const RwUInt8 c[2][3] = {{(RwUInt8)(h | 1), (RwUInt8)(h >> 8), (RwUInt8)(h >> 16)},
+                             {(RwUInt8)(h >> 24), (RwUInt8)((h >> 4) | 1), (RwUInt8)(h >> 12)}};
+    memcpy(colours, c, sizeof(c));
+}
 
 // A dark grey with a darker one-pixel grid every 16 pixels (a panel texture:
 // the bars and panels it is drawn on take a third of their colours, so the
-// pale titles and items the menus write on them read clearly), or a
-// portrait's solid colour; null for other names.
-static RwImage *MakePanelOrPortraitImage(const char *name)
+// pale titles and items the menus write on them read clearly); null for
+// other names.
+static RwImage *MakePanelImage(const char *name)
 {
-    const RwRGBA *solid = nullptr;
-    for (const auto &p : portraitColours)
-        if (strcmp(name, p.name) == 0)
-            solid = &p.colour;
-    if (!solid && !PanelTexture(name))
+    if (!PanelTexture(name))
         return nullptr;
-    int size = solid ? 32 : 64;
+    RwImage *image = RwImageCreate(64, 64, 32);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++) {
+            RwRGBA c = x % 16 == 0 || y % 16 == 0 ? RwRGBA{64, 64, 64, 255} : RwRGBA{84, 84, 84, 255};
+            memcpy(image->cpPixels + (size_t)y * image->stride + x * 4, &c, 4);
+        }
+    return image;
+}
+
+// ---- the portraits ----
+
+// Each character's portrait: its own background colour (the one the pages
+// are told apart by), its ant's head in the two colours of its skin, the
+// head's own proportions and the set of its feelers, and its initial on a
+// badge. No pixel is pure black or the grey (2, 2, 2): the game keys those
+// out of the portraits.
+struct SamplePortrait {
+    const char *name, *skin;
+    char initial;
+    RwRGBA background;
+    float headWidth, headHeight;   // half sizes in pixels of 128
+    float feelerSpread;            // how far out the feelers' tips lean
+};
+static const SamplePortrait samplePortraits[] = {
+    {"pellmug", "pellskin", 'P', {230, 180, 60, 255}, 34.0f, 30.0f, 30.0f},
+    {"rillamug", "rillaskin", 'R', {200, 60, 200, 255}, 28.0f, 32.0f, 20.0f},
+    {"dovramug", "dovraskin", 'D', {60, 200, 220, 255}, 38.0f, 27.0f, 40.0f},
+    {"gosselmug", "gosselskin", 'G', {90, 90, 230, 255}, 32.0f, 34.0f, 14.0f},
+    {"velkormug", "velkorskin", 'V', {230, 90, 60, 255}, 36.0f, 31.0f, 46.0f},
+    {"hanrikmug", "hanrikskin", 'H', {120, 220, 90, 255}, 30.0f, 29.0f, 26.0f},
+};
+enum { PORTRAIT_PIXELS = 128, PORTRAIT_SAMPLES = 4 };
+
+// A shape the portrait is painted with: an ellipse (centre, half sizes) or a
+// stroke (from, to, half width).
+struct PortraitShape {
+    int stroke;
+    float x0, y0, x1, y1, r;
+};
+
+static int InsideShape(const PortraitShape &s, float x, float y)
+{
+    if (!s.stroke) {
+        float dx = (x - s.x0) / s.x1, dy = (y - s.y0) / s.y1;
+        return dx * dx + dy * dy <= 1.0f;
+    }
+    float vx = s.x1 - s.x0, vy = s.y1 - s.y0, t = ((x - s.x0) * vx + (y - s.y0) * vy) / (vx * vx + vy * vy);
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    float dx = x - (s.x0 + t * vx), dy = y - (s.y0 + t * vy);
+    return dx * dx + dy * dy <= s.r * s.r;
+}
+
+// Lays a shape over the image in a colour, each pixel by the share of its
+// sample points inside; a checker of cell pixels in a second colour when
+// cell is set.
+static void PaintShape(RwImage *image, const PortraitShape &s, const RwUInt8 *colour, const RwUInt8 *second = nullptr,
+                       int cell = 0)
+{
+    for (int y = 0; y < image->height; y++)
+        for (int x = 0; x < image->width; x++) {
+            int inside = 0;
+            for (int j = 0; j < PORTRAIT_SAMPLES; j++)
+                for (int i = 0; i < PORTRAIT_SAMPLES; i++)
+                    inside += InsideShape(s, x + (i + 0.5f) / PORTRAIT_SAMPLES, y + (j + 0.5f) / PORTRAIT_SAMPLES);
+            if (!inside)
+                continue;
+            const RwUInt8 *c = cell && ((x / cell + y / cell) & 1) ? second : colour;
+            RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
+            const int all = PORTRAIT_SAMPLES * PORTRAIT_SAMPLES;
+            for (int k = 0; k < 3; k++)
+                p[k] = (RwUInt8)((c[k] * inside + p[k] * (all - inside)) / all);
+        }
+}
+
+static RwImage *MakePortraitImage(const char *name)
+{
+    const SamplePortrait *who = nullptr;
+    for (const SamplePortrait &p : samplePortraits)
+        if (strcmp(name, p.name) == 0)
+            who = &p;
+    if (!who)
+        return nullptr;
+    const int size = PORTRAIT_PIXELS;
     RwImage *image = RwImageCreate(size, size, 32);
     if (!image || !RwImageAllocatePixels(image)) {
         RwImageDestroy(image);
         return nullptr;
     }
+    // the background, lighter towards the top, in a dark frame
+    const RwRGBA bg = who->background;
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++) {
             RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
-            RwRGBA c = solid ? *solid : (x % 16 == 0 || y % 16 == 0 ? RwRGBA{64, 64, 64, 255} : RwRGBA{84, 84, 84, 255});
+            int frame = x < 4 || y < 4 || x >= size - 4 || y >= size - 4;
+            int lift = frame ? 0 : (size - y) / 4;
+            const RwRGBA c = frame ? RwRGBA{(RwUInt8)(bg.red / 3 + 8), (RwUInt8)(bg.green / 3 + 8),
+                                            (RwUInt8)(bg.blue / 3 + 8), 255}
+                                   : RwRGBA{(RwUInt8)(bg.red + (255 - bg.red) * lift / 96),
+                                            (RwUInt8)(bg.green + (255 - bg.green) * lift / 96),
+                                            (RwUInt8)(bg.blue + (255 - bg.blue) * lift / 96), 255};
             memcpy(p, &c, 4);
         }
+    RwUInt8 skin[2][3];
+    NameColours(who->skin, skin);
+    const RwUInt8 dark[3] = {24, 22, 30}, white[3] = {250, 250, 245};
+    const float cx = 60.0f, cy = 64.0f, w = who->headWidth, h = who->headHeight;
+    // shoulders in the skin's checker, as the racer wears it
+    PaintShape(image, {0, cx, 138.0f, 50.0f, 36.0f, 0}, dark);
+    PaintShape(image, {0, cx, 138.0f, 47.0f, 33.0f, 0}, skin[0], skin[1], 8);
+    // the feelers, each a stalk with a knob in the skin's second colour
+    for (int side = -1; side <= 1; side += 2) {
+        float bx = cx + side * w * 0.35f, by = cy - h * 0.8f, tx = cx + side * who->feelerSpread, ty = 14.0f;
+        PaintShape(image, {1, bx, by, tx, ty, 3.0f}, dark);
+        PaintShape(image, {0, tx, ty, 7.0f, 7.0f, 0}, dark);
+        PaintShape(image, {0, tx, ty, 5.0f, 5.0f, 0}, skin[1]);
+    }
+    // the head: dark rim, the skin's first colour, a shade of the second below
+    PaintShape(image, {0, cx, cy, w + 3.0f, h + 3.0f, 0}, dark);
+    PaintShape(image, {0, cx, cy, w, h, 0}, skin[0]);
+    PaintShape(image, {0, cx, cy + h * 0.55f, w * 0.7f, h * 0.3f, 0}, skin[1]);
+    // the eyes, looking at the player
+    for (int side = -1; side <= 1; side += 2) {
+        float ex = cx + side * w * 0.42f, ey = cy - h * 0.1f;
+        PaintShape(image, {0, ex, ey, 9.0f, 11.0f, 0}, dark);
+        PaintShape(image, {0, ex, ey, 7.0f, 9.0f, 0}, white);
+        PaintShape(image, {0, ex + side * -1.5f, ey + 2.0f, 3.5f, 4.5f, 0}, dark);
+    }
+    // the initial on a badge in the bottom-right corner
+    const RwUInt8 badge[3] = {(RwUInt8)(bg.red / 4 + 12), (RwUInt8)(bg.green / 4 + 12), (RwUInt8)(bg.blue / 4 + 12)};
+    PaintShape(image, {0, 101.0f, 101.0f, 23.0f, 23.0f, 0}, white);
+    PaintShape(image, {0, 101.0f, 101.0f, 20.0f, 20.0f, 0}, badge);
+    SampleStampGlyph(image, who->initial, 101, 76, 46, RwRGBA{255, 255, 255, 255});
     return image;
 }
 
@@ -330,7 +450,9 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return MakeLogoImage(caption);
     if (strcmp(name, "1to4") == 0)
         return MakePlaceIconImage();
-    if (RwImage *image = MakePanelOrPortraitImage(name))
+    if (RwImage *image = MakePanelImage(name))
+        return image;
+    if (RwImage *image = MakePortraitImage(name))
         return image;
     if (strcmp(name, "digits") == 0)
         return SampleDigitsImage();
@@ -356,9 +478,8 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         RwImageDestroy(image);
         return nullptr;
     }
-    unsigned h = NameHash(name);
-    RwUInt8 colours[2][3] = {{(RwUInt8)(h | 1), (RwUInt8)(h >> 8), (RwUInt8)(h >> 16)},
-                             {(RwUInt8)(h >> 24), (RwUInt8)((h >> 4) | 1), (RwUInt8)(h >> 12)}};
+    RwUInt8 colours[2][3];
+    NameColours(name, colours);
     for (const SampleTextureStyle &style : sampleTextureStyles)
         if (strcmp(name, style.name) == 0)
             memcpy(colours, style.colours, sizeof(colours));

@@ -468,9 +468,9 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
     testing::internal::CaptureStderr();
     LoadInterfaceModels();
     std::string out = Captured();
-    // a model of q quads takes 7 + 15 q words; 44 quads in all
-    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 44);
-    EXPECT_NE(out.find("dynoram allocated size is 0x2e8\nLoading movement data\nLoading font\n"), std::string::npos)
+    // a model of q quads takes 7 + 15 q words; 45 quads in all
+    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 45);
+    EXPECT_NE(out.find("dynoram allocated size is 0x2f7\nLoading movement data\nLoading font\n"), std::string::npos)
         << out;
     EXPECT_EQ(WBorderModel, &Dynoram[0]);
     EXPECT_EQ(EButtonModel, &Dynoram[22]);
@@ -481,15 +481,18 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
         const uint32_t *model;
         uint32_t triangles[5];
     } panels[] = {{EButtonModel, {2, 2, 2, 0, 0}}, {TitleModel, {2, 2, 2, 4, 0}}, {SliderModel, {2, 2, 2, 0, 0}},
-                  {SelectModel, {2, 2, 2, 0, 0}},  {NavBarModel, {2, 2, 2, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
+                  {SelectModel, {4, 2, 2, 0, 0}},  {NavBarModel, {2, 2, 2, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
     for (const auto &p : panels) {
         for (int k = 0; k < 5; k++)
             EXPECT_EQ(p.model[1 + k], p.triangles[k]) << k;
         EXPECT_EQ(p.model[INTERFACE_MODEL_HEADER_WORDS + 2 * p.model[0]], 0xFFFFFFFFu);
     }
-    // the item bar is 280 x 48 pixels at 640 x 480, 6 to 54 below its origin
+    // the item bar is 364 x 48 pixels at 640 x 480, 6 to 54 below its
+    // origin and from 84 left of it (where the right-hand players' names
+    // stand on the multiplayer choice)
     const float *bar = (const float *)&EButtonModel[INTERFACE_MODEL_HEADER_WORDS];
-    EXPECT_EQ(bar[2 * 5], 280.0f);       // part 0's top right corner
+    EXPECT_EQ(bar[2 * 4], -84.0f);       // part 0's top left corner
+    EXPECT_EQ(bar[2 * 5], 280.0f);       // and its top right
     EXPECT_EQ(bar[2 * 7 + 1], 54.0f);    // and its bottom
     ResetInterfaceModelPool();
     EXPECT_EQ(DynoramFill, 0);

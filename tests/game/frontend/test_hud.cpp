@@ -647,7 +647,8 @@ TEST(HudScreenXvfb, TheTimeTrialShowsItsTimePanelAndBadge)
 // Two players through the menus (keyboard, and the mouse as player 2 under
 // the default controller file) into a split-screen race on course 6: each
 // view shows its own side panel in the border's colour and its player's
-// portrait, Velkor's (reddish) top right, Hanrik's (greenish) bottom left.
+// portrait, Velkor's (reddish) top right, Hanrik's (greenish) bottom left,
+// each showing its ant's face and initial.
 TEST(HudScreenXvfb, TwoPlayersSeeTheirOwnViewsPanelsAndPortraits)
 {
     static const char script[] = "30 key Return 1\n31 key Return 0\n"      // title -> main menu
@@ -679,20 +680,34 @@ TEST(HudScreenXvfb, TwoPlayersSeeTheirOwnViewsPanelsAndPortraits)
             << spot[0] << ", " << spot[1] << ": " << (int)at(spot[0], spot[1])[0] << " " << (int)at(spot[0], spot[1])[1]
             << " " << (int)at(spot[0], spot[1])[2];
     EXPECT_TRUE(PixelIs(at(2, 470), 0, 0, 0));
-    // each portrait fills its 96-pixel square and no more
+    // each portrait fills its 96-pixel square and no more: its dark frame at
+    // all four corners, the border just outside; its background (right of
+    // the feelers) tells the character, and it shows the ant's face and
+    // initial, not one flat colour: white eyes and letter, dark rims
     struct Mug {
         int x, y;
         bool reddish;
     };
     for (const Mug &mug : {Mug{512, 40, true}, Mug{32, 260, false}}) {
-        const unsigned char *c = at(mug.x + 48, mug.y + 48);
-        for (int corner = 0; corner < 4; corner++)
-            EXPECT_TRUE(PixelIs(at(mug.x + 95 * (corner & 1), mug.y + 95 * (corner >> 1)), c[0], c[1], c[2]))
+        const unsigned char *corner0 = at(mug.x, mug.y);
+        for (int corner = 1; corner < 4; corner++)
+            EXPECT_TRUE(PixelIs(at(mug.x + 95 * (corner & 1), mug.y + 95 * (corner >> 1)), corner0[0], corner0[1],
+                                corner0[2]))
                 << mug.x << " corner " << corner;
         EXPECT_TRUE(border(at(mug.x - 1, mug.y + 48))) << mug.x;
         EXPECT_TRUE(border(at(mug.x + 96, mug.y + 48))) << mug.x;
+        const unsigned char *c = at(mug.x + 88, mug.y + 30);
         EXPECT_EQ(c[0] > c[1] + 40, mug.reddish) << mug.x;
         EXPECT_EQ(c[1] > c[0] + 40, !mug.reddish) << mug.x;
+        int light = 0, dark = 0;
+        for (int y = 4; y < 92; y++)
+            for (int x = 4; x < 92; x++) {
+                const unsigned char *p = at(mug.x + x, mug.y + y);
+                light += p[0] > 170 && p[1] > 170 && p[2] > 170;
+                dark += p[0] < 40 && p[1] < 40 && p[2] < 40;
+            }
+        EXPECT_GT(light, 200) << mug.x;
+        EXPECT_GT(dark, 200) << mug.x;
     }
     // the two views show the course, not the border
     const int views[2][2] = {{300, 120}, {400, 360}};

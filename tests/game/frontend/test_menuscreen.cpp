@@ -167,10 +167,11 @@ TEST(MenuScreenXvfb, TheChallengePageShowsItsBarsAndModel)
     auto at = [&](int x, int y) { return shot.rgba + 4 * (y * shot.width + x); };
     auto picture = [&](int x, int y) { return at(x, y)[2] > 150 && at(x, y)[0] < 120; };
     // the track-picture row: the chosen first challenge in a grey frame, the
-    // locked ones further right in red frames (top edges at y 360)
+    // locked ones further right in red frames (top edges at y 330, standing
+    // at y 360, above the legend's keys)
     struct Probe {
         int x, y, rgb[3];
-    } frames[] = {{250, 362, {162, 178, 190}}, {440, 362, {253, 63, 63}}, {402, 395, {253, 63, 63}}};
+    } frames[] = {{250, 332, {162, 178, 190}}, {440, 332, {253, 63, 63}}, {402, 395, {253, 63, 63}}};
     for (const Probe &p : frames)
         for (int c = 0; c < 3; c++)
             EXPECT_NEAR(at(p.x, p.y)[c], p.rgb[c], 8) << "frame at (" << p.x << ", " << p.y << ") channel " << c;

@@ -636,7 +636,7 @@ TEST(SaveGameRunRace, ARaceSavedFromTheMenusLoadsInTheNextRun)
     std::string file = ReadWholeFile(target + "/kivo.sav");
     SaveFileImage image;
     ASSERT_TRUE(ReadWrittenSaveFile(file, &image));
-    EXPECT_EQ(std::string(image.blocks[0].name, 8), "SLOT ONE");
+    EXPECT_EQ(std::string(image.blocks[0].name, 8), std::string("SLOT 1\0\0", 8));
     // the race's place is kept; the other blocks were never used
     EXPECT_LT(image.blocks[0].characters[0].results[0].bestPosition, BEST_POSITION_RESET);
     for (int b = 1; b < SAVE_BLOCKS; b++)

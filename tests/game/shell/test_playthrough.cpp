@@ -100,7 +100,7 @@ TEST(PlaythroughRun, ANewGameIsRacedSavedAndFoundAgainByTheNextRun)
     SaveFileImage image;
     ASSERT_TRUE(ReadWrittenSaveFile(file, &image));
     const SaveBlock &block = image.blocks[0];
-    EXPECT_EQ(std::string(block.name, 8), "SLOT ONE");
+    EXPECT_EQ(std::string(block.name, 8), std::string("SLOT 1\0\0", 8));
     EXPECT_EQ(block.lastHighlighted, 1);
     const int locks[SAVE_CHARACTERS] = {0, 0, 1, 1, 1, 1};
     for (int c = 0; c < SAVE_CHARACTERS; c++) {
@@ -457,16 +457,18 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
     // the race: the place badge top left and the time panel top right
     EXPECT_NE(FirstShowing(finale,
                            [](const Frame &f) {
-                               return f.Near(60, 60, 218, 225, 137, 12) && f.Near(560, 50, 39, 84, 135, 12);
+                               return f.Near(45, 40, 153, 137, 70, 12) && f.Near(525, 30, 39, 84, 135, 12);
                            }),
               -1)
         << "no race";
     // the results: the won challenge's gold result bug standing in the panel
-    // top left (its dark green beside it) and the rank panel top right
+    // top left (its dark green beside it) and the rank panel top right with
+    // Pell's portrait: its background, an eye's white and his skin
     EXPECT_NE(FirstShowing(finale,
                            [](const Frame &f) {
                                return f.Near(133, 80, 255, 98, 0, 12) && f.Near(60, 60, 21, 84, 10, 6) &&
-                                      f.Near(560, 50, 180, 141, 47, 10);
+                                      f.Near(592, 89, 184, 155, 82, 10) && f.Near(538, 107, 196, 196, 192, 10) &&
+                                      f.Near(520, 107, 147, 94, 162, 10);
                            }),
               -1)
         << "no results";
