@@ -13,6 +13,10 @@ TEST(GLRenderWindow, FullScreenHoldsTheKeyboardAndAWindowLetsItGo)
 {
     if (PlatHeadless())
         GTEST_SKIP() << "no display in the headless runs";
+    // afresh on the display: a test before may have left the platform
+    // started headless, on SDL's dummy driver
+    PlatWindowDestroy();
+    PlatShutdown();
     if (!PlatWindowCreate("Tarnwick", 640, 480, nullptr))
         GTEST_SKIP() << "no window can be opened here";
     PlatWindowShow(1);
