@@ -113,7 +113,12 @@ int FormLoad(void)
     return 1;
 }
 
-// The desktop's language: the store's value when it has one, else the locale.
+// The desktop's language, asked when the store names none for the game: the
+// user's "sLanguage" in the store when there is one (where a Windows desktop
+// keeps it), else the desktop's locale, which is where Linux keeps it, read
+// in the order the C library reads it for messages (LC_ALL, LC_MESSAGES,
+// LANG). A language of none of the five, or none at all, leaves the code
+// empty, and an empty code gives the English texts.
 static const char *UserLanguageAbbreviation(void)
 {
     const char *value = QueryKeyValue(INTERNATIONAL_KEY, "sLanguage", ROOT_CURRENT_USER);

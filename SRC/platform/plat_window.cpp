@@ -57,10 +57,15 @@ void PlatWindowShow(int show)
         SDL_HideWindow(mainWindow);
 }
 
+// In full screen the window holds the keyboard, so the task-switch and close
+// keys (Alt+Tab, Alt+Esc, Alt+F4, Ctrl+Esc) come to the game, whose filter
+// swallows them, instead of the desktop switching away or closing the game;
+// in a window the desktop keeps them.
 int PlatWindowSetMode(int width, int height, int fullscreen)
 {
     if (!mainWindow)
         return 0;
+    SDL_SetWindowKeyboardGrab(mainWindow, SDL_FALSE);
     SDL_SetWindowFullscreen(mainWindow, 0);
     SDL_SetWindowSize(mainWindow, width, height);
     if (fullscreen) {
@@ -72,6 +77,7 @@ int PlatWindowSetMode(int width, int height, int fullscreen)
         }
         if (SDL_SetWindowFullscreen(mainWindow, SDL_WINDOW_FULLSCREEN) != 0)
             return 0;
+        SDL_SetWindowKeyboardGrab(mainWindow, SDL_TRUE);
     }
     return 1;
 }

@@ -40,7 +40,8 @@ int PlatWindowCreate(const char *title, int width, int height, PlatWindowProc pr
 void PlatWindowDestroy(void);
 int PlatWindowExists(void);
 void PlatWindowShow(int show);
-// Sets the client size and full screen or windowed. Returns 1 or 0.
+// Sets the client size and full screen or windowed. Returns 1 or 0. In full
+// screen the window holds the keyboard (the desktop's own keys come to it).
 int PlatWindowSetMode(int width, int height, int fullscreen);
 void PlatWindowGetSize(int *width, int *height);
 // The SDL window (void * keeps SDL out of the callers).

@@ -55,6 +55,11 @@ struct GLRender : ::testing::Test {
     {
         if (PlatHeadless())
             GTEST_SKIP() << "no display in the headless runs";
+        // a whole test program in one process: a test before may have left
+        // the platform started headless (SDL's dummy driver, where no GL
+        // window opens); start it afresh on the display
+        PlatWindowDestroy();
+        PlatShutdown();
         if (!PlatWindowCreate("GL test", GL_TEST_WIDTH, GL_TEST_HEIGHT, nullptr))
             GTEST_SKIP() << "no window can be opened here";
         ASSERT_TRUE(RwEngineInit());
@@ -91,6 +96,7 @@ struct GLRender : ::testing::Test {
         RwEngineClose();
         RwEngineTerm();
         PlatWindowDestroy();
+        PlatShutdown();   // the tests after start the platform as a new process would
     }
 
     void ClearAll(int r, int g, int b)

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,21 +247,16 @@ int ParentOf(pid_t pid, char *state)
     return parent;
 }
 
-// A child of parent running the program named name; 0 when there is none.
-pid_t ChildOf(pid_t parent, const char *name)
+// A live child of parent (not a zombie), whatever it runs; 0 when there is none.
+pid_t LiveChildOf(pid_t parent)
 {
     DIR *proc = opendir("/proc");
     pid_t found = 0;
     while (struct dirent *e = proc ? readdir(proc) : nullptr) {
         pid_t pid = (pid_t)atoi(e->d_name);
-        char state = 0, comm[64] = "";
-        if (pid <= 0 || ParentOf(pid, &state) != parent)
-            continue;
-        FILE *f = fopen(("/proc/" + std::string(e->d_name) + "/comm").c_str(), "r");
-        if (f && fgets(comm, sizeof(comm), f) && strcmp(comm, std::string(name).append("\n").c_str()) == 0)
+        char state = 0;
+        if (pid > 0 && ParentOf(pid, &state) == parent && state != 'Z')
             found = pid;
-        if (f)
-            fclose(f);
     }
     if (proc)
         closedir(proc);
@@ -268,42 +264,77 @@ pid_t ChildOf(pid_t parent, const char *name)
 }
 
 // The box of a program that is killed goes with it: the process the box runs
-// in (X11 shows it from a process of its own) must not stay on the screen.
+// in must not stay on the screen. SDL shows a box from a process of its own:
+// a desktop's box program (zenity) when one is on the path, else a fork of the
+// program drawing the box itself on X11 (as it does for the game's window).
+// Any child the program has while the box shows is that helper; the test
+// skips only where the box shows in the program's own process.
 TEST(MessageBoxXvfb, TheBoxsOwnProcessEndsWithTheProgram)
 {
     if (!getenv("DISPLAY") || PlatHeadless() || PlatSetting("FRAMES") || PlatSetting("ANSWER"))
         GTEST_SKIP() << "needs a display and no scripted answers";
     // the desktop's box program, as SDL starts it, stays until it is answered
-    std::string folder = MakeScratchFolder("box");
-    ASSERT_TRUE(WriteTextFile(folder + "/zenity", "#!/bin/sh\nexec sleep 30\n"));
-    ASSERT_EQ(chmod((folder + "/zenity").c_str(), 0755), 0);
-    pid_t program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-        setenv("PATH", (folder + ":" + getenv("PATH")).c_str(), 1);
-        PlatMessageBox("Message", "Do You Want To Create Texture Dictionaries?", PLAT_MB_YESNO, 0);
-        _exit(0);
-    }
-    pid_t helper = 0;
-    for (int tries = 0; tries < 100 && !helper; tries++) {
-        usleep(50000);
-        helper = ChildOf(program, "sleep");
-    }
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
-    if (!helper)
-        GTEST_SKIP() << "the box shows in the program's own process here";
-    bool gone = false;
-    for (int tries = 0; tries < 100 && !gone; tries++) {
-        char state = 0;
-        gone = ParentOf(helper, &state) == 0 || state == 'Z';
-        if (!gone)
+    std::string withBoxProgram = MakeScratchFolder("box");
+    ASSERT_TRUE(WriteTextFile(withBoxProgram + "/zenity", "#!/bin/sh\nexec sleep 30\n"));
+    ASSERT_EQ(chmod((withBoxProgram + "/zenity").c_str(), 0755), 0);
+    std::string withNone = MakeScratchFolder("nobox");
+    // the helpers, orphaned when the program dies, come to this process to be
+    // collected rather than to init
+    int wasSubreaper = 0;
+    prctl(PR_GET_CHILD_SUBREAPER, &wasSubreaper);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    struct Case {
+        const char *what;
+        std::string path;
+    };
+    int helpers = 0;
+    const std::string path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
+    for (const Case &c : {Case{"a box program on the path", withBoxProgram + ":" + path}, Case{"no box program", withNone}}) {
+        SCOPED_TRACE(c.what);
+        pid_t program = fork();
+        if (program < 0) {
+            ADD_FAILURE() << "no fork";
+            break;
+        }
+        if (program == 0) {
+            setenv("PATH", c.path.c_str(), 1);
+            PlatMessageBox("Message", "Do You Want To Create Texture Dictionaries?", PLAT_MB_YESNO, 0);
+            _exit(0);
+        }
+        // the helper is the child that stays: a box program that cannot be
+        // started is a child for a moment only
+        pid_t helper = 0, seen = 0;
+        for (int tries = 0, steady = 0; tries < 100 && !helper; tries++) {
             usleep(50000);
+            pid_t now = LiveChildOf(program);
+            steady = now && now == seen ? steady + 1 : 0;
+            seen = now;
+            if (steady >= 3)
+                helper = now;
+        }
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+        if (!helper)
+            continue;
+        helpers++;
+        bool gone = false;
+        for (int tries = 0; tries < 100 && !gone; tries++) {
+            char state = 0;
+            gone = ParentOf(helper, &state) == 0 || state == 'Z';
+            if (!gone)
+                usleep(50000);
+        }
+        if (!gone)
+            kill(helper, SIGKILL);
+        waitpid(helper, nullptr, 0);
+        EXPECT_TRUE(gone);
     }
-    if (!gone)
-        kill(helper, SIGKILL);
-    EXPECT_TRUE(gone);
-    EXPECT_TRUE(RemoveFolder(folder));
+    prctl(PR_SET_CHILD_SUBREAPER, wasSubreaper);
+    EXPECT_TRUE(RemoveFolder(withBoxProgram));
+    EXPECT_TRUE(RemoveFolder(withNone));
+    if (!helpers)
+        GTEST_SKIP() << "no helper process shows the box here (it shows in the program's own process, or the X "
+                        "server lacks the fonts the box needs)";
 }
 
 }  // namespace

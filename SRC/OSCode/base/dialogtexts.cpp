@@ -1,4 +1,8 @@
-// dialogtexts.cpp -- the set-up dialogs' texts in the five languages.
+// dialogtexts.cpp -- the set-up dialogs' texts in the five languages. They
+// are stored as UTF-8, not in the Western code page 1252 a Windows dialog
+// would take them in: the dialogs are drawn by the platform's toolkit and the
+// window titles set through SDL, both of which read UTF-8, so the accented
+// letters show as written with no conversion on the way.
 #include "dialogtexts.h"
 
 #include "registry.h"

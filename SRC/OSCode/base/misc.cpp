@@ -121,6 +121,16 @@ void AddDebugLine(const char *text)
     snprintf(LoadLog[0], LOAD_LOG_LINE_BYTES, "%s", text ? text : "");
 }
 
+static char fatalReason[256];
+
+void FatalExitReason(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(fatalReason, sizeof(fatalReason), format, args);
+    va_end(args);
+}
+
 void FatalExit(int code)
 {
     char line[128];
@@ -145,6 +155,12 @@ void FatalExit(int code)
             if (LoadLog[i][strlen(LoadLog[i]) - 1] != '\n')
                 PlatDebugOutput("\n");
         }
+    // the log's lines come first, so a player reading the end of the output
+    // finds what failed
+    if (fatalReason[0])
+        fprintf(stderr, "tarnwick: %s\n", fatalReason);
+    else
+        fprintf(stderr, "tarnwick: stopped on fatal error %d (the log above says where)\n", code);
     PlatExit(code);
 }
 

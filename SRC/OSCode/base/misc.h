@@ -39,7 +39,13 @@ void MiscClearState(void);
 
 void DebugPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void AddDebugLine(const char *text);
+// Shows the error screen, logs the exit line and the load log, then ends the
+// program with the code. Its last line on standard error, as every failure's,
+// starts with "tarnwick:": what FatalExitReason said, else the code and where
+// to look.
 [[noreturn]] void FatalExit(int code);
+// What the next fatal exit's last line says to the player (after "tarnwick: ").
+void FatalExitReason(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void PrintError(const char *text);
 // Shows the camera's raster, waiting for the vertical blank only in full screen with VSyncEnabled 1.
 RwCamera *ShowCameraRaster(RwCamera *camera);

@@ -350,7 +350,15 @@ void MusicFadeStep(void)
             MusicFade = 0;
         }
     }
-    // whole numbers, so a level left to decay reaches silence
+    // Whole numbers, so a level left to decay reaches silence. In whole
+    // numbers the rise of 4 a frame and this decay of 3 % meet at 97 (from 96
+    // the rise gives 100 and the decay 97; from 97, 101 and 97 again), so
+    // with no menu open a music volume of about 100 or more settles at level
+    // 97, not at 97 % of the volume (123 for 127): the level would have to
+    // reach the volume before the decay to get there. A quieter volume is
+    // reached and held at 97 % of it. The steps stay as they are; only the
+    // loudest settings play quieter than 97 % of them would (level 97 plays
+    // at -4.5 dB, 123 at -0.6 dB).
     MusicLevel = MusicLevel * 97 / 100;
     MusicSetVolume(MusicLevel, MusicLevel);
 }

@@ -160,6 +160,11 @@ int CreateLight(int slot, const LightRecord *record, RpWorld *world)
         DestroyLight(*held);
         *held = nullptr;
     }
+    // A type outside the table makes no light and leaves the slot empty: the
+    // kit makes lights only of the types it knows, and a frameless light in
+    // no world would be destroyed by nothing (the course's teardown destroys
+    // the lights its worlds hold). Readers of a slot take an empty one as no
+    // light.
     if (!KnownLightType(record->type)) {
         printf("ERROR: initialising light. Incorrect light type.\n");
         return 0;

@@ -35,6 +35,8 @@ int PopFreeEffect(void)
 int PushFreeEffect(int index)
 {
     if (EffectFreeStack.top < 0) {
+        // a log line names the fault before the exit, as the unregistered
+        // effect's exit does: the exit's own line gives only the code
         DebugPrintf("\nERROR : PushFreeEffect(), free stack top %d\n", EffectFreeStack.top);
         FatalExit(-42);
     }

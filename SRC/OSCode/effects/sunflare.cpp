@@ -244,7 +244,15 @@ void RenderSunFlare(int view, int f)
 }
 
 // Draws the four vertices as the triangles 0, 1, 3 and 0, 2, 3 untextured,
-// without depth test or write, cull and fog off and restored.
+// without depth test or write, cull and fog off and restored. The glare and
+// the screen pulse share it. Cull mode and fog are put back as the sprite
+// store puts them back: the wash runs only while the sun is in view or the
+// pulse is on, so leaving cull none behind would make the culling of what
+// the next view draws depend on where the sun stood; and fog, which the GL
+// renderer applies to 2D vertices by their 1 / rhw, would tint a screen
+// wash by a depth it does not have. Depth writes go off and on as the pulse
+// sets them; with the depth test off nothing is written anyway, so for the
+// glare this changes nothing.
 static void DrawScreenWash(RwIm2DVertex *v)
 {
     static RwImVertexIndex corners[6] = {0, 1, 3, 0, 2, 3};

@@ -339,6 +339,10 @@ void SideProximityDecay(void)
 
 // Pushes racer r's side value by every other racer within 2.5 of it, by the
 // bearing of that racer seen from r's heading; positions[k] is racer k's.
+// Only the racers in the race count, not all eight records: a record past
+// the race's racers keeps the place its racer had in an earlier race (or
+// none), so counting it would lean the driver away from a kart that is not
+// on the course.
 static void SideProximityPush(int r, const RwV3d *const positions[RACER_COUNT_MAX], const float *forward)
 {
     int count = RacersInRace();

@@ -91,6 +91,13 @@ static RpWorld *InvisibleWorld(void)
     return CurrentCourse->invisibleWorlds[route >= 0 && route < COURSE_MAX_ROUTES ? route : 0];
 }
 
+// The world the ground probes and the gathering read: the route's invisible
+// collision world, or the course's main world when the route has none. The
+// ground probe under a record falls back to the main world too, as the
+// distance probe and the gathering do: read against no world it would put
+// the ground 6.5 below every racer on such a course, so the gathering's
+// sphere would sit at the racer and no shadow would show, and a flying
+// kart's height hold would chase a floor that is not there.
 static RpWorld *ProbeWorld(void)
 {
     RpWorld *world = InvisibleWorld();

@@ -331,11 +331,11 @@ static void LoadFirstTimeData(void)
         if (PermTexDictionary)
             DebugPrintf("Can't find slalom cross texture in ntsc.txd\n");
         else if (!TargetFolder[0])
-            fprintf(stderr, "tarnwick: no folder of generated files (-T), so no texture dictionaries: give one with -T "
-                            "and build them there with -C1 (scripts/play does both)\n");
+            FatalExitReason("no folder of generated files (-T), so no texture dictionaries: give one with -T and "
+                            "build them there with -C1 (scripts/play does both)");
         else
-            fprintf(stderr, "tarnwick: the texture dictionaries are missing from %s: build them with -C1 "
-                            "(scripts/play builds them before it plays)\n", TargetFolder);
+            FatalExitReason("the texture dictionaries are missing from %s: build them with -C1 (scripts/play builds "
+                            "them before it plays)", TargetFolder);
         FatalExit(1);
     }
     if (InGameTexture)

@@ -173,8 +173,13 @@ namespace {
 
 TEST(FatalExitDeathTest, EndsWithTheLowByteOfTheCode)
 {
-    EXPECT_EXIT(FatalExit(-666), ::testing::ExitedWithCode(102), "exiting kivo racing with exit\\(-666\\)");
+    // the log's exit line, then the program's own last line
+    EXPECT_EXIT(FatalExit(-666), ::testing::ExitedWithCode(102),
+                "exiting kivo racing with exit\\(-666\\)\n(.|\n)*tarnwick: stopped on fatal error -666 \\(the log above "
+                "says where\\)\n$");
     EXPECT_EXIT(FatalExit(-1), ::testing::ExitedWithCode(255), "exit\\(-1\\)");
+    EXPECT_EXIT((FatalExitReason("the %s is missing", "thing"), FatalExit(1)), ::testing::ExitedWithCode(1),
+                "exit\\(1\\)\n(.|\n)*tarnwick: the thing is missing\n$");
 }
 
 struct LineUpCase {

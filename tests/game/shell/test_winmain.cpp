@@ -160,7 +160,17 @@ std::vector<std::string> HeadlessEnv(const std::string &root, int frames)
             "TARNWICK_FRAMES=" + std::to_string(frames), "TARNWICK_REGISTRY=" + root + "/registry.reg"};
 }
 
-// Each refused line ends with 123 and one line saying so: the usage, or why.
+// The last line of a run's output (standard error, which holds it, ends with it).
+std::string LastLine(std::string output)
+{
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    size_t start = output.rfind('\n');
+    return start == std::string::npos ? output : output.substr(start + 1);
+}
+
+// Each refused line ends with 123 and one line saying so, after the log's
+// "Command line:": the usage, or why.
 TEST(GameRun, RefusedCommandLinesEndWith123)
 {
     std::string root = MakeScratchFolder("refused");
@@ -172,6 +182,8 @@ TEST(GameRun, RefusedCommandLinesEndWith123)
         for (size_t at = 0; (at = run.output.find("tarnwick:", at)) != std::string::npos; at++)
             said += at == 0 || run.output[at - 1] == '\n';
         EXPECT_EQ(said, 1) << run.output;
+        EXPECT_EQ(LastLine(run.output).rfind("tarnwick: ", 0), 0u) << run.output;
+        EXPECT_EQ(run.output.rfind("Command line: ", 0), 0u) << run.output;
         if (args.size() < 2) {
             EXPECT_NE(run.output.find("tarnwick: usage: tarnwick -S<data root> -T<folder of generated files> -C<"),
                       std::string::npos)
@@ -219,6 +231,7 @@ TEST(GameRun, FailuresEndWithTheirStatusAndOneLine)
         ProgramRun run = RunProgram(TARNWICK_BIN, c.args, env);
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_EQ(LastLine(run.output).rfind("tarnwick: ", 0), 0u) << run.output;
         EXPECT_EQ(run.output.find("Goodbye"), std::string::npos) << run.output;
     }
     // none of them wrote anything but the settings store and the folder of generated files
@@ -235,9 +248,8 @@ TEST(GameRun, MissingTextureDictionariesAreNamedWithTheWayToBuildThem)
     ASSERT_TRUE(WriteSampleData(root));
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/gen", "-C2"}, HeadlessEnv(root, 30));
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("tarnwick: the texture dictionaries are missing from " + root +
-                              "/gen: build them with -C1 (scripts/play builds them before it plays)\n"),
-              std::string::npos)
+    EXPECT_EQ(LastLine(run.output), "tarnwick: the texture dictionaries are missing from " + root +
+                                        "/gen: build them with -C1 (scripts/play builds them before it plays)")
         << run.output;
     EXPECT_EQ(run.output.find("slalom cross"), std::string::npos) << run.output;
     EXPECT_TRUE(RemoveFolder(root));
