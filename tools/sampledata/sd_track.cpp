@@ -25,6 +25,9 @@ static const float VERGE_OUT = 10.0f;       // verge from the road edge to here
 static const float WALL_HEIGHT = 1.2f;
 static const float RISE = 2.5f;             // top of the rise on the far straight
 static const float PI = 3.14159265f;
+static const float WALL_THICKNESS = 0.3f;
+static const float LAND_OUT = 90.0f;       // land beyond the walls from the road's centre line to here
+static const float LAND_LIFT = -0.1f;      // the land lies this far below the road
 
 float SampleLoopLength(void) { return 2.0f * STRAIGHT + 2.0f * PI * BEND_RADIUS; }
 
@@ -149,7 +152,7 @@ static void AddBox(TriangleSoup &soup, RwV3d lo, RwV3d hi, int material, RwRGBA 
 }
 
 enum { SEGMENTS = 160, AI_NODES = SAMPLE_TRACK_AI_NODES };
-enum { MATERIAL_ROAD, MATERIAL_VERGE, MATERIAL_WALL, MATERIAL_INFIELD, MAIN_MATERIALS };
+enum { MATERIAL_ROAD, MATERIAL_VERGE, MATERIAL_WALL, MATERIAL_INFIELD, MATERIAL_PROP, MAIN_MATERIALS };
 
 // The track ribbon between two offsets from the centre line, from segment first to last.
 static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, int material, float uScale, int first,
@@ -184,6 +187,51 @@ static void AddWall(TriangleSoup &soup, float offset, float height, int material
         SampleVertex vt0 = {t0, {0.0f, 1.0f}, high}, vt1 = {t1, {1.0f, 1.0f}, high};
         RwV3d inward = {-s0.x * offset, 0.0f, -s0.z * offset};
         AddQuadFacing(soup, vb0, vb1, vt0, vt1, material, inward);
+    }
+}
+
+// The back and the top of a wall standing at an offset (as AddWall puts it),
+// a little thicker away from the road: a camera beyond the wall sees its back
+// rather than through it.
+static void AddWallBack(TriangleSoup &soup, float offset, float height, int material, int first, int last)
+{
+    float back = offset + (offset < 0.0f ? -WALL_THICKNESS : WALL_THICKNESS);
+    for (int i = first; i < last; i++) {
+        LoopSpan n = Span(i, SEGMENTS);
+        RwV3d outward = {n.s0.x * back, 0.0f, n.s0.z * back};
+        RwRGBA low = Shade(130), high = Shade(200);
+        SampleVertex b0 = {Along(n.p0, n.s0, back, 0.0f), {0.0f, 0.0f}, low};
+        SampleVertex b1 = {Along(n.p1, n.s1, back, 0.0f), {1.0f, 0.0f}, low};
+        SampleVertex t0 = {Along(n.p0, n.s0, back, height), {0.0f, 1.0f}, high};
+        SampleVertex t1 = {Along(n.p1, n.s1, back, height), {1.0f, 1.0f}, high};
+        AddQuadFacing(soup, b0, b1, t0, t1, material, outward);
+        SampleVertex f0 = {Along(n.p0, n.s0, offset, height), {0.0f, 0.0f}, high};
+        SampleVertex f1 = {Along(n.p1, n.s1, offset, height), {1.0f, 0.0f}, high};
+        AddQuadFacing(soup, f0, f1, t0, t1, material, {0.0f, 1.0f, 0.0f});
+    }
+}
+
+// The land beyond the walls, a little below the road, on the given sides
+// (-1 the outer side, +1 the infield side) of segments first to last, with
+// trees standing about on it well clear of the walls: whatever a camera sees
+// over a wall is ground, never the empty clear colour.
+static void AddSurroundings(TriangleSoup &soup, int first, int last, int sides, int ground, int trunk, int crown)
+{
+    for (int side = -1; side <= 1; side += 2) {
+        if (!(sides & (side < 0 ? 1 : 2)))
+            continue;
+        float near = side * (VERGE_OUT + WALL_THICKNESS), far = side * (VERGE_OUT + LAND_OUT);
+        AddRibbon(soup, side < 0 ? far : near, side < 0 ? near : far, LAND_LIFT, ground, LAND_OUT / 8.0f, first, last, 150);
+        for (int i = first + 3; i < last; i += 9) {
+            LoopSpan n = Span(i, SEGMENTS);
+            float away = side * (VERGE_OUT + 18.0f + 11.0f * (float)((i / 9) % 4));
+            RwV3d foot = Along(n.p0, n.s0, away, LAND_LIFT);
+            float tall = 3.0f + (float)((i / 9) % 3);
+            AddBox(soup, {foot.x - 0.4f, foot.y, foot.z - 0.4f}, {foot.x + 0.4f, foot.y + tall, foot.z + 0.4f}, trunk,
+                   Shade(170));
+            AddBox(soup, {foot.x - 2.0f, foot.y + tall, foot.z - 2.0f}, {foot.x + 2.0f, foot.y + tall + 3.0f, foot.z + 2.0f},
+                   crown, Shade(160));
+        }
     }
 }
 
@@ -368,10 +416,14 @@ static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
     AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, MATERIAL_VERGE, 1.0f, first, last, 180);
     AddWall(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
     AddWall(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
-    if (first == 0 && last == SEGMENTS)
+    AddWallBack(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
+    AddWallBack(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
+    int loop = first == 0 && last == SEGMENTS;
+    if (loop)
         AddInfield(soup, MATERIAL_INFIELD);
     else
         AddEnds(soup, first, last, WALL_HEIGHT, MATERIAL_WALL);
+    AddSurroundings(soup, first, last, loop ? 1 : 3, MATERIAL_VERGE, MATERIAL_PROP, MATERIAL_VERGE);
     std::vector<std::vector<int>> groups(5);
     for (size_t i = 0; i < soup.size(); i++) {
         float x = (soup[i].v[0].p.x + soup[i].v[1].p.x + soup[i].v[2].p.x) / 3.0f;
@@ -379,7 +431,7 @@ static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
         groups[group].push_back((int)i);
     }
     RwRGBA white = {255, 255, 255, 255};
-    RpWorld *world = BuildWorld(soup, groups, {{white, "road"}, {white, "verge"}, {white, "wall"}, {white, "road"}},
+    RpWorld *world = BuildWorld(soup, groups, {{white, "road"}, {white, "verge"}, {white, "wall"}, {white, "road"}, {white, "prop"}},
                                 WORLD_FORMAT);
     if (world && !RpPVSWorldCreateMaps(world)) {
         RpWorldDestroy(world);
@@ -612,21 +664,29 @@ static int WriteClump(const char *root, const char *relative, const TriangleSoup
     return ok;
 }
 
-// A half sphere seen from inside, blue overhead and pale at the horizon. Its
-// texture goes once round; the seam where it meets itself lies to the side of
-// the start straight (towards -z), not ahead of the grid.
+// A whole sphere seen from inside: overhead blue, pale at the horizon, and
+// below it the hazy green of far-off land, so that no direction shows the
+// empty clear colour whatever the course around it lacks. Its texture goes
+// once round (the land takes the horizon's row); the seam where it meets
+// itself lies to the side of the start straight (towards -z), not ahead of
+// the grid.
 static TriangleSoup SkyDome(float radius)
 {
     TriangleSoup soup;
-    enum { RINGS = 6, SLICES = 16 };
+    enum { RINGS = 6, LAND_RINGS = 3, SLICES = 16 };
     auto vertex = [&](int ring, int slice) {
-        float up = PI * 0.5f * ring / RINGS, round = 2.0f * PI * slice / SLICES - PI * 0.5f;
-        RwUInt8 blue = (RwUInt8)(170 + 80 * ring / RINGS);
+        float up = PI * 0.5f * (float)ring / (ring < 0 ? LAND_RINGS : RINGS), round = 2.0f * PI * slice / SLICES - PI * 0.5f;
+        RwRGBA colour;
+        if (ring >= 0)
+            colour = {(RwUInt8)(120 - 60 * ring / RINGS), (RwUInt8)(170 - 50 * ring / RINGS), (RwUInt8)(170 + 80 * ring / RINGS),
+                      255};
+        else
+            colour = {(RwUInt8)(100 + 10 * ring), (RwUInt8)(150 + 15 * ring), (RwUInt8)(95 + 10 * ring), 255};
         return SampleVertex{{radius * cosf(up) * cosf(round), radius * sinf(up) - 20.0f, radius * cosf(up) * sinf(round)},
-                            {(RwReal)slice / SLICES, (RwReal)ring / RINGS},
-                            {(RwUInt8)(120 - 60 * ring / RINGS), (RwUInt8)(170 - 50 * ring / RINGS), blue, 255}};
+                            {(RwReal)slice / SLICES, ring < 0 ? 0.0f : (RwReal)ring / RINGS},
+                            colour};
     };
-    for (int r = 0; r < RINGS; r++)
+    for (int r = -LAND_RINGS; r < RINGS; r++)
         for (int s = 0; s < SLICES; s++)
             AddQuadFacing(soup, vertex(r, s + 1), vertex(r, s), vertex(r + 1, s + 1), vertex(r + 1, s), 0,
                           Sub({0.0f, -20.0f, 0.0f}, vertex(r, s).p));
