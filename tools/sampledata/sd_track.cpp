@@ -94,6 +94,14 @@ static LoopSpan Span(int i, int count)
     return span;
 }
 
+// A dip in the ground (the path's mud): from segment boundary dipFirst to
+// dipLast the road, the verges and the walls' feet lie dipDepth lower, the
+// segments before and after ramping down and up. None unless a writer sets it.
+static int dipFirst = 0, dipLast = -1;
+static float dipDepth = 0.0f;
+
+static float Dip(int boundary) { return boundary >= dipFirst && boundary <= dipLast ? -dipDepth : 0.0f; }
+
 // ---------------------------------------------------------------- triangle soup
 
 struct SampleVertex {
@@ -165,10 +173,10 @@ static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, 
         float v0 = i * step / 8.0f, v1 = (i + 1) * step / 8.0f;
         RwRGBA shade = Shade(brightness + ((i / 4) & 1) * 12);
         // across the start of the segment (inner to outer), then across its end: facing up
-        SampleVertex a = {Along(p0, s0, inner, lift), {0.0f, v0}, shade};
-        SampleVertex b = {Along(p0, s0, outer, lift), {uScale, v0}, shade};
-        SampleVertex c = {Along(p1, s1, inner, lift), {0.0f, v1}, shade};
-        SampleVertex d = {Along(p1, s1, outer, lift), {uScale, v1}, shade};
+        SampleVertex a = {Along(p0, s0, inner, lift + Dip(i)), {0.0f, v0}, shade};
+        SampleVertex b = {Along(p0, s0, outer, lift + Dip(i)), {uScale, v0}, shade};
+        SampleVertex c = {Along(p1, s1, inner, lift + Dip(i + 1)), {0.0f, v1}, shade};
+        SampleVertex d = {Along(p1, s1, outer, lift + Dip(i + 1)), {uScale, v1}, shade};
         AddQuad(soup, a, b, c, d, material);
     }
 }
@@ -180,7 +188,7 @@ static void AddWall(TriangleSoup &soup, float offset, float height, int material
     for (int i = first; i < last; i++) {
         LoopSpan n = Span(i, SEGMENTS);
         const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
-        RwV3d b0 = Along(p0, s0, offset, 0.0f), b1 = Along(p1, s1, offset, 0.0f);
+        RwV3d b0 = Along(p0, s0, offset, Dip(i)), b1 = Along(p1, s1, offset, Dip(i + 1));
         RwV3d t0 = Along(p0, s0, offset, height), t1 = Along(p1, s1, offset, height);
         RwRGBA low = Shade(150), high = Shade(220);
         SampleVertex vb0 = {b0, {0.0f, 0.0f}, low}, vb1 = {b1, {1.0f, 0.0f}, low};
@@ -200,8 +208,8 @@ static void AddWallBack(TriangleSoup &soup, float offset, float height, int mate
         LoopSpan n = Span(i, SEGMENTS);
         RwV3d outward = {n.s0.x * back, 0.0f, n.s0.z * back};
         RwRGBA low = Shade(130), high = Shade(200);
-        SampleVertex b0 = {Along(n.p0, n.s0, back, 0.0f), {0.0f, 0.0f}, low};
-        SampleVertex b1 = {Along(n.p1, n.s1, back, 0.0f), {1.0f, 0.0f}, low};
+        SampleVertex b0 = {Along(n.p0, n.s0, back, Dip(i)), {0.0f, 0.0f}, low};
+        SampleVertex b1 = {Along(n.p1, n.s1, back, Dip(i + 1)), {1.0f, 0.0f}, low};
         SampleVertex t0 = {Along(n.p0, n.s0, back, height), {0.0f, 1.0f}, high};
         SampleVertex t1 = {Along(n.p1, n.s1, back, height), {1.0f, 1.0f}, high};
         AddQuadFacing(soup, b0, b1, t0, t1, material, outward);
@@ -217,6 +225,8 @@ static void AddWallBack(TriangleSoup &soup, float offset, float height, int mate
 // over a wall is ground, never the empty clear colour.
 static void AddSurroundings(TriangleSoup &soup, int first, int last, int sides, int ground, int trunk, int crown)
 {
+    int dipped = dipLast;   // the land keeps its level beside a dip between the walls
+    dipLast = -1;
     for (int side = -1; side <= 1; side += 2) {
         if (!(sides & (side < 0 ? 1 : 2)))
             continue;
@@ -233,6 +243,7 @@ static void AddSurroundings(TriangleSoup &soup, int first, int last, int sides, 
                    crown, Shade(160));
         }
     }
+    dipLast = dipped;
 }
 
 // The infield inside the inner verges, paved, just below the road.
@@ -392,6 +403,37 @@ static int WriteWorld(const char *root, const char *relative, RpWorld *world)
 static const RwUInt32 WORLD_FORMAT =
     rpGEOMETRYTEXTURED | rpGEOMETRYPRELIT | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT | rpGEOMETRYMODULATEMATERIALCOLOR;
 
+// ---------------------------------------------------------------- the path's mud
+
+// The path course's own ground: the shared loop with a mud hole across the
+// near straight a little past the start line, sunk below the heights at
+// which the path's runners leave ripples in mud (0.59 and 0.53 under the
+// road), so the ripples lie on the mud. In the invisible world the hole's
+// floor carries the mud's trigger tags: tag 1 across the road, tag 2 on the
+// verges.
+enum { MUD_FIRST = 8, MUD_LAST = 16 };   // segment boundaries of the hole's flat floor
+static const float MUD_DEPTH = 0.75f;
+static const RwRGBA MUD_COLOUR = {120, 85, 50, 255};
+
+static const char *const mudCourseStem = "pathmud";
+
+const char *SampleMudWorldStem(int course) { return course == 11 ? mudCourseStem : nullptr; }
+
+// Whether a triangle lies on the hole's floor.
+static int OnMudFloor(const SampleTriangle &t)
+{
+    for (const SampleVertex &v : t.v)
+        if (v.p.y > -MUD_DEPTH + 0.01f)
+            return 0;
+    return 1;
+}
+
+// How far a point lies across the near straight (where the hole is) from the centre line.
+static float AcrossNearStraight(const SampleTriangle &t)
+{
+    return fabsf((t.v[0].p.z + t.v[1].p.z + t.v[2].p.z) / 3.0f + BEND_RADIUS);
+}
+
 // Across both ends of an open road from segment first to last: a wall from
 // verge to verge (the open lines run along x).
 static void AddEnds(TriangleSoup &soup, int first, int last, float height, int material)
@@ -405,7 +447,7 @@ static void AddEnds(TriangleSoup &soup, int first, int last, float height, int m
 
 // Road, verges and walls of segments first to last; the loop's infield when
 // they go round, the end walls when they do not.
-static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
+static RpWorld *MainWorld(int first = 0, int last = SEGMENTS, int mud = 0)
 {
     TriangleSoup soup;
     // a box buried under the ground: a sector no other sector sees
@@ -424,6 +466,10 @@ static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
     else
         AddEnds(soup, first, last, WALL_HEIGHT, MATERIAL_WALL);
     AddSurroundings(soup, first, last, loop ? 1 : 3, MATERIAL_VERGE, MATERIAL_PROP, MATERIAL_VERGE);
+    for (SampleTriangle &t : soup)
+        if (mud && t.material != MATERIAL_WALL && OnMudFloor(t) && t.v[0].p.y > -5.0f)
+            for (SampleVertex &v : t.v)
+                v.colour = MUD_COLOUR;
     std::vector<std::vector<int>> groups(5);
     for (size_t i = 0; i < soup.size(); i++) {
         float x = (soup[i].v[0].p.x + soup[i].v[1].p.x + soup[i].v[2].p.x) / 3.0f;
@@ -453,7 +499,7 @@ enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5, INVISIBL
 // the infield verge of both straights, and beyond the outer wall a reset
 // strip all round (whatever lands there is put back on the track), red on
 // the first half of the loop and red with blue 64 on the second.
-static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount)
+static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount, int mud = 0)
 {
     TriangleSoup soup;
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
@@ -487,6 +533,12 @@ static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount)
         SampleVertex c = {{p.x + h, p.y + lift, p.z - h}, {0, 1}, shade}, d = {{p.x + h, p.y + lift, p.z + h}, {1, 1}, shade};
         AddQuadFacing(soup, a, b, c, d, (int)materials.size(), {0.0f, 1.0f, 0.0f});
         materials.push_back({{76, (RwUInt8)i, 0, 255}, nullptr});
+    }
+    if (mud) {   // the floor of the mud hole: tag 1 on the road, tag 2 on the verges
+        for (SampleTriangle &t : soup)
+            if (OnMudFloor(t) && AcrossNearStraight(t) < VERGE_OUT)
+                t.material = AcrossNearStraight(t) < ROAD_HALF ? 1 : (int)materials.size();
+        materials.push_back({{2, 2, 2, 255}, nullptr});
     }
     return BuildWorld(soup, OneGroup(soup), materials, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
@@ -823,6 +875,22 @@ int SampleWriteRouteAlong(const char *root, const SampleCentreLine *line, const 
     return ok;
 }
 
+static RpWorld *MudMainWorld(void)
+{
+    dipFirst = MUD_FIRST, dipLast = MUD_LAST, dipDepth = MUD_DEPTH;
+    RpWorld *world = MainWorld(0, SEGMENTS, 1);
+    dipFirst = 0, dipLast = -1, dipDepth = 0.0f;
+    return world;
+}
+
+static RpWorld *MudInvisibleWorld(void)
+{
+    dipFirst = MUD_FIRST, dipLast = MUD_LAST, dipDepth = MUD_DEPTH;
+    RpWorld *world = InvisibleWorld(nullptr, 0, 1);
+    dipFirst = 0, dipLast = -1, dipDepth = 0.0f;
+    return world;
+}
+
 int SampleWriteTrack(const char *root)
 {
     int ok = WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loop.bsp", MainWorld()) &&
@@ -830,7 +898,10 @@ int SampleWriteTrack(const char *root)
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld(nullptr, 0)) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loophop.bsp", HopWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\looptags.bsp", TagWorld()) &&
-             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld());
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\pathmud.bsp", MudMainWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\lowpcbsps\\pathmud.bsp", MudMainWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\pathmudinvisible.bsp", MudInvisibleWorld());
     for (int r = 0; ok && r < 4; r++) {
         char relative[64];
         snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\pcbsps\\loopai%d.bsp", r);
