@@ -171,9 +171,11 @@ static RpClump *AntClump(int index)
     if (index < 12)
         return SkinnedClump(index % 6, index / 6);
     if (index < 30) {
-        int kind = (index - 12) / 6;   // 0, 1 the alternate parts, 2 the extra part
-        static const RwV3d halves[3] = {{0.08f, 0.1f, 0.18f}, {0.05f, 0.05f, 0.12f}, {0.12f, 0.04f, 0.12f}};
-        static const RwV3d centres[3] = {{0.0f, 0.2f, 0.05f}, {0.0f, 0.25f, 0.0f}, {0.0f, 0.42f, 0.18f}};
+        // 0, 1 the alternate parts (the far ant on foot and riding), 2 the
+        // extra part the simple control draws: a board under the feet
+        int kind = (index - 12) / 6;
+        static const RwV3d halves[3] = {{0.08f, 0.1f, 0.18f}, {0.05f, 0.05f, 0.12f}, {0.1f, 0.02f, 0.22f}};
+        static const RwV3d centres[3] = {{0.0f, 0.2f, 0.05f}, {0.0f, 0.25f, 0.0f}, {0.0f, 0.02f, 0.05f}};
         return PlainClump((index - 12) % 6, halves[kind], centres[kind], 0.0f);
     }
     RwV3d half = {0.03f, 0.06f, 0.03f}, centre = {0.0f, -0.04f, 0.0f};
