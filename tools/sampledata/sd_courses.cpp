@@ -1,6 +1,7 @@
 // sd_courses.cpp -- a description file for every course number (and its
 // low-detail twin), each with the course's own identifier and four routes,
-// all naming the shared track; and each course folder's texture list (the
+// all naming the shared track (the path its own ground of it, with the mud
+// hole); and each course folder's texture list (the
 // shared track's textures, the minimap of every route, the course shadow). A row of
 // the table says what a course adds to the common description, so a course's
 // script can ask for more clumps, splines or sounds here.

@@ -1,9 +1,11 @@
 // sd_track.cpp -- the generated race track every sample course shares: a
 // stadium loop (two straights along x joined by half circles, a rise on the
-// far straight) with road, verges and walls, a paved infield, in several
-// atomic sectors under plane sectors with collision trees and visibility
-// maps; its invisible collision, hop and extra worlds; one AI world and AI
-// data file per route (route 1's with a branch beside the far straight); a sky dome, a start gantry and a marker clump,
+// far straight) with road, verges and walls, a paved infield, land with
+// trees beyond the walls, in several atomic sectors under plane sectors with
+// collision trees and visibility maps; its invisible collision, hop and extra
+// worlds; the path's own copy with a sunk mud hole; one AI world and AI data
+// file per route (route 1's with a branch beside the far straight); a sky
+// dome closed below the horizon, a start gantry and a marker clump,
 // placement matrices, splines around the loop and a creature animation.
 #include "sampledata.h"
 
