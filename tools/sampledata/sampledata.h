@@ -73,6 +73,10 @@ enum { SAMPLE_TRACK_SPLINES = 16, SAMPLE_TRACK_AI_NODES = 40 };
 // the rest of the road, joining again at node BRANCH_TO.
 enum { SAMPLE_BRANCH_ROUTE = 1, SAMPLE_BRANCH_FROM = 15, SAMPLE_BRANCH_TO = 20, SAMPLE_BRANCH_NODES = 4 };
 int SampleWriteTrack(const char *root);
+// The stem of a course's own ground beside the shared loop's (the path's, with
+// its mud hole: SAMPLE_TRACK_FOLDER\pcbsps\<stem>.bsp and <stem>invisible.bsp),
+// or null for a course on the shared loop.
+const char *SampleMudWorldStem(int course);
 // A route round the loop cut into nodes AI nodes: its AI world and AI data file.
 int SampleWriteLoopRoute(const char *root, const char *world, const char *aid, int nodes);
 struct RwV3d;

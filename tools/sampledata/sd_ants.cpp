@@ -17,17 +17,21 @@
 enum { SAMPLE_ANT_ANIMATIONS = 98, SAMPLE_ANT_CLUMPS = 42, SKELETON_NODES = 9 };
 
 // The skeleton in hierarchy order: node ids, parents (by index), flags and
-// each node's offset from its parent (feet at y 0, about a unit tall).
+// each node's offset from its parent. The ant is built low and long, as ants
+// are: the abdomen at the root, the thorax and then the head ahead of it
+// (+z), the arms off the thorax and the legs under the root, feet at y 0 and
+// the head's top under 0.4, so that a camera behind and above a racer sees
+// the road over it.
 static const RwInt32 nodeIds[SKELETON_NODES] = {1, 2, 4, 6, 7, 8, 9, 3, 5};
 static const RwInt32 nodeParents[SKELETON_NODES] = {-1, 0, 1, 1, 3, 1, 5, 0, 7};
 static const RwInt32 nodeFlags[SKELETON_NODES] = {
     0, rpHANIMPUSHPARENTMATRIX, rpHANIMPUSHPARENTMATRIX | rpHANIMPOPPARENTMATRIX, rpHANIMPUSHPARENTMATRIX,
     rpHANIMPOPPARENTMATRIX, 0, rpHANIMPOPPARENTMATRIX, 0, rpHANIMPOPPARENTMATRIX};
 static const RwV3d nodeOffsets[SKELETON_NODES] = {
-    {0.0f, 0.45f, 0.0f},  {0.0f, 0.2f, 0.05f},   {0.0f, 0.2f, 0.08f},  {0.12f, 0.05f, 0.0f}, {0.1f, -0.15f, 0.05f},
-    {-0.12f, 0.05f, 0.0f}, {-0.1f, -0.15f, 0.05f}, {0.0f, -0.1f, -0.05f}, {0.0f, -0.3f, 0.0f}};
+    {0.0f, 0.22f, -0.05f}, {0.0f, 0.05f, 0.12f},   {0.0f, 0.05f, 0.11f},  {0.1f, 0.0f, 0.02f}, {0.06f, -0.06f, 0.05f},
+    {-0.1f, 0.0f, 0.02f},  {-0.06f, -0.06f, 0.05f}, {0.0f, -0.08f, 0.0f}, {0.0f, -0.09f, 0.0f}};
 // The box each bone carries: its half size.
-static const RwReal boneHalf[SKELETON_NODES] = {0.09f, 0.08f, 0.07f, 0.03f, 0.03f, 0.03f, 0.03f, 0.06f, 0.05f};
+static const RwReal boneHalf[SKELETON_NODES] = {0.09f, 0.07f, 0.06f, 0.03f, 0.03f, 0.03f, 0.03f, 0.05f, 0.05f};
 
 static const char *const skinNames[ANT_CHARACTERS] = {"pellskin",  "rillaskin",  "dovraskin",
                                                       "gosselskin", "velkorskin", "hanrikskin"};
@@ -119,7 +123,7 @@ static RpGeometry *SkinnedPart(int character, int)
         m->flags = rwMATRIXTYPEORTHONORMAL;
     }
     RpSkinGeometrySetSkin(g, skin);
-    g->morphTarget[0].boundingSphere = {{0.0f, 0.5f, 0.0f}, 0.6f};
+    g->morphTarget[0].boundingSphere = {{0.0f, 0.2f, 0.05f}, 0.4f};
     RpGeometryBuildMeshes(g);
     return g;
 }
@@ -167,9 +171,11 @@ static RpClump *AntClump(int index)
     if (index < 12)
         return SkinnedClump(index % 6, index / 6);
     if (index < 30) {
-        int kind = (index - 12) / 6;   // 0, 1 the alternate parts, 2 the extra part
-        static const RwV3d halves[3] = {{0.08f, 0.1f, 0.05f}, {0.05f, 0.05f, 0.12f}, {0.12f, 0.04f, 0.12f}};
-        static const RwV3d centres[3] = {{0.0f, 0.7f, -0.1f}, {0.0f, 0.3f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+        // 0, 1 the alternate parts (the far ant on foot and riding), 2 the
+        // extra part the simple control draws: a board under the feet
+        int kind = (index - 12) / 6;
+        static const RwV3d halves[3] = {{0.08f, 0.1f, 0.18f}, {0.05f, 0.05f, 0.12f}, {0.1f, 0.02f, 0.22f}};
+        static const RwV3d centres[3] = {{0.0f, 0.2f, 0.05f}, {0.0f, 0.25f, 0.0f}, {0.0f, 0.02f, 0.05f}};
         return PlainClump((index - 12) % 6, halves[kind], centres[kind], 0.0f);
     }
     RwV3d half = {0.03f, 0.06f, 0.03f}, centre = {0.0f, -0.04f, 0.0f};

@@ -1,6 +1,7 @@
 // sd_courses.cpp -- a description file for every course number (and its
 // low-detail twin), each with the course's own identifier and four routes,
-// all naming the shared track; and each course folder's texture list (the
+// all naming the shared track (the path its own ground of it, with the mud
+// hole); and each course folder's texture list (the
 // shared track's textures, the minimap of every route, the course shadow). A row of
 // the table says what a course adds to the common description, so a course's
 // script can ask for more clumps, splines or sounds here.
@@ -113,10 +114,11 @@ static std::string Description(const SampleCourse &course, const char *file)
     SampleDownhillWorlds(downWorld, downInvisible, downHop, sizeof(downWorld));
     Line(t, "Sample course %d (%s): %s", course.number, file, downhill ? "the downhill run" : "the shared loop");
     Line(t, "BSP Name:");
+    const char *mud = SampleMudWorldStem(course.number);
     if (downhill)
         Line(t, "%s;", downWorld);
     else
-        Line(t, "%s\\bsps\\loop.bsp;", track);
+        Line(t, "%s\\bsps\\%s.bsp;", track, mud ? mud : "loop");
     Line(t, "%s", "");
     Line(t, "Course ID number:");
     Line(t, "%d", course.number);
@@ -148,8 +150,9 @@ static std::string Description(const SampleCourse &course, const char *file)
             for (int g = 0; g < 8; g++)
                 Line(t, "%.1f,0.3,%.1f,90.0", -4.0f - 3.0f * (float)g, -25.0f + ((g & 1) ? 2.0f : -2.0f));
     }
-    NameList(t, "Course Invisible Collisions:", 1, 0,
-             downhill ? downInvisible : SAMPLE_TRACK_FOLDER "\\bsps\\loopinvisible.bsp", Same);
+    char invisible[96];
+    snprintf(invisible, sizeof(invisible), SAMPLE_TRACK_FOLDER "\\bsps\\%sinvisible.bsp", mud ? mud : "loop");
+    NameList(t, "Course Invisible Collisions:", 1, 0, downhill ? downInvisible : invisible, Same);
     if (downhill)
         NameList(t, "Course Hoppy Collisions:", 1, 0, downHop, Same);
     else if (course.number == 13)   // the spiders' tagged road on every route

@@ -1,9 +1,11 @@
 // sd_track.cpp -- the generated race track every sample course shares: a
 // stadium loop (two straights along x joined by half circles, a rise on the
-// far straight) with road, verges and walls, a paved infield, in several
-// atomic sectors under plane sectors with collision trees and visibility
-// maps; its invisible collision, hop and extra worlds; one AI world and AI
-// data file per route (route 1's with a branch beside the far straight); a sky dome, a start gantry and a marker clump,
+// far straight) with road, verges and walls, a paved infield, land with
+// trees beyond the walls, in several atomic sectors under plane sectors with
+// collision trees and visibility maps; its invisible collision, hop and extra
+// worlds; the path's own copy with a sunk mud hole; one AI world and AI data
+// file per route (route 1's with a branch beside the far straight); a sky
+// dome closed below the horizon, a start gantry and a marker clump,
 // placement matrices, splines around the loop and a creature animation.
 #include "sampledata.h"
 
@@ -25,6 +27,9 @@ static const float VERGE_OUT = 10.0f;       // verge from the road edge to here
 static const float WALL_HEIGHT = 1.2f;
 static const float RISE = 2.5f;             // top of the rise on the far straight
 static const float PI = 3.14159265f;
+static const float WALL_THICKNESS = 0.3f;
+static const float LAND_OUT = 90.0f;       // land beyond the walls from the road's centre line to here
+static const float LAND_LIFT = -0.1f;      // the land lies this far below the road
 
 float SampleLoopLength(void) { return 2.0f * STRAIGHT + 2.0f * PI * BEND_RADIUS; }
 
@@ -91,6 +96,14 @@ static LoopSpan Span(int i, int count)
     return span;
 }
 
+// A dip in the ground (the path's mud): from segment boundary dipFirst to
+// dipLast the road, the verges and the walls' feet lie dipDepth lower, the
+// segments before and after ramping down and up. None unless a writer sets it.
+static int dipFirst = 0, dipLast = -1;
+static float dipDepth = 0.0f;
+
+static float Dip(int boundary) { return boundary >= dipFirst && boundary <= dipLast ? -dipDepth : 0.0f; }
+
 // ---------------------------------------------------------------- triangle soup
 
 struct SampleVertex {
@@ -149,7 +162,7 @@ static void AddBox(TriangleSoup &soup, RwV3d lo, RwV3d hi, int material, RwRGBA 
 }
 
 enum { SEGMENTS = 160, AI_NODES = SAMPLE_TRACK_AI_NODES };
-enum { MATERIAL_ROAD, MATERIAL_VERGE, MATERIAL_WALL, MATERIAL_INFIELD, MAIN_MATERIALS };
+enum { MATERIAL_ROAD, MATERIAL_VERGE, MATERIAL_WALL, MATERIAL_INFIELD, MATERIAL_PROP, MAIN_MATERIALS };
 
 // The track ribbon between two offsets from the centre line, from segment first to last.
 static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, int material, float uScale, int first,
@@ -162,10 +175,10 @@ static void AddRibbon(TriangleSoup &soup, float inner, float outer, float lift, 
         float v0 = i * step / 8.0f, v1 = (i + 1) * step / 8.0f;
         RwRGBA shade = Shade(brightness + ((i / 4) & 1) * 12);
         // across the start of the segment (inner to outer), then across its end: facing up
-        SampleVertex a = {Along(p0, s0, inner, lift), {0.0f, v0}, shade};
-        SampleVertex b = {Along(p0, s0, outer, lift), {uScale, v0}, shade};
-        SampleVertex c = {Along(p1, s1, inner, lift), {0.0f, v1}, shade};
-        SampleVertex d = {Along(p1, s1, outer, lift), {uScale, v1}, shade};
+        SampleVertex a = {Along(p0, s0, inner, lift + Dip(i)), {0.0f, v0}, shade};
+        SampleVertex b = {Along(p0, s0, outer, lift + Dip(i)), {uScale, v0}, shade};
+        SampleVertex c = {Along(p1, s1, inner, lift + Dip(i + 1)), {0.0f, v1}, shade};
+        SampleVertex d = {Along(p1, s1, outer, lift + Dip(i + 1)), {uScale, v1}, shade};
         AddQuad(soup, a, b, c, d, material);
     }
 }
@@ -177,7 +190,7 @@ static void AddWall(TriangleSoup &soup, float offset, float height, int material
     for (int i = first; i < last; i++) {
         LoopSpan n = Span(i, SEGMENTS);
         const RwV3d &p0 = n.p0, &p1 = n.p1, &s0 = n.s0, &s1 = n.s1;
-        RwV3d b0 = Along(p0, s0, offset, 0.0f), b1 = Along(p1, s1, offset, 0.0f);
+        RwV3d b0 = Along(p0, s0, offset, Dip(i)), b1 = Along(p1, s1, offset, Dip(i + 1));
         RwV3d t0 = Along(p0, s0, offset, height), t1 = Along(p1, s1, offset, height);
         RwRGBA low = Shade(150), high = Shade(220);
         SampleVertex vb0 = {b0, {0.0f, 0.0f}, low}, vb1 = {b1, {1.0f, 0.0f}, low};
@@ -185,6 +198,54 @@ static void AddWall(TriangleSoup &soup, float offset, float height, int material
         RwV3d inward = {-s0.x * offset, 0.0f, -s0.z * offset};
         AddQuadFacing(soup, vb0, vb1, vt0, vt1, material, inward);
     }
+}
+
+// The back and the top of a wall standing at an offset (as AddWall puts it),
+// a little thicker away from the road: a camera beyond the wall sees its back
+// rather than through it.
+static void AddWallBack(TriangleSoup &soup, float offset, float height, int material, int first, int last)
+{
+    float back = offset + (offset < 0.0f ? -WALL_THICKNESS : WALL_THICKNESS);
+    for (int i = first; i < last; i++) {
+        LoopSpan n = Span(i, SEGMENTS);
+        RwV3d outward = {n.s0.x * back, 0.0f, n.s0.z * back};
+        RwRGBA low = Shade(130), high = Shade(200);
+        SampleVertex b0 = {Along(n.p0, n.s0, back, Dip(i)), {0.0f, 0.0f}, low};
+        SampleVertex b1 = {Along(n.p1, n.s1, back, Dip(i + 1)), {1.0f, 0.0f}, low};
+        SampleVertex t0 = {Along(n.p0, n.s0, back, height), {0.0f, 1.0f}, high};
+        SampleVertex t1 = {Along(n.p1, n.s1, back, height), {1.0f, 1.0f}, high};
+        AddQuadFacing(soup, b0, b1, t0, t1, material, outward);
+        SampleVertex f0 = {Along(n.p0, n.s0, offset, height), {0.0f, 0.0f}, high};
+        SampleVertex f1 = {Along(n.p1, n.s1, offset, height), {1.0f, 0.0f}, high};
+        AddQuadFacing(soup, f0, f1, t0, t1, material, {0.0f, 1.0f, 0.0f});
+    }
+}
+
+// The land beyond the walls, a little below the road, on the given sides
+// (-1 the outer side, +1 the infield side) of segments first to last, with
+// trees standing about on it well clear of the walls: whatever a camera sees
+// over a wall is ground, never the empty clear colour.
+static void AddSurroundings(TriangleSoup &soup, int first, int last, int sides, int ground, int trunk, int crown)
+{
+    int dipped = dipLast;   // the land keeps its level beside a dip between the walls
+    dipLast = -1;
+    for (int side = -1; side <= 1; side += 2) {
+        if (!(sides & (side < 0 ? 1 : 2)))
+            continue;
+        float near = side * (VERGE_OUT + WALL_THICKNESS), far = side * (VERGE_OUT + LAND_OUT);
+        AddRibbon(soup, side < 0 ? far : near, side < 0 ? near : far, LAND_LIFT, ground, LAND_OUT / 8.0f, first, last, 150);
+        for (int i = first + 3; i < last; i += 9) {
+            LoopSpan n = Span(i, SEGMENTS);
+            float away = side * (VERGE_OUT + 18.0f + 11.0f * (float)((i / 9) % 4));
+            RwV3d foot = Along(n.p0, n.s0, away, LAND_LIFT);
+            float tall = 3.0f + (float)((i / 9) % 3);
+            AddBox(soup, {foot.x - 0.4f, foot.y, foot.z - 0.4f}, {foot.x + 0.4f, foot.y + tall, foot.z + 0.4f}, trunk,
+                   Shade(170));
+            AddBox(soup, {foot.x - 2.0f, foot.y + tall, foot.z - 2.0f}, {foot.x + 2.0f, foot.y + tall + 3.0f, foot.z + 2.0f},
+                   crown, Shade(160));
+        }
+    }
+    dipLast = dipped;
 }
 
 // The infield inside the inner verges, paved, just below the road.
@@ -344,6 +405,37 @@ static int WriteWorld(const char *root, const char *relative, RpWorld *world)
 static const RwUInt32 WORLD_FORMAT =
     rpGEOMETRYTEXTURED | rpGEOMETRYPRELIT | rpGEOMETRYNORMALS | rpGEOMETRYLIGHT | rpGEOMETRYMODULATEMATERIALCOLOR;
 
+// ---------------------------------------------------------------- the path's mud
+
+// The path course's own ground: the shared loop with a mud hole across the
+// near straight a little past the start line, sunk below the heights at
+// which the path's runners leave ripples in mud (0.59 and 0.53 under the
+// road), so the ripples lie on the mud. In the invisible world the hole's
+// floor carries the mud's trigger tags: tag 1 across the road, tag 2 on the
+// verges.
+enum { MUD_FIRST = 8, MUD_LAST = 16 };   // segment boundaries of the hole's flat floor
+static const float MUD_DEPTH = 0.75f;
+static const RwRGBA MUD_COLOUR = {120, 85, 50, 255};
+
+static const char *const mudCourseStem = "pathmud";
+
+const char *SampleMudWorldStem(int course) { return course == 11 ? mudCourseStem : nullptr; }
+
+// Whether a triangle lies on the hole's floor.
+static int OnMudFloor(const SampleTriangle &t)
+{
+    for (const SampleVertex &v : t.v)
+        if (v.p.y > -MUD_DEPTH + 0.01f)
+            return 0;
+    return 1;
+}
+
+// How far a point lies across the near straight (where the hole is) from the centre line.
+static float AcrossNearStraight(const SampleTriangle &t)
+{
+    return fabsf((t.v[0].p.z + t.v[1].p.z + t.v[2].p.z) / 3.0f + BEND_RADIUS);
+}
+
 // Across both ends of an open road from segment first to last: a wall from
 // verge to verge (the open lines run along x).
 static void AddEnds(TriangleSoup &soup, int first, int last, float height, int material)
@@ -357,7 +449,7 @@ static void AddEnds(TriangleSoup &soup, int first, int last, float height, int m
 
 // Road, verges and walls of segments first to last; the loop's infield when
 // they go round, the end walls when they do not.
-static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
+static RpWorld *MainWorld(int first = 0, int last = SEGMENTS, int mud = 0)
 {
     TriangleSoup soup;
     // a box buried under the ground: a sector no other sector sees
@@ -368,10 +460,18 @@ static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
     AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, MATERIAL_VERGE, 1.0f, first, last, 180);
     AddWall(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
     AddWall(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
-    if (first == 0 && last == SEGMENTS)
+    AddWallBack(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
+    AddWallBack(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
+    int loop = first == 0 && last == SEGMENTS;
+    if (loop)
         AddInfield(soup, MATERIAL_INFIELD);
     else
         AddEnds(soup, first, last, WALL_HEIGHT, MATERIAL_WALL);
+    AddSurroundings(soup, first, last, loop ? 1 : 3, MATERIAL_VERGE, MATERIAL_PROP, MATERIAL_VERGE);
+    for (SampleTriangle &t : soup)
+        if (mud && t.material != MATERIAL_WALL && OnMudFloor(t) && t.v[0].p.y > -5.0f)
+            for (SampleVertex &v : t.v)
+                v.colour = MUD_COLOUR;
     std::vector<std::vector<int>> groups(5);
     for (size_t i = 0; i < soup.size(); i++) {
         float x = (soup[i].v[0].p.x + soup[i].v[1].p.x + soup[i].v[2].p.x) / 3.0f;
@@ -379,7 +479,7 @@ static RpWorld *MainWorld(int first = 0, int last = SEGMENTS)
         groups[group].push_back((int)i);
     }
     RwRGBA white = {255, 255, 255, 255};
-    RpWorld *world = BuildWorld(soup, groups, {{white, "road"}, {white, "verge"}, {white, "wall"}, {white, "road"}},
+    RpWorld *world = BuildWorld(soup, groups, {{white, "road"}, {white, "verge"}, {white, "wall"}, {white, "road"}, {white, "prop"}},
                                 WORLD_FORMAT);
     if (world && !RpPVSWorldCreateMaps(world)) {
         RpWorldDestroy(world);
@@ -401,7 +501,7 @@ enum { INVISIBLE_GRASS = 3, INVISIBLE_RESET = 4, INVISIBLE_RESET_B = 5, INVISIBL
 // the infield verge of both straights, and beyond the outer wall a reset
 // strip all round (whatever lands there is put back on the track), red on
 // the first half of the loop and red with blue 64 on the second.
-static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount)
+static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount, int mud = 0)
 {
     TriangleSoup soup;
     AddRibbon(soup, -ROAD_HALF, ROAD_HALF, 0.0f, 0, 1.0f, 0, SEGMENTS, 255);
@@ -435,6 +535,12 @@ static RpWorld *InvisibleWorld(const RwV3d *pads, int padCount)
         SampleVertex c = {{p.x + h, p.y + lift, p.z - h}, {0, 1}, shade}, d = {{p.x + h, p.y + lift, p.z + h}, {1, 1}, shade};
         AddQuadFacing(soup, a, b, c, d, (int)materials.size(), {0.0f, 1.0f, 0.0f});
         materials.push_back({{76, (RwUInt8)i, 0, 255}, nullptr});
+    }
+    if (mud) {   // the floor of the mud hole: tag 1 on the road, tag 2 on the verges
+        for (SampleTriangle &t : soup)
+            if (OnMudFloor(t) && AcrossNearStraight(t) < VERGE_OUT)
+                t.material = AcrossNearStraight(t) < ROAD_HALF ? 1 : (int)materials.size();
+        materials.push_back({{2, 2, 2, 255}, nullptr});
     }
     return BuildWorld(soup, OneGroup(soup), materials, rpGEOMETRYPRELIT | rpGEOMETRYNORMALS);
 }
@@ -612,21 +718,29 @@ static int WriteClump(const char *root, const char *relative, const TriangleSoup
     return ok;
 }
 
-// A half sphere seen from inside, blue overhead and pale at the horizon. Its
-// texture goes once round; the seam where it meets itself lies to the side of
-// the start straight (towards -z), not ahead of the grid.
+// A whole sphere seen from inside: overhead blue, pale at the horizon, and
+// below it the hazy green of far-off land, so that no direction shows the
+// empty clear colour whatever the course around it lacks. Its texture goes
+// once round (the land takes the horizon's row); the seam where it meets
+// itself lies to the side of the start straight (towards -z), not ahead of
+// the grid.
 static TriangleSoup SkyDome(float radius)
 {
     TriangleSoup soup;
-    enum { RINGS = 6, SLICES = 16 };
+    enum { RINGS = 6, LAND_RINGS = 3, SLICES = 16 };
     auto vertex = [&](int ring, int slice) {
-        float up = PI * 0.5f * ring / RINGS, round = 2.0f * PI * slice / SLICES - PI * 0.5f;
-        RwUInt8 blue = (RwUInt8)(170 + 80 * ring / RINGS);
+        float up = PI * 0.5f * (float)ring / (ring < 0 ? LAND_RINGS : RINGS), round = 2.0f * PI * slice / SLICES - PI * 0.5f;
+        RwRGBA colour;
+        if (ring >= 0)
+            colour = {(RwUInt8)(120 - 60 * ring / RINGS), (RwUInt8)(170 - 50 * ring / RINGS), (RwUInt8)(170 + 80 * ring / RINGS),
+                      255};
+        else
+            colour = {(RwUInt8)(100 + 10 * ring), (RwUInt8)(150 + 15 * ring), (RwUInt8)(95 + 10 * ring), 255};
         return SampleVertex{{radius * cosf(up) * cosf(round), radius * sinf(up) - 20.0f, radius * cosf(up) * sinf(round)},
-                            {(RwReal)slice / SLICES, (RwReal)ring / RINGS},
-                            {(RwUInt8)(120 - 60 * ring / RINGS), (RwUInt8)(170 - 50 * ring / RINGS), blue, 255}};
+                            {(RwReal)slice / SLICES, ring < 0 ? 0.0f : (RwReal)ring / RINGS},
+                            colour};
     };
-    for (int r = 0; r < RINGS; r++)
+    for (int r = -LAND_RINGS; r < RINGS; r++)
         for (int s = 0; s < SLICES; s++)
             AddQuadFacing(soup, vertex(r, s + 1), vertex(r, s), vertex(r + 1, s + 1), vertex(r + 1, s), 0,
                           Sub({0.0f, -20.0f, 0.0f}, vertex(r, s).p));
@@ -763,6 +877,22 @@ int SampleWriteRouteAlong(const char *root, const SampleCentreLine *line, const 
     return ok;
 }
 
+static RpWorld *MudMainWorld(void)
+{
+    dipFirst = MUD_FIRST, dipLast = MUD_LAST, dipDepth = MUD_DEPTH;
+    RpWorld *world = MainWorld(0, SEGMENTS, 1);
+    dipFirst = 0, dipLast = -1, dipDepth = 0.0f;
+    return world;
+}
+
+static RpWorld *MudInvisibleWorld(void)
+{
+    dipFirst = MUD_FIRST, dipLast = MUD_LAST, dipDepth = MUD_DEPTH;
+    RpWorld *world = InvisibleWorld(nullptr, 0, 1);
+    dipFirst = 0, dipLast = -1, dipDepth = 0.0f;
+    return world;
+}
+
 int SampleWriteTrack(const char *root)
 {
     int ok = WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loop.bsp", MainWorld()) &&
@@ -770,7 +900,10 @@ int SampleWriteTrack(const char *root)
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopinvisible.bsp", InvisibleWorld(nullptr, 0)) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loophop.bsp", HopWorld()) &&
              WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\looptags.bsp", TagWorld()) &&
-             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld());
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\loopprop.bsp", PropWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\pathmud.bsp", MudMainWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\lowpcbsps\\pathmud.bsp", MudMainWorld()) &&
+             WriteWorld(root, SAMPLE_TRACK_FOLDER "\\pcbsps\\pathmudinvisible.bsp", MudInvisibleWorld());
     for (int r = 0; ok && r < 4; r++) {
         char relative[64];
         snprintf(relative, sizeof(relative), SAMPLE_TRACK_FOLDER "\\pcbsps\\loopai%d.bsp", r);

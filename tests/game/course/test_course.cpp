@@ -303,6 +303,58 @@ TEST(CourseDescription, AMissingFileLeavesTheDescriptionCleared)
 
 // ---------------------------------------------------------------- loading
 
+// Whether a ray from the dome's middle (where the camera stands) in
+// direction d meets one of its triangles.
+bool DomeSeenToward(RpClump *dome, RwV3d d)
+{
+    struct Ray {
+        RwV3d d;
+        bool hit;
+    } ray = {d, false};
+    RpClumpForAllAtomics(
+        dome,
+        [](RpAtomic *atomic, void *data) {
+            Ray *r = (Ray *)data;
+            const RpGeometry *g = atomic->geometry;
+            const RwV3d *v = g->morphTarget[0].verts;
+            for (int t = 0; t < g->numTriangles && !r->hit; t++) {
+                RwV3d a = v[g->triangles[t].vertIndex[0]], b = v[g->triangles[t].vertIndex[1]], c = v[g->triangles[t].vertIndex[2]];
+                RwV3d e1 = {b.x - a.x, b.y - a.y, b.z - a.z}, e2 = {c.x - a.x, c.y - a.y, c.z - a.z}, p, q;
+                RwV3dCrossProduct(&p, &r->d, &e2);
+                float det = RwV3dDotProduct(&e1, &p);
+                if (fabsf(det) < 1e-9f)
+                    continue;
+                RwV3d s = {-a.x, -a.y, -a.z};   // from a to the origin
+                float u = RwV3dDotProduct(&s, &p) / det;
+                RwV3dCrossProduct(&q, &s, &e1);
+                float w = RwV3dDotProduct(&r->d, &q) / det;
+                float along = RwV3dDotProduct(&e2, &q) / det;
+                r->hit = u >= 0.0f && w >= 0.0f && u + w <= 1.0f && along > 0.0f;
+            }
+            return atomic;
+        },
+        &ray);
+    return ray.hit;
+}
+
+// Whether a line from p straight down 20 units meets the world.
+bool GroundBelow(RpWorld *world, RwV3d p)
+{
+    RpIntersection line;
+    line.type = rpINTERSECTLINE;
+    line.t.line.start = p;
+    line.t.line.end = {p.x, p.y - 20.0f, p.z};
+    bool hit = false;
+    RpCollisionWorldForAllIntersections(
+        world, &line,
+        [](RpIntersection *, RpWorldSector *, RpCollisionTriangle *, RwReal, void *data) -> RpCollisionTriangle * {
+            *(bool *)data = true;
+            return nullptr;
+        },
+        &hit);
+    return hit;
+}
+
 // The sample data root, worked from (the description names are relative to it).
 struct SampleCourseLoad : SampleCourseRoot {
     CourseDescription *ReadSample(const char *relative)
@@ -368,6 +420,13 @@ TEST_F(SampleCourseLoad, TheSkateboardCourseLoadsWhole)
         },
         &seamVertices);
     EXPECT_GT(seamVertices, 0);
+    // the sky closes below the horizon too, and land lies beyond the walls:
+    // no camera looking over a wall or down at a slant finds the clear colour
+    for (const RwV3d &d : {RwV3d{0, -1, 0}, RwV3d{1, -0.6f, 0}, RwV3d{-1, -0.6f, 0.3f}, RwV3d{0, -0.2f, 1},
+                           RwV3d{0.2f, -0.3f, -1}, RwV3d{1, 0, 0}, RwV3d{0, 1, 0}})
+        EXPECT_TRUE(DomeSeenToward(c->skyDomes[0], d)) << d.x << "," << d.y << "," << d.z;
+    for (const RwV3d &p : {RwV3d{0, 5, -36}, RwV3d{0, 5, -110}, RwV3d{90, 5, 0}, RwV3d{-120, 5, 30}, RwV3d{60, 5, 50}})
+        EXPECT_TRUE(GroundBelow(c->world, p)) << p.x << "," << p.z;
     EXPECT_EQ(c->splineCount, 13);
     EXPECT_EQ(c->objectPathCount, 1);
     EXPECT_EQ(c->objectPaths[0].spline, c->splines[0]);

@@ -19,6 +19,7 @@
 #include "coursescripts/gorge.h"
 #include "coursescripts/inaflap.h"
 #include "coursescripts/path.h"
+#include "coursescripts/scripthelpers.h"
 #include "coursescripts/splinecreature.h"
 #include "base/gamestate.h"
 #include "base/misc.h"
@@ -547,6 +548,56 @@ TEST_F(SampleCreatureCourse, EachScriptPreparesItsRoutesAIData)
         DestroyCourse(CurrentCourse);
         CourseClearState();
     }
+}
+
+// The path's mud lies below the heights its ripples are laid at (0.59 under
+// the road for tag 1, 0.53 for tag 2, a ripple reaching 0.05 either way), in
+// the ground the runners stand on and in the ground that is drawn, so a race
+// shows the ripples on the mud rather than hidden under it.
+TEST_F(SampleCreatureCourse, ThePathsMudLiesBelowItsRipples)
+{
+    Course *c = LoadCourseNumber(11, 0);
+    ASSERT_NE(c, nullptr);
+    const RpWorld *invisible = c->invisibleWorlds[0];
+    ASSERT_NE(invisible, nullptr);
+    int floors[2] = {0, 0};
+    for (int s = 0; s < invisible->numAtomicSectors; s++) {
+        const RpWorldSector &sector = invisible->atomicSectors[s];
+        for (int t = 0; t < sector.numTriangles; t++) {
+            const RpTriangle &tri = sector.triangles[t];
+            uint32_t tag = WorldMaterialTag(invisible, sector.matListWindowBase + tri.matIndex);
+            if (tag != TRIGGER_TAG_1 && tag != TRIGGER_TAG_2)
+                continue;
+            float ripple = tag == TRIGGER_TAG_1 ? -0.59f : -0.53f;
+            RwV3d middle = {0.0f, 0.0f, 0.0f};
+            for (int k = 0; k < 3; k++) {
+                const RwV3d &v = sector.vertices[tri.vertIndex[k]];
+                EXPECT_LT(v.y, ripple - 0.05f) << "tag " << (tag & 0xFF) << " at " << v.x << "," << v.y << "," << v.z;
+                middle = {middle.x + v.x / 3.0f, middle.y + v.y / 3.0f, middle.z + v.z / 3.0f};
+            }
+            floors[tag == TRIGGER_TAG_2] += 1;
+            // the drawn ground there: the highest surface under a line from above
+            RpIntersection line;
+            line.type = rpINTERSECTLINE;
+            line.t.line.start = {middle.x, 2.0f, middle.z};
+            line.t.line.end = {middle.x, -8.0f, middle.z};
+            float nearest = 1.0f;
+            RpCollisionWorldForAllIntersections(
+                c->world, &line,
+                [](RpIntersection *, RpWorldSector *, RpCollisionTriangle *hit, RwReal distance, void *data) {
+                    float *n = (float *)data;
+                    *n = distance < *n ? distance : *n;
+                    return hit;   // on to the next: the kit reports them in no order
+                },
+                &nearest);
+            ASSERT_LT(nearest, 1.0f) << "no drawn ground under " << middle.x << "," << middle.z;
+            EXPECT_LT(2.0f - 10.0f * nearest, ripple - 0.05f) << middle.x << "," << middle.z;
+        }
+    }
+    EXPECT_GT(floors[0], 0) << "no mud of tag 1";
+    EXPECT_GT(floors[1], 0) << "no mud of tag 2";
+    DestroyCourse(c);
+    CourseClearState();
 }
 
 struct RippleDraw {
