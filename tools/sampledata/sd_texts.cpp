@@ -174,7 +174,9 @@ static const SampleText sampleTexts[] = {
     {469, {"Save file unreadable: untouched", "Fichier illisible : intact", "Datei nicht lesbar: unberührt",
            "Archivo ilegible: intacto", "File illeggibile: intatto"}},
     {474, {"Save game", "Sauvegarder", "Speichern", "Guardar", "Salva"}},
-    {478, {"Place", "Place", "Platz", "Puesto", "Posizione"}},   // also above a racer out of time
+    // the results' header in every kind of race, beside the place in a race
+    // for places (also of a racer out of time)
+    {478, {"Result", "Résultat", "Ergebnis", "Resultado", "Risultato"}},
     {479, {"Points won", "Points gagnés", "Punkte geholt", "Puntos ganados", "Punti vinti"}},
     {480, {"Standings", "Classement", "Wertung", "Clasificación", "Classifica"}},
     {493, {"Total", "Total", "Gesamt", "Total", "Totale"}},
