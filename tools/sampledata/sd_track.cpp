@@ -200,18 +200,28 @@ static void AddWall(TriangleSoup &soup, float offset, float height, int material
     }
 }
 
+// How far below the road the foot of a wall's back goes at a point of the
+// centre line: down to the land beside it, and with flat (the infield behind
+// it) down to the flat ground too, so no gap opens under the wall where the
+// road rises over the ground behind it.
+static float WallBackFoot(const RwV3d &p, int boundary, int flat)
+{
+    float foot = fminf(Dip(boundary), LAND_LIFT);
+    return flat ? fminf(foot, LAND_LIFT - p.y) : foot;
+}
+
 // The back and the top of a wall standing at an offset (as AddWall puts it),
 // a little thicker away from the road: a camera beyond the wall sees its back
-// rather than through it.
-static void AddWallBack(TriangleSoup &soup, float offset, float height, int material, int first, int last)
+// rather than through it. With flat the back reaches down to the infield.
+static void AddWallBack(TriangleSoup &soup, float offset, float height, int material, int first, int last, int flat)
 {
     float back = offset + (offset < 0.0f ? -WALL_THICKNESS : WALL_THICKNESS);
     for (int i = first; i < last; i++) {
         LoopSpan n = Span(i, SEGMENTS);
         RwV3d outward = {n.s0.x * back, 0.0f, n.s0.z * back};
         RwRGBA low = Shade(130), high = Shade(200);
-        SampleVertex b0 = {Along(n.p0, n.s0, back, Dip(i)), {0.0f, 0.0f}, low};
-        SampleVertex b1 = {Along(n.p1, n.s1, back, Dip(i + 1)), {1.0f, 0.0f}, low};
+        SampleVertex b0 = {Along(n.p0, n.s0, back, WallBackFoot(n.p0, i, flat)), {0.0f, 0.0f}, low};
+        SampleVertex b1 = {Along(n.p1, n.s1, back, WallBackFoot(n.p1, i + 1, flat)), {1.0f, 0.0f}, low};
         SampleVertex t0 = {Along(n.p0, n.s0, back, height), {0.0f, 1.0f}, high};
         SampleVertex t1 = {Along(n.p1, n.s1, back, height), {1.0f, 1.0f}, high};
         AddQuadFacing(soup, b0, b1, t0, t1, material, outward);
@@ -460,9 +470,9 @@ static RpWorld *MainWorld(int first = 0, int last = SEGMENTS, int mud = 0)
     AddRibbon(soup, ROAD_HALF, VERGE_OUT, 0.0f, MATERIAL_VERGE, 1.0f, first, last, 180);
     AddWall(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
     AddWall(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
-    AddWallBack(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
-    AddWallBack(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last);
     int loop = first == 0 && last == SEGMENTS;
+    AddWallBack(soup, -VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last, 0);
+    AddWallBack(soup, VERGE_OUT, WALL_HEIGHT, MATERIAL_WALL, first, last, loop);
     if (loop)
         AddInfield(soup, MATERIAL_INFIELD);
     else
