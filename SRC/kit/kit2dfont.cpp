@@ -1,7 +1,7 @@
 // kit2dfont.cpp -- the 2D toolkit's fonts: made from metrics, glyphs and an
-// atlas (colour and coverage) after checking every number against the atlas, read and written
-// as one font chunk (a Struct of metrics and glyphs, then the atlas's Image
-// chunk), found in the font folder.
+// atlas (colour and coverage) after checking every number against the atlas,
+// read and written as one font chunk (a Struct of metrics and glyphs, then the
+// atlas's Image chunk), found in the font folder.
 #include "kit2d.h"
 #include "kitimagefile.h"
 

@@ -541,9 +541,9 @@ static int RegSave(void)
     if (ok) {
         regReplace = 0;
         RegRemember(path, 1);
-    }
-    else
+    } else {
         regLoaded = 0;   // what memory holds is not the file: read it again
+    }
     return ok;
 }
 
