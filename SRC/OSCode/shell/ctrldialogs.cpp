@@ -410,7 +410,7 @@ static void KeyBindingOpen(ControllerDialog *d)
     BindingCaptureActive = 0;
     BindingBlinkOn = 1;
     InputShutDown();
-    InputInit(0, 0);   // the dialog's own window: the devices are reopened and the file read afresh
+    InputInit(0, 0);   // the dialog's own window: the devices are reopened and the image mapped afresh
     ShowBindingPictures(d);
 }
 
@@ -515,7 +515,7 @@ static void VideoModeOpen(ControllerDialog *d)
 {
     // the file first, so that the entry preselected is the one it names
     if (RunMode != 2)
-        LoadControllerConfig();
+        LoadControllerConfigOnce();
     int position = ControllerConfigGet("Video", 0) - 1;
     if (position < 0 || position >= d->list.count) {
         // a number this display has no entry for: the first entry is shown,
