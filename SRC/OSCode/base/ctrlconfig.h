@@ -52,10 +52,11 @@ void ControllerConfigDefaults(uint8_t image[CONTROLLER_CONFIG_BYTES]);
 // PlayerDeviceTable and the binding tables, validates the button bindings and
 // sets InputDeviceCount and VideoModeIndex. Returns the "Video" value.
 int32_t LoadControllerConfig(void);
-// The start-ups' load: reads the file the first time in a run, as
-// LoadControllerConfig does; later calls map the image in memory again (with
-// the pads open then), so a file replaced at the first read is never taken
-// for the player's at a second. Returns the "Video" value.
+// The start-ups' load (game start-up's and every input start-up's): reads
+// the file the first time in a run, as LoadControllerConfig does; later calls
+// map the image in memory again (with the pads open then), so a start reads
+// the file once. The set-up dialogs read it afresh as they open, to show what
+// it holds. Returns the "Video" value.
 int32_t LoadControllerConfigOnce(void);
 // Forgets that the file was read: the next load reads it (a new run).
 void ControllerConfigClearState(void);

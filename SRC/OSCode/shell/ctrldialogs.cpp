@@ -410,7 +410,8 @@ static void KeyBindingOpen(ControllerDialog *d)
     BindingCaptureActive = 0;
     BindingBlinkOn = 1;
     InputShutDown();
-    InputInit(0, 0);   // the dialog's own window: the devices are reopened and the image mapped afresh
+    InputInit(0, 0);          // the dialog's own window: the devices are reopened
+    LoadControllerConfig();   // and the file read afresh, to show what it holds
     ShowBindingPictures(d);
 }
 
@@ -515,7 +516,7 @@ static void VideoModeOpen(ControllerDialog *d)
 {
     // the file first, so that the entry preselected is the one it names
     if (RunMode != 2)
-        LoadControllerConfigOnce();
+        LoadControllerConfig();
     int position = ControllerConfigGet("Video", 0) - 1;
     if (position < 0 || position >= d->list.count) {
         // a number this display has no entry for: the first entry is shown,
