@@ -137,20 +137,38 @@ static int OpenRegular(const char *path, struct stat *st)
     return fd;
 }
 
-int PlatFileKind(const char *path)
+// stat of what path names, through the resolver: 1, or 0 with the reason kept.
+static int Examine(const char *path, struct stat *st)
 {
     char real[PATH_MAX_BYTES];
+    if (!path || PlatResolvePath(path, real, sizeof(real)) < 0)
+        return Failed(ENAMETOOLONG);
+    return stat(real, st) == 0 ? 1 : Failed(errno);
+}
+
+int PlatFileKind(const char *path)
+{
     struct stat st;
-    if (!path || PlatResolvePath(path, real, sizeof(real)) < 0) {
-        Failed(ENAMETOOLONG);
-        return PLAT_FILE_UNKNOWN;
-    }
-    if (stat(real, &st) != 0) {
-        // only a name that is not there (or a link to nothing) is missing
-        Failed(errno);
-        return errno == ENOENT || errno == ENOTDIR ? PLAT_FILE_MISSING : PLAT_FILE_UNKNOWN;
-    }
+    if (!Examine(path, &st))   // only a name that is not there (or a link to nothing) is missing
+        return fileError == ENOENT || fileError == ENOTDIR ? PLAT_FILE_MISSING : PLAT_FILE_UNKNOWN;
     return S_ISREG(st.st_mode) ? PLAT_FILE_REGULAR : S_ISDIR(st.st_mode) ? PLAT_FILE_FOLDER : PLAT_FILE_OTHER;
+}
+
+const char *PlatFileWhat(const char *path)
+{
+    struct stat st;
+    if (!Examine(path, &st)) {
+        if (fileError == ENOENT || fileError == ENOTDIR)
+            return "nothing";
+        return fileError == ELOOP ? "a loop of symbolic links" : "a name that cannot be examined";
+    }
+    if (S_ISREG(st.st_mode))
+        return "a file";
+    if (S_ISDIR(st.st_mode))
+        return "a folder";
+    if (S_ISFIFO(st.st_mode))
+        return "a FIFO";
+    return S_ISSOCK(st.st_mode) ? "a socket" : "a device";
 }
 
 unsigned char *PlatFileLoad(const char *path, long maxSize, long *size)
@@ -276,27 +294,34 @@ static int WriteAll(int fd, const char *bytes, long size)
 
 enum { STALE_TEMPORARY_SECONDS = 5 };
 
+// What a temporary's name holds between the file's name and mkstemp's six
+// letters or digits: ".name.tarnwick-part-XXXXXX". No player names a file so,
+// so only the writer's own leftovers are ever taken for them.
+static const char temporaryMark[] = ".tarnwick-part-";
+enum { TEMPORARY_MARK_BYTES = sizeof(temporaryMark) - 1, TEMPORARY_LETTERS = 6 };
+
 // Removes the temporaries an earlier write of the file named name in folder
-// left behind (a program killed between writing and renaming): ".name." and
-// six letters or digits, as mkstemp makes them. A writer holds a lock on its
-// temporary while it writes, so only one whose writer is gone (its lock free)
-// and that is some seconds old is taken.
+// left behind (a program killed between writing and renaming): ".name",
+// the writer's mark and six letters or digits, as mkstemp makes them. A writer
+// holds a lock on its temporary while it writes, so only one whose writer is
+// gone (its lock free) and that is some seconds old is taken.
 static void RemoveStaleTemporaries(const char *folder, const char *name)
 {
     DIR *dir = opendir(folder[0] ? folder : ".");
     if (!dir)
         return;
     size_t nameLength = strlen(name);
+    size_t markAt = 1 + nameLength, lettersAt = markAt + TEMPORARY_MARK_BYTES;
     time_t now = time(nullptr);
     struct dirent *entry;
     while ((entry = readdir(dir)) != nullptr) {
         const char *e = entry->d_name;
-        if (strlen(e) != nameLength + 8 || e[0] != '.' || strncmp(e + 1, name, nameLength) != 0 ||
-            e[nameLength + 1] != '.')
+        if (strlen(e) != lettersAt + TEMPORARY_LETTERS || e[0] != '.' || strncmp(e + 1, name, nameLength) != 0 ||
+            memcmp(e + markAt, temporaryMark, TEMPORARY_MARK_BYTES) != 0)
             continue;
         int ours = 1;
-        for (int k = 0; k < 6; k++)
-            ours &= isalnum((unsigned char)e[nameLength + 2 + k]) != 0;
+        for (int k = 0; k < TEMPORARY_LETTERS; k++)
+            ours &= isalnum((unsigned char)e[lettersAt + k]) != 0;
         char temporary[PATH_MAX_BYTES];
         int n = snprintf(temporary, sizeof(temporary), "%s%s", folder, e);
         struct stat st;
@@ -311,6 +336,46 @@ static void RemoveStaleTemporaries(const char *folder, const char *name)
         close(fd);
     }
     closedir(dir);
+}
+
+// The files this program wrote, as each stood once in place: one that is
+// still so (the same file, not changed since) holds none of a player's bytes.
+// The newest WRITTEN_FILES_KEPT are remembered.
+enum { WRITTEN_FILES_KEPT = 16 };
+struct WrittenFile {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    struct timespec modified, changed;
+};
+static WrittenFile writtenFiles[WRITTEN_FILES_KEPT];
+static int writtenFileCount, writtenFileNext;
+
+static void RememberWritten(const char *path)
+{
+    struct stat st;
+    if (lstat(path, &st) != 0)
+        return;
+    writtenFiles[writtenFileNext] = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    writtenFileNext = (writtenFileNext + 1) % WRITTEN_FILES_KEPT;
+    if (writtenFileCount < WRITTEN_FILES_KEPT)
+        writtenFileCount++;
+}
+
+static int SameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+static int WrittenHere(const struct stat *st)
+{
+    for (int i = 0; i < writtenFileCount; i++) {
+        const WrittenFile *w = &writtenFiles[i];
+        if (w->device == st->st_dev && w->inode == st->st_ino && w->size == st->st_size &&
+            SameTime(w->modified, st->st_mtim) && SameTime(w->changed, st->st_ctim))
+            return 1;
+    }
+    return 0;
 }
 
 // Follows a chain of symbolic links from path to the name it ends at, into
@@ -351,7 +416,9 @@ static int FollowLinks(const char *path, char *target, int size)
 }
 
 // Gives the file at target a second name, target followed by suffix (a copy
-// kept before goes), into kept. 1 when it has one (or there is no file).
+// kept before goes), into kept. 1 when it has one, or when there is nothing
+// to keep: no file, or one this program wrote (a copy kept before, perhaps
+// a moment ago, then stays as it is).
 static int KeepOldFile(const char *target, const char *suffix, char *kept, int keptSize)
 {
     struct stat st;
@@ -359,6 +426,8 @@ static int KeepOldFile(const char *target, const char *suffix, char *kept, int k
         return errno == ENOENT ? 1 : Failed(errno);
     if (!S_ISREG(st.st_mode))
         return Failed(EINVAL);   // only a file's bytes are kept
+    if (WrittenHere(&st))
+        return 1;
     char keep[PATH_MAX_BYTES + 16];
     if (snprintf(keep, sizeof(keep), "%s%s", target, suffix) >= (int)sizeof(keep))
         return Failed(ENAMETOOLONG);
@@ -372,6 +441,19 @@ static int KeepOldFile(const char *target, const char *suffix, char *kept, int k
     if (kept && keptSize > 0)
         snprintf(kept, keptSize, "%s", keep);
     return 1;
+}
+
+int PlatFileWriteName(const char *path, char *out, int size)
+{
+    char resolved[PATH_MAX_BYTES];
+    if (!path || !out || size <= 0)
+        return Failed(EINVAL);
+    out[0] = 0;
+    if (PlatResolvePath(path, resolved, sizeof(resolved)) < 0)
+        return Failed(ENAMETOOLONG);
+    if (!FollowLinks(resolved, out, size))
+        return 0;
+    return strcmp(out, resolved) == 0 ? 1 : 2;
 }
 
 int PlatFileWriteWholeKeeping(const char *path, const void *data, long size, const char *keepSuffix, char *kept,
@@ -390,9 +472,10 @@ int PlatFileWriteWholeKeeping(const char *path, const void *data, long size, con
     int folderLength = slash ? (int)(slash - real) + 1 : 0;
     if (!real[folderLength])
         return Failed(EISDIR);   // names a folder
-    // ".name.XXXXXX" beside the file: mkstemp makes the name unique
-    char temporary[PATH_MAX_BYTES + 16];
-    int n = snprintf(temporary, sizeof(temporary), "%.*s.%s.XXXXXX", folderLength, real, real + folderLength);
+    // ".name.tarnwick-part-XXXXXX" beside the file: mkstemp makes the name unique
+    char temporary[PATH_MAX_BYTES + 32];
+    int n = snprintf(temporary, sizeof(temporary), "%.*s.%s%sXXXXXX", folderLength, real, real + folderLength,
+                     temporaryMark);
     if (n < 0 || n >= (int)sizeof(temporary))
         return Failed(ENAMETOOLONG);
     char folderPart[PATH_MAX_BYTES];
@@ -402,11 +485,14 @@ int PlatFileWriteWholeKeeping(const char *path, const void *data, long size, con
     if (fd < 0)
         return Failed(errno);
     flock(fd, LOCK_EX);   // ours while it is written: never taken as stale
-    // the new file keeps the old one's permissions, or gets the usual ones
+    // the new file keeps the permissions of an old one this program can read;
+    // one written in place of a file it could not read (or of none) gets the
+    // usual ones, so that what it writes can be read back
     struct stat st;
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, stat(real, &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+    int readable = stat(real, &st) == 0 && faccessat(AT_FDCWD, real, R_OK, AT_EACCESS) == 0;
+    fchmod(fd, readable ? (st.st_mode & 07777) : (0666 & ~mask));
     int ok = WriteAll(fd, (const char *)data, size) && fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
@@ -425,6 +511,7 @@ int PlatFileWriteWholeKeeping(const char *path, const void *data, long size, con
         unlink(temporary);
         return Failed(error ? error : EIO);
     }
+    RememberWritten(real);
     // the rename itself reaches the disk with its folder
     char folder[PATH_MAX_BYTES];
     snprintf(folder, sizeof(folder), "%.*s", folderLength ? folderLength : 1, folderLength ? real : ".");

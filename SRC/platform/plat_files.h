@@ -34,6 +34,10 @@ enum {
 // cannot be examined for another reason (a loop of symbolic links, a folder
 // that may not be searched, a read error): PlatFileError then says why.
 int PlatFileKind(const char *path);
+// What a path names, for a log line: "nothing", "a file", "a folder",
+// "a FIFO", "a device", "a socket", "a loop of symbolic links" or "a name
+// that cannot be examined".
+const char *PlatFileWhat(const char *path);
 // Why the last PlatFileKind, PlatFileLoad or whole-file write failed.
 const char *PlatFileError(void);
 void PlatFileFree(unsigned char *buffer);
@@ -53,13 +57,23 @@ const char *PlatStartDirectory(void);
 // link is followed to the file it names (a player file kept in a synced
 // folder), and that file is replaced the same way, beside itself; a loop of
 // links, or a name that cannot be examined, is refused. Temporaries of the
-// same file that an earlier, killed write left behind are removed first.
-// Returns 1 or 0 (PlatFileError says why).
+// same file that an earlier, killed write left behind are removed first:
+// only the writer's own, whose names (".name.tarnwick-part-" and six letters
+// or digits) no player would choose. The new file keeps the permissions of
+// the old one when this program can read that, else it gets the usual ones
+// (0666 under the umask). Returns 1 or 0 (PlatFileError says why).
 int PlatFileWriteWhole(const char *path, const void *data, long size);
+// The name a whole-file write of path writes: path resolved, and through its
+// symbolic links to the file they name. 1 (the name itself), 2 (a link: out
+// names the file it leads to), or 0 (a loop, a name that cannot be examined:
+// PlatFileError says why).
+int PlatFileWriteName(const char *path, char *out, int size);
 // The same write, keeping the file it replaces (when there is one) as the
 // file's name followed by keepSuffix, which replaces any copy kept before:
 // the old file takes that name as a second link or by a rename, so every
-// byte is kept and none is copied. kept (keptSize bytes, may be null)
+// byte is kept and none is copied. A file this program itself wrote, and no
+// one changed since, holds nothing to keep: it is replaced without being
+// kept, and a copy kept before stays. kept (keptSize bytes, may be null)
 // receives the kept file's path, or "" when there was no file to keep.
 // When the old file cannot be kept nothing is written: 0.
 int PlatFileWriteWholeKeeping(const char *path, const void *data, long size, const char *keepSuffix, char *kept,

@@ -63,6 +63,7 @@ static char regLoadedPath[sizeof(regPath)];
 static struct stat regLoadedStat;
 static int regLoadedError;   // 0 when the file was there, else why stat failed
 static int regReads;
+static char regLastFailure[sizeof(regPath) + 160];   // the last failed write's line
 static long regProbes;
 
 const char *PlatRegistryPath(void)
@@ -540,8 +541,16 @@ static int RegSave(void)
         fprintf(stderr, "platform: settings store %s written afresh, the old file kept as %s\n", path, kept);
     if (ok) {
         regReplace = 0;
+        regLastFailure[0] = 0;
         RegRemember(path, 1);
     } else {
+        // said once for a failure that repeats (each read may try the same write again)
+        char line[sizeof(regLastFailure)];
+        snprintf(line, sizeof(line), "platform: settings store %s cannot be written (%s): the change is not kept\n",
+                 path, t.failed ? strerror(ENOMEM) : PlatFileError());
+        if (strcmp(line, regLastFailure) != 0)
+            fputs(line, stderr);
+        snprintf(regLastFailure, sizeof(regLastFailure), "%s", line);
         regLoaded = 0;   // what memory holds is not the file: read it again
     }
     return ok;

@@ -170,23 +170,33 @@ TEST_F(FileWriter, LinksAreWrittenThroughAndLoopsRefused)
 
 // A write may keep the file it replaces under the name and a suffix: every
 // byte, the same file (no copy), one kept file that the next one replaces;
-// with nothing to replace nothing is kept, and a kept name that cannot be
-// taken stops the write.
+// with nothing to replace nothing is kept, a file the program wrote itself
+// (and no one changed since) is not kept over a kept one, and a kept name
+// that cannot be taken stops the write.
 TEST_F(FileWriter, TheReplacedFileCanBeKeptAside)
 {
     char kept[1100];
     EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "one", 3, ".bad", kept, sizeof(kept)));
     EXPECT_STREQ(kept, "");
+    ASSERT_EQ(unlink(At("f").c_str()), 0);
+    ASSERT_TRUE(WriteTextFile(At("f"), "mine"));   // a player's file in its place
     struct stat was, now;
     ASSERT_EQ(stat(At("f").c_str(), &was), 0);
     EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "two", 3, ".bad", kept, sizeof(kept)));
     EXPECT_EQ(std::string(kept), At("f.bad"));
     ASSERT_EQ(stat(At("f.bad").c_str(), &now), 0);
     EXPECT_EQ(now.st_ino, was.st_ino);
-    EXPECT_EQ(ReadWholeFile(At("f.bad")), "one");
-    EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "three", 5, ".bad", nullptr, 0));
-    EXPECT_EQ(ReadWholeFile(At("f.bad")), "two");
+    EXPECT_EQ(ReadWholeFile(At("f.bad")), "mine");
+    // the program's own file of a moment ago holds nothing of the player's
+    EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "three", 5, ".bad", kept, sizeof(kept)));
+    EXPECT_STREQ(kept, "");
+    EXPECT_EQ(ReadWholeFile(At("f.bad")), "mine");
     EXPECT_EQ(ReadWholeFile(At("f")), "three");
+    // one the player changed since is theirs, and takes the kept copy's place
+    ASSERT_TRUE(WriteTextFile(At("f"), "theirs"));
+    EXPECT_TRUE(PlatFileWriteWholeKeeping(At("f").c_str(), "four", 4, ".bad", nullptr, 0));
+    EXPECT_EQ(ReadWholeFile(At("f.bad")), "theirs");
+    EXPECT_EQ(ReadWholeFile(At("f")), "four");
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"f", "f.bad"}));
     // a folder where the kept file would go: nothing is replaced
     ASSERT_EQ(mkdir(At("g.bad").c_str(), 0755), 0);
@@ -194,6 +204,37 @@ TEST_F(FileWriter, TheReplacedFileCanBeKeptAside)
     EXPECT_FALSE(PlatFileWriteWholeKeeping(At("g").c_str(), "lost", 4, ".bad", kept, sizeof(kept)));
     EXPECT_EQ(ReadWholeFile(At("g")), "keep me");
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"f", "f.bad", "g", "g.bad"}));
+}
+
+// Run as an ordinary user: a file of the player's that the program cannot
+// read (mode 000) is replaced by one of the usual permissions (0666 under
+// the umask), so what was written can be read back, while a readable one
+// keeps its own; the unreadable file is kept whole.
+TEST_F(FileWriter, AFileThatCannotBeReadIsReplacedByOneThatCan)
+{
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    ProgramRun run = RunAsNobody([this] {
+        mode_t mask = umask(027);
+        int code = 0;
+        if (!WriteTextFile(At("locked"), "player's bytes") || chmod(At("locked").c_str(), 0) != 0 ||
+            !WriteTextFile(At("open"), "x") || chmod(At("open").c_str(), 0604) != 0)
+            return 10;
+        struct stat st;
+        if (!PlatFileWriteWholeKeeping(At("locked").c_str(), "new", 3, ".bad", nullptr, 0))
+            code = 11;
+        else if (stat(At("locked").c_str(), &st) != 0 || (st.st_mode & 07777) != 0640)
+            code = 12;
+        else if (ReadWholeFile(At("locked")) != "new")
+            code = 13;
+        else if (!PlatFileWriteWhole(At("open").c_str(), "y", 1) || stat(At("open").c_str(), &st) != 0 ||
+                 (st.st_mode & 07777) != 0604)
+            code = 14;
+        umask(mask);
+        return code;
+    });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadWholeFile(At("locked.bad")), "player's bytes");
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"locked", "locked.bad", "open"}));
 }
 
 TEST_F(FileWriter, TwoProgramsWritingOneFileNeverMeet)
@@ -476,6 +517,27 @@ TEST_F(SettingsStore, AStoreBehindALinkIsWrittenThroughIt)
     unlink(file.c_str());
     unlink(target.c_str());
     rmdir((folder + "/synced").c_str());
+}
+
+// A store in a folder that cannot be written (run as an ordinary user): the
+// write fails and says so in one line naming the store and the reason, also
+// when it is tried again; what the store holds reads as before.
+TEST_F(SettingsStore, AWriteThatFailsSaysWhichStoreAndWhy)
+{
+    ASSERT_TRUE(WriteTextFile(file, "[K]\n\"language\"=\"9\"\n"));
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);   // nobody may look in, not write
+    ProgramRun run = RunAsNobody([this] {
+        if (PlatRegWriteString("K", "LOD", "1") || PlatRegCreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvard"))
+            return 10;
+        return Read("K", "language") == "9" && Read("K", "LOD") == "<none>" ? 0 : 11;
+    });
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string line = "platform: settings store " + file + " cannot be written (Permission denied): the change "
+                             "is not kept\n";
+    size_t at = run.output.find(line);
+    EXPECT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << run.output;   // said once
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"registry.reg"});
 }
 
 // A file larger than any store (a sparse one, no disk used) is not read; the

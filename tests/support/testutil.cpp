@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -87,6 +88,49 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
         run.status = WEXITSTATUS(status);
     while (adopt && (waitpid(-1, &status, 0) > 0 || errno == EINTR)) {
     }
+    lseek(fd, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+        run.output.append(buffer, n);
+    close(fd);
+    unlink(outPath.data());
+    return run;
+}
+
+ProgramRun RunAsNobody(const std::function<int()> &body)
+{
+    enum { NOBODY = 65534 };
+    ProgramRun run = {-1, ""};
+    std::string pattern = ScratchRoot() + "/nobody-XXXXXX";
+    std::vector<char> outPath(pattern.begin(), pattern.end());
+    outPath.push_back(0);
+    int fd = mkstemp(outPath.data());
+    struct stat root;
+    if (fd < 0 || stat(ScratchRoot().c_str(), &root) != 0)
+        return run;
+    chmod(ScratchRoot().c_str(), (root.st_mode & 07777) | 0111);   // the way in, for the while
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0 || getuid() != NOBODY) {
+            fprintf(stderr, "tests: cannot become the user nobody\n");
+            _exit(126);
+        }
+        int code = body();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(code);
+    }
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+    chmod(ScratchRoot().c_str(), root.st_mode & 07777);
+    if (pid > 0 && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
     lseek(fd, 0, SEEK_SET);
     char buffer[4096];
     ssize_t n;

@@ -20,6 +20,12 @@ struct ProgramRun {
 // process when it ends and waited for too; their output is in the run's.
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
                       const std::vector<std::string> &env = {}, bool adopt = false);
+// Runs body in a forked child that has dropped to the user nobody (tests run
+// as root, which reads and writes any file), with the way into the scratch
+// root open to it for the while; status is body's result (126 when the child
+// could not drop), output its standard output and error. The folders body
+// works in must let nobody in (chown or chmod them first).
+ProgramRun RunAsNobody(const std::function<int()> &body);
 // The test process's scratch root, made on first use.
 const std::string &ScratchRoot();
 // A new empty folder under the scratch root.

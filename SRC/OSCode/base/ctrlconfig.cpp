@@ -228,14 +228,17 @@ static int ReadConfigFile(const char *path)
 }
 
 // Writes the defaults over a file that is not a controller file, its bytes
-// kept beside it as controller.ini.bad (one copy, the next one replaces it).
+// kept beside it as controller.ini.bad (one copy, the next one replaces it;
+// a file the game wrote itself is not kept, and leaves the copy as it is).
 static void ReplaceForeignConfig(const char *path)
 {
     char kept[1100];
-    if (PlatFileWriteWholeKeeping(path, ControllerConfig, CONTROLLER_CONFIG_BYTES, ".bad", kept, sizeof(kept)))
+    if (!PlatFileWriteWholeKeeping(path, ControllerConfig, CONTROLLER_CONFIG_BYTES, ".bad", kept, sizeof(kept)))
+        DebugPrintf("controller.ini: the replaced file cannot be kept (%s): not written over\n", PlatFileError());
+    else if (kept[0])
         DebugPrintf("controller.ini: the defaults written, the replaced file kept as %s\n", kept);
     else
-        DebugPrintf("controller.ini: the replaced file cannot be kept (%s): not written over\n", PlatFileError());
+        DebugPrintf("controller.ini: the defaults written over the game's own file\n");
 }
 
 // What an unusable binding value reads as: the fallback key of an action slot
@@ -249,18 +252,14 @@ static int32_t BindingFallback(int table, int slot)
     return table == BINDING_TABLE_MOUSE ? mouseDefaults[slot] : joystickDefaults[slot];
 }
 
-int32_t LoadControllerConfig(void)
+// Set once the file has been read in this run.
+static int configFileRead;
+
+void ControllerConfigClearState(void) { configFileRead = 0; }
+
+// Maps the image into the device and binding tables, with the pads open now.
+static int32_t ApplyControllerConfig(void)
 {
-    char path[FOLDER_BYTES + 32];
-    int named = ConfigPath(path, sizeof(path));
-    int read = named ? ReadConfigFile(path) : CONFIG_NONE;
-    if (read != CONFIG_READ) {
-        ControllerConfigDefaults(ControllerConfig);
-        if (named && read == CONFIG_NONE)
-            WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
-        else if (named && read == CONFIG_FOREIGN)
-            ReplaceForeignConfig(path);
-    }
     for (int p = 0; p < HUMAN_PLAYERS; p++) {
         int64_t v = ControllerConfigGet(PlayerEntryNames[p], 0);
         PlayerDevice *device = &PlayerDeviceTable[p];
@@ -286,4 +285,26 @@ int32_t LoadControllerConfig(void)
     int32_t video = ControllerConfigGet("Video", 0);
     VideoModeIndex = video;
     return video;
+}
+
+int32_t LoadControllerConfig(void)
+{
+    char path[FOLDER_BYTES + 32];
+    int named = ConfigPath(path, sizeof(path));
+    int read = named ? ReadConfigFile(path) : CONFIG_NONE;
+    if (read != CONFIG_READ) {
+        ControllerConfigDefaults(ControllerConfig);
+        if (named && read == CONFIG_NONE)
+            WriteBufferToFile(path, "wb", ControllerConfig, CONTROLLER_CONFIG_BYTES);
+        else if (named && read == CONFIG_FOREIGN)
+            ReplaceForeignConfig(path);
+    }
+    configFileRead = 1;
+    return ApplyControllerConfig();
+}
+
+int32_t LoadControllerConfigOnce(void)
+{
+    // what the game wrote since is in the image too: the dialogs write it whole
+    return configFileRead ? ApplyControllerConfig() : LoadControllerConfig();
 }

@@ -52,6 +52,14 @@ void ControllerConfigDefaults(uint8_t image[CONTROLLER_CONFIG_BYTES]);
 // PlayerDeviceTable and the binding tables, validates the button bindings and
 // sets InputDeviceCount and VideoModeIndex. Returns the "Video" value.
 int32_t LoadControllerConfig(void);
+// The start-ups' load (game start-up's and every input start-up's): reads
+// the file the first time in a run, as LoadControllerConfig does; later calls
+// map the image in memory again (with the pads open then), so a start reads
+// the file once. The set-up dialogs read it afresh as they open, to show what
+// it holds. Returns the "Video" value.
+int32_t LoadControllerConfigOnce(void);
+// Forgets that the file was read: the next load reads it (a new run).
+void ControllerConfigClearState(void);
 
 // Value k of the named entry of the image; 0 (Get) or no change (Set) when the
 // name is not in the image or the value would not lie before the terminator.

@@ -71,7 +71,7 @@ int32_t InputInit(int32_t, int32_t window)
         JoystickPovCount[s] = povs < 0 ? 0 : povs > PLAT_PAD_POVS ? PLAT_PAD_POVS : povs;
     }
     ReleasedPads();
-    LoadControllerConfig();
+    LoadControllerConfigOnce();
     return 0;
 }
 

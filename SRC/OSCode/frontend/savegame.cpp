@@ -188,7 +188,11 @@ int WriteSaveFile(void)
     if (status == READ_NO_FOLDER || !SaveFilePath(path, sizeof(path)))
         return SAVE_STATUS_NO_FOLDER;
     if (status == READ_DAMAGED || status == READ_NOT_A_FILE || status == READ_UNREADABLE) {
-        DebugPrintf("%s cannot be read back whole: not written, the old file stays\n", path);
+        // a file the save cannot read is kept; whatever else is there is not touched either
+        if (PlatFileKind(path) == PLAT_FILE_REGULAR)
+            DebugPrintf("%s cannot be read back whole: not written, the old file stays\n", path);
+        else
+            DebugPrintf("%s is %s: not written, it is left untouched\n", path, PlatFileWhat(path));
         return status == READ_DAMAGED ? SAVE_STATUS_KEPT_DAMAGED : loadStatus[status];
     }
     if (status == READ_WHOLE) {
@@ -200,11 +204,18 @@ int WriteSaveFile(void)
     }
     static uint8_t bytes[SAVE_FILE_BYTES];
     if (!SaveImageToBytes(&SaveImage, bytes, sizeof(bytes)) || !PlatFileWriteWhole(path, bytes, sizeof(bytes))) {
+        // the file that was to be written: through a link, the one it names
+        char reason[128], written[1100];
+        snprintf(reason, sizeof(reason), "%s", PlatFileError());
+        if (PlatFileWriteName(path, written, sizeof(written)) == 2)
+            snprintf(written + strlen(written), sizeof(written) - strlen(written), ", the file %s links to", path);
+        else
+            snprintf(written, sizeof(written), "%s", path);
         if (status == READ_NO_FILE) {
-            DebugPrintf("Cannot write %s (%s): there was no old file, nothing is saved\n", path, PlatFileError());
+            DebugPrintf("Cannot write %s (%s): there was no old file, nothing is saved\n", written, reason);
             return SAVE_STATUS_NOTHING_WRITTEN;
         }
-        DebugPrintf("Cannot write %s (%s): the old file stays\n", path, PlatFileError());
+        DebugPrintf("Cannot write %s (%s): the old file stays\n", written, reason);
         return SAVE_STATUS_NOT_WRITTEN;
     }
     SaveImageWhole = 1;

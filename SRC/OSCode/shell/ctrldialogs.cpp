@@ -410,7 +410,8 @@ static void KeyBindingOpen(ControllerDialog *d)
     BindingCaptureActive = 0;
     BindingBlinkOn = 1;
     InputShutDown();
-    InputInit(0, 0);   // the dialog's own window: the devices are reopened and the file read afresh
+    InputInit(0, 0);          // the dialog's own window: the devices are reopened
+    LoadControllerConfig();   // and the file read afresh, to show what it holds
     ShowBindingPictures(d);
 }
 

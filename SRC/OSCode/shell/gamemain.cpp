@@ -57,6 +57,7 @@ int InitGameTables(void)
     MainLoopClearState();
     MiscClearState();
     InputClearState();
+    ControllerConfigClearState();
     CourseClearState();
     RacersClearState();
     ViewsClearState();
@@ -108,7 +109,7 @@ int GameStartUp(void)
     LoadDialogTexts();
     TimerInit();
     if (RunMode == 2)
-        LoadControllerConfig();   // the video mode is known before the engine starts
+        LoadControllerConfigOnce();   // the video mode is known before the engine starts
     if (!StartRenderKit(0) || RunMode > 2)
         return 0;
     RwVideoMode mode;

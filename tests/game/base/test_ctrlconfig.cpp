@@ -7,9 +7,17 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
+
+static mode_t GetUmask(void)
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
 
 static int32_t Int32At(const std::string &bytes, int offset)
 {
@@ -138,6 +146,92 @@ TEST_F(InputFixture, MissingShortOrForeignFilesAreReplacedByTheDefaultsAndKeptAs
     struct stat st;
     EXPECT_TRUE(lstat(ConfigPath().c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
     unlink(ConfigPath().c_str());
+}
+
+// The two loads of a start (game start-up's, for the video mode, and input
+// start-up's, with the pads counted) read the file once: the second maps the
+// image read by the first, so a file replaced by the first is never taken for
+// the player's. The next run reads the file again.
+static void StartUp(void)
+{
+    InitGameTables();
+    LoadControllerConfigOnce();
+    InputInit(0, 0);
+    InputShutDown();
+}
+
+TEST_F(InputFixture, AStartReadsTheFileOnce)
+{
+    uint8_t image[712];
+    DefaultsWith(image, 32, 2);   // player 1 on the mouse
+    WriteFile(image, sizeof(image));
+    InitGameTables();
+    LoadControllerConfigOnce();
+    DefaultsWith(image, 32, 0);   // changed on disk in the middle of the start
+    WriteFile(image, sizeof(image));
+    InputInit(0, 0);
+    EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_MOUSE);
+    InputShutDown();
+    StartUp();   // a new run reads it
+    EXPECT_EQ(PlayerDeviceTable[0].kind, INPUT_DEVICE_NONE);
+}
+
+// Run as an ordinary user: the player's own file (two bindings changed) that
+// the game cannot read (mode 000) is kept whole as controller.ini.bad at the
+// first start, and the defaults written in its place can be read, so the
+// second start reads them and keeps the player's bytes as they are.
+TEST_F(InputFixture, AnUnreadableFileOfThePlayersIsKeptWholeOverTwoStarts)
+{
+    uint8_t image[712];
+    DefaultsWith(image, 176 + 4 * 4, 16);   // keyboard: accelerate on Q,
+    PutAt(image, 176 + 7 * 4, 28);          // fire on Return
+    const std::string players((const char *)image, sizeof(image)), bad = ConfigPath() + ".bad";
+    WriteFile(image, sizeof(image));
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(ConfigPath().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(ConfigPath().c_str(), 0), 0);
+    ProgramRun run = RunAsNobody([] {
+        StartUp();
+        if (BindingTables[BINDING_TABLE_KEYBOARD][4] != 30)
+            return 10;   // the defaults in memory
+        StartUp();
+        return BindingTables[BINDING_TABLE_KEYBOARD][4] == 30 ? 0 : 11;
+    });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadWholeFile(bad), players);
+    struct stat st;
+    ASSERT_EQ(stat(bad.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);   // as the player left it
+    ASSERT_EQ(stat(ConfigPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~GetUmask());
+    EXPECT_EQ(FileValue(176 + 4 * 4), 30);
+    // the first start replaced it once, the second read the defaults
+    const std::string unreadable = ConfigPath() + " cannot be read (Permission denied)";
+    size_t at = run.output.find(unreadable);
+    EXPECT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(unreadable, at + 1), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the replaced file kept as " + bad), std::string::npos) << run.output;
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"controller.ini", "controller.ini.bad"}));
+}
+
+// Files beside controller.ini whose names look like a killed write's
+// temporary, an hour old, survive a start that writes the file, unless they
+// carry the writer's own mark.
+TEST_F(InputFixture, APlayersDotFilesBesideTheFileSurviveAStart)
+{
+    const std::string own = ".controller.ini.tarnwick-part-Ab3xY9";
+    const std::vector<std::string> players = {".controller.ini.backup", ".controller.ini.Ab3xY9"};
+    struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const std::string &name : {own, players[0], players[1]}) {
+        ASSERT_TRUE(WriteTextFile(folder + "/" + name, "the player's"));
+        ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/" + name).c_str(), old, 0), 0);
+    }
+    StartUp();   // no file yet: the defaults are written
+    EXPECT_EQ(FileSize(), 712);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".controller.ini.Ab3xY9", ".controller.ini.backup",
+                                                          "controller.ini"}));
+    for (const std::string &name : players)
+        EXPECT_EQ(ReadWholeFile(folder + "/" + name), "the player's");
 }
 
 // A loop of symbolic links by the name is not a missing file: it is logged

@@ -247,19 +247,24 @@ TEST_F(SaveGame, AFolderThatCannotBeWrittenSaysWhetherTheOldFileIsKept)
 TEST_F(SaveGame, EachRefusalSaysWhatHappenedAndLeavesWhatIsThere)
 {
     const std::string loop = folder + "/loop";
+    // the save's last line says what is there and that it stays as it is
+    const std::string untouched = ": not written, it is left untouched";
+    const std::string oldFileStays = path + " cannot be read back whole: not written, the old file stays";
     const struct {
         const char *name;
         int status, text;
-        std::string logged;
+        std::string logged, last;
     } cases[] = {
-        {"no -T", SAVE_STATUS_NO_FOLDER, 467, "kivo.sav: no folder of generated files (-T)"},
+        {"no -T", SAVE_STATUS_NO_FOLDER, 467, "kivo.sav: no folder of generated files (-T)", ""},
         {"a -T folder that is not there", SAVE_STATUS_NO_FOLDER, 467,
-         "kivo.sav: the folder of generated files " + folder + "/gone is not there (No such file or directory)"},
-        {"a folder", SAVE_STATUS_NOT_A_FILE, 468, path + " is not a regular file"},
-        {"a FIFO", SAVE_STATUS_NOT_A_FILE, 468, path + " is not a regular file"},
+         "kivo.sav: the folder of generated files " + folder + "/gone is not there (No such file or directory)", ""},
+        {"a folder", SAVE_STATUS_NOT_A_FILE, 468, path + " is not a regular file", path + " is a folder" + untouched},
+        {"a FIFO", SAVE_STATUS_NOT_A_FILE, 468, path + " is not a regular file", path + " is a FIFO" + untouched},
+        {"a device", SAVE_STATUS_NOT_A_FILE, 468, path + " is not a regular file", path + " is a device" + untouched},
         {"a loop of links", SAVE_STATUS_UNREADABLE, 469,
-         path + " cannot be examined (Too many levels of symbolic links): not read, not written over"},
-        {"too large", SAVE_STATUS_UNREADABLE, 469, path + " cannot be read (File too large)"},
+         path + " cannot be examined (Too many levels of symbolic links): not read, not written over",
+         path + " is a loop of symbolic links" + untouched},
+        {"too large", SAVE_STATUS_UNREADABLE, 469, path + " cannot be read (File too large)", oldFileStays},
     };
     const SaveFileImage old = PatternImage(9);
     for (const auto &c : cases) {
@@ -277,6 +282,9 @@ TEST_F(SaveGame, EachRefusalSaysWhatHappenedAndLeavesWhatIsThere)
         }
         if (name == "a FIFO") {
             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        }
+        if (name == "a device") {
+            ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
         }
         if (name == "a loop of links") {
             ASSERT_EQ(symlink("loop", path.c_str()), 0);
@@ -300,9 +308,9 @@ TEST_F(SaveGame, EachRefusalSaysWhatHappenedAndLeavesWhatIsThere)
         EXPECT_EQ(SaveErrorText(c.status), c.text);
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_EQ(log.find("Game Data saved"), std::string::npos) << log;
-        if (c.status != SAVE_STATUS_NO_FOLDER) {
-            EXPECT_NE(log.find(path + " cannot be read back whole: not written, the old file stays"), std::string::npos)
-                << log;
+        EXPECT_NE(log.find(c.last), std::string::npos) << log;
+        if (c.last != oldFileStays) {
+            EXPECT_EQ(log.find("the old file stays"), std::string::npos) << log;
         }
         // what was there is there as it was, and nothing beside it
         struct stat is = {};
@@ -345,6 +353,19 @@ TEST_F(SaveGame, ASaveBehindASymbolicLinkIsWrittenThroughIt)
     EXPECT_EQ(Block(after, 1).substr(0, 6), "LINKED");
     EXPECT_EQ(FilesIn(folder + "/synced"), std::vector<std::string>{"game.sav"});
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"kivo.sav", "synced"}));
+
+    // the linked file's folder refuses the save (run as an ordinary user):
+    // the line names the file that was to be written, and the link
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod((folder + "/synced").c_str(), 0755), 0);
+    ProgramRun run = RunAsNobody([] { return WriteSaveFile() == SAVE_STATUS_NOT_WRITTEN ? 0 : 10; });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Cannot write " + target + ", the file " + path + " links to (Permission denied): the "
+                              "old file stays"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadWholeFile(target), after);
+    EXPECT_EQ(FilesIn(folder + "/synced"), std::vector<std::string>{"game.sav"});
 
     // a link to a file that is not there yet: the save makes it there
     unlink(path.c_str());
@@ -443,21 +464,27 @@ TEST_F(SaveGame, DamagedFilesLoadNothingAndAreNeverWrittenOver)
 }
 
 // A save killed between its temporary file and the rename left the temporary
-// beside the file: the next save takes it away, and only what is its own.
+// beside the file: the next save takes it away, and only what is its own (its
+// writer's mark in the name); the player's own dot-files stay.
 TEST_F(SaveGame, ASaveRemovesTheTemporariesAKilledSaveLeft)
 {
-    const std::string stale = folder + "/.kivo.sav.Ab3xY9", fresh = folder + "/.kivo.sav.Zz9Qq1";
-    const std::string others[] = {folder + "/.kivo.sav.bak", folder + "/.other.sav.Ab3xY9"};
-    for (const std::string &f : {stale, fresh, others[0], others[1]})
+    const std::string stale = folder + "/.kivo.sav.tarnwick-part-Ab3xY9";
+    const std::string fresh = folder + "/.kivo.sav.tarnwick-part-Zz9Qq1";
+    const std::string others[] = {folder + "/.kivo.sav.backup", folder + "/.kivo.sav.Ab3xY9", folder + "/.kivo.sav.bak",
+                                  folder + "/.other.sav.tarnwick-part-Ab3xY9"};
+    for (const std::string &f : {stale, fresh, others[0], others[1], others[2], others[3]})
         ASSERT_TRUE(WriteTextFile(f, "half a save"));
     struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    for (const std::string &f : {stale, others[0], others[1]})
+    for (const std::string &f : {stale, others[0], others[1], others[2], others[3]})
         ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), old, 0), 0);
     SaveSlot = 0;
     ASSERT_EQ(WriteSaveFile(), SAVE_STATUS_DONE);
     // a temporary of a moment ago may be another program's save in progress
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".kivo.sav.Zz9Qq1", ".kivo.sav.bak", ".other.sav.Ab3xY9",
-                                                          "kivo.sav"}));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".kivo.sav.Ab3xY9", ".kivo.sav.backup", ".kivo.sav.bak",
+                                                          ".kivo.sav.tarnwick-part-Zz9Qq1",
+                                                          ".other.sav.tarnwick-part-Ab3xY9", "kivo.sav"}));
+    for (const std::string &f : others)
+        EXPECT_EQ(ReadWholeFile(f), "half a save") << f;
 }
 
 TEST_F(SaveGame, ValuesFromTheFileAreBroughtIntoRange)
