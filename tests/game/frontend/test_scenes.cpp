@@ -2,8 +2,7 @@
 // (its build from select.lmp, its blends, markers, colours and camera, its
 // teardown), the end sequence (its lumps, timers, crowds and per-frame advance) and
 // the loading screen (its scroll, pulse, camera restore and the character drawn
-// white); cut and damaged
-// lumps leave the scenes unbuilt.
+// white); cut and damaged lumps leave the scenes unbuilt.
 #include "playable_fixture.h"
 
 #include "frontend/charselect.h"
