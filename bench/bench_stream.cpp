@@ -236,10 +236,26 @@ static benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char *
     return colour ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
 }
 
+// The usage: the program's own line, then the library's options.
+static void PrintUsage(void)
+{
+    printf("usage: tarnwick_bench [--benchmark_filter=REGEX] [--benchmark_OPTION=VALUE ...]\n"
+           "  times the game's readers, course loads, races and drawing on generated data\n"
+           "  -h, --help   show this and end\n");
+    benchmark::PrintDefaultHelp();
+}
+
 int main(int argc, char **argv)
 {
+    // the library answers --help itself (with PrintUsage) but takes -h for
+    // an unknown flag; anything it does not know is refused below
+    for (int i = 1; i < argc; i++)
+        if (strcmp(argv[i], "-h") == 0) {
+            PrintUsage();
+            return 0;
+        }
     const benchmark::ConsoleReporter::OutputOptions options = ConsoleOptions(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchmark::Initialize(&argc, argv, PrintUsage);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     PlatDebugQuiet(1);   // the game's debug lines stay out of the report

@@ -1,7 +1,8 @@
 // sampledata.cpp -- writes a small but valid data root for the game.
-// Usage: sampledata OUTPUT_FOLDER [--installed]
+// Usage: sampledata [--installed] OUTPUT_FOLDER
 // (--installed also marks the folder installed in the settings store, as a
-// finished install would, keeping any of those settings already there)
+// finished install would, keeping any of those settings already there;
+// --help or -h prints the usage; "--" ends the options)
 // Each kind of content has its writer in a file of its own here; the table
 // below runs them in order.
 #include "sampledata.h"
@@ -60,22 +61,68 @@ int SampleIsDirectory(const char *path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+static const char usage[] =
+    "usage: sampledata [--installed] OUTPUT_FOLDER\n"
+    "  writes the sample data root into OUTPUT_FOLDER (made when missing)\n"
+    "  --installed  also mark it installed in the settings store\n"
+    "  -h, --help   show this and end\n";
+
+// The command line: the folder and the --installed flag. 1 to go on; 0 to end
+// with *status (0 after the usage was asked for, 2 for a refused line, said
+// on standard error).
+static int ReadArguments(int argc, char **argv, const char **folder, int *installed, int *status)
+{
+    *folder = nullptr;
+    *installed = 0;
+    int options = 1;
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (options && (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0)) {
+            fputs(usage, stdout);
+            *status = 0;
+            return 0;
+        }
+        if (options && strcmp(arg, "--") == 0) {
+            options = 0;
+        } else if (options && strcmp(arg, "--installed") == 0) {
+            *installed = 1;
+        } else if (options && arg[0] == '-' && arg[1]) {
+            fprintf(stderr, "sampledata: unknown option %s (sampledata --help shows the usage)\n", arg);
+            *status = 2;
+            return 0;
+        } else if (*folder || !arg[0]) {
+            fprintf(stderr, "sampledata: %s (sampledata --help shows the usage)\n",
+                    arg[0] ? "more than one output folder" : "an empty output folder");
+            *status = 2;
+            return 0;
+        } else {
+            *folder = arg;
+        }
+    }
+    if (!*folder) {
+        fprintf(stderr, "sampledata: no output folder given (sampledata --help shows the usage)\n");
+        *status = 2;
+        return 0;
+    }
+    return 1;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc < 2 || argc > 3 || (argc == 3 && strcmp(argv[2], "--installed") != 0)) {
-        fprintf(stderr, "usage: sampledata OUTPUT_FOLDER [--installed]\n");
-        return 2;
-    }
+    const char *folder;
+    int installed, status;
+    if (!ReadArguments(argc, argv, &folder, &installed, &status))
+        return status;
     for (const SampleWriter &writer : sampleWriters) {
-        if (!writer.write(argv[1])) {
+        if (!writer.write(folder)) {
             fprintf(stderr, "sampledata: writing %s failed\n", writer.name);
             return 1;
         }
     }
-    if (argc == 3 && !SampleMarkInstalled(argv[1])) {
+    if (installed && !SampleMarkInstalled(folder)) {
         fprintf(stderr, "sampledata: the settings store %s could not be written\n", PlatRegistryPath());
         return 1;
     }
-    printf("sample data written to %s\n", argv[1]);
+    printf("sample data written to %s\n", folder);
     return 0;
 }

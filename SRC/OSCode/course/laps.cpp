@@ -475,7 +475,12 @@ static uint32_t RaceTicks(const TrackState *t)
 }
 
 // The node a hit triangle's material carries (red + 256 x green), or -1 for
-// a node outside the route's polygons.
+// a node outside the route's polygons. Such a node is not taken and the racer
+// keeps the node it had: only the route's polygons have corners, a normal and
+// a place in the lap lines (the AI world holds two materials besides its
+// nodes, and the arrays beyond the count hold nothing of this route), so a
+// larger node would measure progress, the wrong-way test and the laps
+// against planes that are not there.
 static int32_t TriangleNode(const RpCollisionTriangle *triangle, const RpWorldSector *sector)
 {
     const RpWorld *world = sector->world;

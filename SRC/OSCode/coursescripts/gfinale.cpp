@@ -562,6 +562,13 @@ void GfinaleCourseReset(Course *course)
         memset(GfinaleModule->padTimers, 0, sizeof(GfinaleModule->padTimers));
     for (float &offset : FinaleBobberOffsets)
         offset = 0.0f;
+    // The pads under the runners and the boulder latch start afresh too. The
+    // pad triggers read the pad racer 1 stood on at the last update, and the
+    // jump counters were just cleared: left over from the race before, a
+    // restart while racer 1 stood on a trigger pad would make that pad leap
+    // on the new race's first update, before anybody had reached it; and a
+    // latch left by the race before would hold the boulders back until racer 1
+    // was again below the first launch point.
     GfinaleBobberUnder[0] = GfinaleBobberUnder[1] = -1;
     GfinaleBoulderLatch = 0;
     course->finaleFlag = 1;

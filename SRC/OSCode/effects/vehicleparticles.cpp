@@ -286,6 +286,10 @@ static void VehicleParticleIntegrate(VehicleParticle *p)
     p->position->z = p->origin.z + a * p->velocity.z + half * t->controlForce[2];
 }
 
+// The alpha is clamped to 0-255 rather than cut to its low byte: a full-alpha
+// type (the fireflies' 255) after a burst lives 768 frames, so in its first
+// frames the jittered product reaches 256-257, and a byte taken from that
+// wraps to 0-1: a bright particle would blink out for its first frames.
 static void FadeAlpha(VehicleParticle *p, float a)
 {
     const VehicleParticleType *t = &VehicleParticleTypes[p->type];

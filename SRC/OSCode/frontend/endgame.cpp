@@ -444,6 +444,10 @@ void RenderEndGame(RwCamera *camera)
             RpClumpRender(EndGameProps[3]);
         if (EndGameProps[BILLBOARD_PROP]) {
             PlaceBillboard(camera);
+            // drawn over the scene, then the depth test goes back on: the
+            // view's effects come next, and every pass leaves the standing
+            // state behind, so nothing drawn later has to know the billboard
+            // came last (one that relied on it would show through the scene)
             SetState(rwRENDERSTATEZTESTENABLE, 0);
             RpClumpRender(EndGameProps[BILLBOARD_PROP]);
             SetState(rwRENDERSTATEZTESTENABLE, 1);

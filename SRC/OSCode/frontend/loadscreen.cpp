@@ -202,9 +202,12 @@ static void DrawLoadingScene(void)
     DrawChallengePanel();
 }
 
-static void DrawPortraitPass(void)
+// The character's material colour becomes white, whatever its materials held.
+// The main pass draws the character too, so this is a step of its own, done
+// with or without a portrait camera.
+static void WhitenPosedModel(void)
 {
-    if (!PortraitCamera || !PosedModelDrawable())
+    if (!LoadingPosedModel)
         return;
     static const uint8_t white[4] = {255, 255, 255, 255};
     for (RpAtomic *part : LoadingPosedModel->skinnedParts)
@@ -213,6 +216,12 @@ static void DrawPortraitPass(void)
     for (RpAtomic *part : LoadingPosedModel->altParts)
         if (part)
             AtomicSetMaterialColour(part, white);
+}
+
+static void DrawPortraitPass(void)
+{
+    if (!PortraitCamera || !PosedModelDrawable())
+        return;
     RwRGBA blue = {0, 0, 255, 0};
     RwCameraClear(PortraitCamera, &blue, rwCAMERACLEARIMAGE);
     if (LoadingSceneWorld)
@@ -243,6 +252,7 @@ void RenderLoadingScreen(void)
         ShowCameraRaster(MainCamera);
         return;
     }
+    WhitenPosedModel();
     DrawPortraitPass();
     RwReal farPlane = MainCamera->farPlane, fogPlane = MainCamera->fogPlane;
     RwCameraSetFarClipPlane(MainCamera, 20.0f);

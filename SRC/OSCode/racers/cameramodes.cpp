@@ -105,6 +105,10 @@ float PullBackWeight(float v)
 
 int CameraAnglesTowards(const RwV3d *d, float *yaw, float *pitch)
 {
+    // A target exactly on the camera has no direction. The rule below would
+    // give yaw 90 and pitch 270 (straight up) for it, so a racer passing
+    // through a trackside or TV camera's point would flick the view to the
+    // sky for a frame; the angles the camera had are the better guess.
     if (!(d->x != 0.0f || d->y != 0.0f || d->z != 0.0f))
         return 0;
     if (d->z == 0.0f) {

@@ -296,6 +296,13 @@ static const int playerLeftArrows[4] = {1008, 1009, 1010, 1011};
 static const int playerRightArrows[4] = {1007, 1012, 1013, 1014};
 static const int playerDevicePictures[4] = {1031, 1032, 1033, 1034};
 
+// Players whose device this opening of the dialog changed, by their own
+// arrows or by a swap. Only they are written by the tick: a player shown on
+// the keyboard because the pad the file names is not plugged in (or shown
+// blank, with no device to pick) keeps the file's value, so the pad is theirs
+// again once it is back.
+static int playerChosen[4];
+
 static int IndexPicture(int index)
 {
     return index > 0 && index < 6 ? DevicePictures[index] : DevicePictures[0];
@@ -303,6 +310,7 @@ static int IndexPicture(int index)
 
 static void ControllersOpen(ControllerDialog *d)
 {
+    memset(playerChosen, 0, sizeof(playerChosen));
     for (int p = 0; p < 4; p++) {
         const PlayerDevice *device = &PlayerDeviceTable[p];
         int index = -1;
@@ -330,11 +338,13 @@ static void ControllersStep(ControllerDialog *d, int p, int step)
     int old = PlayerDeviceChoice[p];
     int index = WrapIndex(old, step, d->deviceCount);
     PlayerDeviceChoice[p] = index;
+    playerChosen[p] = 1;
     int players = d->deviceCount < 4 ? d->deviceCount : 4;
     int swapped = 0;
     for (int q = 0; q < players; q++)
         if (q != p && PlayerDeviceChoice[q] == index) {
             PlayerDeviceChoice[q] = old;
+            playerChosen[q] = 1;
             swapped = q;
         }
     SetPicture(d, playerDevicePictures[p], IndexPicture(index));
@@ -351,7 +361,8 @@ static void ControllersCommand(ControllerDialog *d, int id)
     }
     if (id == 1029) {
         for (int p = 0; p < 4; p++)
-            ControllerConfigSet(PlayerEntryNames[p], 0, PlayerDeviceChoice[p] + 1);
+            if (playerChosen[p])
+                ControllerConfigSet(PlayerEntryNames[p], 0, PlayerDeviceChoice[p] + 1);
         WriteControllerConfig();
         EndDialog(d, 1);
     } else if (id == 1030) {

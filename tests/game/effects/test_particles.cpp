@@ -375,12 +375,16 @@ TEST_F(ParticlesTest, ParticlesMoveInViewZeroAndFadeWithoutWrapping)
     EXPECT_GT(p->position->y, start.y);
     EXPECT_EQ(VehicleParticleClock, 1u);
 
-    // a full-alpha type fades from 255 without wrapping to nothing
+    // a full-alpha type after a burst (768 frames) with the largest jitter
+    // comes to 257.66 in its first frame: it stays 255, not a byte's 1
     VehicleParticlesInit(1);
     for (int i = 0; i < 40; i++) {
         const float spot[3] = {(float)i * 0.5f - 10.0f, 0, 8};
-        VehicleParticleEmit(0, 8, spot, nullptr, 0, 1);
+        VehicleParticleEmit(0, 8, spot, nullptr, 11, 1);
     }
+    ASSERT_EQ(VehicleParticlePools[0].particles[0].lifetime, 768);
+    for (float &r : SignedRandomTable)
+        r = 1.0f;
     VehicleParticlesUpdateAndRender(0.5f, 0);
     for (int i = 0; i < 40; i++)
         if (VehicleParticlePools[0].particles[i].alive) {

@@ -1,8 +1,8 @@
 // The front end's three scenes over the sample data: the character select
 // (its build from select.lmp, its blends, markers, colours and camera, its
 // teardown), the end sequence (its lumps, timers, crowds and per-frame advance) and
-// the loading screen (its scroll, pulse and camera restore); cut and damaged
-// lumps leave the scenes unbuilt.
+// the loading screen (its scroll, pulse, camera restore and the character drawn
+// white); cut and damaged lumps leave the scenes unbuilt.
 #include "playable_fixture.h"
 
 #include "frontend/charselect.h"
@@ -13,6 +13,9 @@
 #include "base/loaders.h"
 #include "effects/effects.h"
 #include "coursescripts/crowds.h"
+#include "base/rendertools.h"
+#include "racers/antmodels.h"
+#include "racers/vehiclerender.h"
 
 #include "kitbackend.h"
 #include "kitsample.h"
@@ -512,5 +515,22 @@ TEST_F(SceneTest, LoadingRenderRestoresTheCameraAndShowsAFrameWithoutItsScene)
     RwInt32 cull = 0;
     RwRenderStateGet(rwRENDERSTATECULLMODE, &cull);
     EXPECT_EQ(cull, rwCULLMODECULLBACK);
+    // the character's body turns white also without a portrait camera
+    RwV3d half = {0.25f, 0.25f, 0.25f}, centre = {0, 0.25f, 0};
+    RpGeometry *box = KitSampleBox(&half, &centre, "refmap", 0.0f);
+    RpClump *clump = KitSampleSingleAtomicClump(box);
+    RpGeometryDestroy(box);
+    AntModel character{};
+    character.skinnedParts[0] = ClumpGetFirstAtomic(clump);
+    static const uint8_t tint[4] = {40, 40, 40, 255};
+    AtomicSetMaterialColour(character.skinnedParts[0], tint);
+    LoadingPosedModel = &character;
+    RwCamera *portrait = PortraitCamera;
+    PortraitCamera = nullptr;
+    RenderLoadingScreen();
+    PortraitCamera = portrait;
+    LoadingPosedModel = nullptr;
+    EXPECT_EQ(MaterialGrey(character.skinnedParts[0]), 255);
+    RpClumpDestroy(clump);
     LoadingScreenMode = 0;
 }

@@ -53,14 +53,54 @@ TEST_F(Dialogs, ControllersWithoutPadsSwapKeyboardAndMouse)
     CtrlDialogCommand(&d, 1009);   // player 2 left from the keyboard wraps to the mouse
     EXPECT_EQ(PlayerDeviceChoice[1], 1);
     EXPECT_EQ(PlayerDeviceChoice[0], 0);
-    // the tick writes every player's index + 1
+    // the tick writes the players moved; 3 and 4 keep the file's pads
     CtrlDialogCommand(&d, 1007);
     CtrlDialogCommand(&d, 1029);
     EXPECT_FALSE(d.running);
     EXPECT_EQ(d.result, 1);
-    const int32_t written[4] = {2, 1, 1, 1};
+    const int32_t written[4] = {2, 1, 3, 4};
     for (int p = 0; p < 4; p++)
         EXPECT_EQ(FileValue(32 + 36 * p), written[p]) << p;
+}
+
+// The tick writes only the players moved by an arrow or a swap: a player on a
+// pad that is not plugged in (shown blank, or on the keyboard it falls back
+// to) keeps the file's value.
+TEST_F(Dialogs, ControllersTickKeepsThePadsItCannotShow)
+{
+    struct Case {
+        int joysticks;
+        int32_t file[4];
+        int click;               // an arrow before the tick, or 0
+        int32_t written[4];
+    };
+    static const Case cases[] = {
+        {0, {1, 2, 3, 4}, 0, {1, 2, 3, 4}},
+        {0, {1, 2, 3, 4}, 1007, {2, 1, 3, 4}},     // players 1 and 2 swap
+        {1, {1, 2, 5, 4}, 0, {1, 2, 5, 4}},        // player 3 on the keyboard for pad 3
+        {1, {1, 2, 5, 4}, 1013, {1, 1, 2, 4}},     // player 3 takes the mouse, 2 the keyboard
+        {2, {3, 1, 2, 6}, 0, {3, 1, 2, 6}},        // player 4 on the keyboard for pad 4
+        {2, {3, 1, 2, 6}, 1014, {3, 1, 1, 2}},     // player 4 takes the mouse, 3 the keyboard
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.joysticks << " pads, click " << c.click);
+        uint8_t image[712];
+        ControllerConfigDefaults(image);
+        for (int p = 0; p < 4; p++)
+            PutAt(image, 32 + 36 * p, c.file[p]);
+        WriteFile(image, sizeof(image));
+        JoystickCount = c.joysticks;
+        LoadControllerConfig();
+        ASSERT_TRUE(CtrlDialogOpen(&d, DIALOG_CONTROLLERS, nullptr, nullptr));
+        if (c.click)
+            CtrlDialogCommand(&d, c.click);
+        CtrlDialogCommand(&d, 1029);
+        ASSERT_EQ(d.result, 1);
+        for (int p = 0; p < 4; p++)
+            PutAt(image, 32 + 36 * p, c.written[p]);
+        EXPECT_EQ(FileBytes(), std::string((const char *)image, sizeof(image)));
+    }
+    JoystickCount = 0;
 }
 
 TEST_F(Dialogs, ControllersWrapAndDisableByDeviceCount)

@@ -90,7 +90,7 @@ TEST_F(Layer, ControllersShowDeviceNamesSwapAndConfirm)
     ASSERT_TRUE(PlatDialogClick(w, 1029));
     EXPECT_TRUE(w->ended);
     EXPECT_EQ(w->result, 1);
-    const int32_t written[4] = {2, 1, 1, 1};
+    const int32_t written[4] = {2, 1, 3, 4};   // players 3 and 4 keep their pads
     for (int p = 0; p < 4; p++)
         EXPECT_EQ(FileValue(32 + 36 * p), written[p]) << p;
     EXPECT_EQ(FileSize(), CONTROLLER_CONFIG_BYTES);
@@ -281,7 +281,8 @@ TEST(SetupRun, SetUpModesLeaveAValidControllerFile)
         const char *logged;
     };
     const Case cases[] = {
-        {"-C3", "yes", PLAYER3_DEVICE, 6, 1, "dialog 109: Player Controllers: answered yes, pressing 1029"},
+        // player 3's pad 4 is not plugged in: OK keeps it in the file
+        {"-C3", "yes", PLAYER3_DEVICE, 6, 6, "dialog 109: Player Controllers: answered yes, pressing 1029"},
         {"-C3", "no", PLAYER3_DEVICE, 6, 6, "pressing 1030"},
         {"-C4", "yes,yes", KEYBOARD_BINDINGS + 12 * 4, 300, 0, "dialog 140: Reconfigure: answered yes, pressing 1045"},
         {"-C4", "yes,no", KEYBOARD_BINDINGS + 12 * 4, 300, 300, "dialog 140: Reconfigure: answered no, pressing 1044"},
