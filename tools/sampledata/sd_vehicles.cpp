@@ -109,9 +109,7 @@ static void SampleHeader(VehicleFileHeader *h, int type)
     memcpy(h->camera, camera, sizeof(camera));
 }
 
-// Gives a two-shape box further shapes, each squashed along y about the
-// first one's centre by its own factor, looping through all of them.
-static int AddShapes(RpGeometry *g, const float *squash, int extra)
+int SampleAddSquashedShapes(RpGeometry *g, const float *squash, int extra)
 {
     int count = g->numMorphTargets + extra;
     RpMorphTarget *targets = (RpMorphTarget *)RwCalloc((size_t)count, sizeof(RpMorphTarget));
@@ -150,7 +148,8 @@ static int WritePart(RwStream *stream, RwV3d half, RwV3d centre, const char *tex
 {
     RpGeometry *g = KitSampleBox(&half, &centre, texture, secondShape);
     static const float moreSquash[2] = {0.8f, 0.3f};
-    if (g && secondShape > 0.0f && shapes > 2 && !AddShapes(g, moreSquash, shapes - 2 > 2 ? 2 : shapes - 2)) {
+    if (g && secondShape > 0.0f && shapes > 2 &&
+        !SampleAddSquashedShapes(g, moreSquash, shapes - 2 > 2 ? 2 : shapes - 2)) {
         RpGeometryDestroy(g);
         g = nullptr;
     }
