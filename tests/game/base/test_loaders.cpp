@@ -511,9 +511,9 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
     testing::internal::CaptureStderr();
     LoadInterfaceModels();
     std::string out = Captured();
-    // a model of q quads takes 7 + 15 q words; 45 quads in all
-    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 45);
-    EXPECT_NE(out.find("dynoram allocated size is 0x2f7\nLoading movement data\nLoading font\n"), std::string::npos)
+    // a model of q quads takes 7 + 15 q words; 47 quads in all
+    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 47);
+    EXPECT_NE(out.find("dynoram allocated size is 0x315\nLoading movement data\nLoading font\n"), std::string::npos)
         << out;
     EXPECT_EQ(WBorderModel, &Dynoram[0]);
     EXPECT_EQ(EButtonModel, &Dynoram[22]);
@@ -524,7 +524,7 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
         const uint32_t *model;
         uint32_t triangles[5];
     } panels[] = {{EButtonModel, {2, 2, 2, 0, 0}}, {TitleModel, {2, 2, 2, 4, 0}}, {SliderModel, {2, 2, 2, 0, 0}},
-                  {SelectModel, {4, 2, 2, 0, 0}},  {NavBarModel, {2, 2, 2, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
+                  {SelectModel, {4, 4, 4, 0, 0}},  {NavBarModel, {2, 2, 2, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
     for (const auto &p : panels) {
         for (int k = 0; k < 5; k++)
             EXPECT_EQ(p.model[1 + k], p.triangles[k]) << k;
