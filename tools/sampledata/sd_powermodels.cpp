@@ -2,12 +2,13 @@
 // (power-ups, the start bugs and the result bug), each in its own material
 // colour, with normals and a faint prelight so the course's lights colour
 // them, sized for the scales the drawing applies: most are small closed
-// boxes; the shield bubble is a see-through ball round the kart, the held
-// shield a kite-shaped plate with a boss, the halo a flat ring. The pick-up
-// box and the shield bubble carry a second morph target (squashed along y)
-// and a blend there and back. The bugs are made of a few boxes: a body, a
-// head and legs, the companion's wings a pair of flat plates above. The
-// loading screen's model is a gateway on a strip of dark ground.
+// boxes; the shots and the smoke bomb are balls, the shield bubble a
+// see-through ball round the kart, the held shield a kite-shaped plate with
+// a boss, the halo a flat ring. The pick-up box and the shield bubble carry
+// a second morph target (squashed along y) and a blend there and back. The
+// bugs are made of a few boxes: a body, a head and legs, the companion's
+// wings a pair of flat plates above. The loading screen's model is a
+// gateway on a strip of dark ground.
 #include "sampledata.h"
 
 #include "kitgeometry.h"
@@ -26,10 +27,7 @@ struct PowerShape {
 static const PowerShape powerShapes[] = {
     {0, {0.25f, 0.25f, 0.25f}, {255, 255, 255, 255}, 0.8f},     // pick-up box
     {2, {0.2f, 0.2f, 0.05f}, {255, 220, 60, 255}, 0.0f},      // countdown signal (drawn at half size, 3 ahead)
-    {13, {0.1f, 0.1f, 0.1f}, {255, 60, 60, 255}, 0.0f},         // homing shot
-    {14, {0.1f, 0.1f, 0.1f}, {255, 190, 190, 255}, 0.0f},       // straight shot
     {15, {0.3f, 0.3f, 0.3f}, {192, 64, 255, 255}, 0.0f},        // boost
-    {16, {4.0f, 4.0f, 4.0f}, {90, 90, 90, 255}, 0.0f},          // smoke bomb (drawn at 0.05)
     {17, {0.125f, 0.125f, 0.125f}, {0, 220, 0, 255}, 0.0f},     // toss-trap dispenser
     {18, {0.075f, 0.075f, 0.075f}, {0, 255, 0, 255}, 0.0f},     // toss trap
     {19, {0.25f, 0.02f, 0.25f}, {150, 170, 60, 255}, 0.0f},     // drag trap: a flat plate
@@ -220,40 +218,28 @@ static RpGeometry *FinishLitGeometry(RpGeometry *g, RwV3d centre)
     return g;
 }
 
-// The shield bubble (model 6). A running shield is drawn 0.7 above the
-// holder's origin and 0.5 behind it, scaled 1.5 x 1.75 once it has grown
-// (from 1.5 as it starts): this ball then stands round the sample kart,
-// centred 0.25 above its origin, 0.66 out each way, so it holds the
-// wheels, the body and the driver and the cameras that follow the kart see
-// it from outside. See-through and pale blue, a second shape a little
-// squashed for its wobble as it grows.
-enum { BUBBLE_STACKS = 8, BUBBLE_SLICES = 16 };
-static const RwReal BUBBLE_SCALE = 2.625f, BUBBLE_LIFT = 0.7f, BUBBLE_BACK = 0.5f;
-static const RwReal BUBBLE_RADIUS = 0.66f, BUBBLE_CENTRE_HEIGHT = 0.25f;
+// A ball of the radius about centre in the colour, its poles on the y axis.
+enum { BALL_STACKS = 8, BALL_SLICES = 16 };
 
-static RpGeometry *BubbleGeometry(void)
+static RpGeometry *BallGeometry(RwV3d centre, RwReal r, RwRGBA colour)
 {
-    enum { RINGS = BUBBLE_STACKS - 1, VERTICES = 2 + RINGS * BUBBLE_SLICES, TRIANGLES = 2 * BUBBLE_SLICES * RINGS };
-    RpGeometry *g = LitGeometry(VERTICES, TRIANGLES, {150, 205, 255, 90});
+    enum { RINGS = BALL_STACKS - 1, VERTICES = 2 + RINGS * BALL_SLICES, TRIANGLES = 2 * BALL_SLICES * RINGS };
+    RpGeometry *g = LitGeometry(VERTICES, TRIANGLES, colour);
     if (!g)
         return nullptr;
-    const RwReal r = BUBBLE_RADIUS / BUBBLE_SCALE;
-    const RwV3d centre = {0.0f, (BUBBLE_CENTRE_HEIGHT - BUBBLE_LIFT) / BUBBLE_SCALE, BUBBLE_BACK / BUBBLE_SCALE};
     RpMorphTarget *target = &g->morphTarget[0];
     // the poles first and last, the rings of slices between
     for (int v = 0; v < VERTICES; v++) {
-        int ring = v == 0 ? 0 : v == VERTICES - 1 ? BUBBLE_STACKS : 1 + (v - 1) / BUBBLE_SLICES;
-        int slice = v == 0 || v == VERTICES - 1 ? 0 : (v - 1) % BUBBLE_SLICES;
-        RwReal up = 3.14159265f * (RwReal)ring / BUBBLE_STACKS, round = 6.2831853f * (RwReal)slice / BUBBLE_SLICES;
+        int ring = v == 0 ? 0 : v == VERTICES - 1 ? BALL_STACKS : 1 + (v - 1) / BALL_SLICES;
+        int slice = v == 0 || v == VERTICES - 1 ? 0 : (v - 1) % BALL_SLICES;
+        RwReal up = 3.14159265f * (RwReal)ring / BALL_STACKS, round = 6.2831853f * (RwReal)slice / BALL_SLICES;
         RwV3d n = {sinf(up) * cosf(round), cosf(up), sinf(up) * sinf(round)};
         target->normals[v] = n;
         target->verts[v] = {centre.x + r * n.x, centre.y + r * n.y, centre.z + r * n.z};
     }
-    auto at = [](int ring, int slice) {
-        return (RwUInt16)(1 + (ring - 1) * BUBBLE_SLICES + (slice % BUBBLE_SLICES));
-    };
+    auto at = [](int ring, int slice) { return (RwUInt16)(1 + (ring - 1) * BALL_SLICES + (slice % BALL_SLICES)); };
     int t = 0;
-    for (int s = 0; s < BUBBLE_SLICES; s++) {
+    for (int s = 0; s < BALL_SLICES; s++) {
         g->triangles[t++] = {{0, at(1, s), at(1, s + 1)}, 0};
         g->triangles[t++] = {{(RwUInt16)(VERTICES - 1), at(RINGS, s + 1), at(RINGS, s)}, 0};
         for (int ring = 1; ring < RINGS; ring++) {
@@ -261,8 +247,38 @@ static RpGeometry *BubbleGeometry(void)
             g->triangles[t++] = {{at(ring, s), at(ring + 1, s + 1), at(ring, s + 1)}, 0};
         }
     }
+    return FinishLitGeometry(g, centre);
+}
+
+// The round items: the shots are pellets, the smoke bomb (drawn at 0.05) a
+// dark ball.
+struct BallShape {
+    int index;
+    RwReal radius;
+    RwRGBA colour;
+};
+static const BallShape ballShapes[] = {
+    {13, 0.1f, {255, 60, 60, 255}},     // homing shot
+    {14, 0.1f, {255, 190, 190, 255}},   // straight shot
+    {16, 3.6f, {70, 70, 80, 255}},      // smoke bomb
+};
+
+// The shield bubble (model 6). A running shield is drawn 0.7 above the
+// holder's origin and 0.5 behind it, scaled 1.5 x 1.75 once it has grown
+// (from 1.5 as it starts): this ball then stands round the sample kart,
+// centred 0.25 above its origin, 0.66 out each way, so it holds the
+// wheels, the body and the driver and the cameras that follow the kart see
+// it from outside. See-through and pale blue, a second shape a little
+// squashed for its wobble as it grows.
+static const RwReal BUBBLE_SCALE = 2.625f, BUBBLE_LIFT = 0.7f, BUBBLE_BACK = 0.5f;
+static const RwReal BUBBLE_RADIUS = 0.66f, BUBBLE_CENTRE_HEIGHT = 0.25f;
+
+static RpGeometry *BubbleGeometry(void)
+{
+    const RwV3d centre = {0.0f, (BUBBLE_CENTRE_HEIGHT - BUBBLE_LIFT) / BUBBLE_SCALE, BUBBLE_BACK / BUBBLE_SCALE};
+    RpGeometry *g = BallGeometry(centre, BUBBLE_RADIUS / BUBBLE_SCALE, {150, 205, 255, 90});
     static const float squash[1] = {0.85f};
-    if (!FinishLitGeometry(g, centre) || !SampleAddSquashedShapes(g, squash, 1)) {
+    if (g && !SampleAddSquashedShapes(g, squash, 1)) {
         RpGeometryDestroy(g);
         return nullptr;
     }
@@ -305,6 +321,9 @@ RpClump *SamplePowerShape(int index)
     for (const PartsShape &shape : partsShapes)
         if (shape.index == index)
             return BoxesClump(shape.parts, shape.count, shape.colour, nullptr, shape.glow);
+    for (const BallShape &ball : ballShapes)
+        if (ball.index == index)
+            return GeometryClump(BallGeometry({0.0f, 0.0f, 0.0f}, ball.radius, ball.colour));
     if (index == 6)
         return GeometryClump(BubbleGeometry());
     if (index == 8)

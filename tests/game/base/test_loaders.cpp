@@ -332,9 +332,10 @@ TEST_F(Loaders, PowerModelSets)
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     // the models the race draws have normals and take the course's lights:
     // closed boxes (twelve triangles), but the held shield a plate of four
-    // boxes, the halo a flat ring and the shield bubble a ball; the pick-up
-    // box and the bubble morph between two shapes; the other models are
-    // panels of 1 + i mod 3 quads (two triangles each)
+    // boxes, the halo a flat ring and the shots, the smoke bomb and the
+    // shield bubble balls; the pick-up box and the bubble morph between two
+    // shapes; the other models are panels of 1 + i mod 3 quads (two
+    // triangles each)
     for (RpClump *c : PowerPickupModels)
         EXPECT_EQ(Triangles(c), 12);
     for (RpClump *c : {PowerPickupModels[0], PowerBugModels[0], PowerModelsA[0], PowerModelsB[0], PowerModelsC[0],
@@ -344,11 +345,12 @@ TEST_F(Loaders, PowerModelSets)
         EXPECT_TRUE(RpGeometryGetFlags(g) & rpGEOMETRYNORMALS);
         EXPECT_TRUE(RpGeometryGetFlags(g) & rpGEOMETRYLIGHT);
     }
-    for (RpClump *c : {PowerModelsC[0], PowerModelsD[0], PowerModelsE[0], PowerModelsF[0], PowerModelsG[0],
-                       PowerModelsH[0], PowerModelsI[0], PowerModelsJ[0]})
+    for (RpClump *c : {PowerModelsE[0], PowerModelsG[0], PowerModelsH[0], PowerModelsI[0], PowerModelsJ[0]})
         EXPECT_EQ(Triangles(c), 12);
     EXPECT_EQ(Triangles(PowerModelsA[0]), 48);
     EXPECT_EQ(Triangles(PowerModelsB[0]), 64);
+    for (RpClump *c : {PowerBugModels[0], PowerModelsC[0], PowerModelsD[0], PowerModelsF[0]})
+        EXPECT_EQ(Triangles(c), 224);
     // A running shield's bubble as the race draws it once grown (0.7 above
     // the holder's origin, 0.5 behind it, scaled 1.5 x 1.75) is a ball round
     // the sample kart: the kart's body box lies inside every face, and no
@@ -357,7 +359,6 @@ TEST_F(Loaders, PowerModelSets)
     // once stood there).
     {
         const RpGeometry *g = PowerBugModels[0]->atomics->geometry;
-        EXPECT_GT(g->numTriangles, 100);
         VehicleFileHeader header;
         VehicleSampleHeader(&header, 0);
         RwV3d middle = {0.0f, 0.0f, 0.0f};
