@@ -251,7 +251,8 @@ static RpGeometry *BallGeometry(RwV3d centre, RwReal r, RwRGBA colour)
 }
 
 // The round items: the shots are pellets, the smoke bomb (drawn at 0.05) a
-// dark ball.
+// dark ball 0.24 across, which a held one wears over its holder's head
+// without hiding it from the cameras that follow or watch the race.
 struct BallShape {
     int index;
     RwReal radius;
@@ -260,7 +261,7 @@ struct BallShape {
 static const BallShape ballShapes[] = {
     {13, 0.1f, {255, 60, 60, 255}},     // homing shot
     {14, 0.1f, {255, 190, 190, 255}},   // straight shot
-    {16, 3.6f, {70, 70, 80, 255}},      // smoke bomb
+    {16, 2.4f, {70, 70, 80, 255}},      // smoke bomb
 };
 
 // The shield bubble (model 6). A running shield is drawn 0.7 above the
