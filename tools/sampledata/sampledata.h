@@ -38,6 +38,11 @@ int SampleWriteTextureList(const char *root, const char *list, const char *folde
 // A vehicle file for every vehicle type, with the texture lists of their
 // dictionaries (and the three dictionaries no list builds) (sd_vehicles.cpp).
 int SampleWriteVehicles(const char *root);
+struct RpGeometry;
+// Gives a geometry extra shapes, each its first squashed along y about the
+// first one's bounding sphere centre by its own factor, and interpolators
+// looping through all of them; 1 when done (sd_vehicles.cpp).
+int SampleAddSquashedShapes(RpGeometry *g, const float *squash, int extra);
 // The five logo movies in logo/ (sd_movies.cpp).
 int SampleWriteMovies(const char *root);
 // The readme of each language the launcher opens, in the root (sd_install.cpp).

@@ -188,17 +188,19 @@ static int WriteLeaves(const char *root)
 // - the player panel of the challenge page (part 1, its inner part 2) at
 //   (20, 28), pulled back 408 across past 40 and 4 down past 40, holds the
 //   character's name, rank and points down to y 257; on the results page,
-//   drawn at (428, 28) with its shadow (part 0), the shadow also runs down
-//   under the ranking ladder (centred on x 552, from y 222 to just above the
-//   "Continue" legend at y 408);
+//   drawn at (428, 28) with its shadow (part 0), the panel hangs a column
+//   down under the portrait in the panel's own parts and shadow, which holds
+//   the ranking ladder (centred on x 552, from y 222 to just above the
+//   "Continue" legend at y 408) on the panel's dark face;
 // - a challenge tile, drawn at (x, 360) as it is, reaches 30 above its origin
 //   and ends 42 below it (its shadow 46), above the legend's keys at y 408.
 static const PanelRect ebuttonRects[] = {{2, -78, 12, 286, 60}, {0, -84, 0, 280, 54}, {1, -76, 8, 272, 11}};
 static const PanelRect titleRects[] = {
     {0, 6, 6, 166, 58}, {1, 8, 8, 152, 46}, {2, 0, 0, 160, 52}, {3, 0, 50, 160, 52}, {3, 0, 0, 8, 52}};
 static const PanelRect sliderRects[] = {{1, -4, -1, 164, 30}, {0, 0, 0, 160, 5}, {2, 1, 1, 159, 4}};
-static const PanelRect selectRects[] = {
-    {0, 4, 4, 624, 244}, {0, 472, 232, 594, 382}, {1, 0, 0, 620, 240}, {2, 8, 8, 612, 232}};
+static const PanelRect selectRects[] = {{0, 4, 4, 624, 244},      {0, 476, 236, 598, 386},
+                                        {1, 0, 0, 620, 240},      {1, 472, 232, 594, 382},
+                                        {2, 8, 8, 612, 232},      {2, 480, 232, 586, 374}};
 static const PanelRect navbarRects[] = {{1, -4, -4, 168, 57}, {0, 0, 0, 164, 53}, {2, 4, 4, 172, 61}};
 static const PanelRect buttonRects[] = {
     {1, 0, -30, 88, 42}, {0, 6, -24, 82, 36}, {2, 88, -26, 92, 46}, {2, 4, 42, 88, 46}};

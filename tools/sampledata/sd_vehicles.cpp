@@ -97,21 +97,22 @@ static int WriteKartDictionary(const char *root, const char *stem)
 
 // The header: wheels with the front pair at +z and wheel 0 at +x, the body box
 // in the same order, and camera and top-speed values that the type handling
-// replaces (so a test can see it do so).
+// replaces (so a test can see it do so). The driver sits low, its feet 0.08
+// above the kart's origin, down in the body (whose top is at 0.3): the
+// nearest chase camera, behind and a little above the kart, sees the road's
+// far end over the driver's head.
 static void SampleHeader(VehicleFileHeader *h, int type)
 {
     VehicleSampleHeader(h, type == 11 || type == 12);
     h->vehicleId = type;
     h->creaturePosition[1] = 0.3f, h->creaturePosition[2] = -0.1f;
-    h->driverPosition[1] = 0.2f;
+    h->driverPosition[1] = 0.08f;
     memset(h->reserved, 0xCD, sizeof(h->reserved));
     const float camera[6] = {2, 4, 20, 30, 1, 10};
     memcpy(h->camera, camera, sizeof(camera));
 }
 
-// Gives a two-shape box further shapes, each squashed along y about the
-// first one's centre by its own factor, looping through all of them.
-static int AddShapes(RpGeometry *g, const float *squash, int extra)
+int SampleAddSquashedShapes(RpGeometry *g, const float *squash, int extra)
 {
     int count = g->numMorphTargets + extra;
     RpMorphTarget *targets = (RpMorphTarget *)RwCalloc((size_t)count, sizeof(RpMorphTarget));
@@ -150,7 +151,8 @@ static int WritePart(RwStream *stream, RwV3d half, RwV3d centre, const char *tex
 {
     RpGeometry *g = KitSampleBox(&half, &centre, texture, secondShape);
     static const float moreSquash[2] = {0.8f, 0.3f};
-    if (g && secondShape > 0.0f && shapes > 2 && !AddShapes(g, moreSquash, shapes - 2 > 2 ? 2 : shapes - 2)) {
+    if (g && secondShape > 0.0f && shapes > 2 &&
+        !SampleAddSquashedShapes(g, moreSquash, shapes - 2 > 2 ? 2 : shapes - 2)) {
         RpGeometryDestroy(g);
         g = nullptr;
     }

@@ -21,6 +21,7 @@
 #include "base/challenge.h"
 #include "base/misc.h"
 #include "base/rendertools.h"
+#include "racers/vehicle.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -329,18 +330,61 @@ TEST_F(Loaders, PowerModelSets)
     EXPECT_EQ(menu->color.alpha, 255);
     EXPECT_NE(out.find("Loading 23 powerup models from lump file [power.lmp]\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
-    // the models the race draws are closed boxes (twelve triangles) with
-    // normals; the pick-up box and the shield bubble morph between two shapes;
-    // the other models are panels of 1 + i mod 3 quads (two triangles each)
+    // the models the race draws have normals and take the course's lights:
+    // closed boxes (twelve triangles), but the held shield a plate of four
+    // boxes, the halo a flat ring and the shots, the smoke bomb and the
+    // shield bubble balls; the pick-up box and the bubble morph between two
+    // shapes; the other models are panels of 1 + i mod 3 quads (two
+    // triangles each)
     for (RpClump *c : PowerPickupModels)
         EXPECT_EQ(Triangles(c), 12);
     for (RpClump *c : {PowerPickupModels[0], PowerBugModels[0], PowerModelsA[0], PowerModelsB[0], PowerModelsC[0],
                        PowerModelsD[0], PowerModelsE[0], PowerModelsF[0], PowerModelsG[0], PowerModelsH[0],
                        PowerModelsI[0], PowerModelsJ[0]}) {
         const RpGeometry *g = c->atomics->geometry;
-        EXPECT_EQ(Triangles(c), 12);
         EXPECT_TRUE(RpGeometryGetFlags(g) & rpGEOMETRYNORMALS);
         EXPECT_TRUE(RpGeometryGetFlags(g) & rpGEOMETRYLIGHT);
+    }
+    for (RpClump *c : {PowerModelsE[0], PowerModelsG[0], PowerModelsH[0], PowerModelsI[0], PowerModelsJ[0]})
+        EXPECT_EQ(Triangles(c), 12);
+    EXPECT_EQ(Triangles(PowerModelsA[0]), 48);
+    EXPECT_EQ(Triangles(PowerModelsB[0]), 64);
+    for (RpClump *c : {PowerBugModels[0], PowerModelsC[0], PowerModelsD[0], PowerModelsF[0]})
+        EXPECT_EQ(Triangles(c), 224);
+    // A running shield's bubble as the race draws it once grown (0.7 above
+    // the holder's origin, 0.5 behind it, scaled 1.5 x 1.75) is a ball round
+    // the sample kart: the kart's body box lies inside every face, and no
+    // part of it reaches 0.8 from the box's middle, so the cameras that
+    // follow the kart stand outside it (a box over twice the kart's size
+    // once stood there).
+    {
+        const RpGeometry *g = PowerBugModels[0]->atomics->geometry;
+        VehicleFileHeader header;
+        VehicleSampleHeader(&header, 0);
+        RwV3d middle = {0.0f, 0.0f, 0.0f};
+        for (const float *corner : header.bodyBox)
+            middle = {middle.x + corner[0] / 8, middle.y + corner[1] / 8, middle.z + corner[2] / 8};
+        auto drawn = [&](int i) {
+            RwV3d v = g->morphTarget[0].verts[i];
+            return RwV3d{2.625f * v.x, 0.7f + 2.625f * v.y, -0.5f + 2.625f * v.z};
+        };
+        float farthest = 0.0f;
+        for (int i = 0; i < g->numVertices; i++) {
+            RwV3d w = drawn(i);
+            farthest = fmaxf(farthest, sqrtf((w.x - middle.x) * (w.x - middle.x) + (w.y - middle.y) * (w.y - middle.y) +
+                                             (w.z - middle.z) * (w.z - middle.z)));
+        }
+        EXPECT_LT(farthest, 0.8f);
+        int outside = 0;
+        for (int t = 0; t < g->numTriangles; t++) {
+            const RwUInt16 *k = g->triangles[t].vertIndex;
+            RwV3d a = drawn(k[0]), b = drawn(k[1]), c = drawn(k[2]);
+            RwV3d u = {b.x - a.x, b.y - a.y, b.z - a.z}, v = {c.x - a.x, c.y - a.y, c.z - a.z};
+            RwV3d n = {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+            for (const float *corner : header.bodyBox)
+                outside += (corner[0] - a.x) * n.x + (corner[1] - a.y) * n.y + (corner[2] - a.z) * n.z > 0.0f;
+        }
+        EXPECT_EQ(outside, 0);
     }
     EXPECT_EQ(PowerBugModels[3]->atomics->geometry->numMorphTargets, 2);
     EXPECT_EQ(PowerPickupModels[0]->atomics->geometry->numMorphTargets, 2);
@@ -468,9 +512,9 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
     testing::internal::CaptureStderr();
     LoadInterfaceModels();
     std::string out = Captured();
-    // a model of q quads takes 7 + 15 q words; 45 quads in all
-    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 45);
-    EXPECT_NE(out.find("dynoram allocated size is 0x2f7\nLoading movement data\nLoading font\n"), std::string::npos)
+    // a model of q quads takes 7 + 15 q words; 47 quads in all
+    EXPECT_EQ(DynoramFill, 12 * 7 + 15 * 47);
+    EXPECT_NE(out.find("dynoram allocated size is 0x315\nLoading movement data\nLoading font\n"), std::string::npos)
         << out;
     EXPECT_EQ(WBorderModel, &Dynoram[0]);
     EXPECT_EQ(EButtonModel, &Dynoram[22]);
@@ -481,7 +525,7 @@ TEST_F(Loaders, InterfaceModelsFillThePool)
         const uint32_t *model;
         uint32_t triangles[5];
     } panels[] = {{EButtonModel, {2, 2, 2, 0, 0}}, {TitleModel, {2, 2, 2, 4, 0}}, {SliderModel, {2, 2, 2, 0, 0}},
-                  {SelectModel, {4, 2, 2, 0, 0}},  {NavBarModel, {2, 2, 2, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
+                  {SelectModel, {4, 4, 4, 0, 0}},  {NavBarModel, {2, 2, 2, 0, 0}}, {ButtonModel, {2, 2, 4, 0, 0}}};
     for (const auto &p : panels) {
         for (int k = 0; k < 5; k++)
             EXPECT_EQ(p.model[1 + k], p.triangles[k]) << k;

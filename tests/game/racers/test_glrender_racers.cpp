@@ -430,17 +430,21 @@ struct Screenshot {
 // The demo race after its first load: its dictionaries built from the images
 // into target, then 450 frames on the fixed clock and the last one read back
 // (the race has just begun: the computer drivers have not yet taken racer 0
-// round to where the trackside camera sees only its back).
-Screenshot DemoRaceShot(const std::string &root, const std::string &target)
+// round to where the trackside camera sees only its back). With more
+// settings and frames, the same for another run.
+Screenshot DemoRaceShot(const std::string &root, const std::string &target, int frames = 450,
+                        const std::vector<std::string> &more = {})
 {
     Screenshot shot;
     ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C1"},
                                   {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + target + "/b.reg"});
     EXPECT_EQ(build.status, 0) << build.output;
     std::string file = target + "/shot.png";
-    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"},
-                                {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy", "TARNWICK_FRAMES=450",
-                                 "TARNWICK_REGISTRY=" + target + "/r.reg", "TARNWICK_SCREENSHOT=" + file});
+    std::vector<std::string> settings = {"TARNWICK_CLOCK=fixed", "SDL_AUDIODRIVER=dummy",
+                                         "TARNWICK_FRAMES=" + std::to_string(frames),
+                                         "TARNWICK_REGISTRY=" + target + "/r.reg", "TARNWICK_SCREENSHOT=" + file};
+    settings.insert(settings.end(), more.begin(), more.end());
+    ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, settings);
     EXPECT_EQ(run.status, 0) << run.output;
     std::string bytes = ReadWholeFile(file);
     if (bytes.empty())
@@ -506,6 +510,52 @@ TEST(RaceScreenXvfb, TheDemoRaceShowsKartsTheirShadowsAndTheirAnts)
     }
     EXPECT_GT(shadow, 40) << "no shadow darkens the ground";
     EXPECT_GT(ant, 5) << "no ant shows";
+    RemoveFolder(root);
+}
+
+// A time trial on the course of a new game's first race (6) in that race's
+// midget (type 4), whose chase camera stands nearest and lowest behind the
+// kart, before the start: with the ants' skins magenta and the karts grey,
+// the driver's head shows below the middle of the picture and the road's
+// grey goes on over it up to its far end, so the driver hides none of the
+// road straight ahead.
+TEST(RaceScreenXvfb, TheKartDriverLeavesTheRoadAheadInSight)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+        GTEST_SKIP() << "no display";
+    std::string root = MakeScratchFolder("drivershot");
+    ASSERT_TRUE(WriteSampleData(root));
+    Repaint(root + "/kivo_art/effects", IsAntSkin, {255, 0, 255, 255});
+    Repaint(root + "/kivo_art/vehicles", IsKartPaint, {128, 128, 128, 255});
+    Screenshot shot = DemoRaceShot(root, root + "/drive", 600, {"TARNWICK_CHALLENGE=6,0,10,1,4"});
+    if (shot.rgba.empty()) {
+        RemoveFolder(root);
+        GTEST_SKIP() << "no frame was shown (no OpenGL here?)";
+    }
+    // the driver's topmost pixel in the middle fifth of the picture
+    int w = shot.width, h = shot.height, top = h, topX = w / 2;
+    for (int y = 0; y < h && top == h; y++)
+        for (int x = 2 * w / 5; x < 3 * w / 5; x++) {
+            const RwUInt8 *p = shot.At(x, y);
+            if (p[1] + 60 < p[0] && p[1] + 60 < p[2] && abs(p[0] - p[2]) < 40) {
+                top = y;
+                topX = x;
+                break;
+            }
+        }
+    ASSERT_LT(top, h) << "no driver in the middle of the picture";
+    EXPECT_GT(top, h / 2) << "the driver stands above the middle of the picture";
+    // the twelve rows over the head in its column: the road's greys
+    int road = 0;
+    for (int y = top - 14; y < top - 2; y++) {
+        const RwUInt8 *p = shot.At(topX, y < 0 ? 0 : y);
+        int high = p[0] > p[1] ? (p[0] > p[2] ? p[0] : p[2]) : (p[1] > p[2] ? p[1] : p[2]);
+        int low = p[0] < p[1] ? (p[0] < p[2] ? p[0] : p[2]) : (p[1] < p[2] ? p[1] : p[2]);
+        road += high - low < 25 && high > 40;
+    }
+    EXPECT_EQ(road, 12) << "the driver's head (top at y " << top << ") hides the road's far end";
     RemoveFolder(root);
 }
 

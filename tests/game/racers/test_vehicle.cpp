@@ -182,8 +182,8 @@ TEST_F(Karts, ALoadSetsTheModelAndThePhysicsValues)
     EXPECT_NE(v->creatureShadow.texture, nullptr);
     EXPECT_EQ(v->chassisShadow.enabled, 1);
     // the ant's seat
-    EXPECT_FLOAT_EQ(Ants[2].seat[1], 0.2f);
-    EXPECT_FLOAT_EQ(AntCurrentPose(&Ants[2])->pos.y, 0.2f);
+    EXPECT_FLOAT_EQ(Ants[2].seat[1], 0.08f);
+    EXPECT_FLOAT_EQ(AntCurrentPose(&Ants[2])->pos.y, 0.08f);
     EXPECT_EQ(Ants[2].inVehicle, 0);
 }
 
@@ -310,17 +310,17 @@ TEST_F(Karts, TheAntTakesItsSeatOnceAndLeavesAboveIt)
     RwFrameTranslate(Vehicles[1].rootFrame, &move, rwCOMBINEREPLACE);
     RacerAttachToVehicle(1);
     EXPECT_EQ(ant->inVehicle, 1);
-    EXPECT_FLOAT_EQ(AntCurrentPose(ant)->pos.y, 0.2f);
+    EXPECT_FLOAT_EQ(AntCurrentPose(ant)->pos.y, 0.08f);
     RacerAttachToVehicle(1);   // a second attach changes nothing
     EXPECT_EQ(ant->inVehicle, 1);
     RacerDetachFromVehicle(1);
     EXPECT_EQ(ant->inVehicle, 0);
     const RwV3d *at = &AntCurrentPose(ant)->pos;
     EXPECT_NEAR(at->x, 5.0f, 1e-5f);
-    EXPECT_NEAR(at->y, 1.0f + 0.2f + 0.1f, 1e-5f);
+    EXPECT_NEAR(at->y, 1.0f + 0.08f + 0.1f, 1e-5f);
     EXPECT_NEAR(at->z, -2.0f, 1e-5f);
     RacerDetachFromVehicle(1);   // on foot: nothing changes
-    EXPECT_NEAR(AntCurrentPose(ant)->pos.y, 1.3f, 1e-5f);
+    EXPECT_NEAR(AntCurrentPose(ant)->pos.y, 1.18f, 1e-5f);
     // no kart, no seat
     RacerAttachToVehicle(5);
     EXPECT_EQ(Ants[5].inVehicle, 0);

@@ -463,12 +463,14 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
         << "no race";
     // the results: the won challenge's gold result bug standing in the panel
     // top left (its dark green beside it) and the rank panel top right with
-    // Pell's portrait: its background, an eye's white and his skin
+    // Pell's portrait: its background, an eye's white and his skin; the
+    // column under the portrait, where the ladder scrolls, the panel's own
+    // dark green, not a black block
     EXPECT_NE(FirstShowing(finale,
                            [](const Frame &f) {
                                return f.Near(133, 80, 255, 98, 0, 12) && f.Near(60, 60, 21, 84, 10, 6) &&
                                       f.Near(592, 89, 184, 155, 82, 10) && f.Near(538, 107, 196, 196, 192, 10) &&
-                                      f.Near(520, 107, 147, 94, 162, 10);
+                                      f.Near(520, 107, 147, 94, 162, 10) && f.Near(500, 330, 21, 84, 10, 6);
                            }),
               -1)
         << "no results";
