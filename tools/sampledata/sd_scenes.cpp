@@ -269,7 +269,7 @@ static void EndQuad(TriangleSoup &soup, RwV3d a, RwV3d b, RwV3d c, RwV3d d, cons
                   EndVertex(c, uv[0], uv[1], level), EndVertex(d, uv[2], uv[1], level), material, want);
 }
 
-enum { END_GRASS, END_STAGE, END_SEATS, END_BANNER, END_SKY, END_WORLD_MATERIALS };
+enum { END_GRASS, END_STAGE, END_SEATS, END_BANNER, END_SKY };   // the stage world's materials
 
 static void AddEndGround(TriangleSoup &soup)
 {
@@ -284,10 +284,10 @@ static void AddEndGround(TriangleSoup &soup)
         RwV3d c = {END_DAIS_CENTRE[0], END_DAIS, END_DAIS_CENTRE[1]};
         RwV3d p0 = OnRing(END_DAIS_RADIUS, a0, END_DAIS), p1 = OnRing(END_DAIS_RADIUS, a1, END_DAIS);
         p0 = {p0.x + c.x, p0.y, p0.z + c.z}, p1 = {p1.x + c.x, p1.y, p1.z + c.z};
-        const float s = 1.0f / (2.0f * END_DAIS_RADIUS);
+        const float boards = 1.5f / END_DAIS_RADIUS;   // the boards' picture three times across the dais
         SampleVertex centre = EndVertex(c, 0.5f, 0.5f, 245);
-        SampleVertex v0 = EndVertex(p0, 0.5f + (p0.x - c.x) * s * 3.0f, 0.5f + (p0.z - c.z) * s * 3.0f, 245);
-        SampleVertex v1 = EndVertex(p1, 0.5f + (p1.x - c.x) * s * 3.0f, 0.5f + (p1.z - c.z) * s * 3.0f, 245);
+        SampleVertex v0 = EndVertex(p0, 0.5f + (p0.x - c.x) * boards, 0.5f + (p0.z - c.z) * boards, 245);
+        SampleVertex v1 = EndVertex(p1, 0.5f + (p1.x - c.x) * boards, 0.5f + (p1.z - c.z) * boards, 245);
         soup.push_back({{centre, v1, v0}, END_STAGE});
         const float rim[4] = {0.0f, 0.0f, 1.0f, 0.1f};
         RwV3d q0 = {p0.x, END_GROUND, p0.z}, q1 = {p1.x, END_GROUND, p1.z};
@@ -295,7 +295,7 @@ static void AddEndGround(TriangleSoup &soup)
     }
 }
 
-// Each terrace's step top (the seats) and its riser (the striped front), the
+// Each terrace's step top (the seats) and its riser (its banded front), the
 // ends of the stands and the wall behind the top step.
 static void AddEndStands(TriangleSoup &soup)
 {
@@ -304,15 +304,15 @@ static void AddEndStands(TriangleSoup &soup)
         float below = t == 0 ? END_GROUND : TerraceTop(t - 1);
         for (int k = 0; k < END_ARC_STEPS; k++) {
             float a0 = 180.0f + 180.0f * (float)k / END_ARC_STEPS, a1 = 180.0f + 180.0f * (float)(k + 1) / END_ARC_STEPS;
-            const float seats[4] = {0.0f, 0.0f, 1.0f, 1.0f}, banner[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-            EndQuad(soup, OnRing(in, a0, top), OnRing(in, a1, top), OnRing(out, a0, top), OnRing(out, a1, top), seats, 240,
+            const float whole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+            EndQuad(soup, OnRing(in, a0, top), OnRing(in, a1, top), OnRing(out, a0, top), OnRing(out, a1, top), whole, 240,
                     END_SEATS, {0, 1, 0});
             RwV3d inward = OnRing(-1.0f, (a0 + a1) * 0.5f, 0.0f);
-            EndQuad(soup, OnRing(in, a0, below), OnRing(in, a1, below), OnRing(in, a0, top), OnRing(in, a1, top), banner,
+            EndQuad(soup, OnRing(in, a0, below), OnRing(in, a1, below), OnRing(in, a0, top), OnRing(in, a1, top), whole,
                     215 - 15 * t, END_BANNER, inward);
             if (t == END_TERRACES - 1)
                 EndQuad(soup, OnRing(out, a0, top), OnRing(out, a1, top), OnRing(out, a0, END_BACK_WALL_TOP),
-                        OnRing(out, a1, END_BACK_WALL_TOP), banner, 190, END_BANNER, inward);
+                        OnRing(out, a1, END_BACK_WALL_TOP), whole, 190, END_BANNER, inward);
         }
     }
     // the two ends (in the plane z = 0): from the grass up to each step
