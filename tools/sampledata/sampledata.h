@@ -67,6 +67,9 @@ int SampleStampGlyph(RwImage *image, int code, int centreX, int top, int height,
 
 // select.lmp and the front end's scene texture lists (sd_scenes.cpp).
 int SampleWriteScenes(const char *root);
+// The end sequence's pictures (its stage, props, billboard and characters'
+// skins) by texture name, null for other names (sd_scenes.cpp).
+RwImage *SampleEndGameImage(const char *name);
 
 // kivo.lmp, the ant characters' animations and models (sd_ants.cpp).
 int SampleWriteAnts(const char *root);

@@ -458,6 +458,8 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
         return SampleDigitsImage();
     if (RwImage *image = SampleMapImage(name))
         return image;
+    if (RwImage *image = SampleEndGameImage(name))
+        return image;
     if (strcmp(name, "power") == 0 || strcmp(name, "power_A") == 0)
         return MakePowerImage(name[5] == '_');
     if (strcmp(name, "ingame") == 0)

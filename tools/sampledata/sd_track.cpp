@@ -8,6 +8,7 @@
 // dome closed below the horizon, a start gantry and a marker clump,
 // placement matrices, splines around the loop and a creature animation.
 #include "sampledata.h"
+#include "sd_soup.h"
 
 #include "kit.h"
 #include "kitsample.h"
@@ -106,22 +107,7 @@ static float Dip(int boundary) { return boundary >= dipFirst && boundary <= dipL
 
 // ---------------------------------------------------------------- triangle soup
 
-struct SampleVertex {
-    RwV3d p;
-    RwTexCoords uv;
-    RwRGBA colour;
-};
-
-struct SampleTriangle {
-    SampleVertex v[3];
-    int material;
-};
-
-typedef std::vector<SampleTriangle> TriangleSoup;
-
-// Two triangles a, b, c and c, b, d: with a and b along one edge, the face
-// normal points to the side from which a, b, d turn counter-clockwise.
-static void AddQuad(TriangleSoup &soup, const SampleVertex &a, const SampleVertex &b, const SampleVertex &c,
+void AddQuad(TriangleSoup &soup, const SampleVertex &a, const SampleVertex &b, const SampleVertex &c,
                     const SampleVertex &d, int material)
 {
     soup.push_back({{a, b, c}, material});
@@ -130,9 +116,8 @@ static void AddQuad(TriangleSoup &soup, const SampleVertex &a, const SampleVerte
 
 static RwV3d Sub(RwV3d a, RwV3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// The quad with its face turned toward want (the two triangles flipped when it is not).
-static void AddQuadFacing(TriangleSoup &soup, const SampleVertex &a, const SampleVertex &b, const SampleVertex &c,
-                          const SampleVertex &d, int material, RwV3d want)
+void AddQuadFacing(TriangleSoup &soup, const SampleVertex &a, const SampleVertex &b, const SampleVertex &c,
+                   const SampleVertex &d, int material, RwV3d want)
 {
     RwV3d e1 = Sub(b.p, a.p), e2 = Sub(c.p, a.p), n;
     RwV3dCrossProduct(&n, &e1, &e2);
@@ -144,8 +129,7 @@ static void AddQuadFacing(TriangleSoup &soup, const SampleVertex &a, const Sampl
 
 static RwRGBA Shade(int level) { return {(RwUInt8)level, (RwUInt8)level, (RwUInt8)level, 255}; }
 
-// A box of six outward faces (twelve triangles).
-static void AddBox(TriangleSoup &soup, RwV3d lo, RwV3d hi, int material, RwRGBA colour)
+void AddBox(TriangleSoup &soup, RwV3d lo, RwV3d hi, int material, RwRGBA colour)
 {
     RwV3d c[8];
     for (int i = 0; i < 8; i++)
@@ -339,16 +323,11 @@ static RpMaterial *MakeMaterial(RwRGBA colour, const char *texture)
     return material;
 }
 
-struct MaterialSpec {
-    RwRGBA colour;
-    const char *texture;
-};
-
 // groups: triangles of each atomic sector. With five groups the tree is the
 // main world's: a plane at y = -5 with the buried group 0 below it, above it
 // a plane at x = 0 over planes at x = -45 and x = 45 (groups 1 to 4).
-static RpWorld *BuildWorld(const TriangleSoup &soup, const std::vector<std::vector<int>> &groups,
-                           const std::vector<MaterialSpec> &materials, RwUInt32 format)
+RpWorld *BuildWorld(const TriangleSoup &soup, const std::vector<std::vector<int>> &groups,
+                    const std::vector<MaterialSpec> &materials, RwUInt32 format)
 {
     int sectors = (int)groups.size();
     int planes = sectors == 5 ? 4 : 0;
@@ -394,7 +373,7 @@ static RpWorld *BuildWorld(const TriangleSoup &soup, const std::vector<std::vect
     return world;
 }
 
-static std::vector<std::vector<int>> OneGroup(const TriangleSoup &soup)
+std::vector<std::vector<int>> OneGroup(const TriangleSoup &soup)
 {
     std::vector<std::vector<int>> groups(1);
     for (size_t i = 0; i < soup.size(); i++)
@@ -693,7 +672,7 @@ static int WriteAIData(const char *root, const char *relative, int branch, int n
 
 // ---------------------------------------------------------------- clumps
 
-static int WriteClump(const char *root, const char *relative, const TriangleSoup &soup, const char *texture)
+RpGeometry *SoupGeometry(const TriangleSoup &soup, const char *texture)
 {
     RpGeometry *g = RpGeometryCreate(3 * (RwInt32)soup.size(), (RwInt32)soup.size(),
                                      rpGEOMETRYPOSITIONS | rpGEOMETRYTEXTURED | rpGEOMETRYPRELIT |
@@ -720,10 +699,20 @@ static int WriteClump(const char *root, const char *relative, const TriangleSoup
         sphere.radius = RwV3dLength(&half);
         ok = RpGeometryBuildMeshes(g) != nullptr;
     }
-    RpClump *clump = ok ? KitSampleSingleAtomicClump(g) : nullptr;
+    if (!ok) {
+        RpGeometryDestroy(g);
+        return nullptr;
+    }
+    return g;
+}
+
+static int WriteClump(const char *root, const char *relative, const TriangleSoup &soup, const char *texture)
+{
+    RpGeometry *g = SoupGeometry(soup, texture);
+    RpClump *clump = g ? KitSampleSingleAtomicClump(g) : nullptr;
     RpGeometryDestroy(g);
     RwStream *stream = clump ? SampleOpenForWriting(root, relative) : nullptr;
-    ok = stream && SampleFinish(stream, RpClumpStreamWrite(clump, stream) != nullptr);
+    int ok = stream && SampleFinish(stream, RpClumpStreamWrite(clump, stream) != nullptr);
     RpClumpDestroy(clump);
     return ok;
 }

@@ -21,6 +21,7 @@
 
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -248,14 +249,15 @@ INSTANTIATE_TEST_SUITE_P(, PlaythroughCourses, ::testing::ValuesIn(courseLists),
 // Racer 0 alone on the finale's first variant, from node 110 of 240: Up
 // held runs it along the far straight, and Right tapped for two frames in
 // every twenty takes it round the bend to the line at node 200 (about frame
-// 1,630), first of one. Return on the results starts the end game sequence;
-// Return three seconds into it ends it, and the menus follow ("save?").
-std::string FinaleScript()
+// 1,630), first of one. Return on the results starts the end game sequence
+// (frame 1,800); Return at frame endAt, three seconds or more into it, ends
+// it, and the menus follow ("save?").
+std::string FinaleScript(int endAt = 2100)
 {
     std::string script = "600 key Up 1\n";
     for (int frame = 1100; frame < 1640; frame += 20)
         script += std::to_string(frame) + " key Right 1\n" + std::to_string(frame + 2) + " key Right 0\n";
-    return script + "1700 key Up 0\n" + KeyPresses({{1800, "Return"}, {2100, "Return"}});
+    return script + "1700 key Up 0\n" + KeyPresses({{1800, "Return"}, {endAt, "Return"}});
 }
 
 TEST(PlaythroughRun, TheGrandFinaleWonOnFootEndsInTheEndGameAndTheMenus)
@@ -334,13 +336,37 @@ struct Frame {
             }
         return n;
     }
-    // The share of pixels (every other one both ways) of exactly one grey.
-    double GreyShare(int level) const
+    // Pixels along the top edge where green stands out: the leaf border's
+    // leaves (a sky is blue there).
+    int TopLeaves() const
+    {
+        int n = 0;
+        for (int x = 0; x < width; x += 4) {
+            const unsigned char *p = At(x, 4);
+            n += p[1] > p[0] + 20 && p[1] > p[2] + 20;
+        }
+        return n;
+    }
+    // The share of pixels (every other one both ways) of the most common
+    // colour, and of pure white.
+    double LargestColourShare() const
+    {
+        std::unordered_map<uint32_t, int> counts;
+        int all = 0, most = 0;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2, all++) {
+                const unsigned char *p = At(x, y);
+                int n = ++counts[(uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2]];
+                most = n > most ? n : most;
+            }
+        return (double)most / all;
+    }
+    double WhiteShare() const
     {
         int n = 0, all = 0;
         for (int y = 0; y < height; y += 2)
             for (int x = 0; x < width; x += 2, all++)
-                n += Near(x, y, level, level, level, 2);
+                n += Near(x, y, 255, 255, 255, 0);
         return (double)n / all;
     }
 };
@@ -357,12 +383,17 @@ struct ScreenRun {
 
 // A run under the display on root, with the frames shown at the pumps kept
 // (those a frame was shown at): false with the reason when none can be had.
-bool RunWithShots(ScreenRun *run, const std::string &root, const std::string &script, int frames,
-                  const std::vector<int> &pumps, const std::vector<std::string> &more = {})
+bool HasDisplay(void)
 {
     const char *display = getenv("DISPLAY");
     const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+    return display && display[0] && !(video && strcmp(video, "null") == 0);
+}
+
+bool RunWithShots(ScreenRun *run, const std::string &root, const std::string &script, int frames,
+                  const std::vector<int> &pumps, const std::vector<std::string> &more = {})
+{
+    if (!HasDisplay()) {
         run->reason = "no display";
         return false;
     }
@@ -417,15 +448,57 @@ template <typename Test> int FirstShowing(const ScreenRun &run, Test fits)
 }
 
 // The sample data and its dictionaries as the game builds them (the start-up
-// dictionaries of the headless tests would grey the pictures out).
-TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
-{
-    std::string root = MakeScratchFolder("playshots");
-    ASSERT_TRUE(WriteSampleData(root));
-    ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/t", "-C1"},
-                                  {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + root + "/b.reg"});
-    ASSERT_EQ(build.status, 0) << build.output;
+// dictionaries of the headless tests would grey the pictures out), made once
+// for the tests of this suite, and the finale's run on it: the race, its
+// results, the end game sequence over one whole loop of its camera (8
+// seconds, 480 frames: every fourth kept, from a second into it), then the
+// page after it.
+class PlaythroughScreenXvfb : public ::testing::Test {
+protected:
+    static std::string root;
+    static ScreenRun *finale;
+    static bool finaleShown;
+    static constexpr int loopFirst = 2160, loopStep = 4, loopFrames = 120, endPress = 2400, afterEnd = 2800;
 
+    static void SetUpTestSuite()
+    {
+        root = MakeScratchFolder("playshots");
+        if (!HasDisplay())
+            return;   // the runs say why they cannot be had
+        ASSERT_TRUE(WriteSampleData(root));
+        ProgramRun build = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + root + "/t", "-C1"},
+                                      {"TARNWICK_VIDEO=null", "SDL_AUDIODRIVER=dummy", "TARNWICK_REGISTRY=" + root + "/b.reg"});
+        ASSERT_EQ(build.status, 0) << build.output;
+    }
+    static void TearDownTestSuite()
+    {
+        delete finale;
+        finale = nullptr;
+        RemoveFolder(root);
+    }
+    // The finale's run, made at the first call; null (the reason in the
+    // run) when no frame can be had.
+    static const ScreenRun *Finale()
+    {
+        if (!finale) {
+            finale = new ScreenRun;
+            std::vector<int> pumps = Pumps(1500, 2100, 50);
+            for (int k = 0; k < loopFrames; k++)
+                pumps.push_back(loopFirst + loopStep * k);
+            pumps.push_back(afterEnd);
+            pumps.push_back(afterEnd + 50);
+            finaleShown = RunWithShots(finale, root, FinaleScript(endPress), afterEnd + 50, pumps,
+                                       {"TARNWICK_CHALLENGE=34,0,57,1"});
+        }
+        return finaleShown ? finale : nullptr;
+    }
+};
+std::string PlaythroughScreenXvfb::root;
+ScreenRun *PlaythroughScreenXvfb::finale;
+bool PlaythroughScreenXvfb::finaleShown;
+
+TEST_F(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
+{
     // the new game of the save run up to the loading scene of its race
     ScreenRun menus;
     if (!RunWithShots(&menus, root, SaveScript, 720, Pumps(300, 720, 25))) {
@@ -450,12 +523,10 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
         << "no loading scene";
 
     // the finale won: the race, its results and the end game sequence
-    ScreenRun finale;
-    ASSERT_TRUE(RunWithShots(&finale, root, FinaleScript(), 2600, Pumps(1500, 2600, 50),
-                             {"TARNWICK_CHALLENGE=34,0,57,1"}))
-        << finale.reason;
+    const ScreenRun *run = Finale();
+    ASSERT_NE(run, nullptr) << finale->reason;
     // the race: the place badge top left and the time panel top right
-    EXPECT_NE(FirstShowing(finale,
+    EXPECT_NE(FirstShowing(*run,
                            [](const Frame &f) {
                                return f.Near(45, 40, 153, 137, 70, 12) && f.Near(525, 30, 39, 84, 135, 12);
                            }),
@@ -466,7 +537,7 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
     // Pell's portrait: its background, an eye's white and his skin; the
     // column under the portrait, where the ladder scrolls, the panel's own
     // dark green, not a black block
-    EXPECT_NE(FirstShowing(finale,
+    EXPECT_NE(FirstShowing(*run,
                            [](const Frame &f) {
                                return f.Near(133, 80, 255, 98, 0, 12) && f.Near(60, 60, 21, 84, 10, 6) &&
                                       f.Near(592, 89, 184, 155, 82, 10) && f.Near(538, 107, 196, 196, 192, 10) &&
@@ -474,10 +545,61 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
                            }),
               -1)
         << "no results";
-    // the end game: its grey fills most of the screen, no leaf border about it
-    EXPECT_NE(FirstShowing(finale, [](const Frame &f) { return f.GreyShare(128) > 0.6 && f.ColouredEdge() < 20; }), -1)
+    // the end game: its sky over the middle of the top edge, no leaf border about it
+    EXPECT_NE(FirstShowing(*run,
+                           [](const Frame &f) {
+                               const unsigned char *sky = f.At(320, 4);
+                               return f.TopLeaves() < 10 && sky[2] > 180 && sky[2] > sky[0] + 25;
+                           }),
+              -1)
         << "no end game";
-    RemoveFolder(root);
+    // the page after it: "save?" in the leaf border over its own opaque black fade
+    EXPECT_NE(FirstShowing(*run,
+                           [](const Frame &f) {
+                               return f.pump >= afterEnd && f.ColouredEdge() > 100 && f.Near(400, 300, 0, 0, 0, 2) &&
+                                      f.Near(200, 350, 0, 0, 0, 2);
+                           }),
+              -1)
+        << "no save page after the end game";
+}
+
+// Every kept frame of one whole loop of the end game's camera shows its
+// stage: no colour covers 40 % of a frame (an empty backdrop, a bare world),
+// no untextured face shows pure white beyond the overlay's text, no leaf
+// border (the sequence has not ended), and the billboard's gold over the
+// stage in every frame, wherever the camera stands.
+TEST_F(PlaythroughScreenXvfb, TheEndGameShowsItsStageAcrossTheCameraLoop)
+{
+    const ScreenRun *run = Finale();
+    if (!run) {
+        ASSERT_FALSE(HasFailure());
+        GTEST_SKIP() << finale->reason;
+    }
+    std::string covered, white, bordered, noBoard;   // the pumps of the frames that fail
+    int seen = 0;
+    for (const Frame &f : run->frames) {
+        if (f.pump < loopFirst || f.pump >= loopFirst + loopStep * loopFrames)
+            continue;
+        seen += 1;
+        std::string pump = " " + std::to_string(f.pump);
+        if (f.LargestColourShare() > 0.4)
+            covered += pump;
+        if (f.WhiteShare() > 0.01)
+            white += pump;
+        if (f.TopLeaves() >= 10)
+            bordered += pump;
+        int gold = 0;
+        for (int y = 0; y < 240; y += 2)
+            for (int x = 0; x < 640; x += 2)
+                gold += f.Near(x, y, 230, 185, 65, 30);
+        if (gold < 50)
+            noBoard += pump;
+    }
+    EXPECT_EQ(seen, loopFrames);
+    EXPECT_EQ(covered, "") << "frames with one colour over 40 %";
+    EXPECT_EQ(white, "") << "frames with pure white over 1 %";
+    EXPECT_EQ(bordered, "") << "frames with the leaf border: the sequence was over";
+    EXPECT_EQ(noBoard, "") << "frames without the billboard's gold";
 }
 
 }  // namespace
