@@ -425,7 +425,8 @@ static const RwUInt32 WORLD_FORMAT =
 // verges.
 enum { MUD_FIRST = 8, MUD_LAST = 16 };   // segment boundaries of the hole's flat floor
 static const float MUD_DEPTH = 0.75f;
-static const RwRGBA MUD_COLOUR = {120, 85, 50, 255};
+// dark wet mud, so the ripples' bright rings (at most a quarter opaque) show on it
+static const RwRGBA MUD_COLOUR = {72, 50, 30, 255};
 
 static const char *const mudCourseStem = "pathmud";
 
