@@ -348,12 +348,16 @@ static RwImage *MakeInGameImage(void)
 }
 
 // The course textures have colours of their own; the others two of their name's.
+// The road and the grass are dark, as the ground under the multiplayer texts
+// (the split screens' places and laps, the standings over the course behind
+// the challenge page) must be: those texts come in the players' own white,
+// red, green and blue, and white, red and green read on a dark ground only.
 struct SampleTextureStyle {
     const char *name;
     RwUInt8 colours[2][3];
 };
 static const SampleTextureStyle sampleTextureStyles[] = {
-    {"road", {{96, 96, 104}, {80, 80, 88}}},      {"verge", {{70, 150, 55}, {55, 125, 45}}},
+    {"road", {{58, 58, 64}, {48, 48, 54}}},       {"verge", {{44, 96, 35}, {36, 80, 29}}},
     {"wall", {{170, 90, 60}, {140, 70, 50}}},     {"skydome", {{130, 180, 235}, {150, 195, 240}}},
     {"prop", {{150, 110, 60}, {125, 90, 50}}},    {"gantry", {{230, 210, 60}, {40, 40, 40}}},
     // the skies of the times of day

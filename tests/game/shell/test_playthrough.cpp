@@ -454,10 +454,11 @@ TEST(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
     ASSERT_TRUE(RunWithShots(&finale, root, FinaleScript(), 2600, Pumps(1500, 2600, 50),
                              {"TARNWICK_CHALLENGE=34,0,57,1"}))
         << finale.reason;
-    // the race: the place badge top left and the time panel top right
+    // the race: the place badge top left and the time panel top right (both
+    // let the course's dark hills show through a little)
     EXPECT_NE(FirstShowing(finale,
                            [](const Frame &f) {
-                               return f.Near(45, 40, 153, 137, 70, 12) && f.Near(525, 30, 39, 84, 135, 12);
+                               return f.Near(45, 40, 144, 117, 39, 12) && f.Near(525, 30, 31, 64, 104, 12);
                            }),
               -1)
         << "no race";
