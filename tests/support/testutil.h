@@ -44,6 +44,9 @@ bool RemoveFolder(const std::string &path);
 std::vector<std::string> FilesIn(const std::string &folder);
 // The most memory the test process has held so far, in kilobytes.
 long PeakKilobytes();
+// The relative luminance of an sRGB colour (its first three bytes), 0 to 1,
+// as contrast ratios are reckoned from.
+double Luminance(const unsigned char *rgb);
 
 // A copy of a folder the tests make often and never change in place (the
 // sample data root, its built dictionaries): make(dir) writes it once into

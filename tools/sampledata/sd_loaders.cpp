@@ -169,7 +169,17 @@ static int WriteLeaves(const char *root)
 //   panel of each player on the multiplayer choice, drawn at (54, 108) or
 //   (536, 108) with the name starting 48 to the right or ending 8 to the left
 //   of it: so it reaches 84 left of its origin, where the right-hand players'
-//   names stand (the widest name is 66 wide);
+//   names stand (the widest name is 66 wide). The right-hand panels run past
+//   the right edge of the screen: the menus need the bar 276 long past its
+//   origin for their item texts, and the choice page draws the same bar at
+//   x 536, so it cannot end on the screen there; the names stand inside it.
+//   Each name stands on the bar's shadow, which the choice page draws last
+//   in black. Black is the best ground the panel can give the players'
+//   colours: its other parts are drawn in the player's colour or in white,
+//   both through the panel texture (84 of 255 at most), so nothing there is
+//   lighter than a dark grey, and the white, red and green names need a dark
+//   ground. The blue name on black reads 3.4 : 1 once its player is ready
+//   and down to 2.3 : 1 as the choice page's pulse dims it;
 // - a title panel (part 2, its border part 3, its shadow part 0, an inner
 //   panel part 1) is drawn at y 20 with everything past 32 pushed down 18 and
 //   everything past 30 across stretched by the title's width less 120: a

@@ -348,12 +348,16 @@ static RwImage *MakeInGameImage(void)
 }
 
 // The course textures have colours of their own; the others two of their name's.
+// The road and the grass are dark, as the ground under the multiplayer texts
+// (the split screens' places and laps, the standings over the course behind
+// the challenge page) must be: those texts come in the players' own white,
+// red, green and blue, and white, red and green read on a dark ground only.
 struct SampleTextureStyle {
     const char *name;
     RwUInt8 colours[2][3];
 };
 static const SampleTextureStyle sampleTextureStyles[] = {
-    {"road", {{96, 96, 104}, {80, 80, 88}}},      {"verge", {{70, 150, 55}, {55, 125, 45}}},
+    {"road", {{58, 58, 64}, {48, 48, 54}}},       {"verge", {{44, 96, 35}, {36, 80, 29}}},
     {"wall", {{170, 90, 60}, {140, 70, 50}}},     {"skydome", {{130, 180, 235}, {150, 195, 240}}},
     {"prop", {{150, 110, 60}, {125, 90, 50}}},    {"gantry", {{230, 210, 60}, {40, 40, 40}}},
     // the skies of the times of day
@@ -422,9 +426,29 @@ static int KeyedName(const char *name)
     return 0;
 }
 
+// The path's mud ripple (the cell u 0..0.25, v 0.125..0.25 of "effects0"):
+// the ripple is drawn at most a quarter opaque and grows from a tenth of a
+// unit to three quarters while it fades out over a second, so its picture
+// fills the cell with two bold bright rings (an outer one reaching the cell's
+// edge, an inner one half-way in) over black, which darkens the mud between
+// them: the rings stand out by the light they add and the dark they leave.
+// The distance is in the cell's half height (1 at the inscribed circle).
+static RwUInt8 RippleTexel(float distance)
+{
+    static const float rings[2][2] = {{0.2f, 0.38f}, {0.62f, 0.96f}};
+    float level = 0.0f;
+    for (const auto &ring : rings) {
+        // a soft edge of a texel (an eighth of the half height) each side
+        float inside = fminf(distance - ring[0], ring[1] - distance) * 8.0f + 0.5f;
+        level = fmaxf(level, fminf(fmaxf(inside, 0.0f), 1.0f));
+    }
+    return (RwUInt8)(level * 255.0f);
+}
+
 // "effects0": the particles' and flares' cells as discs, index 255 inside, a
-// soft edge of two texels, 0 outside: one disc in every quarter-by-eighth cell,
-// and one large disc over u 0.5..1, v 0.25..0.5 (the sparks' cell).
+// soft edge of two texels, 0 outside: one disc in every quarter-by-eighth cell
+// but the ripple's (rings, above), and one large disc over u 0.5..1, v
+// 0.25..0.5 (the sparks' cell).
 static RwUInt8 EffectsDiscTexel(int x, int y, int width, int height)
 {
     float u = (x + 0.5f) / width, v = (y + 0.5f) / height;
@@ -435,6 +459,8 @@ static RwUInt8 EffectsDiscTexel(int x, int y, int width, int height)
     float cx = (left + cellW / 2) * width, cy = (top + cellH / 2) * height;
     float radius = (cellH * height) / 2 - 1.0f;   // the cell's height is its shorter side
     float dx = ((x + 0.5f) - cx) * (cellH * height) / (cellW * width), dy = (y + 0.5f) - cy;
+    if (u < 0.25f && v >= 0.125f && v < 0.25f)
+        return RippleTexel(sqrtf(dx * dx + dy * dy) / (radius + 1.0f));
     float inside = (radius - sqrtf(dx * dx + dy * dy)) / 2.0f;   // 1 two texels inside the rim
     return (RwUInt8)(inside >= 1.0f ? 255 : inside <= 0.0f ? 0 : inside * 255.0f);
 }

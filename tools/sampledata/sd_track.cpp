@@ -404,7 +404,8 @@ static const RwUInt32 WORLD_FORMAT =
 // verges.
 enum { MUD_FIRST = 8, MUD_LAST = 16 };   // segment boundaries of the hole's flat floor
 static const float MUD_DEPTH = 0.75f;
-static const RwRGBA MUD_COLOUR = {120, 85, 50, 255};
+// dark wet mud, so the ripples' bright rings (at most a quarter opaque) show on it
+static const RwRGBA MUD_COLOUR = {72, 50, 30, 255};
 
 static const char *const mudCourseStem = "pathmud";
 
@@ -717,7 +718,10 @@ static int WriteClump(const char *root, const char *relative, const TriangleSoup
     return ok;
 }
 
-// A whole sphere seen from inside: overhead blue, pale at the horizon, and
+// A whole sphere seen from inside: overhead blue, above the horizon a band of
+// dark far-off hills (up to about 26 degrees, fading into the sky by 42: the
+// players' white, red and green texts that stand on the lower sky, the
+// standings behind the challenge page among them, read on it), and
 // below it the hazy green of far-off land, so that no direction shows the
 // empty clear colour whatever the course around it lacks. Its texture goes
 // once round (the land takes the horizon's row); the seam where it meets
@@ -726,11 +730,14 @@ static int WriteClump(const char *root, const char *relative, const TriangleSoup
 static TriangleSoup SkyDome(float radius)
 {
     TriangleSoup soup;
-    enum { RINGS = 6, LAND_RINGS = 3, SLICES = 16 };
+    enum { RINGS = 6, LAND_RINGS = 3, HILL_RINGS = 3, SLICES = 16 };
+    static const RwRGBA HILLS = {44, 54, 62, 255};
     auto vertex = [&](int ring, int slice) {
         float up = PI * 0.5f * (float)ring / (ring < 0 ? LAND_RINGS : RINGS), round = 2.0f * PI * slice / SLICES - PI * 0.5f;
         RwRGBA colour;
-        if (ring >= 0)
+        if (ring >= 0 && ring < HILL_RINGS)
+            colour = HILLS;
+        else if (ring >= 0)
             colour = {(RwUInt8)(120 - 60 * ring / RINGS), (RwUInt8)(170 - 50 * ring / RINGS), (RwUInt8)(170 + 80 * ring / RINGS),
                       255};
         else

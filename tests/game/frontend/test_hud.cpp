@@ -29,6 +29,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -555,9 +556,12 @@ TEST_F(GLRenderHud, TheTwoPlayerBorderFillsBesideTheViewsAndFadesIntoThem)
 // A whole run of the game on the sample data under the display, with an
 // input script, ending in the game's own screenshot at 640 x 480. Returns the
 // RGBA pixels (freed by the caller), or null with a failure recorded or, when
-// nothing can be shown here, the reason in *skip.
+// nothing can be shown here, the reason in *skip. Given an earlier pump, the
+// frame shown there is kept too, in *shown (freed by the caller; null when
+// none was written).
 unsigned char *ShotOfRun(const std::string &root, const char *script, const char *frames,
-                         std::vector<std::string> settings, std::string *log, std::string *skip)
+                         std::vector<std::string> settings, std::string *log, std::string *skip, int earlier = 0,
+                         unsigned char **shown = nullptr)
 {
     const char *display = getenv("DISPLAY");
     const char *video = getenv("TARNWICK_VIDEO");
@@ -583,10 +587,24 @@ unsigned char *ShotOfRun(const std::string &root, const char *script, const char
     settings.push_back("TARNWICK_INPUT=" + keys);
     settings.push_back("TARNWICK_REGISTRY=" + target + "/r.reg");
     settings.push_back("TARNWICK_SCREENSHOT=" + file);
+    if (earlier > 0) {
+        settings.push_back("TARNWICK_SCREENSHOT_AT=" + std::to_string(earlier) + "," + frames);
+        file = target + "/shot-" + frames + ".png";
+    }
     ProgramRun run = RunProgram(TARNWICK_BIN, {"-S" + root, "-T" + target, "-C2"}, settings);
     EXPECT_EQ(run.status, 0) << run.output;
     if (log)
         *log = run.output;
+    if (earlier > 0 && shown) {
+        std::string first = ReadWholeFile(target + "/shot-" + std::to_string(earlier) + ".png");
+        int w = 0, h = 0;
+        *shown = first.empty() ? nullptr : PlatReadPng((const unsigned char *)first.data(), (long)first.size(), 4096, &w, &h);
+        if (*shown && (w != 640 || h != 480)) {
+            ADD_FAILURE() << "screenshot at " << earlier << " is " << w << " x " << h;
+            free(*shown);
+            *shown = nullptr;
+        }
+    }
     std::string bytes = ReadWholeFile(file);
     if (bytes.empty()) {
         *skip = "no frame was shown (no OpenGL here?)";
@@ -714,6 +732,94 @@ TEST(HudScreenXvfb, TwoPlayersSeeTheirOwnViewsPanelsAndPortraits)
     for (const auto &spot : views)
         EXPECT_FALSE(border(at(spot[0], spot[1]))) << spot[0] << ", " << spot[1];
     free(rgba);
+    RemoveFolder(root);
+}
+
+// How a text in the colour reads on the ground behind it in the rectangle:
+// the text is the pixels near the colour; the ground the pixels of the text's
+// box (4 wider each way) more than 3 from any of them, its dark rim and the
+// letters' soft edges left out; the contrast of the colour against the ground
+// where it is weakest, the worst quarter of the ground's pixels. 0 when no
+// text is found.
+double ColourOverGround(const unsigned char *rgba, const int rect[4], const unsigned char colour[3])
+{
+    std::vector<char> text(640 * 480, 0);
+    int left = 640, top = 480, right = -1, bottom = -1;
+    for (int y = rect[1]; y < rect[3]; y++)
+        for (int x = rect[0]; x < rect[2]; x++) {
+            const unsigned char *p = rgba + 4 * (y * 640 + x);
+            if (abs(p[0] - colour[0]) <= 60 && abs(p[1] - colour[1]) <= 60 && abs(p[2] - colour[2]) <= 60) {
+                text[y * 640 + x] = 1;
+                left = x < left ? x : left, right = x > right ? x : right;
+                top = y < top ? y : top, bottom = y > bottom ? y : bottom;
+            }
+        }
+    if (right < 0)
+        return 0.0;
+    double lit = Luminance(colour);
+    std::vector<double> contrasts;
+    for (int y = top - 4 < 3 ? 3 : top - 4; y <= bottom + 4 && y < 477; y++)
+        for (int x = left - 4 < 3 ? 3 : left - 4; x <= right + 4 && x < 637; x++) {
+            int near = 0;
+            for (int dy = -3; dy <= 3 && !near; dy++)
+                for (int dx = -3; dx <= 3 && !near; dx++)
+                    near = text[(y + dy) * 640 + x + dx];
+            if (near)
+                continue;
+            double ground = Luminance(rgba + 4 * (y * 640 + x));
+            contrasts.push_back(ground > lit ? (ground + 0.05) / (lit + 0.05) : (lit + 0.05) / (ground + 0.05));
+        }
+    if (contrasts.empty())
+        return 0.0;
+    std::sort(contrasts.begin(), contrasts.end());
+    return contrasts[contrasts.size() / 4];
+}
+
+// Four players (the keyboard, the mouse and two scripted pads) choose and go
+// through the challenge page into the first multiplayer race. Their texts are
+// in their own colours, white, red, green and blue, and stand on what the
+// sample data draws behind them: the standings over the course behind the
+// challenge page (its dark hills there), the lap counts on the race's road.
+// White, red and green read at 3 : 1 or more; pure blue, which no ground
+// they share can lift that far (on black it reads 2.4 : 1), at 1.5 : 1.
+TEST(HudScreenXvfb, FourPlayersColoursReadOnTheGroundBehindThem)
+{
+    static const char script[] = "0 pad0 connect 10\n0 pad1 connect 10\n"
+                                 "30 key Return 1\n31 key Return 0\n"     // title -> main menu
+                                 "60 key Down 1\n61 key Down 0\n"         // multiplayer
+                                 "70 key Return 1\n71 key Return 0\n"
+                                 "420 key Down 1\n421 key Down 0\n"       // four players
+                                 "440 key Down 1\n441 key Down 0\n"
+                                 "470 key Return 1\n471 key Return 0\n"
+                                 "900 key Return 1\n901 key Return 0\n"   // each player ready
+                                 "910 mouse button0 1\n911 mouse button0 0\n"
+                                 "920 pad0 button1 1\n925 pad0 button1 0\n"
+                                 "940 pad1 button1 1\n945 pad1 button1 0\n"
+                                 "1900 key Return 1\n1901 key Return 0\n" // the first challenge
+                                 "2100 key Return 1\n2101 key Return 0\n"
+                                 "2300 key Return 1\n2301 key Return 0\n";
+    std::string root = MakeScratchFolder("fourshot"), skip;
+    unsigned char *page = nullptr;
+    unsigned char *race = ShotOfRun(root, script, "2800", {}, nullptr, &skip, 1850, &page);
+    if (!race) {
+        free(page);
+        RemoveFolder(root);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        return;
+    }
+    ASSERT_NE(page, nullptr);
+    static const unsigned char colours[4][3] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    const int standings[4] = {360, 248, 600, 330};
+    // each view's lap count, below its place
+    const int laps[4][4] = {{40, 180, 90, 205}, {550, 180, 600, 205}, {40, 420, 90, 445}, {550, 420, 600, 445}};
+    for (int p = 0; p < 4; p++) {
+        double least = p == 3 ? 1.5 : 3.0;
+        EXPECT_GE(ColourOverGround(page, standings, colours[p]), least) << "player " << p + 1 << "'s standing";
+        EXPECT_GE(ColourOverGround(race, laps[p], colours[p]), least) << "player " << p + 1 << "'s laps";
+    }
+    free(page);
+    free(race);
     RemoveFolder(root);
 }
 

@@ -8,7 +8,6 @@
 #include "plat_image.h"
 #include "testutil.h"
 
-#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -202,18 +201,6 @@ static const char SelectScript[] =
     "180 key Right 1\n181 key Right 0\n"      // back to Pell
     "240 key Return 1\n241 key Return 0\n"    // Pell chosen
     "470 key Return 1\n471 key Return 0\n";   // the first challenge
-
-// Relative luminance of an sRGB pixel.
-static double Luminance(const unsigned char *p)
-{
-    double sum = 0.0;
-    const double weights[3] = {0.2126, 0.7152, 0.0722};
-    for (int c = 0; c < 3; c++) {
-        double v = p[c] / 255.0;
-        sum += weights[c] * (v <= 0.04045 ? v / 12.92 : pow((v + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-}
 
 // The share of the most common colour among every other pixel both ways.
 static double LargestColourShare(const unsigned char *rgba)

@@ -528,6 +528,26 @@ TEST(BuildMode, TheProgramBuildsTheSampleDataDictionaries)
                     << cell[0] << ", " << cell[1] << " corner " << corner;
         }
     }
+    // the mud ripple's cell (u 0..0.25, v 0.125..0.25): down its middle column
+    // a dark centre, a bright inner ring, a dark gap and a bright outer ring
+    // reaching near the cell's edge, clear at the corners
+    {
+        RwRaster *r = effects0->raster;
+        int x0 = 0, y0 = r->height / 8, w = r->width / 4, h = r->height / 8;
+        auto index = [r, x0, y0](int x, int y) { return (int)r->paletteIndices[(size_t)(y0 + y) * r->width + x0 + x]; };
+        const struct {
+            int row;
+            bool bright;
+        } rows[] = {{h / 2, false}, {h / 2 + h / 8, true}, {h / 2 + h / 4 - 1, false}, {h / 2 + 5 * h / 16, true},
+                    {h / 2 + 3 * h / 8, true}};
+        for (const auto &at : rows)
+            for (int row : {at.row, h - 1 - at.row})
+                EXPECT_EQ(index(w / 2, row) >= 200, at.bright) << "row " << row << ": " << index(w / 2, row);
+        EXPECT_LT(index(w / 2, h / 2), 32);
+        EXPECT_LT(index(w / 2, h / 2 + h / 4 - 1), 32);
+        for (int corner = 0; corner < 4; corner++)
+            EXPECT_EQ(index((corner & 1) * (w - 1), (corner >> 1) * (h - 1)), 0) << "ripple corner " << corner;
+    }
     RwTexture *power = RwTexDictionaryFindNamedTexture(dict, "power");
     ASSERT_NE(power, nullptr);
     EXPECT_STREQ(power->mask, "power_A");
