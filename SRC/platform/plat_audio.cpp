@@ -4,6 +4,7 @@
 #include "plat_sys.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -413,14 +414,69 @@ void PlatAudioCaptureFinish(void)
     captureFile = nullptr;
 }
 
+// 1 when this process can reach an ALSA playback device (/dev/snd/pcmC*p).
+static int AlsaPlaybackPresent(void)
+{
+    DIR *dir = opendir("/dev/snd");
+    if (!dir)
+        return 0;
+    int found = 0;
+    while (const dirent *entry = readdir(dir)) {
+        size_t length = strlen(entry->d_name);
+        if (strncmp(entry->d_name, "pcmC", 4) == 0 && length > 4 && entry->d_name[length - 1] == 'p') {
+            found = 1;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// Where no sound card can be reached, ALSA's library writes a dozen lines of
+// its own failures to the terminal before SDL gives up on it (and sndio,
+// which reaches the card through ALSA here, as many again), and they would
+// bury the one line that matters ("no sound device"). SDL is then given only
+// its drivers that play through a sound server, in its own order (a server
+// still plays with no card of its own); the drivers that need a local card
+// and the silent ones are left out. With a card, or when SDL_AUDIODRIVER
+// names a driver, SDL chooses as it always does and ALSA's errors stay in
+// view. Returns the list given to SDL, or null when SDL chooses.
+static const char *LeaveOutCardDriversWithoutCard(void)
+{
+    static const char *const needCardOrSilent[] = {"alsa", "sndio", "dsp", "dummy", "disk"};
+    static char drivers[256];
+    if (getenv("SDL_AUDIODRIVER") || AlsaPlaybackPresent())
+        return nullptr;
+    size_t used = 0;
+    drivers[0] = 0;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); i++) {
+        const char *name = SDL_GetAudioDriver(i);
+        int leftOut = !name;
+        for (const char *other : needCardOrSilent)
+            leftOut = leftOut || strcmp(name, other) == 0;
+        if (leftOut)
+            continue;
+        int written = snprintf(drivers + used, sizeof(drivers) - used, "%s%s", used ? "," : "", name);
+        if (written < 0 || (size_t)written >= sizeof(drivers) - used)
+            return nullptr;   // a list too long to pass whole: SDL tries its own
+        used += (size_t)written;
+    }
+    if (!used || !SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers))
+        return nullptr;
+    return drivers;
+}
+
 int PlatAudioInit(void)
 {
     if (audioActive)
         return 1;
     if (!PlatInit())
         return 0;
+    const char *servers = nullptr;
     if (PlatHeadless() && !getenv("SDL_AUDIODRIVER"))
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    else if (!PlatHeadless())
+        servers = LeaveOutCardDriversWithoutCard();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want;
         memset(&want, 0, sizeof(want));
@@ -435,6 +491,9 @@ int PlatAudioInit(void)
             fprintf(stderr, "platform: no sound device: %s\n", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
+    } else if (servers) {
+        // SDL's error names only the last server it tried
+        fprintf(stderr, "platform: no sound device: no sound card, and no sound server answered (%s)\n", servers);
     } else {
         fprintf(stderr, "platform: sound could not start: %s\n", SDL_GetError());
     }

@@ -1,11 +1,21 @@
 // The mixer: volume and pan laws, rates, start positions, the end of a
-// one-shot, sample-locked pairs that cancel, and the stream's notifications.
+// one-shot, sample-locked pairs that cancel, and the stream's notifications;
+// and what opening the device says on a machine with no sound card.
 #include <gtest/gtest.h>
 
-#include "plat_audio.h"
+#include "testutil.h"
 
+#include "plat_audio.h"
+#include "plat_sys.h"
+
+#include <dirent.h>
 #include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -260,6 +270,48 @@ TEST_F(MixerFixture, SkippingAStretchLeavesEveryVoiceWhereMixingItWould)
         TearDown();
     }
     EXPECT_EQ(states[0], states[1]);
+}
+
+// Opening the device as a windowed game does (no TARNWICK_VIDEO=null, no
+// SDL_AUDIODRIVER; SDL's video without a display) where no sound card can be
+// reached: the terminal gets the platform's own line about it and none of
+// the sound libraries' own complaints about the missing card.
+TEST(SoundDevice, NoCardGivesTheGamesLineAlone)
+{
+    DIR *snd = opendir("/dev/snd");
+    int card = 0;
+    for (const dirent *entry; snd && (entry = readdir(snd));)
+        card = card || strncmp(entry->d_name, "pcmC", 4) == 0;
+    if (snd)
+        closedir(snd);
+    if (card)
+        GTEST_SKIP() << "this machine has a sound card";
+    const std::string said = MakeScratchFile("no-card");
+    fflush(stderr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unsetenv("TARNWICK_VIDEO");
+        unsetenv("SDL_AUDIODRIVER");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!freopen(said.c_str(), "w", stderr))
+            _exit(2);
+        int opened = PlatAudioInit();
+        PlatShutdown();
+        fflush(stderr);
+        _exit(opened ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    std::string text = ReadWholeFile(said);
+    EXPECT_EQ(text.find("ALSA"), std::string::npos) << text;
+    EXPECT_EQ(text.find("couldn't open"), std::string::npos) << text;   // sndio's
+    if (WEXITSTATUS(status) == 0)   // no sound server answered either
+        EXPECT_EQ(text, std::string("platform: no sound device: no sound card, and no sound server answered "
+                                    "(pulseaudio,pipewire)\n"));
+    else
+        EXPECT_EQ(WEXITSTATUS(status), 1) << text;
 }
 
 } // namespace
