@@ -718,38 +718,87 @@ static int WriteClump(const char *root, const char *relative, const TriangleSoup
     return ok;
 }
 
-// A whole sphere seen from inside: overhead blue, above the horizon a band of
-// dark far-off hills (up to about 26 degrees, fading into the sky by 42: the
-// players' white, red and green texts that stand on the lower sky, the
-// standings behind the challenge page among them, read on it), and
-// below it the hazy green of far-off land, so that no direction shows the
-// empty clear colour whatever the course around it lacks. Its texture goes
-// once round (the land takes the horizon's row); the seam where it meets
-// itself lies to the side of the start straight (towards -z), not ahead of
-// the grid.
+// A whole sphere seen from inside: overhead the day's blue, paler down to a
+// ragged line of dark far-off hills round the horizon, and below them the
+// hazy green of far-off land, so that no direction shows the empty clear
+// colour whatever the course around it lacks. The hills' crests are a fixed
+// run of peaks and saddles, one height a slice: low rolling green hills
+// (about 3 to 12 degrees round the dome's centre), each a little darker or
+// lighter, and behind them ahead of the start straight (towards +x), where
+// the challenge page looks, a high blue-grey ridge (27 to 36) so that the
+// players' white, red and green standings on that page read on dark ground.
+// Each is darkest at its foot and a touch lighter at its crest, and the sky
+// starts sharp just above it. The dome's texture is a pale blue check that
+// multiplies every vertex colour, so the hills' colours are lifted in red
+// and green to come out green and grey under it. It goes once round (the
+// land takes the horizon's row); the seam where it meets itself lies to the
+// side of the start straight (towards -z), not ahead of the grid.
 static TriangleSoup SkyDome(float radius)
 {
     TriangleSoup soup;
-    enum { RINGS = 6, LAND_RINGS = 3, HILL_RINGS = 3, SLICES = 16 };
-    static const RwRGBA HILLS = {44, 54, 62, 255};
-    auto vertex = [&](int ring, int slice) {
-        float up = PI * 0.5f * (float)ring / (ring < 0 ? LAND_RINGS : RINGS), round = 2.0f * PI * slice / SLICES - PI * 0.5f;
-        RwRGBA colour;
-        if (ring >= 0 && ring < HILL_RINGS)
-            colour = HILLS;
-        else if (ring >= 0)
-            colour = {(RwUInt8)(120 - 60 * ring / RINGS), (RwUInt8)(170 - 50 * ring / RINGS), (RwUInt8)(170 + 80 * ring / RINGS),
-                      255};
-        else
-            colour = {(RwUInt8)(100 + 10 * ring), (RwUInt8)(150 + 15 * ring), (RwUInt8)(95 + 10 * ring), 255};
-        return SampleVertex{{radius * cosf(up) * cosf(round), radius * sinf(up) - 20.0f, radius * cosf(up) * sinf(round)},
-                            {(RwReal)slice / SLICES, ring < 0 ? 0.0f : (RwReal)ring / RINGS},
+    enum { RINGS = 6, LAND_RINGS = 3, OVER_HILLS = 3, SLICES = 64 };
+    // a point at the angle up (degrees above the dome's horizon, below it
+    // when negative) and slice (of SLICES round) in the colour
+    auto vertex = [&](float up, int slice, RwRGBA colour) {
+        float a = up * PI / 180.0f, round = 2.0f * PI * slice / SLICES - PI * 0.5f;
+        return SampleVertex{{radius * cosf(a) * cosf(round), radius * sinf(a) - 20.0f, radius * cosf(a) * sinf(round)},
+                            {(RwReal)slice / SLICES, up < 0.0f ? 0.0f : up / 90.0f},
                             colour};
     };
-    for (int r = -LAND_RINGS; r < RINGS; r++)
-        for (int s = 0; s < SLICES; s++)
-            AddQuadFacing(soup, vertex(r, s + 1), vertex(r, s), vertex(r + 1, s + 1), vertex(r + 1, s), 0,
-                          Sub({0.0f, -20.0f, 0.0f}, vertex(r, s).p));
+    auto sky = [](float up) {
+        float t = up / 90.0f;
+        return RwRGBA{(RwUInt8)(120.0f - 60.0f * t), (RwUInt8)(170.0f - 50.0f * t), (RwUInt8)(170.0f + 80.0f * t), 255};
+    };
+    auto land = [](int ring) {
+        return RwRGBA{(RwUInt8)(100 + 10 * ring), (RwUInt8)(150 + 15 * ring), (RwUInt8)(95 + 10 * ring), 255};
+    };
+    // each slice's crests: low rolling green hills all round (front), and
+    // behind them a high blue-grey ridge (top) on the side the challenge page
+    // looks toward (+x, round slice RIDGE); top is the front's crest where
+    // there is no ridge. Each front hill is a little darker or lighter.
+    enum { RIDGE = 13, RIDGE_TOP = 7, RIDGE_FOOT = 12 };
+    float front[SLICES + 1], top[SLICES + 1];
+    int shade[SLICES + 1];
+    for (int s = 0; s <= SLICES; s++) {
+        int k = s % SLICES, off = (k - RIDGE + SLICES) % SLICES;
+        int d = off < SLICES - off ? off : SLICES - off;
+        float t = 2.0f * PI * (float)k / SLICES, jitter = (float)(k * 7 % 5 - 2);
+        float ridge = d < RIDGE_TOP ? 1.0f : d < RIDGE_FOOT ? (float)(RIDGE_FOOT - d) / (RIDGE_FOOT - RIDGE_TOP) : 0.0f;
+        front[s] = 8.0f + 2.5f * sinf(3.0f * t + 0.6f) + 1.5f * sinf(7.0f * t + 1.9f) + 1.0f * sinf(13.0f * t + 0.4f) +
+                   0.5f * jitter;
+        float high = ridge * (33.0f + 3.5f * sinf(9.0f * t + 2.3f) + 2.0f * sinf(17.0f * t + 0.9f) - 0.6f * jitter);
+        top[s] = high > front[s] ? high : front[s];
+        shade[s] = k * 5 % 11 % 3;
+    }
+    static const RwRGBA FOOT[3] = {{33, 41, 26, 255}, {30, 38, 24, 255}, {36, 43, 30, 255}};
+    static const RwRGBA CREST[3] = {{52, 60, 36, 255}, {48, 56, 34, 255}, {56, 62, 42, 255}};
+    static const RwRGBA RIDGE_FOOT_COLOUR = {50, 48, 50, 255}, RIDGE_CREST = {60, 56, 60, 255};
+    float landStep = 90.0f / LAND_RINGS, skyStep = 90.0f / RINGS;
+    for (int s = 0; s < SLICES; s++) {
+        RwV3d centre = {0.0f, -20.0f, 0.0f};
+        auto quad = [&](const SampleVertex &a, const SampleVertex &b, const SampleVertex &c, const SampleVertex &d) {
+            AddQuadFacing(soup, a, b, c, d, 0, Sub(centre, a.p));
+        };
+        int g = shade[s];
+        for (int r = -LAND_RINGS; r < 0; r++) {
+            RwRGBA above = r + 1 < 0 ? land(r + 1) : FOOT[g];
+            quad(vertex(r * landStep, s + 1, land(r)), vertex(r * landStep, s, land(r)),
+                 vertex((r + 1) * landStep, s + 1, above), vertex((r + 1) * landStep, s, above));
+        }
+        // the front hill, the ridge over it, then the sky from just above the crest
+        quad(vertex(0.0f, s + 1, FOOT[g]), vertex(0.0f, s, FOOT[g]), vertex(front[s + 1], s + 1, CREST[g]),
+             vertex(front[s], s, CREST[g]));
+        if (top[s] > front[s] || top[s + 1] > front[s + 1])
+            quad(vertex(front[s + 1], s + 1, RIDGE_FOOT_COLOUR), vertex(front[s], s, RIDGE_FOOT_COLOUR),
+                 vertex(top[s + 1], s + 1, RIDGE_CREST), vertex(top[s], s, RIDGE_CREST));
+        float over = OVER_HILLS * skyStep;
+        quad(vertex(top[s + 1], s + 1, sky(top[s + 1])), vertex(top[s], s, sky(top[s])),
+             vertex(over, s + 1, sky(over)), vertex(over, s, sky(over)));
+        for (int r = OVER_HILLS; r < RINGS; r++)
+            quad(vertex(r * skyStep, s + 1, sky(r * skyStep)), vertex(r * skyStep, s, sky(r * skyStep)),
+                 vertex((r + 1) * skyStep, s + 1, sky((r + 1) * skyStep)),
+                 vertex((r + 1) * skyStep, s, sky((r + 1) * skyStep)));
+    }
     return soup;
 }
 

@@ -526,10 +526,10 @@ TEST_F(PlaythroughScreenXvfb, EachKindOfScreenShowsItsOwnPicture)
     const ScreenRun *run = Finale();
     ASSERT_NE(run, nullptr) << finale->reason;
     // the race: the place badge top left and the time panel top right (both
-    // let the course's dark hills show through a little)
+    // let the sky over the course's low hills show through a little)
     EXPECT_NE(FirstShowing(*run,
                            [](const Frame &f) {
-                               return f.Near(45, 40, 144, 117, 39, 12) && f.Near(525, 30, 31, 64, 104, 12);
+                               return f.Near(45, 40, 152, 137, 70, 12) && f.Near(525, 30, 39, 84, 136, 12);
                            }),
               -1)
         << "no race";
