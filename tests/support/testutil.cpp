@@ -57,14 +57,34 @@ const std::string &ScratchRoot()
     return scratchRoot;
 }
 
+// A scratch file a child's standard output and error go to: its descriptor
+// (its name in path), or -1.
+static int MakeOutputFile(const char *tag, std::vector<char> *path)
+{
+    std::string pattern = ScratchRoot() + "/" + tag + "-XXXXXX";
+    path->assign(pattern.begin(), pattern.end());
+    path->push_back(0);
+    return mkstemp(path->data());
+}
+
+// Appends what the child wrote to output, then closes and removes the file.
+static void ReadBackOutput(int fd, std::vector<char> &path, std::string *output)
+{
+    lseek(fd, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+        output->append(buffer, n);
+    close(fd);
+    unlink(path.data());
+}
+
 ProgramRun RunProgram(const std::string &program, const std::vector<std::string> &args,
                       const std::vector<std::string> &env, bool adopt)
 {
     ProgramRun run = {-1, ""};
-    std::string pattern = ScratchRoot() + "/run-XXXXXX";
-    std::vector<char> outPath(pattern.begin(), pattern.end());
-    outPath.push_back(0);
-    int fd = mkstemp(outPath.data());
+    std::vector<char> outPath;
+    int fd = MakeOutputFile("run", &outPath);
     if (fd < 0)
         return run;
     if (adopt)
@@ -89,13 +109,7 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
         run.status = WEXITSTATUS(status);
     while (adopt && (waitpid(-1, &status, 0) > 0 || errno == EINTR)) {
     }
-    lseek(fd, 0, SEEK_SET);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
-        run.output.append(buffer, n);
-    close(fd);
-    unlink(outPath.data());
+    ReadBackOutput(fd, outPath, &run.output);
     return run;
 }
 
@@ -103,10 +117,8 @@ ProgramRun RunAsNobody(const std::function<int()> &body)
 {
     enum { NOBODY = 65534 };
     ProgramRun run = {-1, ""};
-    std::string pattern = ScratchRoot() + "/nobody-XXXXXX";
-    std::vector<char> outPath(pattern.begin(), pattern.end());
-    outPath.push_back(0);
-    int fd = mkstemp(outPath.data());
+    std::vector<char> outPath;
+    int fd = MakeOutputFile("nobody", &outPath);
     struct stat root;
     if (fd < 0 || stat(ScratchRoot().c_str(), &root) != 0)
         return run;
@@ -132,13 +144,7 @@ ProgramRun RunAsNobody(const std::function<int()> &body)
     chmod(ScratchRoot().c_str(), root.st_mode & 07777);
     if (pid > 0 && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
-    lseek(fd, 0, SEEK_SET);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
-        run.output.append(buffer, n);
-    close(fd);
-    unlink(outPath.data());
+    ReadBackOutput(fd, outPath, &run.output);
     return run;
 }
 

@@ -59,6 +59,9 @@ int SampleWriteLanguageTexts(const char *root);
 // The "digits" texture: 256 x 256, white, its 23 cells' glyphs in the alpha.
 struct RwImage;
 RwImage *SampleDigitsImage(void);
+// A width x height image of depth bits with its pixels; null (nothing kept)
+// when it cannot be had.
+RwImage *SampleNewImage(int width, int height, int depth);
 // A letter of the text face (code) laid over a 32-bit image in ink, its cell
 // height pixels high from top, centred on centreX, as wide as its advance
 // makes it; 0 when no glyph could be made.

@@ -66,11 +66,9 @@ RwImage *SampleMapImage(const char *name)
                     cover[y][x] = c;
             }
     }
-    RwImage *image = RwImageCreate(MAP_SIZE, MAP_SIZE, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(MAP_SIZE, MAP_SIZE, 32);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < MAP_SIZE; y++) {
         RwUInt8 *row = image->cpPixels + (size_t)y * image->stride;
         for (int x = 0; x < MAP_SIZE; x++) {

@@ -789,11 +789,9 @@ static void PaintEndBoard(RwImage *image)
 // A checker of a character's colour and a darker shade of it.
 static RwImage *EndSkinImage(const float *colour)
 {
-    RwImage *image = RwImageCreate(32, 32, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(32, 32, 32);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
             float f = ((x / 4 + y / 4) & 1) ? 0.6f : 1.0f;
@@ -825,11 +823,9 @@ RwImage *SampleEndGameImage(const char *name)
     for (const auto &picture : pictures) {
         if (strcmp(name, picture.name) != 0)
             continue;
-        RwImage *image = RwImageCreate(picture.width, picture.height, 32);
-        if (!image || !RwImageAllocatePixels(image)) {
-            RwImageDestroy(image);
+        RwImage *image = SampleNewImage(picture.width, picture.height, 32);
+        if (!image)
             return nullptr;
-        }
         picture.paint(image);
         return image;
     }

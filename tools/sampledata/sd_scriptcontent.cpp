@@ -60,11 +60,9 @@ const char *SampleScriptTextures(const char *folder)
 RwImage *SampleCrowdImage(void)
 {
     enum { CELL = 16 };
-    RwImage *image = RwImageCreate(8 * CELL, 4 * CELL, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(8 * CELL, 4 * CELL, 32);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < image->height; y++)
         memset(image->cpPixels + (size_t)y * image->stride, 0, (size_t)image->width * 4);
     for (int row = 0; row < 3; row++)

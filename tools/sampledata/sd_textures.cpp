@@ -93,11 +93,9 @@ static RwImage *MakePanelImage(const char *name)
 {
     if (!PanelTexture(name))
         return nullptr;
-    RwImage *image = RwImageCreate(64, 64, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(64, 64, 32);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++) {
             RwRGBA c = x % 16 == 0 || y % 16 == 0 ? RwRGBA{64, 64, 64, 255} : RwRGBA{84, 84, 84, 255};
@@ -180,11 +178,9 @@ static RwImage *MakePortraitImage(const char *name)
     if (!who)
         return nullptr;
     const int size = PORTRAIT_PIXELS;
-    RwImage *image = RwImageCreate(size, size, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(size, size, 32);
+    if (!image)
         return nullptr;
-    }
     // the background, lighter towards the top, in a dark frame
     const RwRGBA bg = who->background;
     for (int y = 0; y < size; y++)
@@ -273,14 +269,24 @@ static void StampText(RwImage *image, const RwRaster *font, const char *text, in
     }
 }
 
+RwImage *SampleNewImage(int width, int height, int depth)
+{
+    RwImage *image = RwImageCreate(width, height, depth);
+    if (!image || !RwImageAllocatePixels(image)) {
+        RwImageDestroy(image);
+        return nullptr;
+    }
+    return image;
+}
+
 // A 32-bit image and the kit's font to stamp into it; null (nothing kept)
 // when either cannot be made.
 static RwImage *ImageWithFont(int width, int height, RtCharset **font)
 {
-    RwImage *image = RwImageCreate(width, height, 32);
+    RwImage *image = SampleNewImage(width, height, 32);
     RwRGBA white = {255, 255, 255, 255}, none = {0, 0, 0, 0};
     *font = RtCharsetCreate(&white, &none);
-    if (!image || !RwImageAllocatePixels(image) || !*font || !(*font)->raster) {
+    if (!image || !*font || !(*font)->raster) {
         RwImageDestroy(image);
         RtCharsetDestroy(*font);
         return nullptr;
@@ -336,11 +342,9 @@ static const RwRGBA inGameRegionColours[4][4] = {
 
 static RwImage *MakeInGameImage(void)
 {
-    RwImage *image = RwImageCreate(64, 64, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(64, 64, 32);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++)
             memcpy(image->cpPixels + (size_t)y * image->stride + x * 4, &inGameRegionColours[y / 16][x / 16], 4);
@@ -376,11 +380,9 @@ static RwImage *MakeShadowImage(float vCentre)
     float radius = 32.0f * (1.0f - vCentre) - 0.5f;
     if (radius > 15.5f)
         radius = 15.5f;
-    RwImage *image = RwImageCreate(32, 32, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(32, 32, 32);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
             RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
@@ -397,11 +399,9 @@ static RwImage *MakeShadowImage(float vCentre)
 // which cell was drawn; its mask "power_A" a soft disc in every cell.
 static RwImage *MakePowerImage(int mask)
 {
-    RwImage *image = RwImageCreate(128, 32, 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(128, 32, 32);
+    if (!image)
         return nullptr;
-    }
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 128; x++) {
             RwUInt8 *p = image->cpPixels + (size_t)y * image->stride + x * 4;
@@ -501,11 +501,9 @@ static RwImage *MakeSampleImage(const char *folder, const char *name)
     size_t length = strlen(name);
     int mask = length > 2 && strcmp(name + length - 2, "_A") == 0;
     int palettised = strcmp(name, "effects0") == 0;
-    RwImage *image = RwImageCreate(width, height, palettised ? 8 : 32);
-    if (!image || !RwImageAllocatePixels(image)) {
-        RwImageDestroy(image);
+    RwImage *image = SampleNewImage(width, height, palettised ? 8 : 32);
+    if (!image)
         return nullptr;
-    }
     RwUInt8 colours[2][3];
     NameColours(name, colours);
     for (const SampleTextureStyle &style : sampleTextureStyles)
