@@ -119,9 +119,7 @@ struct LaunchShot {
 static bool RunLaunchForShot(const std::string &folder, const std::string &registry, const std::string &script,
                              LaunchShot *shot, std::string *why)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+    if (!HasDisplay()) {
         *why = "no display";
         return false;
     }

@@ -148,6 +148,13 @@ ProgramRun RunAsNobody(const std::function<int()> &body)
     return run;
 }
 
+bool HasDisplay(void)
+{
+    const char *display = getenv("DISPLAY");
+    const char *video = getenv("TARNWICK_VIDEO");
+    return display && display[0] && !(video && strcmp(video, "null") == 0);
+}
+
 std::string MakeScratchFolder(const char *tag)
 {
     std::string pattern = ScratchRoot() + "/" + tag + "-XXXXXX";

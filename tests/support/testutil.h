@@ -26,6 +26,8 @@ ProgramRun RunProgram(const std::string &program, const std::vector<std::string>
 // could not drop), output its standard output and error. The folders body
 // works in must let nobody in (chown or chmod them first).
 ProgramRun RunAsNobody(const std::function<int()> &body);
+// True where a window can be shown: a display named, and the null renderer not asked for.
+bool HasDisplay(void);
 // The test process's scratch root, made on first use.
 const std::string &ScratchRoot();
 // A new empty folder under the scratch root.

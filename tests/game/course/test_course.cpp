@@ -813,9 +813,7 @@ namespace {
 // first frames after the first load look down on the sample course.
 TEST(CourseScreenXvfb, TheFirstLoadShowsTheCourse)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+    if (!HasDisplay())
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("courseshot");
     ASSERT_TRUE(WritePlayableRoot(root, root + "/kivotexdic"));

@@ -726,9 +726,7 @@ double GorgeGroundBrightness(const std::string &root, int route)
 // Midnight on route 0 under the dark sky and its fireflies, dawn on route 2.
 TEST(RaceScreenXvfb, TheGorgesNightRouteIsDarkerThanItsDawn)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+    if (!HasDisplay())
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("gorgeshot");
     ASSERT_TRUE(WriteSampleData(root));

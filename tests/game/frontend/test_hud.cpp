@@ -563,9 +563,7 @@ unsigned char *ShotOfRun(const std::string &root, const char *script, const char
                          std::vector<std::string> settings, std::string *log, std::string *skip, int earlier = 0,
                          unsigned char **shown = nullptr)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+    if (!HasDisplay()) {
         *skip = "no display";
         return nullptr;
     }

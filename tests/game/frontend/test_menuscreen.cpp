@@ -45,9 +45,7 @@ struct Shot {
 static bool TakeShot(Shot *shot, const char *name, const char *script, int frames, const Shot *from = nullptr,
                      int firstPump = 0)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+    if (!HasDisplay()) {
         shot->reason = "no display";
         return false;
     }

@@ -464,9 +464,7 @@ Screenshot DemoRaceShot(const std::string &root, const std::string &target, int 
 // black); where it differs from the third the karts are.
 TEST(RaceScreenXvfb, TheDemoRaceShowsKartsTheirShadowsAndTheirAnts)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+    if (!HasDisplay())
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("raceshot");
     ASSERT_TRUE(WriteSampleData(root));
@@ -521,9 +519,7 @@ TEST(RaceScreenXvfb, TheDemoRaceShowsKartsTheirShadowsAndTheirAnts)
 // road straight ahead.
 TEST(RaceScreenXvfb, TheKartDriverLeavesTheRoadAheadInSight)
 {
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0))
+    if (!HasDisplay())
         GTEST_SKIP() << "no display";
     std::string root = MakeScratchFolder("drivershot");
     ASSERT_TRUE(WriteSampleData(root));

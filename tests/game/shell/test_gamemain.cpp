@@ -514,9 +514,7 @@ TEST(GameRunLog, TheRegistryLanguageChoosesTheLogoAndTheGamePlays)
 std::vector<unsigned char> LogoShot(const std::string &root, ProgramRun *run, std::string *why)
 {
     std::vector<unsigned char> none;
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    if (!display || !display[0] || (video && strcmp(video, "null") == 0)) {
+    if (!HasDisplay()) {
         *why = "no display";
         return none;
     }

@@ -383,13 +383,6 @@ struct ScreenRun {
 
 // A run under the display on root, with the frames shown at the pumps kept
 // (those a frame was shown at): false with the reason when none can be had.
-bool HasDisplay(void)
-{
-    const char *display = getenv("DISPLAY");
-    const char *video = getenv("TARNWICK_VIDEO");
-    return display && display[0] && !(video && strcmp(video, "null") == 0);
-}
-
 bool RunWithShots(ScreenRun *run, const std::string &root, const std::string &script, int frames,
                   const std::vector<int> &pumps, const std::vector<std::string> &more = {})
 {
